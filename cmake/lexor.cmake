@@ -1,0 +1,31 @@
+# Shared helpers for the suite's CMake files.
+
+# lexor_sources(<var> <dir>): every .cpp/.h directly in <dir>, so a new file needs no CMake edit.
+function(lexor_sources var dir)
+  file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  set(${var} ${_src} PARENT_SCOPE)
+endfunction()
+
+# lexor_tests(<name> <libs...>): one GoogleTest executable from tests/*.cpp of the calling folder.
+function(lexor_tests name)
+  if(NOT LEXOR_TESTS)
+    return()
+  endif()
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${name} ${_src})
+  target_link_libraries(${name} PRIVATE ${ARGN} lexor_testsupport GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;LEXOR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# lexor_program(<target> <output name> <sources...>)
+function(lexor_program target outname)
+  add_executable(${target} ${ARGN})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${outname})
+  install(TARGETS ${target} RUNTIME DESTINATION .)
+endfunction()

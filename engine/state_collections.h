@@ -1,0 +1,5 @@
+#pragma once
+// Per-process state of one family of engine functions (see state.h).
+namespace corvex {
+struct CollectionsState {};
+}  // namespace corvex

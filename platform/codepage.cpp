@@ -1,0 +1,155 @@
+#include "codepage.h"
+
+#include <QByteArray>
+#include <cerrno>
+#include <iconv.h>
+#include <memory>
+
+namespace lexor {
+namespace {
+
+// One converter per direction and thread; iconv_t is not safe to share.
+struct Iconv {
+  iconv_t cd;
+  Iconv(const char* to, const char* from) : cd(iconv_open(to, from)) {}
+  ~Iconv() {
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  }
+  bool ok() const { return cd != reinterpret_cast<iconv_t>(-1); }
+  void reset() { iconv(cd, nullptr, nullptr, nullptr, nullptr); }
+};
+
+Iconv& encoder() {
+  thread_local Iconv cv("CP936", "UTF-8");
+  return cv;
+}
+Iconv& decoder() {
+  thread_local Iconv cv("UTF-8", "CP936");
+  return cv;
+}
+
+// Converts one complete input; returns false if any byte could not be converted.
+bool convertAll(Iconv& cv, const char* in, std::size_t inLen, std::string& out) {
+  if (!cv.ok()) return false;
+  cv.reset();
+  std::string buf(inLen * 4 + 16, '\0');
+  char* src = const_cast<char*>(in);
+  std::size_t srcLeft = inLen;
+  char* dst = buf.data();
+  std::size_t dstLeft = buf.size();
+  std::size_t r = iconv(cv.cd, &src, &srcLeft, &dst, &dstLeft);
+  if (r == static_cast<std::size_t>(-1) || srcLeft != 0) return false;
+  out.append(buf.data(), buf.size() - dstLeft);
+  return true;
+}
+
+}  // namespace
+
+std::string toGbk(QStringView text, int* unmapped) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(text.size()) * 2);
+  // Fast path: plain ASCII.
+  bool ascii = true;
+  for (QChar c : text) {
+    if (c.unicode() >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  if (ascii) {
+    for (QChar c : text) out.push_back(static_cast<char>(c.unicode()));
+    return out;
+  }
+  // Convert code point by code point so one unmappable character costs one '?'.
+  const QString s = text.toString();
+  for (qsizetype i = 0; i < s.size();) {
+    char32_t cp = s.at(i).unicode();
+    qsizetype len = 1;
+    if (QChar::isHighSurrogate(cp) && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+      cp = QChar::surrogateToUcs4(s.at(i), s.at(i + 1));
+      len = 2;
+    }
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else {
+      QByteArray u8 = s.mid(i, len).toUtf8();
+      if (!convertAll(encoder(), u8.constData(), static_cast<std::size_t>(u8.size()), out)) {
+        out.push_back('?');
+        if (unmapped) ++*unmapped;
+      }
+    }
+    i += len;
+  }
+  return out;
+}
+
+QString fromGbk(std::string_view bytes) {
+  std::string utf8;
+  if (convertAll(decoder(), bytes.data(), bytes.size(), utf8))
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  // Slow path: character by character, bad sequences become U+FFFD.
+  QString out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      out.append(QChar(b));
+      ++i;
+      continue;
+    }
+    std::size_t len = (isGbkLeadByte(b) && i + 1 < bytes.size()) ? 2 : 1;
+    std::string piece;
+    if (convertAll(decoder(), bytes.data() + i, len, piece))
+      out.append(QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+    else
+      out.append(QChar(0xFFFD));
+    i += len;
+  }
+  return out;
+}
+
+std::size_t gbkCutLength(std::string_view bytes, std::size_t maxBytes) {
+  if (bytes.size() <= maxBytes) return bytes.size();
+  std::size_t i = 0;
+  while (i < maxBytes) {
+    std::size_t step = isGbkLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
+    if (i + step > maxBytes) break;
+    i += step;
+  }
+  return i;
+}
+
+std::string gbkCut(std::string_view bytes, std::size_t maxBytes) {
+  return std::string(bytes.substr(0, gbkCutLength(bytes, maxBytes)));
+}
+
+std::size_t gbkCharCount(std::string_view bytes) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++n)
+    i += (isGbkLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size()) ? 2 : 1;
+  return n;
+}
+
+namespace {
+template <typename F>
+std::string mapAscii(std::string_view bytes, F f) {
+  std::string out(bytes);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(out[i]);
+    if (isGbkLeadByte(b)) {
+      ++i;  // skip the trail byte
+      continue;
+    }
+    out[i] = static_cast<char>(f(b));
+  }
+  return out;
+}
+}  // namespace
+
+std::string gbkToLowerAscii(std::string_view bytes) {
+  return mapAscii(bytes, [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; });
+}
+std::string gbkToUpperAscii(std::string_view bytes) {
+  return mapAscii(bytes, [](unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; });
+}
+
+}  // namespace lexor

@@ -1,0 +1,35 @@
+#pragma once
+// Text crosses the engine and the record files as code page 936 (GBK) bytes.
+// Conversion to and from QString happens here and nowhere else.
+#include <QString>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace lexor {
+
+// True for a byte that starts a double-byte character.
+inline bool isGbkLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+
+// QString -> GBK. Characters outside code page 936 become '?'; their number is
+// added to *unmapped when given, so callers can report what was replaced.
+std::string toGbk(QStringView text, int* unmapped = nullptr);
+
+// GBK -> QString. Invalid byte sequences become U+FFFD.
+QString fromGbk(std::string_view bytes);
+
+// The largest length <= maxBytes that does not split a double-byte character.
+std::size_t gbkCutLength(std::string_view bytes, std::size_t maxBytes);
+
+// bytes cut to at most maxBytes without splitting a double-byte character.
+std::string gbkCut(std::string_view bytes, std::size_t maxBytes);
+
+// Number of characters (a double-byte character counts once).
+std::size_t gbkCharCount(std::string_view bytes);
+
+// ASCII-only case folding of GBK text: the second byte of a double-byte
+// character is never touched.
+std::string gbkToLowerAscii(std::string_view bytes);
+std::string gbkToUpperAscii(std::string_view bytes);
+
+}  // namespace lexor

@@ -1,0 +1,185 @@
+#include "files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace lexor {
+namespace {
+std::atomic<std::int64_t> g_failAfter{-1};
+std::atomic<bool> g_failCommit{false};
+
+bool syncFolder(const QString& folder) {
+  int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return ok;
+}
+}  // namespace
+
+ReadResult readFile(const QString& path, std::uint64_t maxBytes) {
+  ReadResult r;
+  int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    r.error = ReadError::CannotOpen;
+    return r;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    r.error = ReadError::CannotOpen;
+    return r;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    r.error = ReadError::TooLarge;
+    return r;
+  }
+  r.data.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t got = 0;
+  while (got < r.data.size()) {
+    ssize_t n = ::read(fd, r.data.data() + got, r.data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (got != r.data.size()) {
+    r.error = ReadError::CannotRead;
+    r.data.clear();
+  }
+  return r;
+}
+
+std::int64_t fileSize(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return st.st_size;
+}
+
+AtomicFile::AtomicFile(QString target) : m_target(std::move(target)) {}
+
+AtomicFile::~AtomicFile() {
+  if (!m_committed) discard();
+}
+
+bool AtomicFile::open() {
+  QFileInfo fi(m_target);
+  QByteArray tmpl = QFile::encodeName(fi.absolutePath() + QLatin1String("/.") + fi.fileName() +
+                                      QLatin1String(".XXXXXX"));
+  m_fd = ::mkstemp(tmpl.data());
+  if (m_fd < 0) {
+    m_failed = true;
+    return false;
+  }
+  ::fcntl(m_fd, F_SETFD, FD_CLOEXEC);
+  m_temp = QFile::decodeName(tmpl);
+  // Keep the permissions of the file we replace, else the usual 0644.
+  struct stat st {};
+  mode_t mode = 0644;
+  if (::stat(QFile::encodeName(m_target).constData(), &st) == 0) mode = st.st_mode & 07777;
+  ::fchmod(m_fd, mode);
+  return true;
+}
+
+bool AtomicFile::write(const void* data, std::size_t len) {
+  if (m_fd < 0 || m_failed) return false;
+  const auto* p = static_cast<const char*>(data);
+  std::size_t done = 0;
+  while (done < len) {
+    std::size_t chunk = len - done;
+    std::int64_t limit = g_failAfter.load();
+    if (limit >= 0) {
+      if (limit == 0) {
+        m_failed = true;
+        return false;
+      }
+      chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(limit));
+    }
+    ssize_t n = ::write(m_fd, p + done, chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      m_failed = true;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+    if (limit >= 0) g_failAfter.store(limit - n);
+  }
+  return true;
+}
+
+bool AtomicFile::commit() {
+  if (m_fd < 0 || m_failed) {
+    discard();
+    return false;
+  }
+  bool ok = ::fsync(m_fd) == 0;
+  ok = (::close(m_fd) == 0) && ok;
+  m_fd = -1;
+  if (ok && g_failCommit.load()) ok = false;
+  if (ok)
+    ok = ::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) == 0;
+  if (!ok) {
+    m_failed = true;
+    discard();
+    return false;
+  }
+  m_committed = true;
+  syncFolder(QFileInfo(m_target).absolutePath());
+  return true;
+}
+
+void AtomicFile::discard() {
+  if (m_fd >= 0) {
+    ::close(m_fd);
+    m_fd = -1;
+  }
+  if (!m_temp.isEmpty() && !m_committed) ::unlink(QFile::encodeName(m_temp).constData());
+  m_temp.clear();
+}
+
+void AtomicFile::setFailAfterBytesForTesting(std::int64_t bytes) { g_failAfter.store(bytes); }
+void AtomicFile::setFailCommitForTesting(bool fail) { g_failCommit.store(fail); }
+
+bool saveFile(const QString& path, std::span<const std::uint8_t> data) {
+  AtomicFile f(path);
+  return f.open() && f.write(data) && f.commit();
+}
+
+bool saveFile(const QString& path, std::string_view data) {
+  AtomicFile f(path);
+  return f.open() && f.write(data) && f.commit();
+}
+
+FolderLock::FolderLock(const QString& folder, int timeoutMs) {
+  QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".lexor.lock")));
+  int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::close(fd);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  m_fd = fd;
+}
+
+FolderLock::~FolderLock() {
+  if (m_fd >= 0) {
+    ::flock(m_fd, LOCK_UN);
+    ::close(m_fd);
+  }
+}
+
+}  // namespace lexor

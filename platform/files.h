@@ -1,0 +1,80 @@
+#pragma once
+// Reading and replacing files safely.
+//
+// Every rewrite of a user file goes through AtomicFile / saveFile: the new
+// content goes to a temporary file in the same folder, every write is checked,
+// the file is flushed and synced, renamed over the target and the folder is
+// synced. A failed save leaves the old file as it was and no temporary behind.
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexor {
+
+enum class ReadError { None, CannotOpen, CannotRead, TooLarge };
+
+struct ReadResult {
+  ReadError error = ReadError::None;
+  std::vector<std::uint8_t> data;
+  explicit operator bool() const { return error == ReadError::None; }
+};
+
+// Reads a whole file, refusing anything larger than maxBytes.
+ReadResult readFile(const QString& path, std::uint64_t maxBytes = 256ull << 20);
+
+// Size of a file, or -1 when it does not exist or is not a regular file.
+std::int64_t fileSize(const QString& path);
+
+class AtomicFile {
+ public:
+  explicit AtomicFile(QString target);
+  ~AtomicFile();  // an uncommitted file is discarded
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  bool open();
+  bool write(const void* data, std::size_t len);
+  bool write(std::string_view s) { return write(s.data(), s.size()); }
+  bool write(std::span<const std::uint8_t> b) { return write(b.data(), b.size()); }
+  // Flush, sync, rename over the target, sync the folder.
+  bool commit();
+  void discard();
+  bool failed() const { return m_failed; }
+  const QString& target() const { return m_target; }
+
+  // Test hook: the next saves fail once this many bytes were written in total
+  // (-1 switches it off). Lets tests show that a failure midway keeps old files.
+  static void setFailAfterBytesForTesting(std::int64_t bytes);
+  // Test hook: fail at commit (rename) time.
+  static void setFailCommitForTesting(bool fail);
+
+ private:
+  QString m_target;
+  QString m_temp;
+  int m_fd = -1;
+  bool m_failed = false;
+  bool m_committed = false;
+};
+
+// Writes all of data to path through AtomicFile.
+bool saveFile(const QString& path, std::span<const std::uint8_t> data);
+bool saveFile(const QString& path, std::string_view data);
+
+// Exclusive lock file in a folder, held for the duration of a save. Two programs
+// may write one user folder; each takes this lock around its saves.
+class FolderLock {
+ public:
+  explicit FolderLock(const QString& folder, int timeoutMs = 5000);
+  ~FolderLock();
+  bool locked() const { return m_fd >= 0; }
+
+ private:
+  int m_fd = -1;
+};
+
+}  // namespace lexor

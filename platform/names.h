@@ -1,0 +1,25 @@
+#pragma once
+// Validation of names that become file or section names, and sanitising of text
+// written into '$'-separated records.
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace lexor {
+
+struct NameCheck {
+  bool ok = false;
+  QString name;   // the trimmed name when ok
+  QString error;  // a message for the user when not ok
+};
+
+// User names, book titles, notebook names, test titles: trimmed, 1 to 25
+// characters, no path separators, wildcards, control characters, "." or "..".
+NameCheck validateName(const QString& raw);
+
+// Replaces '$', '[', ']', '~', '*' and line breaks with blanks so that text can
+// never break the record it is written into. Works on GBK bytes and leaves the
+// trail bytes of double-byte characters alone.
+std::string sanitizeRecordText(std::string_view gbk);
+
+}  // namespace lexor

@@ -1,0 +1,104 @@
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/records.h"
+#include "platform/testsupport/testservices.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace lexor;
+using lexor::test::TempCwd;
+
+TEST(Paths, CaseInsensitiveLookup) {
+  TempCwd cwd;
+  QDir().mkpath(QStringLiteral("DictLib"));
+  test::writeBytes(QStringLiteral("flc.mdb"), "x");
+  test::writeBytes(QStringLiteral("DictLib/Sound2003.IDX"), "x");
+  QDir().mkpath(QStringLiteral("TOM.ILE"));
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"FLC.mdb", "flc.mdb"},
+      {"dictlib\\sound2003.idx", "DictLib/Sound2003.IDX"},
+      {"DICTLIB/new.txt", "DictLib/new.txt"},  // missing file keeps its written name
+      {"missing\\x.lib", "missing/x.lib"},
+      {".\\flc.MDB", "./flc.mdb"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(resolvePath(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+  EXPECT_EQ(findEntries(QStringLiteral("*.ile"), EntryKind::Dirs), QStringList{QStringLiteral("TOM.ILE")});
+  EXPECT_TRUE(findEntries(QStringLiteral("*.ile"), EntryKind::Files).isEmpty());
+}
+
+TEST(Paths, Wildcards) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.ile", "TOM.ILE", true}, {"zj*.lib", "zjMyBook.LIB", true}, {"card?", "card8", true},
+      {"card?", "card10", false}, {"*", "", true}, {"a*b*c", "aXXbYc", true}, {"a*b*c", "aXXbY", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(wildcardMatch(QString::fromUtf8(c.pattern), QString::fromUtf8(c.name)), c.match)
+        << c.pattern << " " << c.name;
+}
+
+TEST(SaveHelper, ReplacesAtomicallyAndKeepsOldFileOnFailure) {
+  TempCwd cwd;
+  const QString target = cwd.file(QStringLiteral("book.tag"));
+  ASSERT_TRUE(saveFile(target, std::string_view("old content")));
+  EXPECT_EQ(test::readBytes(target), "old content");
+
+  struct Case {
+    std::int64_t failAfter;
+    bool failCommit;
+  } failures[] = {{0, false}, {3, false}, {-1, true}};
+  for (const auto& f : failures) {
+    AtomicFile::setFailAfterBytesForTesting(f.failAfter);
+    AtomicFile::setFailCommitForTesting(f.failCommit);
+    EXPECT_FALSE(saveFile(target, std::string_view("new content that fails")));
+    AtomicFile::setFailAfterBytesForTesting(-1);
+    AtomicFile::setFailCommitForTesting(false);
+    EXPECT_EQ(test::readBytes(target), "old content");
+    EXPECT_EQ(QDir(cwd.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("book.tag")});
+  }
+  ASSERT_TRUE(saveFile(target, std::string_view("new")));
+  EXPECT_EQ(test::readBytes(target), "new");
+}
+
+TEST(SaveHelper, FailsWhenFolderIsMissing) {
+  EXPECT_FALSE(saveFile(QStringLiteral("/nonexistent-folder/x.tag"), std::string_view("x")));
+}
+
+TEST(ReadFile, ErrorsAndCaps) {
+  TempCwd cwd;
+  test::writeBytes(QStringLiteral("f"), "12345");
+  EXPECT_EQ(readFile(QStringLiteral("missing")).error, ReadError::CannotOpen);
+  EXPECT_EQ(readFile(QStringLiteral("f"), 4).error, ReadError::TooLarge);
+  auto r = readFile(QStringLiteral("f"));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r.data.size(), 5u);
+  EXPECT_EQ(readFile(QStringLiteral(".")).error, ReadError::CannotOpen);
+}
+
+TEST(Records, ReaderBoundsAndWriterLayout) {
+  RecordWriter w;
+  w.u16(0xFFFF).i32(-1).u32(0x01020304).fixed("abc", 5).u8(7);
+  const Bytes& b = w.data();
+  ASSERT_EQ(b.size(), 2u + 4 + 4 + 5 + 1);
+  EXPECT_EQ(b[6], 0x04);
+  RecordReader r(b);
+  EXPECT_EQ(*r.u16(0), 0xFFFF);
+  EXPECT_EQ(*r.i32(2), -1);
+  EXPECT_EQ(*r.u32(6), 0x01020304u);
+  EXPECT_EQ(*r.cstr(10, 5), "abc");
+  EXPECT_EQ(*r.u8(15), 7);
+  EXPECT_FALSE(r.u8(16));
+  EXPECT_FALSE(r.u32(13));
+  EXPECT_FALSE(r.bytes(static_cast<std::size_t>(-1), 2));
+  Bytes copy = b;
+  EXPECT_TRUE(putU16(copy, 0, 5));
+  EXPECT_FALSE(putU32(copy, 14, 1));
+}

@@ -1,0 +1,78 @@
+#include "widgetservices.h"
+
+#include "platform/services.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+
+namespace lexor {
+namespace {
+
+class BoxMessages final : public IMessages {
+ public:
+  MsgAnswer show(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override {
+    QMessageBox box(QApplication::activeWindow());
+    box.setText(text);
+    box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+    switch (icon) {
+      case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+      case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+      case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+      case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
+      case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    using B = QMessageBox::StandardButton;
+    switch (buttons) {
+      case MsgButtons::Ok: box.setStandardButtons(B::Ok); break;
+      case MsgButtons::OkCancel: box.setStandardButtons(B::Ok | B::Cancel); break;
+      case MsgButtons::YesNo: box.setStandardButtons(B::Yes | B::No); break;
+      case MsgButtons::YesNoCancel: box.setStandardButtons(B::Yes | B::No | B::Cancel); break;
+      case MsgButtons::RetryCancel: box.setStandardButtons(B::Retry | B::Cancel); break;
+      case MsgButtons::AbortRetryIgnore: box.setStandardButtons(B::Abort | B::Retry | B::Ignore); break;
+    }
+    switch (box.exec()) {
+      case B::Ok: return MsgAnswer::Ok;
+      case B::Yes: return MsgAnswer::Yes;
+      case B::No: return MsgAnswer::No;
+      case B::Retry: return MsgAnswer::Retry;
+      case B::Abort: return MsgAnswer::Abort;
+      case B::Ignore: return MsgAnswer::Ignore;
+      default: return MsgAnswer::Cancel;
+    }
+  }
+};
+
+class WidgetDialogs final : public IDialogs {
+ public:
+  int exec(QDialog& dialog) override { return dialog.exec(); }
+  QString openFileName(QWidget* parent, const QString& title, const QString& dir,
+                       const QString& filter) override {
+    return QFileDialog::getOpenFileName(parent, title, dir, filter);
+  }
+  QString saveFileName(QWidget* parent, const QString& title, const QString& dir,
+                       const QString& filter) override {
+    return QFileDialog::getSaveFileName(parent, title, dir, filter);
+  }
+  QString existingFolder(QWidget* parent, const QString& title, const QString& dir) override {
+    return QFileDialog::getExistingDirectory(parent, title, dir);
+  }
+  std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override {
+    bool ok = false;
+    QFont f = QFontDialog::getFont(&ok, initial, parent);
+    if (!ok) return std::nullopt;
+    return f;
+  }
+};
+
+}  // namespace
+
+void installWidgetServices() {
+  services().messages = std::make_shared<BoxMessages>();
+  services().dialogs = std::make_shared<WidgetDialogs>();
+  ensureDefaultServices();
+}
+
+}  // namespace lexor
