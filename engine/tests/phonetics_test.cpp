@@ -2,7 +2,7 @@
 
 #include <QFont>
 #include <QFontInfo>
-#include <QFontMetrics>
+#include <QRawFont>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -109,8 +109,13 @@ TEST(Phonetics, InstalledFontsHaveEverySymbol) {
   for (const char* family : {"DejaVu Sans", "Charis SIL"}) {
     QFont font(QString::fromLatin1(family));
     ASSERT_EQ(QFontInfo(font).family(), QString::fromLatin1(family)) << "font not installed";
-    QFontMetrics metrics(font);
+    // The raw font is the face itself, without the fallback faces that
+    // QFontMetrics would also consult.
+    const QRawFont raw = QRawFont::fromFont(font);
+    ASSERT_TRUE(raw.isValid()) << family;
+    ASSERT_EQ(raw.familyName(), QString::fromLatin1(family));
     for (const auto& e : phoneticCodeTable())
-      EXPECT_TRUE(metrics.inFontUcs4(e.ipa)) << family << ": " << e.name;
+      EXPECT_TRUE(raw.supportsCharacter(static_cast<uint>(e.ipa))) << family << ": " << e.name;
+    EXPECT_FALSE(raw.supportsCharacter(0x82F9u)) << family;  // a Chinese character: the check can fail
   }
 }
