@@ -1,0 +1,44 @@
+#pragma once
+// Starting programs and finding the suite's running programs.
+//
+// A program that others look for (the flasher under its caption "随风词窗口",
+// the main program against a second instance) registers a local server named
+// after its window caption; "is it running" is "does that server answer".
+#include "services.h"
+
+#include <QString>
+#include <map>
+#include <memory>
+
+class QLocalServer;
+
+namespace lexor {
+
+// Local socket name of a window caption: stable across processes, private to
+// this user, made only of characters any platform accepts.
+QString captionServerName(const QString& caption);
+
+class QtProcesses final : public IProcesses {
+ public:
+  QtProcesses();
+  ~QtProcesses() override;
+
+  bool start(const QString& program, const QStringList& args, const QString& workDir) override;
+  // Waits in a local event loop that takes no user input, so no key or click
+  // lands on the hidden caller meanwhile. A program that crashes, and a call
+  // made while another one is already waiting, give -1 as well.
+  int startAndWait(const QString& program, const QStringList& args, const QString& workDir) override;
+  bool isRunning(const QString& caption) override;
+  // A server left behind by a program that ended without closing it (a crash)
+  // answers nobody; it is removed and taken over.
+  bool registerCaption(const QString& caption) override;
+
+  // Gives a caption up again (the program's window closes).
+  void unregisterCaption(const QString& caption);
+
+ private:
+  std::map<QString, std::unique_ptr<QLocalServer>> m_servers;
+  bool m_waiting = false;
+};
+
+}  // namespace lexor
