@@ -20,6 +20,12 @@ QString escapeText(const QString& text, bool isName) {
   out.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text.at(i);
+    // The reader trims spaces around names and values (hand-edited files);
+    // spaces that belong to the text are escaped at its ends.
+    if (c.isSpace() && (i == 0 || i == text.size() - 1)) {
+      out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+      continue;
+    }
     switch (c.unicode()) {
       case '\\': out += QLatin1String("\\\\"); continue;
       case '\n': out += QLatin1String("\\n"); continue;
@@ -79,10 +85,19 @@ QString unescapeIni(QStringView text) {
       out += QLatin1Char('\n');
     } else if (n == QLatin1Char('r')) {
       out += QLatin1Char('\r');
-    } else if (n == QLatin1Char('x') && i + 2 < text.size() && hexDigit(text.at(i + 1)) >= 0 &&
-               hexDigit(text.at(i + 2)) >= 0) {
-      out += QChar(static_cast<char16_t>(hexDigit(text.at(i + 1)) * 16 + hexDigit(text.at(i + 2))));
-      i += 2;
+    } else if (const int digits = n == QLatin1Char('x') ? 2 : n == QLatin1Char('u') ? 4 : 0;
+               digits > 0 && i + digits < text.size()) {
+      int code = 0;
+      for (int d = 1; d <= digits && code >= 0; ++d) {
+        const int h = hexDigit(text.at(i + d));
+        code = h < 0 ? -1 : code * 16 + h;
+      }
+      if (code < 0) {
+        out += n;
+        continue;
+      }
+      out += QChar(static_cast<char16_t>(code));
+      i += digits;
     } else {
       out += n;
     }
@@ -99,7 +114,7 @@ IniDocument IniDocument::parse(const QByteArray& utf8) {
   const QString text = QString::fromUtf8(bytes);
   IniSection* current = nullptr;
   for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    line = line.trimmed();
     if (line.isEmpty() || line.front() == QLatin1Char(';') || line.front() == QLatin1Char('#')) continue;
     if (line.front() == QLatin1Char('[')) {
       const qsizetype close = findUnescaped(line, QLatin1Char(']'), 1);
@@ -107,7 +122,7 @@ IniDocument IniDocument::parse(const QByteArray& utf8) {
         current = nullptr;  // a broken header: its keys belong to no section
         continue;
       }
-      const QString name = unescapeIni(line.mid(1, close - 1));
+      const QString name = unescapeIni(line.mid(1, close - 1).trimmed());
       current = doc.find(name);
       if (!current) {
         doc.m_sections.push_back({name, {}});
@@ -118,10 +133,11 @@ IniDocument IniDocument::parse(const QByteArray& utf8) {
     if (!current) continue;
     const qsizetype eq = findUnescaped(line, QLatin1Char('='));
     if (eq <= 0) continue;
-    QString key = unescapeIni(line.left(eq));
+    QString key = unescapeIni(line.left(eq).trimmed());
+    if (key.isEmpty()) continue;
     bool seen = false;
     for (const auto& e : current->entries) seen = seen || sameName(e.first, key);
-    if (!seen) current->entries.emplace_back(std::move(key), unescapeIni(line.mid(eq + 1)));
+    if (!seen) current->entries.emplace_back(std::move(key), unescapeIni(line.mid(eq + 1).trimmed()));
   }
   return doc;
 }
@@ -230,7 +246,8 @@ bool IniSettings::modify(const QString& app, Change change) {
   std::optional<IniDocument> doc = load(path);
   if (!doc) return false;
   if (!change(*doc)) return true;  // nothing to change, nothing to write
-  return saveFile(path, std::string_view(doc->serialize()));
+  const QByteArray bytes = doc->serialize();
+  return saveFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 QString IniSettings::get(const QString& app, const QString& section, const QString& key,

@@ -30,8 +30,8 @@ struct IniSection {
 
 class IniDocument {
  public:
-  // Lines that are neither "[section]" nor "key=value" are ignored, as are keys
-  // before the first section; a repeated section or key merges into the first
+  // Spaces around names and values are trimmed. Lines that are neither
+  // "[section]" nor "key=value" are ignored, as are keys before the first section; a repeated section or key merges into the first
   // (the first value wins, as readers always saw it).
   static IniDocument parse(const QByteArray& utf8);
   QByteArray serialize() const;
@@ -50,8 +50,9 @@ class IniDocument {
   std::vector<IniSection> m_sections;
 };
 
-// Escaping used in the file: values keep any text (line breaks, '\'), names
-// also escape the characters that would end a name ('=', '[', ']', ';' at the start).
+// Escaping used in the file: values keep any text (line breaks, '\', control
+// characters, spaces at either end); names also escape the characters that
+// would end a name ('=', '[', ']', ';' or '#' at the start).
 QString escapeIniValue(const QString& value);
 QString escapeIniName(const QString& name);
 QString unescapeIni(QStringView text);

@@ -67,7 +67,7 @@ TEST(IniSettings, AnyTextSurvivesInValuesAndNames) {
   const char* texts[] = {
       "",          "a=b=c",         "line1\nline2", "\r\n",      "back\\slash", "\\n is not a break",
       "[Section]", " spaced ",      "中文 值",      "tab\there", "ctrl\x01\x1f", ";not a comment",
-      "#neither",  "ends with \\",  "=",
+      "#neither",  "ends with \\",  "=",         "\t tabs \t", "\u3000全角\u3000", "\\u0041",
   };
   {
     IniSettings& s = *test::testServices().settings;
@@ -128,8 +128,8 @@ TEST(IniSettings, ReadsHandEditedFiles) {
                                "lost=1\r\n"
                                "[user]\r\n"
                                "extra=yes\r\n"
-                               "[Alluser]\r\n"
-                               "InsertCD=0\r\n"));
+                               "  [ Alluser ]  \r\n"
+                               "  InsertCD = 0 \r\n"));
   IniSettings& s = *test::testServices().settings;
   EXPECT_EQ(s.get(kApp, u("User"), u("name")), u("tom"));
   EXPECT_EQ(s.get(kApp, u("User"), u("extra")), u("yes"));
