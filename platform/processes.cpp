@@ -95,7 +95,7 @@ int QtProcesses::startAndWait(const QString& program, const QStringList& args, c
   // A program that is not found fails inside start(); one that cannot be
   // executed reports it from the event loop.
   if (process.state() == QProcess::NotRunning) failedToStart = true;
-  else loop.exec(QEventLoop::ExcludeUserInputEvents);
+  else loop.exec();
   m_waiting = false;
   if (failedToStart || process.exitStatus() != QProcess::NormalExit) return -1;
   return process.exitCode();

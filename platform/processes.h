@@ -24,9 +24,10 @@ class QtProcesses final : public IProcesses {
   ~QtProcesses() override;
 
   bool start(const QString& program, const QStringList& args, const QString& workDir) override;
-  // Waits in a local event loop that takes no user input, so no key or click
-  // lands on the hidden caller meanwhile. A program that crashes, and a call
-  // made while another one is already waiting, give -1 as well.
+  // Waits in a local event loop, so windows still repaint and input is handled
+  // when it happens rather than replayed after the wait (the caller hides the
+  // window that started the program). A second wait started from inside that
+  // loop is refused with -1, as is a program that crashes.
   int startAndWait(const QString& program, const QStringList& args, const QString& workDir) override;
   bool isRunning(const QString& caption) override;
   // A server left behind by a program that ended without closing it (a crash)
