@@ -12,6 +12,9 @@ namespace {
 
 // A settings file is small; anything this large is not ours to parse or rewrite.
 constexpr std::uint64_t kMaxFileBytes = 16u << 20;
+// Another program holds the lock only while it replaces the file; wait long
+// enough for a slow disk rather than drop the caller's setting.
+constexpr int kLockTimeoutMs = 30000;
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -241,7 +244,7 @@ template <typename Change>
 bool IniSettings::modify(const QString& app, Change change) {
   const QString path = filePath(app);
   if (path.isEmpty() || !QDir().mkpath(m_folder)) return false;
-  FolderLock lock(m_folder);
+  FolderLock lock(m_folder, kLockTimeoutMs);
   if (!lock.locked()) return false;
   std::optional<IniDocument> doc = load(path);
   if (!doc) return false;

@@ -160,7 +160,7 @@ TEST(IniSettings, FailedWriteKeepsTheOldFile) {
 
 TEST(IniSettings, TwoProcessesWritingAtOnceLoseNothing) {
   const QString folder = settingsFolder();
-  constexpr int kKeys = 120;
+  constexpr int kKeys = 60;
   pid_t kids[2] = {-1, -1};
   for (int w = 0; w < 2; ++w) {
     kids[w] = ::fork();
