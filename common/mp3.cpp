@@ -7,6 +7,7 @@
 #include <lame/lame.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace ktcomm {
@@ -14,6 +15,8 @@ namespace {
 
 constexpr std::uint64_t kMaxWaveBytes = std::uint64_t{512} << 20;
 constexpr int kChunkFrames = 8192;
+// The bit rates an MP3 stream can announce; LAME would quietly round others.
+constexpr int kBitRates[] = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 192, 224, 256, 320};
 
 struct LameCloser {
   void operator()(lame_global_flags* g) const { lame_close(g); }
@@ -73,7 +76,9 @@ std::optional<WaveSamples> parseWave(const std::vector<std::uint8_t>& bytes) {
 }
 
 int vcEncodeWavToMp3(std::string_view wavePath, std::string_view mp3Path, int kbps) {
-  if (wavePath.empty() || mp3Path.empty() || kbps <= 0) return -1;
+  if (wavePath.empty() || mp3Path.empty() ||
+      std::find(std::begin(kBitRates), std::end(kBitRates), kbps) == std::end(kBitRates))
+    return -1;
   lexor::ReadResult in = lexor::readFile(lexor::resolveGbkPath(wavePath), kMaxWaveBytes);
   if (!in) return -1;
   std::optional<WaveSamples> wave = parseWave(in.data);

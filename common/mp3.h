@@ -9,8 +9,8 @@ namespace ktcomm {
 
 // Reads an 8- or 16-bit, mono or stereo PCM wave file (GBK path) and writes it
 // as a constant-bit-rate MP3 file through the save helper. `kbps` is the bit
-// rate in kbit/s (the suite passes 16); LAME picks a matching output sample
-// rate. 0 when written; -1 when the wave cannot be read or is not such PCM,
+// rate in kbit/s, one an MP3 stream can have (8 to 320; the suite passes 16);
+// LAME picks a matching output sample rate. 0 when written; -1 when the wave cannot be read or is not such PCM,
 // the rate is refused by the encoder, or the MP3 file cannot be written (an
 // old MP3 file of that name then stays as it was).
 int vcEncodeWavToMp3(std::string_view wavePath, std::string_view mp3Path, int kbps);
