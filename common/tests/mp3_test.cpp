@@ -137,3 +137,25 @@ TEST(Mp3, WaveParserSkipsOtherChunksAndCutsAnOverlongDataChunk) {
   const std::string noFormat = "RIFF" + u32(4 + data.size()) + "WAVE" + data;
   EXPECT_FALSE(parseWave(std::vector<std::uint8_t>(noFormat.begin(), noFormat.end())).has_value());
 }
+
+TEST(Mp3, WaveParserSurvivesEveryTruncation) {
+  TempCwd cwd;
+  WaveFileRecord rec;
+  rec.m_path = "small.wav";
+  rec.m_format = pcmFormat(8000, 16, 2);
+  ASSERT_NE(CreateWaveFile(rec), 0);
+  std::vector<std::uint8_t> samples(64, 0x11);
+  ASSERT_EQ(WriteWaveFile(rec, samples), 64);
+  ASSERT_NE(CloseWaveFile(rec), 0);
+  const std::string whole = readBytes(cwd.file(QStringLiteral("small.wav")));
+  ASSERT_EQ(whole.size(), 44u + 64u);
+  for (std::size_t n = 0; n <= whole.size(); ++n) {
+    auto w = parseWave(std::vector<std::uint8_t>(whole.begin(), whole.begin() + n));
+    if (n < 44) {
+      EXPECT_FALSE(w.has_value()) << n;
+    } else {
+      ASSERT_TRUE(w.has_value()) << n;
+      EXPECT_EQ(w->m_samples.size(), (n - 44) / 4 * 2) << n;  // whole stereo frames only
+    }
+  }
+}
