@@ -113,7 +113,9 @@ void vcCloseFindHandle() {
 void vcSetTopMostWnd(QWindow* window) {
   if (!window) return;
   window->setFlags(window->flags() | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-  window->setGeometry(0, 0, 400, 100);
+  // The outer frame goes to the corner, as the system places a window.
+  window->setFramePosition(QPoint(0, 0));
+  window->resize(400, 100);
 }
 
 void vcGetScreenExtent(int& width, int& height) {
