@@ -166,7 +166,7 @@ TEST_F(Frame, WindowsAndScreen) {
   QWindow w;
   w.setTitle(QString::fromUtf8("随风词窗口"));
   const std::string caption = fixtures::gbk("随风词窗口");
-  EXPECT_NE(vcFindWindow(caption), 0);
+  EXPECT_EQ(vcFindWindow(caption), reinterpret_cast<std::intptr_t>(&w));
   EXPECT_EQ(vcFindWindow("nothing like it"), 0);
   lexor::test::testServices().processes->running << QStringLiteral("other");
   EXPECT_EQ(vcFindWindow("other"), 1);
