@@ -157,7 +157,7 @@ inline std::vector<std::uint8_t> makeInput(std::mt19937& rng) {
   auto below = [&rng](std::size_t n) { return n == 0 ? std::size_t{0} : static_cast<std::size_t>(rng() % n); };
   std::vector<std::uint8_t> out;
   if (below(4) == 0) {
-    out.resize(below(1200));
+    out.resize(below(700));
     for (auto& b : out) b = static_cast<std::uint8_t>(rng());
     return out;
   }

@@ -2,11 +2,13 @@
 #include "base_helpers.h"
 
 #include "platform/codepage.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/testsupport/testservices.h"
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -223,6 +225,26 @@ TEST(FramePassThroughs, CallTheCommonLibrary) {
   EXPECT_EQ(v, (std::vector<std::uint32_t>{1, 1, 5, 5, 0xFFFFFFFFu}));
   EXPECT_EQ(vcRemoveSameUINT(v), 3);
   EXPECT_EQ(std::vector<std::uint32_t>(v.begin(), v.begin() + 3), (std::vector<std::uint32_t>{1, 5, 0xFFFFFFFFu}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Frame, DictionaryProgramFromTheProgramFolder) {
+  const QString before = QDir::currentPath();
+  {
+    fixtures::ProgramFolder prog;
+    EXPECT_EQ(QDir::currentPath(), QDir(prog.userFolder()).canonicalPath());
+    EXPECT_EQ(lexor::programFolder(), QDir(prog.root()).absolutePath());
+    lexor::test::writeBytes(prog.path(QStringLiteral("Mivo2001.EXE")), "program");
+    EXPECT_GT(vcStartMivo(), 31);
+    auto& calls = lexor::test::testServices().processes->calls;
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(QFileInfo(calls[0].program).canonicalFilePath(),
+              QFileInfo(prog.path(QStringLiteral("Mivo2001.EXE"))).canonicalFilePath());
+  }
+  EXPECT_EQ(QDir::currentPath(), before);
 }
 
 }  // namespace
