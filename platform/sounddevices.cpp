@@ -173,6 +173,9 @@ class QtMicrophone final : public IMicrophone {
   void stop() override {
     if (!m_source) return;
     drain();
+    // The source owns its reading device and may delete it on stop.
+    if (m_io) QObject::disconnect(m_io, nullptr, &m_context, nullptr);
+    m_io = nullptr;
     m_source->stop();
     if (m_converter && m_onBuffer) {
       std::vector<std::uint8_t> tail = m_converter->finish();
