@@ -8,6 +8,7 @@
 #include <QAudioSink>
 #include <QAudioSource>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMediaDevices>
@@ -227,6 +228,16 @@ std::shared_ptr<IMicrophone> makeSystemMicrophone() {
 void installSystemSound() {
   services().sound = makeSystemSoundOut();
   services().microphone = makeSystemMicrophone();
+  // The devices must go while the application object still exists, not at
+  // the end of the process with the service registry.
+  static bool cleanupAdded = false;
+  if (!cleanupAdded && QCoreApplication::instance()) {
+    cleanupAdded = true;
+    qAddPostRoutine([] {
+      services().sound = makeNullSoundOut();
+      services().microphone = makeNullMicrophone();
+    });
+  }
 }
 
 }  // namespace lexor

@@ -119,6 +119,21 @@ TEST_F(SoundPlayback, FailedOpenLeavesNoIndex) {
   EXPECT_EQ(vcCanSpeak("apple"), 0);
 }
 
+TEST_F(SoundPlayback, DamagedIndexGivesResultsNotCrashes) {
+  openLibrary(someWords());
+  // Garbage records with wild offsets and counts, and a length that is no multiple of 52.
+  std::string junk;
+  for (int i = 0; i < 1013; ++i) junk += static_cast<char>((i * 7919 + 13) % 256);
+  ASSERT_TRUE(lexor::test::writeBytes(home("dictlib/junk.idx"), junk));
+  ASSERT_EQ(vcOpenPron(home("dictlib/junk.idx").toStdString()), 0);
+  for (const SoundWord& w : someWords()) {
+    const int r = vcMakeSound(w.word);
+    EXPECT_TRUE(r == 0 || r == 3) << w.word << " gave " << r;
+  }
+  vcSetVisualWaveDataStandard("apple");
+  EXPECT_EQ(engine().sound.soundPlaying, 0);
+}
+
 TEST_F(SoundPlayback, SamplesOnAMountedDisc) {
   // Two media roots as /media/*/* and /mnt/* would give them.
   QTemporaryDir media;
