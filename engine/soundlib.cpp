@@ -1,12 +1,12 @@
 #include "engine/soundlib.h"
 
+#include "engine/booklib.h"
 #include "engine/state.h"
 #include "platform/paths.h"
 #include "platform/records.h"
 
 #include <QDir>
 #include <QFile>
-#include <algorithm>
 
 namespace corvex {
 
@@ -28,50 +28,10 @@ std::optional<SoundIndexRecord> decodeSoundRecord(std::string_view bytes) {
   return rec;
 }
 
-int compareFolded(std::string_view a, std::string_view b) {
-  auto fold = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    int x = fold(static_cast<unsigned char>(a[i]));
-    int y = fold(static_cast<unsigned char>(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
-std::int64_t findSortedRecord(QFile* file, std::string_view key, int recordSize, int keyLength) {
-  if (!file || !file->isOpen() || recordSize <= 0 || keyLength <= 0 || keyLength > recordSize) return -1;
-  if (key.size() > static_cast<std::size_t>(keyLength)) key = key.substr(0, static_cast<std::size_t>(keyLength - 1));
-  const std::int64_t R = recordSize;
-  std::int64_t ahead = file->size();  // bytes from the current record on
-  std::int64_t behind = 0;            // bytes before it
-  std::int64_t pos = 0;
-  std::string rec(static_cast<std::size_t>(keyLength - 1), '\0');
-  for (;;) {
-    if (!file->seek(pos) || file->read(rec.data(), keyLength - 1) != keyLength - 1) return -1;
-    std::string_view recKey(rec.data(), std::min(rec.size(), rec.find('\0')));
-    const int c = compareFolded(key, recKey);
-    if (c == 0) return pos;
-    std::int64_t step;
-    if (c > 0) {
-      step = R * ((ahead / R) / 2);
-      pos += step;
-      behind = step;
-      ahead -= step;
-    } else {
-      step = R * ((behind / R) / 2);
-      pos -= step;
-      behind -= step;
-      ahead = step;
-    }
-    if (step == 0) return -1;
-  }
-}
-
 std::optional<SoundIndexRecord> lookUpSound(std::string_view word) {
   QFile* index = engine().sound.soundIndexFile.get();
-  const std::int64_t pos = findSortedRecord(index, word, kSoundRecordSize, kSoundWordField);
+  if (!index) return std::nullopt;
+  const std::int64_t pos = booklib::findRecordInSortedFile(*index, word, kSoundRecordSize, kSoundWordField);
   if (pos < 0 || !index->seek(pos)) return std::nullopt;
   QByteArray bytes = index->read(kSoundRecordSize);
   return decodeSoundRecord(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));

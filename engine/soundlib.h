@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-class QFile;
-
 namespace corvex {
 
 inline constexpr int kSoundRecordSize = 52;
@@ -30,13 +28,6 @@ struct SoundIndexRecord {
 
 std::string encodeSoundRecord(const SoundIndexRecord& rec);
 std::optional<SoundIndexRecord> decodeSoundRecord(std::string_view bytes);
-
-// Byte order of the index: bytes compared with ASCII letters folded to lower case.
-int compareFolded(std::string_view a, std::string_view b);
-
-// Bisection over a file of sorted fixed-size records; the byte position of the
-// record whose key equals `key`, or -1 (also when the file is not open).
-std::int64_t findSortedRecord(QFile* file, std::string_view key, int recordSize, int keyLength);
 
 // Looks a word up in the open sound index.
 std::optional<SoundIndexRecord> lookUpSound(std::string_view word);

@@ -1,5 +1,6 @@
 #include "engine/soundlib_writer.h"
 
+#include "engine/vcapi/vc_base.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -10,7 +11,7 @@ namespace corvex {
 
 bool writeSoundIndex(const QString& path, std::vector<SoundIndexRecord> records) {
   std::stable_sort(records.begin(), records.end(), [](const SoundIndexRecord& a, const SoundIndexRecord& b) {
-    return compareFolded(a.word, b.word) < 0;
+    return vcStrcmp(a.word, b.word) < 0;
   });
   std::string bytes;
   bytes.reserve(records.size() * kSoundRecordSize);

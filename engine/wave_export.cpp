@@ -1,11 +1,11 @@
 // Export of the voices of a word list into wave files: 8-bit mono for MP3
 // encoding, or CD quality (44100 Hz, 16-bit stereo).
+#include "common/wavefile.h"
+#include "engine/booklib.h"
 #include "engine/sound_internal.h"
 #include "engine/soundlib.h"
 #include "engine/vcapi/vc_sound.h"
-#include "engine/wave_writer.h"
 #include "platform/codepage.h"
-#include "platform/paths.h"
 
 #include <new>
 
@@ -49,14 +49,8 @@ std::vector<std::uint8_t> monoBlock(std::vector<std::uint8_t> s) {
   return s;
 }
 
-WaveFormat formatOf(WaveExportKind kind) {
-  WaveFormat f;
-  if (kind == WaveExportKind::CdStereo16) {
-    f.channels = 2;
-    f.sampleRate = 44100;
-    f.bitsPerSample = 16;
-  }
-  return f;
+ktcomm::PcmFormat formatOf(WaveExportKind kind) {
+  return kind == WaveExportKind::CdStereo16 ? ktcomm::pcmFormat(44100, 16, 2) : ktcomm::pcmFormat(11025, 8, 1);
 }
 
 }  // namespace
@@ -73,21 +67,22 @@ int exportWordWaves(WaveExportKind kind, std::string_view wavePath, int count,
   if (count <= 0) return 1;
   const std::int64_t per = wordsPerFile <= 0 ? 100000000 : wordsPerFile;
   const std::int64_t files = (count + per - 1) / per;
-  const QString path = lexor::slashPath(lexor::fromGbk(wavePath));
-  const WaveFormat format = formatOf(kind);
-  WaveWriter out;
+  ktcomm::WaveFileRecord out;
+  out.m_format = formatOf(kind);
   for (int i = 0; i < count; ++i) {
     if (i % per == 0) {
-      if (out.isOpen() && !out.finish()) return -1;
-      const QString name = files == 1 ? path : splitWaveName(path, static_cast<int>(i / per + 1));
-      if (!out.create(lexor::resolvePath(name), format)) return -1;
+      if (out.isOpen() && !ktcomm::CloseWaveFile(out)) return -1;
+      out.m_path = files == 1 ? std::string(wavePath)
+                              : lexor::toGbk(splitWaveName(lexor::fromGbk(wavePath), static_cast<int>(i / per + 1)));
+      if (!ktcomm::CreateWaveFile(out)) return -1;
     }
     std::optional<std::string> word = wordAt(i);
     if (!word) continue;
     WordSamples w = readWordSamples(*word);
+    // A voice too large to hold ends the export; the current file is closed
+    // with what it holds so far (the writer keeps its header valid throughout).
     if (w.error == SampleError::TooLarge) {
-      // Finish what this file holds so far, then report the failure.
-      out.finish();
+      ktcomm::CloseWaveFile(out);
       return -1;
     }
     // Missing, unreadable and empty voices contribute neither sound nor pause.
@@ -96,18 +91,46 @@ int exportWordWaves(WaveExportKind kind, std::string_view wavePath, int count,
     try {
       block = kind == WaveExportKind::CdStereo16 ? cdBlock(w.samples) : monoBlock(std::move(w.samples));
     } catch (const std::bad_alloc&) {
-      out.finish();
+      ktcomm::CloseWaveFile(out);
       return -1;
     }
-    if (!out.write(block)) {
-      // A file that would outgrow the RIFF sizes is finished with what it
-      // holds; after a failed disk write the save helper keeps the broken
-      // file out of place. Earlier files stay either way.
-      out.finish();
+    if (ktcomm::WriteWaveFile(out, block) < 0) {
+      // A full disk or a file past 4 GB: the file keeps what reached it, with
+      // a header that says so; earlier files stay.
+      ktcomm::CloseWaveFile(out);
       return -1;
     }
   }
-  return out.finish() ? 1 : -1;
+  return ktcomm::CloseWaveFile(out) ? 1 : -1;
+}
+
+namespace {
+
+// The words come from the open book library by the word getters' rule.
+int exportBookWords(WaveExportKind kind, std::string_view wavePath, int count,
+                    std::span<const std::int32_t> positions, int wordsPerFile) {
+  // The count never reaches past the positions the caller handed over.
+  count = static_cast<int>(std::min<std::int64_t>(count, static_cast<std::int64_t>(positions.size())));
+  return exportWordWaves(
+      kind, wavePath, count,
+      [positions](int i) -> std::optional<std::string> {
+        auto raw = booklib::readRecord(positions[static_cast<std::size_t>(i)], booklib::kWordSpan);
+        if (!raw) return std::nullopt;
+        return booklib::getterWord(*raw);
+      },
+      wordsPerFile);
+}
+
+}  // namespace
+
+int vcGenWordMp3WaveFile(std::string_view wavePath, int count, std::span<const std::int32_t> positions,
+                         std::int32_t /*reserved*/, int wordsPerFile) {
+  return exportBookWords(WaveExportKind::Mono8, wavePath, count, positions, wordsPerFile);
+}
+
+int vcGenWordCdWaveFile(std::string_view wavePath, int count, std::span<const std::int32_t> positions,
+                        std::int32_t /*reserved*/, int wordsPerFile) {
+  return exportBookWords(WaveExportKind::CdStereo16, wavePath, count, positions, wordsPerFile);
 }
 
 }  // namespace corvex

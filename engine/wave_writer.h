@@ -1,8 +1,8 @@
 #pragma once
-// Writes a RIFF wave file of PCM samples. The sizes in the header are filled
-// in when the file is finished, so a file ended early is still a valid wave
-// file of what was written. Goes through the save helper: until it is
-// finished the target is untouched, and a failed write leaves no broken file.
+// Writes the microphone recording as a RIFF wave file (its "fmt " chunk has
+// the 18-byte form with a zero extra-size field). The sizes in the header are
+// filled in when the file is finished. Goes through the save helper: until it
+// is finished the target is untouched, and a failed write leaves no broken file.
 #include <QString>
 #include <cstdint>
 #include <memory>

@@ -3,10 +3,13 @@
 #include "sound_testutil.h"
 
 #include "engine/soundlib_writer.h"
-#include "platform/files.h"
+#include "engine/fixtures/bookfixture.h"
+#include "engine/vcapi/vc_base.h"
 #include "platform/records.h"
 
 #include <QFile>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace corvex::test {
 namespace {
@@ -134,21 +137,54 @@ TEST_F(SoundExport, VoiceTooLargeToHoldFinishesTheCurrentFileAndFails) {
   EXPECT_FALSE(QFile::exists(m_user.file("big002.wav")));
 }
 
-TEST_F(SoundExport, FailedWriteKeepsFinishedFilesAndLeavesNoBrokenOne) {
-  struct Reset {
-    ~Reset() { lexor::AtomicFile::setFailAfterBytesForTesting(-1); }
-  } reset;
-  const std::string first = mono(rampSamples(100, 60));
-  // The first file and a little of the second get written.
-  lexor::AtomicFile::setFailAfterBytesForTesting(static_cast<std::int64_t>(44 + first.size() + 44 + 10));
-  EXPECT_EQ(run(WaveExportKind::Mono8, "w.wav", {"one", "two", "three"}, 1), -1);
+TEST_F(SoundExport, FullDiskMidwayClosesTheCurrentFileWithAValidHeader) {
+  // Files may grow to 12100 bytes only: the first file (12048 bytes) fits, the
+  // second (12144 bytes) is cut short by the system.
+  struct Limit {
+    rlimit old{};
+    Limit() {
+      std::signal(SIGXFSZ, SIG_IGN);
+      getrlimit(RLIMIT_FSIZE, &old);
+      rlimit lim = old;
+      lim.rlim_cur = 12100;
+      setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~Limit() { setrlimit(RLIMIT_FSIZE, &old); }
+  };
+  int result = 0;
+  {
+    Limit limit;
+    result = run(WaveExportKind::Mono8, "w.wav", {"two", "one", "three"}, 1);
+  }
+  EXPECT_EQ(result, -1);
+  const std::string first = mono({200, 201, 202, 203});
   EXPECT_EQ(bytes("w001.wav"), header(1, 11025, 8, static_cast<std::uint32_t>(first.size())) + first);
-  EXPECT_FALSE(QFile::exists(m_user.file("w002.wav")));
+  const std::string kept = mono(rampSamples(100, 60)).substr(0, 12100 - 44);
+  EXPECT_EQ(bytes("w002.wav"), header(1, 11025, 8, static_cast<std::uint32_t>(kept.size())) + kept);
   EXPECT_FALSE(QFile::exists(m_user.file("w003.wav")));
-  EXPECT_EQ(QDir(m_user.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary left";
 
-  lexor::AtomicFile::setFailAfterBytesForTesting(-1);
   EXPECT_EQ(run(WaveExportKind::Mono8, "no/such/folder/x.wav", {"one"}, 0), -1);
+}
+
+TEST_F(SoundExport, WordsComeFromTheOpenBookLibrary) {
+  ASSERT_TRUE(QDir().mkpath(home("bdclib")));
+  const auto positions = fixtures::makeBook(home("bdclib"), "b1",
+                                            {{"three", "", "x", ""}, {"one", "", "y", ""}, {"nothing", "", "z", ""},
+                                             {"two", "", "w", ""}});
+  ASSERT_EQ(positions.size(), 4u);
+  vcSetReviewNoteBookFlag(1);
+  ASSERT_GE(vcOpenBookLib(home("bdclib/b1").toStdString()), 0);
+  vcSetReviewNoteBookFlag(0);
+  // Book order, not index order; a count beyond the positions is cut to them.
+  ASSERT_EQ(vcGenWordMp3WaveFile("book.wav", 9, positions, 0, 3), 1);
+  const std::string a = mono(rampSamples(10, 1)) + mono(rampSamples(100, 60));
+  const std::string b = mono({200, 201, 202, 203});
+  EXPECT_EQ(bytes("book001.wav"), header(1, 11025, 8, static_cast<std::uint32_t>(a.size())) + a);
+  EXPECT_EQ(bytes("book002.wav"), header(1, 11025, 8, static_cast<std::uint32_t>(b.size())) + b);
+
+  ASSERT_EQ(vcGenWordCdWaveFile("cd.wav", 1, std::span(positions).subspan(3), 0, 0), 1);
+  EXPECT_EQ(bytes("cd.wav").size(), 44u + (4u * 4u + 29400u) * 4u);
+  vcCloseBookLib();
 }
 
 }  // namespace
