@@ -139,7 +139,11 @@ int copyFolderFiles(const QString& source, const QString& destination) {
 }
 
 bool renewRootLibrary(const QString& name) {
-  const lexor::ReadResult master = lexor::readFile(lexor::resolvePath(QStringLiteral("../bdclib/") + name));
+  // The master copies lie in the bdclib folder beside the programs, which is
+  // the parent of a user folder; the upgrade also renews them in a scratch
+  // folder one level further down.
+  const lexor::ReadResult master =
+      lexor::readFile(lexor::resolvePath(QDir(lexor::programFolder()).filePath(QStringLiteral("bdclib/") + name)));
   if (!master) return false;
   const QString copy = lexor::resolvePath(name);
   if (!lexor::saveFile(copy, master.data)) return false;

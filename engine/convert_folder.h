@@ -45,8 +45,9 @@ class FolderChange {
   bool m_convertTags = false;
 };
 
-// Copies ..\bdclib\<name> over <name> in the current folder and makes the copy
-// writable. False when the master copy is missing or the copy fails.
+// Copies bdclib\<name> of the program folder over <name> in the current folder
+// and makes the copy writable. False when the master copy is missing or the
+// copy fails.
 bool renewRootLibrary(const QString& name);
 
 // Copies the files of a folder into another (not its subfolders, nor our own

@@ -52,6 +52,10 @@ std::vector<std::uint8_t> convert2001PagBytes(std::span<const std::uint8_t> pag,
 // copying; -3 when some file could not be copied (the others are).
 int vcCopyAllFile(std::string_view destination, std::string_view source);
 
+// Renewing a root library copies its master copy from bdclib\ of the program
+// folder over the current folder's copy and makes the copy writable; a missing
+// master copy is skipped.
+//
 // Mode 0 (2000 edition, current folder): renews root.mdb and flc.mdb, drops the
 // records of 0b1, 7b0, 8b0 and 10b0, renames 0b2 to 0b1 and 0b4 to 0b2, and
 // converts every tag file. The new records are made in a work folder first; a
