@@ -35,43 +35,43 @@ int qtKeyFromVirtualKey(int virtualKey) {
 }
 
 int vcInstallFilter(int flag) {
-  side().hooksInstalled = flag != 0;
+  side().m_hooksInstalled = flag != 0;
   return flag != 0 ? 1 : 0;
 }
 
 HookWindow vcSetMainWnd(HookWindow window) {
-  side().flasherWindow = window;
+  side().m_flasherWindow = window;
   return window;
 }
 
 void vcFormMoving(HookWindow window, int dx, int dy, int width, int height) {
   SideState& s = side();
-  s.dragWindow = window;
-  s.dragDx = dx;
-  s.dragDy = dy;
-  s.dragWidth = width;
-  s.dragHeight = height;
-  s.dragging = true;
+  s.m_dragWindow = window;
+  s.m_dragDx = dx;
+  s.m_dragDy = dy;
+  s.m_dragWidth = width;
+  s.m_dragHeight = height;
+  s.m_dragging = true;
 }
 
 KeyHookResult KeyboardFunc(int code, int virtualKey, bool down, bool flasherVisible) {
   SideState& s = side();
   KeyHookResult r;
-  r.window = s.flasherWindow;
-  if (!s.hooksInstalled || code == kHookCodeNoRemove) return r;
+  r.window = s.m_flasherWindow;
+  if (!s.m_hooksInstalled || code == kHookCodeNoRemove) return r;
 
   const int key = virtualKey & 0xFFFF;
   if (key == vk::Control) {
-    s.ctrlDown = down;
+    s.m_ctrlDown = down;
     return r;
   }
   if (key == vk::Alt) {
-    s.altDown = down;
+    s.m_altDown = down;
     return r;
   }
-  const bool target = down && s.flasherWindow != 0;
+  const bool target = down && s.m_flasherWindow != 0;
   if (key == vk::Pause && target) r.actions.push_back({HookAction::KeyDown, vk::Pause});
-  if (key == vk::F11 && s.ctrlDown && target) {
+  if (key == vk::F11 && s.m_ctrlDown && target) {
     // Ctrl+F11 toggles the bar; the window learns which way through F2 / F3.
     if (flasherVisible) {
       r.actions.push_back({HookAction::Hide, 0});
@@ -81,20 +81,20 @@ KeyHookResult KeyboardFunc(int code, int virtualKey, bool down, bool flasherVisi
       r.actions.push_back({HookAction::KeyDown, vk::F3});
     }
   }
-  if (s.ctrlDown && s.altDown && target && (key == vk::Left || key == vk::Right))
+  if (s.m_ctrlDown && s.m_altDown && target && (key == vk::Left || key == vk::Right))
     r.actions.push_back({HookAction::KeyDown, key});
   return r;
 }
 
 std::optional<WindowMove> MouseFunc(int code, int message, int x, int y) {
   SideState& s = side();
-  if (!s.hooksInstalled) return std::nullopt;
+  if (!s.m_hooksInstalled) return std::nullopt;
   if (message == kLeftButtonUp) {
-    s.dragging = false;
+    s.m_dragging = false;
     return std::nullopt;
   }
-  if (message == kMouseMove && s.dragging && s.dragWindow != 0)
-    return WindowMove{s.dragWindow, x + s.dragDx, y + s.dragDy, s.dragWidth, s.dragHeight};
+  if (message == kMouseMove && s.m_dragging && s.m_dragWindow != 0)
+    return WindowMove{s.m_dragWindow, x + s.m_dragDx, y + s.m_dragDy, s.m_dragWidth, s.m_dragHeight};
   return std::nullopt;
 }
 
