@@ -1,24 +1,13 @@
 // Byte transformations of older editions' records into the current layouts.
 // Every input is untrusted: only whole values are read, a trailing part is
 // dropped.
+#include "engine/booklib.h"
 #include "engine/convert_layouts.h"
 #include "engine/vcapi/vc_side_convert.h"
 
 namespace corvex {
 
 namespace convert {
-
-PageValues newPageValues() {
-  PageValues v{};
-  v[7] = 0xFFFF;  // not learned
-  v[8] = 6;       // no bookmark
-  v[9] = 1;       // state: not learned
-  return v;
-}
-
-void appendPageRecord(lexor::RecordWriter& w, const PageValues& values) {
-  for (std::uint16_t v : values) w.u16(v);
-}
 
 lexor::Bytes emptyTagFile(std::size_t words) {
   lexor::RecordWriter w((kTagHeaderLongs + words) * 4);
@@ -107,11 +96,11 @@ std::vector<std::uint8_t> convert2001PagBytes(std::span<const std::uint8_t> pag,
   const lexor::RecordReader pr(pag);
   const std::size_t pages = pag.size() > k2001PagHeaderBytes ? (pag.size() - k2001PagHeaderBytes) / 4 : 0;
 
-  std::vector<convert::PageValues> records(pages, convert::newPageValues());
+  std::vector<PageTag> records(pages);
   for (std::size_t p = 0; p < pages; ++p) {
     const std::int32_t w = *pr.i32(k2001PagHeaderBytes + p * 4);
-    records[p][8] = vc2001IsMarkedPage(w) ? 5 : 6;
-    records[p][9] = static_cast<std::uint16_t>(vc2001GetPageStatus(w));
+    records[p].bookmark = vc2001IsMarkedPage(w) ? BookmarkSet : BookmarkNotSet;
+    records[p].state = static_cast<std::int16_t>(vc2001GetPageStatus(w));
   }
 
   const lexor::RecordReader dr(day);
@@ -122,17 +111,18 @@ std::vector<std::uint8_t> convert2001PagBytes(std::span<const std::uint8_t> pag,
       rep.ignoredPages.push_back(page);
       continue;
     }
-    records[static_cast<std::size_t>(page)][7] = static_cast<std::uint16_t>(d & 0xFFFF);
+    records[static_cast<std::size_t>(page)].learnDay = static_cast<std::uint16_t>(d & 0xFFFF);
     ++rep.datesApplied;
   }
 
-  lexor::RecordWriter w((pages + 1) * convert::kPageRecordBytes);
-  for (const convert::PageValues& v : records) convert::appendPageRecord(w, v);
   // Trailing record: the stop page of the old edition is not known; 1 as the
   // upgrade has always written it.
-  convert::appendPageRecord(w, convert::newPageValues());
+  PageTag trailing;
+  trailing.state = 1;
+  records.push_back(trailing);
+  const std::string bytes = booklib::pageTagBytes(records);
   rep.pages = static_cast<int>(pages);
-  return w.take();
+  return {bytes.begin(), bytes.end()};
 }
 
 }  // namespace corvex

@@ -1,5 +1,6 @@
 // Record changes of a folder made through a work folder (see convert_folder.h).
 #include "engine/convert_folder.h"
+#include "engine/userfile.h"
 #include "engine/vcapi/vc_side_convert.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -35,7 +36,8 @@ void syncFolder(const QString& folder) {
 
 FolderChange::FolderChange(QString folder) : m_folder(folder.isEmpty() ? QStringLiteral(".") : std::move(folder)) {
   const QDir dir(m_folder);
-  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+  // Our own lock and temporary files (dot files) are no records.
+  for (const QString& name : dir.entryList(QDir::Files | QDir::System, QDir::Name)) {
     m_original[key(name)] = name;
     m_entries[key(name)] = Entry{name, dir.filePath(name), false};
   }
@@ -98,6 +100,9 @@ int FolderChange::commit() {
   if (writes.empty() && removals.isEmpty()) return 0;
 
   QDir dir(m_folder);
+  // Another program of the suite may save into the same folder meanwhile.
+  lexor::FolderLock lock(dir.absolutePath());
+  if (!lock.locked()) return -3;
   QDir work(dir.filePath(kWorkFolder));
   if (work.exists() && !work.removeRecursively()) return -3;
   if (!dir.mkdir(kWorkFolder)) return -3;
@@ -133,7 +138,7 @@ int copyFolderFiles(const QString& source, const QString& destination) {
   bool ok = true;
   for (const QString& name : src.entryList(QDir::Files | QDir::System, QDir::Name)) {
     const lexor::ReadResult r = lexor::readFile(src.filePath(name));
-    if (!r || !lexor::saveFile(lexor::resolvePath(dst.filePath(name)), r.data)) ok = false;
+    if (!r || !saveUserFile(lexor::resolvePath(dst.filePath(name)), r.data)) ok = false;
   }
   return ok ? 1 : -3;
 }
@@ -146,7 +151,7 @@ bool renewRootLibrary(const QString& name) {
       lexor::readFile(lexor::resolvePath(QDir(lexor::programFolder()).filePath(QStringLiteral("bdclib/") + name)));
   if (!master) return false;
   const QString copy = lexor::resolvePath(name);
-  if (!lexor::saveFile(copy, master.data)) return false;
+  if (!saveUserFile(copy, master.data)) return false;
   // A master copy from a CD is read-only; the user's copy must be writable.
   return QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
                                          QFile::ReadGroup | QFile::ReadOther);

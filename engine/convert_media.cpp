@@ -2,6 +2,7 @@
 #include "engine/convert_folder.h"
 #include "engine/vcapi/vc_side_convert.h"
 #include "platform/codepage.h"
+#include "engine/userfile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/records.h"
@@ -86,8 +87,8 @@ int vcAppendRvkwordsToSea(std::string_view index, std::string_view text, std::st
     appended.push_back('$');
     appended.push_back('@');
   }
-  if (!lexor::saveFile(lexor::resolveGbkPath(newIndex), newIdx.data())) return 2;
-  if (n > 0 && !lexor::saveFile(seaPath, appended)) return 2;
+  if (!saveUserFile(lexor::resolveGbkPath(newIndex), newIdx.data())) return 2;
+  if (n > 0 && !saveUserFile(seaPath, appended)) return 2;
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/side_names.h"
 #include "engine/vcapi/vc_side_convert.h"
 #include "platform/codepage.h"
+#include "engine/userfile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -33,7 +34,7 @@ using Transform = std::function<lexor::Bytes(std::span<const std::uint8_t>)>;
 // One old file into a new one; false when it cannot be read or written.
 bool convertFile(const QString& from, const QString& to, const Transform& transform) {
   const lexor::ReadResult old = lexor::readFile(from, kMaxRecordBytes);
-  return old && lexor::saveFile(to, transform(old.data));
+  return old && saveUserFile(to, transform(old.data));
 }
 
 int convertAll98(std::string_view source, std::string_view destination, const QString& extension,
@@ -123,7 +124,7 @@ int vcConvert98Rec(std::string_view bookId) {
     // Nothing learned in the old edition: a tag file of zeros for the book's words.
     const std::int64_t indexBytes = lexor::fileSize(lexor::resolvePath(QStringLiteral("../../bdclib/") + id));
     if (indexBytes < 0 || static_cast<std::uint64_t>(indexBytes) > kMaxRecordBytes) return 0;
-    if (!lexor::saveFile(tag, convert::emptyTagFile(static_cast<std::size_t>(indexBytes) / 4))) return 0;
+    if (!saveUserFile(tag, convert::emptyTagFile(static_cast<std::size_t>(indexBytes) / 4))) return 0;
   }
   for (const auto& [ext, transform] :
        {std::pair<QString, Transform>{QStringLiteral(".pag"), convert98PagBytes},
@@ -152,11 +153,11 @@ int vcConvert2001BookRecTo2003(std::string_view bookId, std::string_view source,
   const lexor::ReadResult day = lexor::readFile(lexor::resolveGbkPath(from + ".day"), kMaxRecordBytes);
   if (!day && day.error != lexor::ReadError::CannotOpen) return -2;
 
-  if (tag && !lexor::saveFile(lexor::resolveGbkPath(to + ".tag"), tag.data)) return -1;
+  if (tag && !saveUserFile(lexor::resolveGbkPath(to + ".tag"), tag.data)) return -1;
   if (!pag) return 0;
   const lexor::Bytes pages = convert2001PagBytes(pag.data, day.data, &rep);
   rep.hadDateFile = static_cast<bool>(day);
-  return lexor::saveFile(lexor::resolveGbkPath(to + ".pag"), pages) ? 0 : -1;
+  return saveUserFile(lexor::resolveGbkPath(to + ".pag"), pages) ? 0 : -1;
 }
 
 }  // namespace corvex

@@ -3,6 +3,7 @@
 // drawers. (x, y) is the top-left corner of the text.
 #include <QSize>
 #include <QString>
+#include <cstdint>
 
 class QPainter;
 
@@ -13,5 +14,8 @@ namespace corvex::bar {
 QSize measureText(QPainter& dc, const QString& text);
 // Draws the text with its top-left corner at (x, y); returns its size.
 QSize drawText(QPainter& dc, int x, int y, const QString& text);
+// The phonetics line of a word: "/", two blanks, the symbols in IPA and "/";
+// "//" for a word without phonetics.
+QString pronText(std::int32_t pos);
 
 }  // namespace corvex::bar

@@ -1,5 +1,6 @@
 // Word hand-over from the main program to the flasher: tdtask.dat.
 #include "engine/vcapi/vc_side_tasks.h"
+#include "engine/userfile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/records.h"
@@ -15,7 +16,7 @@ const QString kHandOverFile = QStringLiteral("tdtask.dat");
 int vcWriteWordsFromLexorToTidlx(std::span<const std::int32_t> words) {
   lexor::RecordWriter w(words.size() * 4);
   for (std::int32_t v : words) w.i32(v);
-  return lexor::saveFile(lexor::resolvePath(kHandOverFile), w.data()) ? 0 : -1;
+  return saveUserFile(lexor::resolvePath(kHandOverFile), w.data()) ? 0 : -1;
 }
 
 int vcReadWordsFromLexorToTidlx(std::span<std::int32_t> words) {

@@ -4,6 +4,7 @@
 #include "engine/vcapi/vc_side_tasks.h"
 #include "common/ktcomm.h"
 #include "platform/codepage.h"
+#include "engine/userfile.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -102,7 +103,7 @@ int vcWriteTestTask(std::string_view bookId, std::string_view title, int day, in
   if (name.empty()) return -1;
   lexor::RecordWriter w(positions.size() * 4);
   for (std::int32_t v : positions) w.i32(v);
-  return lexor::saveFile(lexor::resolveGbkPath(name), w.data()) ? 0 : -1;
+  return saveUserFile(lexor::resolveGbkPath(name), w.data()) ? 0 : -1;
 }
 
 int vcReadTestTask(std::string_view path, std::vector<std::int32_t>& buffer) {
@@ -124,7 +125,7 @@ int vcAppendTestTask(std::string_view path, std::span<const std::int32_t> positi
     lexor::RecordWriter w(kRecordHeaderBytes + fresh * 4);
     w.zeros(kRecordHeaderBytes);
     for (std::size_t i = 0; i < fresh; ++i) w.i32(positions[i]);
-    return lexor::saveFile(file, w.data()) ? 0 : -1;
+    return saveUserFile(file, w.data()) ? 0 : -1;
   }
 
   const lexor::ReadResult f = lexor::readFile(file, kMaxRecordBytes);
@@ -146,7 +147,7 @@ int vcAppendTestTask(std::string_view path, std::span<const std::int32_t> positi
   lexor::RecordWriter w(kRecordHeaderBytes + static_cast<std::size_t>(n) * 4);
   w.bytes(std::span<const std::uint8_t>(f.data.data(), kRecordHeaderBytes));
   for (int i = 0; i < n; ++i) w.u32(merged[static_cast<std::size_t>(i)]);
-  return lexor::saveFile(file, w.data()) ? n : -3;
+  return saveUserFile(file, w.data()) ? n : -3;
 }
 
 int vcFindOldTestResult(int today, int all, std::string_view bookId, std::vector<std::string>& list) {

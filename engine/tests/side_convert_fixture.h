@@ -58,11 +58,12 @@ inline void writeFolder(const QString& dir, const Folder& files) {
   }
 }
 
-// Every entry of a folder: files with their bytes, folders as "<dir>".
+// Every entry of a folder: files with their bytes, folders as "<dir>". Dot
+// files (the folder's lock file) are left out.
 inline Folder snapshot(const QString& dir) {
   Folder out;
   const QDir d(dir);
-  for (const QFileInfo& fi : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+  for (const QFileInfo& fi : d.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
     if (fi.isDir()) {
       out[fi.fileName()] = "<dir>";
       continue;

@@ -35,6 +35,15 @@ QColor fingerColor(std::uint32_t value);
 
 // Height of "ABClp我们" in the painter's font, plus 6.
 int vcGetToutouBarHeight(QPainter& dc);
+// The word at a library position (capitals while the browse capitals flag is
+// set). 1 after drawing; 0 for an empty word, right and bottom untouched.
+int vcDispToutouWord(std::int32_t pos, QPainter& dc, int x, int y, int& right, int& bottom);
+// "/", two blanks, the phonetic symbols and "/" ("//" without phonetics). 1.
+int vcDispToutouPron(std::int32_t pos, QPainter& dc, int x, int y, int& right, int& bottom);
+// The explanation, drawn only when drawFlag is nonzero but measured always.
+// 1; 0 for an empty explanation, right and bottom untouched.
+int vcDispToutouExplain(std::int32_t pos, QPainter& dc, int x, int y, int& right, int& bottom,
+                        int drawFlag);
 // The bar's title; width = text width + 15, height = text height + 8.
 void vcDrawToutouTitle(QPainter& dc, int x, int y, int& width, int& height);
 // The title text (code page 936).
