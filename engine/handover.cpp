@@ -6,6 +6,7 @@
 #include "platform/records.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace corvex {
 
@@ -23,7 +24,7 @@ int vcReadWordsFromLexorToTidlx(std::span<std::int32_t> words) {
   QFile f(lexor::resolvePath(kHandOverFile));
   if (!f.open(QIODevice::ReadOnly)) return -1;
   // Never more than the caller has room for, whatever the file's size.
-  const QByteArray bytes = f.read(static_cast<qint64>(words.size()) * 4);
+  const QByteArray bytes = f.read(std::min<qint64>(static_cast<qint64>(words.size()) * 4, f.size()));
   lexor::RecordReader r(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   for (std::size_t i = 0; i < words.size(); ++i) {
     const auto v = r.i32(i * 4);

@@ -124,6 +124,13 @@ TEST_F(ConvertFolders, Edition2000FailureMidwayKeepsEveryOldRecord) {
     const Folder after = snapshot(m_tmp.path());
     EXPECT_EQ(after, before) << failAfter << folderDiff(after, before);
   }
+  // A tag file that cannot be read stops the conversion before anything changes.
+  ASSERT_TRUE(QFile::link(QStringLiteral("nowhere"), QStringLiteral("lost.tag")));
+  const Folder withLost = snapshot(m_tmp.path());
+  EXPECT_EQ(vcConvertRecordToVantor3(0, "", ""), -1);
+  EXPECT_EQ(snapshot(m_tmp.path()), withLost) << folderDiff(snapshot(m_tmp.path()), withLost);
+  QFile::remove(QStringLiteral("lost.tag"));
+
   // Once the disk has room again the conversion goes through.
   EXPECT_EQ(vcConvertRecordToVantor3(0, "", ""), 0);
   Folder want = kScratch2000;
