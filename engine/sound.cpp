@@ -58,7 +58,7 @@ void collectFolders(const QString& folder, int depth, QStringList& out) {
 
 void setMediaRootsForTesting(std::optional<std::vector<MediaRoot>> roots) { g_mediaRoots = std::move(roots); }
 
-QStringList mountedMediaFolders() {
+QStringList soundDiscFolders() {
   static const std::vector<MediaRoot> kSystem = {
       {QStringLiteral("/media"), 2}, {QStringLiteral("/run/media"), 2}, {QStringLiteral("/mnt"), 1}};
   QStringList out;
@@ -86,7 +86,7 @@ int vcIfSoundFileReady(std::string_view cdFileName, std::string_view localFileNa
   SoundState& s = engine().sound;
   const QString marker = lexor::slashPath(lexor::fromGbk(cdFileName));
   if (!marker.isEmpty()) {
-    for (const QString& folder : mountedMediaFolders()) {
+    for (const QString& folder : soundDiscFolders()) {
       if (lexor::pathExists(QDir(folder).filePath(marker))) {
         s.soundDrive = folder;
         s.soundsAvailable = 1;

@@ -34,7 +34,7 @@ struct MediaRoot {
   int depth = 1;
 };
 void setMediaRootsForTesting(std::optional<std::vector<MediaRoot>> roots);
-QStringList mountedMediaFolders();
+QStringList soundDiscFolders();
 
 enum class WaveExportKind { Mono8, CdStereo16 };
 
