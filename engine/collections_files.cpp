@@ -67,18 +67,6 @@ std::vector<std::int32_t> i32Values(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
-std::string rtrimLine(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t' || s[n - 1] == '\r' || s[n - 1] == '\n')) --n;
-  return std::string(s.substr(0, n));
-}
-
-std::string ltrimLine(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  return std::string(s.substr(i));
-}
-
 std::string_view firstLine(std::string_view s) {
   std::size_t cut = s.find_first_of("\r\n");
   return cut == std::string_view::npos ? s : s.substr(0, cut);

@@ -46,9 +46,6 @@ class ReplaceSet {
 lexor::Bytes i32Bytes(std::span<const std::int32_t> values);
 std::vector<std::int32_t> i32Values(std::span<const std::uint8_t> bytes);
 
-// Trailing blanks, tabs and line ends removed; leading blanks removed.
-std::string rtrimLine(std::string_view s);
-std::string ltrimLine(std::string_view s);
 // Text up to its first CR or LF.
 std::string_view firstLine(std::string_view s);
 

@@ -1,5 +1,6 @@
 #include "engine/vcapi/vc_roots.h"
 
+#include "common/text.h"
 #include "engine/collections_files.h"
 #include "engine/roots_writer.h"
 #include "engine/state.h"
@@ -133,7 +134,7 @@ int vcDispRoot(QPainter& painter, std::int32_t offset, std::int32_t length, int 
   std::string text = std::to_string(n + 1) + ". ";
   // The text, its number and the terminating zero share a 600-byte buffer.
   text += seaText(offset, length, 599 - text.size());
-  text = coll::rtrimLine(text);
+  ktcomm::StrongRtrim(text);
   const QRect box(QPoint(2, 2), QPoint(width - 2 - 1, height - 2 - 1));
   QRect used;
   // Vertical centring applies to single lines only, so a wrapped root text

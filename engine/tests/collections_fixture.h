@@ -24,6 +24,7 @@ class CollectionsTest : public ::testing::Test {
     ASSERT_TRUE(m_root.isValid());
     QDir(m_root.path()).mkdir(QStringLiteral("bdclib"));
     QDir(m_root.path()).mkdir(QStringLiteral("tom.ile"));
+    QDir(m_root.path()).mkdir(QStringLiteral("dictlib"));
     m_oldCwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(m_root.filePath(QStringLiteral("tom.ile"))));
     resetEngine();
@@ -43,7 +44,7 @@ class CollectionsTest : public ::testing::Test {
   // Bytes of the files of the user and book folders, for "nothing changed" checks.
   std::map<QString, std::string> snapshot() const {
     std::map<QString, std::string> all;
-    for (const QString& sub : {QStringLiteral("tom.ile"), QStringLiteral("bdclib")}) {
+    for (const QString& sub : {QStringLiteral("tom.ile"), QStringLiteral("bdclib"), QStringLiteral("dictlib")}) {
       QDir d(m_root.filePath(sub));
       for (const QString& f : d.entryList(QDir::Files | QDir::Hidden))
         all[sub + QLatin1Char('/') + f] = get(d.filePath(f));
