@@ -1,6 +1,10 @@
 #include "engine/cards.h"
+#include "engine/fixtures/bookfixture.h"
+#include "engine/vcapi/vc_base.h"
 #include "engine/vcapi/vc_cards.h"
 #include "collections_fixture.h"
+
+#include <functional>
 
 namespace corvex {
 namespace {
@@ -171,6 +175,61 @@ TEST_F(CardsTest, TrashDumpFailureLeavesEveryFile) {
   put("card6", std::string(12, '\0'));
   EXPECT_EQ(vcDumpCardTrash(), -1) << "a box is damaged";
   EXPECT_EQ(get("card.lib"), "$a[1]one$bb[2]two$");
+}
+
+TEST_F(CardsTest, CardsMadeFromTheOpenBook) {
+  const auto pos = fixtures::makeBook(m_root.filePath("bdclib"), "cet4",
+                                      {{"apple", "ap", "fruit", "an apple a day*keeps"},
+                                       {"Pear", "p", "~tree", ""},
+                                       {"plum", "pl", "blue", ""}});
+  ASSERT_EQ(pos.size(), 3u);
+  ASSERT_GT(vcOpenBookLib("cet4"), 0);
+  ASSERT_EQ(vcCreateCardFile(), 0);
+  EXPECT_EQ(vcDragIntoCardBox(2, pos[0]), 0);
+  const std::string first = "apple[ap]fruit~an apple a day*keeps$";
+  EXPECT_EQ(get("card.lib"), "$" + first) << "a dragged card keeps its comment";
+  EXPECT_EQ(get("card2"), box(0, {1})) << "the first card's id is 1";
+  const std::vector<std::int32_t> batch{pos[0], pos[1]};
+  EXPECT_EQ(vcBatMakeCards(kTrashBox, batch), 0);
+  const std::int32_t second = 1 + static_cast<std::int32_t>(first.size());
+  EXPECT_EQ(get("card.lib"), "$" + first + "apple[ap]fruit$" + "Pear[p]~tree$") << "batch cards stop after the meaning";
+  EXPECT_EQ(get("card8"), box(0, {second, second + 15}));
+
+  // A card after a record of 20 bytes ('$' included) gets id 21.
+  put("card.lib", "$" + std::string("abcdefgh[x]ijklmnop$"));
+  EXPECT_EQ(vcDragIntoCardBox(0, pos[2]), 0);
+  EXPECT_EQ(get("card0"), box(0, {21}));
+
+  put("card3", box(0, {21, 1}));
+  struct Case { std::string word; int inBox; } cases[] = {{"plum", 1}, {"PLUM", 1}, {"abcdefgh", 1}, {"pear", 0}};
+  for (const auto& c : cases) EXPECT_EQ(vcIfWordInCardBox(3, c.word), c.inBox) << c.word;
+  EXPECT_FALSE(cardLibIsOpen()) << "closed again when the test opened it";
+  EXPECT_EQ(vcIfWordInCardBox(6, "plum"), 0) << "an empty box";
+  std::vector<std::string> words;
+  EXPECT_EQ(vcFillCardList(words, 3), 0);
+  EXPECT_EQ(words, (std::vector<std::string>{"plum", "abcdefgh"}));
+  ASSERT_EQ(vcOpenCardLib(), 0);
+  EXPECT_EQ(vcFillCardList(words, 3), 0);
+  EXPECT_TRUE(cardLibIsOpen()) << "left open when it was open";
+  EXPECT_EQ(vcDragIntoCardBox(3, pos[1]), 0);
+  EXPECT_EQ(readCardLib(static_cast<std::int32_t>(get("card.lib").size()) - 13, 4), "Pear")
+      << "the read handle sees cards made while it is open";
+  QFile::remove("card5");
+  EXPECT_EQ(vcFillCardList(words, 5), -1);
+  EXPECT_EQ(vcDragIntoCardBox(5, pos[0]), -3) << "missing box";
+
+  const auto before = snapshot();
+  for (int failCommit : {0, 1}) {
+    lexor::AtomicFile::setFailAfterBytesForTesting(failCommit ? -1 : 3);
+    lexor::AtomicFile::setFailCommitForTesting(failCommit == 1);
+    EXPECT_EQ(vcBatMakeCards(1, batch), -3);
+    EXPECT_EQ(vcDragIntoCardBox(1, pos[0]), -3);
+    lexor::AtomicFile::setFailAfterBytesForTesting(-1);
+    lexor::AtomicFile::setFailCommitForTesting(false);
+    EXPECT_EQ(snapshot(), before);
+  }
+  vcCloseBookLib();
+  EXPECT_EQ(vcDragIntoCardBox(1, pos[0]), -3) << "no book library open";
 }
 
 }  // namespace
