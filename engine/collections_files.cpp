@@ -1,9 +1,11 @@
 #include "engine/collections_files.h"
 
+#include "engine/userfile.h"
 #include "platform/paths.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace corvex::coll {
 
@@ -11,7 +13,7 @@ QString pathOf(std::string_view gbkName) { return lexor::resolveGbkPath(gbkName)
 QString pathOf(const QString& name) { return lexor::resolvePath(name); }
 
 std::optional<lexor::Bytes> readAll(const QString& path) {
-  lexor::ReadResult r = lexor::readFile(path);
+  lexor::ReadResult r = lexor::readFile(path, kMaxRecordFileBytes);
   if (!r) return std::nullopt;
   return std::move(r.data);
 }
@@ -20,11 +22,39 @@ bool exists(const QString& path) { return QFileInfo(path).isFile(); }
 
 bool removeFile(const QString& path) { return QFile::remove(path); }
 
+namespace {
+
+// Another program of the suite may save into the same folders: each save
+// holds the lock of every folder it writes into, taken in one order.
+class FolderLocks {
+ public:
+  explicit FolderLocks(QStringList folders) {
+    folders.removeDuplicates();
+    folders.sort();
+    for (const QString& f : folders) {
+      m_locks.push_back(std::make_unique<lexor::FolderLock>(f));
+      if (!m_locks.back()->locked()) m_ok = false;
+    }
+  }
+  bool ok() const { return m_ok; }
+
+ private:
+  std::vector<std::unique_ptr<lexor::FolderLock>> m_locks;
+  bool m_ok = true;
+};
+
+QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+
+}  // namespace
+
 bool replaceFile(const QString& path, std::span<const std::uint8_t> bytes) {
-  return lexor::saveFile(path, bytes);
+  FolderLocks lock({folderOf(path)});
+  return lock.ok() && lexor::saveFile(path, bytes);
 }
 
 bool appendFile(const QString& path, std::span<const std::uint8_t> more, bool createMissing) {
+  FolderLocks lock({folderOf(path)});
+  if (!lock.ok()) return false;
   lexor::Bytes all;
   if (exists(path)) {
     auto old = readAll(path);
@@ -37,11 +67,24 @@ bool appendFile(const QString& path, std::span<const std::uint8_t> more, bool cr
   return lexor::saveFile(path, all);
 }
 
+bool commitLocked(lexor::AtomicFile& file) {
+  FolderLocks lock({folderOf(file.target())});
+  if (!lock.ok()) {
+    file.discard();
+    return false;
+  }
+  return file.commit();
+}
+
 void ReplaceSet::add(const QString& path, lexor::Bytes bytes) {
   m_files.emplace_back(path, std::move(bytes));
 }
 
 bool ReplaceSet::commit() {
+  QStringList folders;
+  for (const auto& f : m_files) folders << folderOf(f.first);
+  FolderLocks lock(folders);
+  if (!lock.ok()) return false;
   std::vector<std::unique_ptr<lexor::AtomicFile>> files;
   for (auto& [path, bytes] : m_files) {
     auto f = std::make_unique<lexor::AtomicFile>(path);

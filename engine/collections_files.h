@@ -31,6 +31,9 @@ bool replaceFile(const QString& path, std::span<const std::uint8_t> bytes);
 // file is created when createMissing is set. A failure leaves the old file whole.
 bool appendFile(const QString& path, std::span<const std::uint8_t> more, bool createMissing);
 
+// Commits a save that was written over several calls, under its folder's lock.
+bool commitLocked(lexor::AtomicFile& file);
+
 // Several files replaced together: every new file is written first and only
 // then renamed in, so a failure before the renames leaves all old files.
 class ReplaceSet {

@@ -88,7 +88,7 @@ int vcCloseRootLib() {
   s.count = -1;
   if (!s.saving) return 0;
   std::unique_ptr<lexor::AtomicFile> saving = std::move(s.saving);
-  return saving->commit() ? 0 : -3;
+  return coll::commitLocked(*saving) ? 0 : -3;
 }
 
 int vcOpenRootLibForSaving(int type) {

@@ -47,7 +47,7 @@ class CollectionsTest : public ::testing::Test {
     for (const QString& sub : {QStringLiteral("tom.ile"), QStringLiteral("bdclib"), QStringLiteral("dictlib")}) {
       QDir d(m_root.filePath(sub));
       for (const QString& f : d.entryList(QDir::Files | QDir::Hidden))
-        all[sub + QLatin1Char('/') + f] = get(d.filePath(f));
+        if (f != QLatin1String(".lexor.lock")) all[sub + QLatin1Char('/') + f] = get(d.filePath(f));
     }
     return all;
   }

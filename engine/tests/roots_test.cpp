@@ -76,7 +76,9 @@ TEST_F(RootsTest, SaveReplacesTheUserCopyOnlyWhenComplete) {
       EXPECT_EQ(now, bytesOf(recordOf(1, 1, 36000)) + bytesOf(recordOf(2, 2, 36001))) << c.what;
     else
       EXPECT_EQ(now, old) << c.what;
-    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"root.mdb"})
+    QStringList left = QDir().entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(".lexor.lock");
+    EXPECT_EQ(left, QStringList{"root.mdb"})
         << c.what << ": no temporary left";
   }
 }
