@@ -100,12 +100,23 @@ TEST_F(Login, AKeyOrAClickOrTheFortyFifthTickLeavesTheSplashOnce) {
   FaceForm& face = *forms().face;
   EXPECT_EQ(face.Timer1->interval(), 100);
   EXPECT_TRUE(face.Timer1->isActive());
+  for (int tick = 1; tick <= 44; ++tick) QMetaObject::invokeMethod(face.Timer1, "timeout");
+  EXPECT_EQ(face.ticks(), 44);
+  EXPECT_FALSE(forms().registerForm);
+  QMetaObject::invokeMethod(face.Timer1, "timeout");
+  EXPECT_TRUE(forms().registerForm);
+
+  unloadAllForms();
+  settle();
+  svc->processes->registered.clear();
+  start();
+  FaceForm& face2 = *forms().face;
   QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
-  QApplication::sendEvent(&face, &key);
-  EXPECT_FALSE(face.Timer1->isActive());
+  QApplication::sendEvent(&face2, &key);
+  EXPECT_FALSE(face2.Timer1->isActive());
   RegisterForm* first = forms().registerForm;
   ASSERT_TRUE(first);
-  face.LeaveSplash();  // a late key or tick changes nothing
+  face2.LeaveSplash();  // a late key or tick changes nothing
   EXPECT_EQ(forms().registerForm.data(), first);
 
   unloadAllForms();

@@ -22,6 +22,7 @@ struct RefusalCase {
   DataParts parts;
   bool secondInstance;
   const char* message;
+  const char* damaged = nullptr;  // a file overwritten with rubbish
 };
 
 TEST_F(Start, EachRefusalShowsItsMessageAndEndsWithoutAWindow) {
@@ -30,6 +31,8 @@ TEST_F(Start, EachRefusalShowsItsMessageAndEndsWithoutAWindow) {
       {"word dictionary missing", {.wordDict = false}, false, kMsgDictionary},
       {"phrase dictionary missing", {.phraseDict = false}, false, kMsgDictionary},
       {"second instance", {}, true, kMsgSecondInstance},
+      {"word dictionary damaged", {}, false, kMsgDictionary, "dictlib/mivoec.idx"},
+      {"phrase library damaged", {}, false, kMsgDictionary, "dictlib/mivoexp.lib"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -41,6 +44,7 @@ TEST_F(Start, EachRefusalShowsItsMessageAndEndsWithoutAWindow) {
     QDir().mkpath(home());
     makeProgramFolder(c.parts);
     if (c.secondInstance) svc->processes->running << QString::fromUtf8(kInstanceCaption);
+    if (c.damaged) lexor::test::writeBytes(homeFile(QString::fromLatin1(c.damaged)), std::string(100, 'x'));
 
     EXPECT_FALSE(StartProgram());
     EXPECT_EQ(svc->messages->texts(), QStringList{QString::fromUtf8(c.message)});
