@@ -1,6 +1,7 @@
 #include "shellforms.h"
 
 #include "blankform.h"
+#include "lexorglobals.h"
 #include "faceform.h"
 #include "mainform.h"
 #include "registerform.h"
@@ -18,6 +19,15 @@ void unloadAllForms() {
   unloadForm(f.face);
   unloadForm(f.main);
   unloadForm(f.blank);
+}
+
+void presetFormLoad() { globals().FormLoadOk = 0; }
+bool formLoaded() { return globals().FormLoadOk == 1; }
+
+void showBackdrop() { loadForm(forms().blank).showBackdrop(); }
+
+void hideBackdrop() {
+  if (forms().blank) forms().blank->hide();
 }
 
 }  // namespace lexmain

@@ -40,4 +40,29 @@ void unloadForm(QPointer<T>& slot) {
 // Unloads every window (tests, the end of the program).
 void unloadAllForms();
 
+// The hand-over of a learning window: FormLoadOk is preset to 0, the window
+// is loaded (its constructor is its load, which reads its inputs from
+// globals() and sets FormLoadOk to 1 when its data loaded) behind the grey
+// backdrop, and shown without waiting only then; otherwise it is unloaded
+// again at once. The window, or nullptr when its load failed.
+void presetFormLoad();
+bool formLoaded();
+void showBackdrop();
+void hideBackdrop();
+
+template <typename T>
+T* openLearningWindow(QPointer<T>& slot) {
+  presetFormLoad();
+  showBackdrop();
+  T& window = loadForm(slot);
+  if (!formLoaded()) {
+    unloadForm(slot);
+    hideBackdrop();
+    return nullptr;
+  }
+  window.show();
+  hideBackdrop();
+  return &window;
+}
+
 }  // namespace lexmain
