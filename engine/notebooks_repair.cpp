@@ -138,10 +138,11 @@ int vcRecoverNoteBook(int n) {
     set.add(tagPath(n), blankTagFile(count));
   } else {
     auto tags = coll::readAll(tagPath(n));
-    const std::size_t old = tags && tags->size() >= kTagHeaderLongs * 4 ? tags->size() / 4 - kTagHeaderLongs : 0;
-    if (!tags || old != count || tags->size() % 4 != 0) {
+    const bool whole = tags && tags->size() >= kTagHeaderLongs * 4 && tags->size() % 4 == 0;
+    const std::size_t old = whole ? tags->size() / 4 - kTagHeaderLongs : 0;
+    if (!whole || old != count) {
       lexor::Bytes fitted = blankTagFile(count);
-      if (tags) {
+      if (whole) {
         const std::size_t keep = std::min(count, old) * 4;
         std::copy_n(tags->begin() + kTagHeaderLongs * 4, keep, fitted.begin() + kTagHeaderLongs * 4);
       }
