@@ -68,6 +68,12 @@ void FaceForm::Timer1_Timer() {
   if (m_ticks >= 45) LeaveSplash();
 }
 
+void FaceForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  activateWindow();
+  setFocus();
+}
+
 void FaceForm::keyPressEvent(QKeyEvent* event) {
   LeaveSplash();
   event->accept();

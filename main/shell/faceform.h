@@ -23,6 +23,8 @@ class FaceForm final : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // A window without a frame takes the keyboard only when asked to.
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
