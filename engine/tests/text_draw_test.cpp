@@ -16,6 +16,7 @@
 
 using namespace corvex;
 using corvex::fixtures::gbk;
+using lexor::test::writeBytes;
 
 namespace {
 
@@ -237,6 +238,45 @@ TEST_F(TextDraw, ExtractedWordAndCharacterCell) {
   QImage other = blank(100, 25);
   QPainter q(&other);
   EXPECT_EQ(vcDispExtractedWord(q, "word", 'x'), -1);  // no gap
+}
+
+TEST_F(TextDraw, CommentsAndMatchingGame) {
+  fixtures::ProgramFolder prog;
+  const std::string lib = "$plain[x]" + gbk("n.无") + "$commented[x]n.~" + gbk("注释一") + "~two$tilde[x]~" +
+                          gbk("n.有") + "$cup[k3p]" + gbk("n.杯子") + "$ice cream cone[x]m$";
+  writeBytes(prog.path("bdclib/cm.lib"), lib);
+  ASSERT_GT(vcOpenBookLib("cm"), 0);
+  auto at = [&](const char* word) { return static_cast<std::int32_t>(lib.find(std::string("$") + word)); };
+  struct Case {
+    const char* word;
+    bool ink;
+  } cases[] = {{"plain", false}, {"commented", true}, {"tilde", true}};
+  for (const Case& c : cases) {
+    QImage img = blank(200, 60);
+    QPainter p(&img);
+    p.setFont(wordFont());
+    vcDispComment(at(c.word), p, QRect(10, 10, 180, 40));
+    p.end();
+    EXPECT_EQ(count(img, img.rect(), Ink::Black) > 0, c.ink) << c.word;
+    EXPECT_EQ(count(img, QRect(0, 0, 200, 10), Ink::Black) + count(img, QRect(0, 0, 10, 60), Ink::Black), 0);
+  }
+  // A short word: one line centred both ways.
+  QImage img = blank(200, 60);
+  QPainter p(&img);
+  p.setFont(wordFont());
+  vcDispMatchGameWord(at("cup"), p, QSize(200, 60));
+  p.end();
+  EXPECT_EQ(count(img, QRect(0, 0, 80, 60), Ink::Black) + count(img, QRect(120, 0, 80, 60), Ink::Black), 0);
+  EXPECT_EQ(count(img, QRect(0, 0, 200, 20), Ink::Black) + count(img, QRect(0, 40, 200, 20), Ink::Black), 0);
+  EXPECT_GT(count(img, QRect(80, 20, 40, 20), Ink::Black), 10);
+  // A wide one: wrapped from the top.
+  img = blank(56, 80);  // ICE / CREAM / CONE
+  p.begin(&img);
+  p.setFont(wordFont());
+  vcDispMatchGameWord(at("ice"), p, QSize(56, 80));
+  p.end();
+  EXPECT_GT(count(img, QRect(0, 0, 56, 18), Ink::Black), 10);
+  EXPECT_GT(count(img, QRect(0, 34, 56, 18), Ink::Black), 10);  // the third line
 }
 
 TEST(TextLayout, SampleLinesOfChineseAndEnglish) {
