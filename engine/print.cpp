@@ -172,15 +172,16 @@ std::string realCardFolder() {
 }
 
 // ---- handing over ----------------------------------------------------------------------------
-int vcFindWordpad(std::string_view path, std::string& message) {
-  message.clear();
+VcReport vcFindWordpad(std::string_view path) {
+  VcReport report;
   const QString file = lexor::resolveGbkPath(path);
-  if (QFileInfo(file).isFile() && lexor::opener().open(QFileInfo(file).absoluteFilePath())) return 1;
-  // "找不到wordpad.exe。请您自己用WORD或写字板打开文件。"
-  message =
-      "\xD5\xD2\xB2\xBB\xB5\xBDwordpad.exe\xA1\xA3\xC7\xEB\xC4\xFA\xD7\xD4\xBC\xBA\xD3\xC3WORD\xBB\xF2"
-      "\xD0\xB4\xD7\xD6\xB0\xE5\xB4\xF2\xBF\xAA\xCE\xC4\xBC\xFE\xA1\xA3";
-  return 0;
+  if (QFileInfo(file).isFile() && lexor::opener().open(QFileInfo(file).absoluteFilePath())) {
+    report.result = 1;
+    return report;
+  }
+  report.messages.push_back({QStringLiteral("找不到wordpad.exe。请您自己用WORD或写字板打开文件。"),
+                             QStringLiteral("澄心记 2003")});
+  return report;
 }
 
 int vcStartCardPrinter() {

@@ -221,17 +221,19 @@ TEST_F(TextPrint, OpeningAndStartingThePrinters) {
   fixtures::ProgramFolder prog;
   auto& services = lexor::test::testServices();
   writeBytes(prog.path("tester.ile/list.rtf"), "{\\rtf1}");
-  std::string message;
-  EXPECT_EQ(vcFindWordpad("list.rtf", message), 1);
-  EXPECT_EQ(message, "");
+  VcReport report = vcFindWordpad("list.rtf");
+  EXPECT_EQ(report.result, 1);
+  EXPECT_TRUE(report.messages.empty());
   EXPECT_EQ(services.opener->opened, QStringList{QDir(prog.userFolder()).absoluteFilePath("list.rtf")});
-  const std::string notice = gbk("找不到wordpad.exe。请您自己用WORD或写字板打开文件。");
-  EXPECT_EQ(vcFindWordpad("missing.rtf", message), 0);
-  EXPECT_EQ(message, notice);
+  const VcMessage notice{QString::fromUtf8("找不到wordpad.exe。请您自己用WORD或写字板打开文件。"),
+                         QString::fromUtf8("澄心记 2003")};
+  report = vcFindWordpad("missing.rtf");
+  EXPECT_EQ(report.result, 0);
+  EXPECT_EQ(report.messages, std::vector<VcMessage>{notice});
   services.opener->result = false;
-  EXPECT_EQ(vcFindWordpad("list.rtf", message), 0);
-  EXPECT_EQ(message, notice);
-  EXPECT_EQ(std::string(kPrintNoticeTitle), gbk("澄心记 2003"));
+  report = vcFindWordpad("list.rtf");
+  EXPECT_EQ(report.result, 0);
+  EXPECT_EQ(report.messages, std::vector<VcMessage>{notice});
 
   // The main program makes the program folder current before starting the
   // printer; the printer starts where realcard.tmp was written.

@@ -8,6 +8,8 @@
 // pronunciation line and a meaning line per word; the card printing program
 // reads it back through the readers here. Every file is written through the
 // save helper: a failed write leaves no half file and gives -3.
+#include "engine/vcapi/vc_notes.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -58,11 +60,10 @@ int vcGetMeanFromRealCardFile(std::string& line);
 // more than 30 bytes is handed out 30 bytes (whole characters) at a time.
 int vcPreparePrintedCardMean(std::string_view text, std::string& line, int flag);
 
-// The caption of the engine's notices.
-inline constexpr std::string_view kPrintNoticeTitle = "\xB3\xCE\xD0\xC4\xBC\xC7 2003";  // "澄心记 2003"
-// Opens a print file in the desktop's word processor. 1 when it was handed
-// over; 0 when it could not be, with the notice for the user in message.
-int vcFindWordpad(std::string_view path, std::string& message);
+// Opens a print file in the desktop's word processor. Result 1 when it was
+// handed over; 0 when it could not be, with the notice for the user
+// ("找不到wordpad.exe。请您自己用WORD或写字板打开文件。", titled "澄心记 2003").
+VcReport vcFindWordpad(std::string_view path);
 // Starts the card printing program prtcrd.exe (of the current folder, else the
 // program folder) in the folder of the last realcard.tmp. 33 when it started,
 // 2 when it could not be started.
