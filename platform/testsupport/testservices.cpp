@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace lexor::test {
 
@@ -118,7 +119,16 @@ Pcm RecordingSpeech::synthesize(const QString& text) {
 
 namespace {
 TestServices g_test;
+
+// A new empty folder per test under one temporary folder of the test run.
+QString freshConfigHome() {
+  static QTemporaryDir base;
+  static int serial = 0;
+  const QString path = base.filePath(QStringLiteral("config%1").arg(++serial));
+  QDir().mkpath(path);
+  return path;
 }
+}  // namespace
 
 TestServices& installTestServices() {
   Services& s = services();
@@ -130,6 +140,9 @@ TestServices& installTestServices() {
   g_test.sound = std::make_shared<RecordingSoundOut>();
   g_test.microphone = std::make_shared<BufferMicrophone>();
   g_test.speech = std::make_shared<RecordingSpeech>();
+  g_test.configHome = freshConfigHome();
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(g_test.configHome));
+  g_test.settings = std::make_shared<IniSettings>(settingsFolder());
   s.messages = g_test.messages;
   s.dialogs = g_test.dialogs;
   s.clock = g_test.clock;
@@ -138,8 +151,8 @@ TestServices& installTestServices() {
   s.sound = g_test.sound;
   s.microphone = g_test.microphone;
   s.speech = g_test.speech;
+  s.settings = g_test.settings;
   s.random.reset();
-  s.settings.reset();
   ensureDefaultServices();
   if (s.random) s.random->seed(12345);
   return g_test;

@@ -1,6 +1,7 @@
 #pragma once
 // Test doubles of the platform services and small fixtures shared by all tests.
 #include "platform/services.h"
+#include "platform/settingsstore.h"
 
 #include <QDir>
 #include <QString>
@@ -137,10 +138,14 @@ struct TestServices {
   std::shared_ptr<RecordingSoundOut> sound;
   std::shared_ptr<BufferMicrophone> microphone;
   std::shared_ptr<RecordingSpeech> speech;
+  std::shared_ptr<IniSettings> settings;
+  QString configHome;  // this test's XDG_CONFIG_HOME
 };
 
-// Replaces every service with a fresh double (settings: the real INI store in
-// this test's private config folder; random: fixed seed). Called before each test.
+// Replaces every service with a fresh double (random: fixed seed) and gives the
+// test a config folder of its own (XDG_CONFIG_HOME points to a new empty
+// folder) with the real INI store on it, so no test sees another one's
+// settings. Called before each test.
 TestServices& installTestServices();
 TestServices& testServices();
 

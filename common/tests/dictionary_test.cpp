@@ -1,0 +1,383 @@
+#include "common/dictionary.h"
+#include "common/dictwriter.h"
+
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/records.h"
+#include "platform/testsupport/testservices.h"
+
+#include <QDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace ktcomm;
+using lexor::test::TempCwd;
+
+namespace {
+
+std::string g(const char* utf8) { return lexor::toGbk(QString::fromUtf8(utf8)); }
+
+DictEntry entry(const char* word, const char* pron,
+                std::initializer_list<std::pair<int, std::vector<const char*>>> sections) {
+  DictEntry e;
+  e.headword = g(word);
+  e.phonetics = pron;
+  for (const auto& [s, lines] : sections)
+    for (const char* line : lines) e.sections[s].push_back(g(line));
+  return e;
+}
+
+// Given out of order on purpose: the writer sorts.
+std::vector<DictEntry> wordEntries() {
+  return {
+      entry("zymurgy", "zai'm2:d7i", {{0, {"n. 酿造学"}}}),
+      entry("apple", "'9pl",
+            {{0, {"n. 苹果", "n. 苹果树"}},
+             {1, {"fruit with red or green skin"}},
+             {2, {"An ～ a day keeps the doctor away.", "一天一个苹果，医生远离我。", "She ate an apple.",
+                  "她吃了一个苹果。"}},
+             {3, {"the ～ of one's eye 掌上明珠"}},
+             {4, {"复数: apples"}},
+             {5, {"appl 苹果"}},
+             {6, {"pear", "fruit"}}}),
+      entry("china", "'t6ain2", {{0, {"n. 瓷器"}}}),
+      entry("a", "2", {{0, {"art. 一个"}}}),
+      entry("China", "'t6ain2", {{0, {"n. 中国"}}}),
+      entry("record", "", {{0, {"n. 记录"}}, {3, {"on ～ 记录在案"}}}),
+  };
+}
+
+std::vector<DictEntry> phraseEntries() {
+  return {
+      entry("look up", "", {{0, {"查阅", "向上看"}}, {2, {"Look up the word.", "查这个词。"}}}),
+      entry("zero in on", "", {{0, {"对准"}}}),
+      entry("a bit", "", {{0, {"有点"}}}),
+  };
+}
+
+class DictTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("DictLib")));
+    QString error;
+    ASSERT_TRUE(writeDictionary(DictKind::Word, wordEntries(), m_idx, m_lib, &error)) << error.toStdString();
+    ASSERT_TRUE(writeDictionary(DictKind::Phrase, phraseEntries(), m_expIdx, m_expLib, &error))
+        << error.toStdString();
+    openBoth();
+  }
+  void openBoth() {
+    // Paths as the main program passes them: backslashes, other letter case.
+    vcInitDictObject(m_word, "dictlib\\mivoec.idx", "dictlib\\mivoec.lib");
+    vcInitExpDictObject(m_phrase, "dictlib\\MIVOEXP.idx", "dictlib\\mivoexp.LIB");
+    ASSERT_EQ(vcCmOpenDict(m_word), 0);
+    ASSERT_EQ(vcCmOpenExpDict(m_phrase), 0);
+  }
+  std::vector<int> counts(const DictObject& d) {
+    std::vector<int> c;
+    for (int s = 0; s < kDictSectionCount; ++s) c.push_back(d.sectionCount(s));
+    return c;
+  }
+
+  TempCwd m_cwd;
+  const QString m_idx = QStringLiteral("DictLib/mivoec.idx"), m_lib = QStringLiteral("DictLib/mivoec.lib");
+  const QString m_expIdx = QStringLiteral("DictLib/mivoexp.idx"), m_expLib = QStringLiteral("DictLib/mivoexp.lib");
+  DictObject m_word;
+  ExpDictObject m_phrase;
+};
+
+}  // namespace
+
+TEST_F(DictTest, WordLookup) {
+  struct Case {
+    std::string text;
+    int result;
+    const char* headword;
+    const char* meaning;
+    std::vector<int> counts;
+  } cases[] = {
+      {"apple", 7, "apple", "n. 苹果 n. 苹果树", {2, 1, 4, 1, 1, 1, 2}},
+      {"APPLE", 7, "apple", "n. 苹果 n. 苹果树", {2, 1, 4, 1, 1, 1, 2}},
+      {"  Apple\t", 7, "apple", "n. 苹果 n. 苹果树", {2, 1, 4, 1, 1, 1, 2}},
+      {std::string("apple\0xyz", 9), 7, "apple", "n. 苹果 n. 苹果树", {2, 1, 4, 1, 1, 1, 2}},
+      {"a", 1, "a", "art. 一个", {1, 0, 0, 0, 0, 0, 0}},  // first entry
+      {"A", 1, "a", "art. 一个", {1, 0, 0, 0, 0, 0, 0}},
+      {"ZYMURGY", 1, "zymurgy", "n. 酿造学", {1, 0, 0, 0, 0, 0, 0}},  // last entry
+      {"China", 1, "China", "n. 中国", {1, 0, 0, 0, 0, 0, 0}},  // exact spelling wins
+      {"china", 1, "china", "n. 瓷器", {1, 0, 0, 0, 0, 0, 0}},
+      {"CHINA", 1, "China", "n. 中国", {1, 0, 0, 0, 0, 0, 0}},  // otherwise the first of the run
+      {"record", 2, "record", "n. 记录", {1, 0, 0, 1, 0, 0, 0}},
+      {"appl", -1, "", "", {0, 0, 0, 0, 0, 0, 0}},
+      {"applex", -1, "", "", {0, 0, 0, 0, 0, 0, 0}},
+      {"0", -1, "", "", {0, 0, 0, 0, 0, 0, 0}},    // before the first
+      {"zzz", -1, "", "", {0, 0, 0, 0, 0, 0, 0}},  // after the last
+      {"", -1, "", "", {0, 0, 0, 0, 0, 0, 0}},
+      {"look up", -1, "", "", {0, 0, 0, 0, 0, 0, 0}},  // phrases are in the other dictionary
+      {std::string(80, 'a'), -1, "", "", {0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    vcCmSearchWord(m_word, "apple");  // a miss must not leave the previous entry behind
+    EXPECT_EQ(vcCmSearchWord(m_word, c.text), c.result) << c.text;
+    EXPECT_EQ(m_word.headword(), g(c.headword)) << c.text;
+    EXPECT_EQ(m_word.meaning(), g(c.meaning)) << c.text;
+    EXPECT_EQ(counts(m_word), c.counts) << c.text;
+  }
+}
+
+TEST_F(DictTest, PhraseLookup) {
+  struct Case {
+    const char* text;
+    int result;
+    int meaningCount, exampleCount;
+  } cases[] = {
+      {"look up", 2, 2, 2}, {"LOOK Up ", 2, 2, 2}, {"a bit", 1, 1, 0},
+      {"zero in on", 1, 1, 0}, {"look", -1, 0, 0}, {"apple", -1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(vcCmSearchExp(m_phrase, c.text), c.result) << c.text;
+    EXPECT_EQ(m_phrase.sectionCount(SectionMeaning), c.meaningCount) << c.text;
+    EXPECT_EQ(m_phrase.sectionCount(SectionExamples), c.exampleCount) << c.text;
+  }
+}
+
+TEST_F(DictTest, ManyEntriesAllFoundByBisection) {
+  // Every size from 1 to 40 entries: each entry and the gaps around it.
+  for (int n = 1; n <= 40; ++n) {
+    std::vector<DictEntry> entries;
+    for (int i = 0; i < n; ++i) entries.push_back(entry(QStringLiteral("w%1").arg(i * 2, 3, 10, QChar(u'0')).toLatin1().constData(), "", {{0, {"x"}}}));
+    ASSERT_TRUE(writeDictionary(DictKind::Word, entries, m_idx, m_lib));
+    openBoth();
+    ASSERT_EQ(m_word.entryCount(), n);
+    for (int k = 0; k <= 2 * n; ++k) {
+      const std::string w = QStringLiteral("W%1").arg(k, 3, 10, QChar(u'0')).toStdString();
+      EXPECT_EQ(vcCmSearchWord(m_word, w), k % 2 == 0 && k < 2 * n ? 1 : -1) << n << " " << w;
+    }
+  }
+}
+
+TEST_F(DictTest, DetailSectionsWithHeadings) {
+  ASSERT_EQ(vcCmSearchWord(m_word, "apple"), 7);
+  struct Case {
+    std::vector<int> sections;
+    const char* text;
+  } cases[] = {
+      {{0, 1, 2, 3, 5},
+       "<<<词义>>>\r\nn. 苹果\r\nn. 苹果树\r\n<<<英释>>>\r\nfruit with red or green skin\r\n"
+       "<<<例句>>>\r\nAn ～ a day keeps the doctor away.\r\n一天一个苹果，医生远离我。\r\n"
+       "She ate an apple.\r\n她吃了一个苹果。\r\n<<<短语>>>\r\nthe ～ of one's eye 掌上明珠\r\n"
+       "<<<词根>>>\r\nappl 苹果\r\n"},
+      {{3, 1, 2, 0, 5},
+       "<<<短语>>>\r\nthe ～ of one's eye 掌上明珠\r\n<<<英释>>>\r\nfruit with red or green skin\r\n"
+       "<<<例句>>>\r\nAn ～ a day keeps the doctor away.\r\n一天一个苹果，医生远离我。\r\n"
+       "She ate an apple.\r\n她吃了一个苹果。\r\n<<<词义>>>\r\nn. 苹果\r\nn. 苹果树\r\n<<<词根>>>\r\nappl 苹果\r\n"},
+      {{4, 6}, "<<<变化>>>\r\n复数: apples\r\n<<<相关词>>>\r\npear\r\nfruit\r\n"},
+      {{8, -1, 4}, "<<<变化>>>\r\n复数: apples\r\n"},  // numbers without a section are skipped
+      {{}, ""},
+  };
+  for (const auto& c : cases) {
+    std::string buffer = "old text";
+    const int n = vcCmGetDetail(m_word, buffer, c.sections);
+    EXPECT_EQ(buffer, g(c.text));
+    EXPECT_EQ(n, static_cast<int>(buffer.size()));
+    EXPECT_EQ(m_word.text(), buffer);  // the object's own text buffer
+  }
+
+  // One section of sample pairs: heading plus two pairs, five CR bytes.
+  std::string buffer;
+  vcCmGetDetail(m_word, buffer, std::vector<int>{SectionExamples});
+  EXPECT_EQ(std::count(buffer.begin(), buffer.end(), '\r'), 5);
+
+  // A word without forms or related words gives nothing for the second pane.
+  ASSERT_EQ(vcCmSearchWord(m_word, "a"), 1);
+  EXPECT_EQ(vcCmGetDetail(m_word, buffer, std::vector<int>{4, 6}), 0);
+  EXPECT_EQ(buffer, "");
+  ASSERT_EQ(vcCmSearchWord(m_word, "missing"), -1);
+  EXPECT_EQ(vcCmGetDetail(m_word, buffer, std::vector<int>{0, 1, 2, 3, 5}), 0);
+  EXPECT_EQ(buffer, "");
+
+  ASSERT_EQ(vcCmSearchExp(m_phrase, "look up"), 2);
+  const int n = vcCmGetDetailExp(m_phrase, buffer, std::vector<int>{2, 0});
+  EXPECT_EQ(n, static_cast<int>(buffer.size()));
+  EXPECT_EQ(buffer, g("<<<例句>>>\r\nLook up the word.\r\n查这个词。\r\n<<<词义>>>\r\n查阅\r\n向上看\r\n"));
+}
+
+TEST_F(DictTest, MeaningAndPhoneticsLookups) {
+  struct Case {
+    const char* word;
+    int result;
+    const char* meaning;
+    const char* pron;
+    int pronResult;
+    const char* pronOut;
+  } cases[] = {
+      {"apple", 1, "n. 苹果 n. 苹果树", "['9pl]", 6, "['9pl]"},
+      {"Zymurgy", 1, "n. 酿造学", "[zai'm2:d7i]", 12, "[zai'm2:d7i]"},
+      {"record", 1, "n. 记录", "[]", 2, "[]"},
+      {"missing", 0, "", "", 0, "[]"},
+  };
+  ASSERT_EQ(vcCmSearchWord(m_word, "china"), 1);
+  for (const auto& c : cases) {
+    std::string meaning = "old", pron = "old";
+    EXPECT_EQ(vcCmGetDictMeanAndPron(m_word, c.word, meaning, pron), c.result) << c.word;
+    EXPECT_EQ(meaning, g(c.meaning)) << c.word;
+    EXPECT_EQ(pron, c.pron) << c.word;
+    EXPECT_EQ(vcCmGetDictPron(m_word, c.word, pron), c.pronResult) << c.word;
+    EXPECT_EQ(pron, c.pronOut) << c.word;
+  }
+  // The quick lookups leave the detail panes' entry alone.
+  EXPECT_EQ(m_word.headword(), "china");
+  EXPECT_EQ(m_word.phonetics(), "['t6ain2]");
+
+  struct PhraseCase {
+    const char* phrase;
+    const char* meaning;
+  } phrases[] = {{"look up", "查阅 向上看"}, {"A BIT", "有点"}, {"look", ""}};
+  for (const auto& c : phrases) {
+    std::string meaning = "old";
+    EXPECT_EQ(vcCmGetDictExpMean(m_phrase, c.phrase, meaning), static_cast<int>(g(c.meaning).size())) << c.phrase;
+    EXPECT_EQ(meaning, g(c.meaning)) << c.phrase;
+  }
+}
+
+TEST_F(DictTest, ClosedOrUninitialisedDictionaryFindsNothing) {
+  vcCmCloseDict(m_word);
+  EXPECT_EQ(vcCmSearchWord(m_word, "apple"), -1);
+  std::string meaning, pron;
+  EXPECT_EQ(vcCmGetDictMeanAndPron(m_word, "apple", meaning, pron), 0);
+  EXPECT_EQ(vcCmOpenDict(m_word), 0);  // reopening works
+  EXPECT_EQ(vcCmSearchWord(m_word, "apple"), 7);
+
+  DictObject fresh;
+  EXPECT_EQ(vcCmOpenDict(fresh), -1);
+  EXPECT_EQ(vcCmSearchWord(fresh, "apple"), -1);
+
+  // Each object opens only its own kind of index.
+  DictObject wrongKind;
+  vcInitDictObject(wrongKind, "dictlib/mivoexp.idx", "dictlib/mivoexp.lib");
+  EXPECT_EQ(vcCmOpenDict(wrongKind), -1);
+}
+
+TEST_F(DictTest, DamagedFilesGiveErrorsNotCrashes) {
+  vcCmCloseDict(m_word);
+  const std::string idx = lexor::test::readBytes(m_idx);
+  const std::string lib = lexor::test::readBytes(m_lib);
+  const std::size_t rec0 = dictfile::kHeaderBytes;  // record of "a"
+  const std::size_t rec1 = rec0 + dictfile::kRecordBytes;
+  auto patched = [](std::string s, std::size_t at, std::string_view bytes) {
+    return s.replace(at, bytes.size(), bytes);
+  };
+  auto u32 = [](std::uint32_t v) {
+    lexor::RecordWriter w;
+    w.u32(v);
+    return std::string(w.data().begin(), w.data().end());
+  };
+  std::string swapped = idx;
+  std::swap_ranges(swapped.begin() + rec0, swapped.begin() + rec1, swapped.begin() + rec1);
+  const std::size_t appleAt = lib.find("apple\r\n");
+  ASSERT_NE(appleAt, std::string::npos);
+
+  struct Case {
+    const char* what;
+    std::function<std::pair<std::string, std::string>()> files;  // index, library
+    int open;    // expected open result
+    int search;  // expected search result for "apple" when open
+  } cases[] = {
+      {"empty index", [&] { return std::pair{std::string(), lib}; }, -1, -1},
+      {"short header", [&] { return std::pair{idx.substr(0, 20), lib}; }, -1, -1},
+      {"cut record", [&] { return std::pair{idx.substr(0, idx.size() - 1), lib}; }, -1, -1},
+      {"bad magic", [&] { return std::pair{patched(idx, 0, "XXXX"), lib}; }, -1, -1},
+      {"other version", [&] { return std::pair{patched(idx, 4, u32(2)), lib}; }, -1, -1},
+      {"huge count", [&] { return std::pair{patched(idx, 12, u32(0x7FFFFFFF)), lib}; }, -1, -1},
+      {"library longer", [&] { return std::pair{idx, lib + "x"}; }, -1, -1},
+      {"library shorter", [&] { return std::pair{idx, lib.substr(0, lib.size() - 1)}; }, -1, -1},
+      {"entry past the end",
+       [&] { return std::pair{patched(idx, rec0 + dictfile::kOffsetAt, u32(0xFFFFFFF0)), lib}; }, -1, -1},
+      {"entry too long", [&] { return std::pair{patched(idx, rec0 + dictfile::kLengthAt, u32(0x7FFFFFFF)), lib}; }, -1, -1},
+      {"keys out of order", [&] { return std::pair{swapped, lib}; }, -1, -1},
+      {"key without end", [&] { return std::pair{patched(idx, rec0, std::string(dictfile::kKeyField, 'a')), lib}; }, -1, -1},
+      {"empty key", [&] { return std::pair{patched(idx, rec0, std::string(1, '\0')), lib}; }, -1, -1},
+      // Damage inside the library text: the dictionary opens, the entry is refused.
+      {"headword differs", [&] { return std::pair{idx, patched(lib, appleAt, "appel")}; }, 0, -1},
+      {"broken line end", [&] { return std::pair{idx, patched(lib, appleAt + 5, "\n\r")}; }, 0, -1},
+      {"heading repeated", [&] {
+         return std::pair{idx, patched(lib, lib.find(g("<<<例句>>>"), appleAt), g("<<<词义>>>"))};
+       }, 0, -1},
+      {"bracket missing", [&] { return std::pair{idx, patched(lib, appleAt + 7, "(")}; }, 0, -1},
+      {"phonetics with $", [&] { return std::pair{idx, patched(lib, appleAt + 8, "$")}; }, 0, -1},
+  };
+  for (const auto& c : cases) {
+    const auto [i, l] = c.files();
+    ASSERT_TRUE(lexor::test::writeBytes(m_idx, i));
+    ASSERT_TRUE(lexor::test::writeBytes(m_lib, l));
+    EXPECT_EQ(vcCmOpenDict(m_word), c.open) << c.what;
+    EXPECT_EQ(vcCmSearchWord(m_word, "apple"), c.search) << c.what;
+    std::string buffer;
+    const int n = vcCmGetDetail(m_word, buffer, std::vector<int>{0, 1, 2});
+    EXPECT_EQ(n, static_cast<int>(buffer.size())) << c.what;
+    EXPECT_EQ(n > 0, c.search >= 0) << c.what;
+    if (c.open == 0) {
+      EXPECT_EQ(vcCmSearchWord(m_word, "China"), 1) << c.what;  // other entries still work
+    }
+    vcCmCloseDict(m_word);
+  }
+  ASSERT_TRUE(QFile::remove(m_lib));
+  ASSERT_TRUE(lexor::test::writeBytes(m_idx, idx));
+  EXPECT_EQ(vcCmOpenDict(m_word), -1) << "missing library";
+}
+
+TEST_F(DictTest, WriterRefusesEntriesTheFormatCannotHold) {
+  struct Case {
+    const char* what;
+    DictKind kind;
+    DictEntry bad;
+  } cases[] = {
+      {"empty headword", DictKind::Word, entry("", "", {{0, {"x"}}})},
+      {"long headword", DictKind::Word, entry(std::string(56, 'a').c_str(), "", {{0, {"x"}}})},
+      {"blank around headword", DictKind::Word, entry("apple ", "", {{0, {"x"}}})},
+      {"line break in a line", DictKind::Word, entry("pear", "", {{0, {"x\r\ny"}}})},
+      {"line equal to a heading", DictKind::Word, entry("pear", "", {{0, {"<<<例句>>>"}}})},
+      {"bracket in phonetics", DictKind::Word, entry("pear", "p/]", {{0, {"x"}}})},
+      {"Chinese in phonetics", DictKind::Word, entry("pear", "p中", {{0, {"x"}}})},
+      {"long phonetics", DictKind::Word, entry("pear", std::string(61, 'p').c_str(), {{0, {"x"}}})},
+      {"examples not in pairs", DictKind::Word, entry("pear", "", {{2, {"A pear.", "一个梨。", "Pears."}}})},
+      {"phrase with word forms", DictKind::Phrase, entry("pick up", "", {{4, {"picked up"}}})},
+      {"repeated headword", DictKind::Word, entry("apple", "", {{0, {"again"}}})},
+  };
+  const std::string oldIdx = lexor::test::readBytes(m_idx);
+  for (const auto& c : cases) {
+    auto entries = c.kind == DictKind::Phrase ? phraseEntries() : wordEntries();
+    entries.push_back(c.bad);
+    QString error;
+    EXPECT_FALSE(writeDictionary(c.kind, entries, m_idx, m_lib, &error)) << c.what;
+    EXPECT_FALSE(error.isEmpty()) << c.what;
+    EXPECT_EQ(lexor::test::readBytes(m_idx), oldIdx) << c.what;
+  }
+  // The longest headword and phonetics the format holds are fine.
+  auto entries = wordEntries();
+  entries.push_back(entry(std::string(55, 'b').c_str(), std::string(60, 'p').c_str(), {{0, {"x"}}}));
+  ASSERT_TRUE(writeDictionary(DictKind::Word, entries, m_idx, m_lib));
+  openBoth();
+  EXPECT_EQ(vcCmSearchWord(m_word, std::string(55, 'B')), 1);
+  EXPECT_EQ(m_word.phonetics(), "[" + std::string(60, 'p') + "]");
+}
+
+TEST_F(DictTest, FailedRewriteKeepsAReadableDictionary) {
+  auto entries = wordEntries();
+  entries.push_back(entry("pear", "p/2", {{0, {"n. 梨"}}}));
+  for (std::int64_t failAfter : {0, 40, 600, 10000}) {
+    lexor::AtomicFile::setFailAfterBytesForTesting(failAfter);
+    const bool written = writeDictionary(DictKind::Word, entries, m_idx, m_lib);
+    lexor::AtomicFile::setFailAfterBytesForTesting(-1);
+    // Whatever was left, it opens as the old dictionary, as the new one, or not at
+    // all; it never gives the text of another entry.
+    vcCmCloseDict(m_word);
+    const int open = vcCmOpenDict(m_word);
+    if (written) {
+      ASSERT_EQ(open, 0) << failAfter;
+      EXPECT_EQ(vcCmSearchWord(m_word, "pear"), 1) << failAfter;
+    } else if (open == 0) {
+      EXPECT_EQ(vcCmSearchWord(m_word, "pear"), -1) << failAfter;
+      EXPECT_EQ(vcCmSearchWord(m_word, "apple"), 7) << failAfter;
+    }
+    ASSERT_TRUE(writeDictionary(DictKind::Word, wordEntries(), m_idx, m_lib));  // back to the fixture
+  }
+}
