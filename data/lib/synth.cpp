@@ -1,11 +1,11 @@
 #include "data/lib/synth.h"
 
 #include "data/lib/samples.h"
+#include "platform/speech.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <espeak-ng/speak_lib.h>
 
 #include <charconv>
 #include <memory>
@@ -13,13 +13,6 @@
 namespace databuild {
 
 namespace {
-
-std::vector<std::int16_t>* g_collect = nullptr;
-
-int collectSamples(short* wav, int count, espeak_EVENT*) {
-  if (wav && count > 0 && g_collect) g_collect->insert(g_collect->end(), wav, wav + count);
-  return 0;
-}
 
 std::uint32_t toU32(std::string_view s, bool& ok) {
   std::uint32_t v = 0;
@@ -30,73 +23,55 @@ std::uint32_t toU32(std::string_view s, bool& ok) {
 
 }  // namespace
 
-bool speakWords(const std::vector<std::string>& words, const QString& folder, std::uint32_t firstFileNo,
-                std::uint32_t fileNoStep, std::uint64_t maxFileBytes, std::vector<VoicedWord>& voiced,
+bool speakWords(const std::vector<std::string>& words, const QString& samplePath, std::vector<VoicedWord>& voiced,
                 QString* error) {
-  const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
-  if (rate <= 0) {
+  // The programs' own synthesiser, so that recorded words and the speech
+  // fallback for words without a recording sound alike.
+  lexor::EspeakSpeech speech;
+  if (!speech.available()) {
     if (error) *error = QStringLiteral("espeak-ng cannot start (is espeak-ng-data installed?)");
     return false;
   }
-  if (espeak_SetVoiceByName("en") != EE_OK) {
-    if (error) *error = QStringLiteral("espeak-ng has no English voice");
-    return false;
-  }
-  espeak_SetParameter(espeakRATE, 150, 0);
-  espeak_SetSynthCallback(collectSamples);
 
-  std::uint32_t fileNo = firstFileNo;
-  std::unique_ptr<QFile> file;
+  auto file = std::make_unique<QFile>(samplePath);
   std::uint64_t fileBytes = 0;
-  auto openFile = [&]() {
-    file = std::make_unique<QFile>(QDir(folder).filePath(QStringLiteral("w%1.sd").arg(fileNo)));
-    fileBytes = 0;
-    return file->open(QIODevice::WriteOnly | QIODevice::Truncate);
-  };
-  if (!openFile()) {
-    if (error) *error = QStringLiteral("cannot write %1").arg(file->fileName());
+  if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (error) *error = QStringLiteral("cannot write %1").arg(samplePath);
     return false;
   }
   std::vector<std::int16_t> pcm;
-  g_collect = &pcm;
   for (const std::string& w : words) {
-    pcm.clear();
-    espeak_Synth(w.c_str(), w.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
-    espeak_Synchronize();
-    std::vector<std::uint8_t> s = librarySamples(pcm, rate);
+    const lexor::Pcm spoken = speech.synthesize(QString::fromStdString(w));
+    if (spoken.bitsPerSample != 16 || spoken.channels != 1 || spoken.data.size() < 2) continue;
+    pcm.resize(spoken.data.size() / 2);
+    for (std::size_t i = 0; i < pcm.size(); ++i)
+      pcm[i] = static_cast<std::int16_t>(spoken.data[2 * i] | (spoken.data[2 * i + 1] << 8));
+    std::vector<std::uint8_t> s = librarySamples(pcm, spoken.sampleRate);
     if (s.empty()) continue;
-    if (fileBytes > 0 && fileBytes + s.size() > maxFileBytes) {
-      file->close();
-      fileNo += fileNoStep;
-      if (!openFile()) {
-        if (error) *error = QStringLiteral("cannot write %1").arg(file->fileName());
-        g_collect = nullptr;
-        return false;
-      }
+    if (fileBytes + s.size() > 0xFFFFFFFFull) {
+      if (error) *error = QStringLiteral("%1 grew past 4 GiB").arg(samplePath);
+      return false;
     }
     if (file->write(reinterpret_cast<const char*>(s.data()), static_cast<qint64>(s.size())) !=
         static_cast<qint64>(s.size())) {
       if (error) *error = QStringLiteral("cannot write %1").arg(file->fileName());
-      g_collect = nullptr;
       return false;
     }
-    voiced.push_back({w, fileNo, static_cast<std::uint32_t>(fileBytes), static_cast<std::uint32_t>(s.size())});
+    voiced.push_back({w, 0, static_cast<std::uint32_t>(fileBytes), static_cast<std::uint32_t>(s.size())});
     fileBytes += s.size();
   }
-  g_collect = nullptr;
   if (!file->flush()) {
     if (error) *error = QStringLiteral("cannot write %1").arg(file->fileName());
     return false;
   }
   file->close();
-  espeak_Terminate();
   return true;
 }
 
 std::string formatVoiced(const std::vector<VoicedWord>& voiced) {
   std::string out;
   for (const VoicedWord& v : voiced)
-    out += v.word + '\t' + std::to_string(v.fileNo) + '\t' + std::to_string(v.offset) + '\t' +
+    out += v.word + '\t' + std::to_string(v.worker) + '\t' + std::to_string(v.offset) + '\t' +
            std::to_string(v.count) + '\n';
   return out;
 }
@@ -123,9 +98,13 @@ bool parseVoiced(std::string_view text, std::vector<VoicedWord>& voiced) {
   return true;
 }
 
-bool speakInParallel(const QString& program, const std::vector<std::string>& words, const QString& folder,
-                     int workers, const QString& scratchFolder, std::vector<VoicedWord>& voiced, QString* error) {
-  workers = std::max(1, workers);
+QString samplePath(const QString& scratchFolder, std::uint32_t worker) {
+  return QDir(scratchFolder).filePath(QStringLiteral("voice%1.raw").arg(worker));
+}
+
+bool speakInParallel(const QString& program, const std::vector<std::string>& words, int workers,
+                     const QString& scratchFolder, std::vector<VoicedWord>& voiced, QString* error) {
+  workers = std::max(1, std::min<int>(workers, static_cast<int>(std::max<std::size_t>(words.size(), 1))));
   std::vector<std::unique_ptr<QProcess>> procs;
   QStringList results;
   for (int k = 0; k < workers; ++k) {
@@ -143,7 +122,7 @@ bool speakInParallel(const QString& program, const std::vector<std::string>& wor
     lf.close();
     auto p = std::make_unique<QProcess>();
     p->setProcessChannelMode(QProcess::ForwardedChannels);
-    p->start(program, {QStringLiteral("--speak"), listPath, folder, QString::number(k), QString::number(workers),
+    p->start(program, {QStringLiteral("--speak"), listPath, samplePath(scratchFolder, static_cast<std::uint32_t>(k)),
                        resultPath});
     procs.push_back(std::move(p));
     results << resultPath;
@@ -158,23 +137,34 @@ bool speakInParallel(const QString& program, const std::vector<std::string>& wor
     }
   }
   if (!ok) return false;
-  for (const QString& r : results) {
-    QFile f(r);
+  std::vector<std::vector<VoicedWord>> parts(static_cast<std::size_t>(workers));
+  for (int k = 0; k < workers; ++k) {
+    QFile f(results[k]);
     if (!f.open(QIODevice::ReadOnly)) {
-      if (error) *error = QStringLiteral("cannot read %1").arg(r);
+      if (error) *error = QStringLiteral("cannot read %1").arg(results[k]);
       return false;
     }
     const QByteArray text = f.readAll();
-    if (!parseVoiced(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), voiced)) {
-      if (error) *error = QStringLiteral("bad worker result %1").arg(r);
+    auto& part = parts[static_cast<std::size_t>(k)];
+    if (!parseVoiced(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), part)) {
+      if (error) *error = QStringLiteral("bad worker result %1").arg(results[k]);
       return false;
     }
+    for (VoicedWord& v : part) v.worker = static_cast<std::uint32_t>(k);
+  }
+  // Back into the order of `words`: worker k had words k, k + workers, ...;
+  // a word without sound is missing from its worker's list.
+  std::vector<std::size_t> next(parts.size(), 0);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    auto& part = parts[i % parts.size()];
+    std::size_t& n = next[i % parts.size()];
+    if (n < part.size() && part[n].word == words[i]) voiced.push_back(part[n++]);
   }
   return true;
 }
 
 int speakWorkerMain(const QStringList& args) {
-  if (args.size() != 5) return 2;
+  if (args.size() != 3) return 2;
   QFile lf(args[0]);
   if (!lf.open(QIODevice::ReadOnly)) return 3;
   std::vector<std::string> words;
@@ -182,12 +172,12 @@ int speakWorkerMain(const QStringList& args) {
     if (!line.isEmpty()) words.emplace_back(line.constData(), static_cast<std::size_t>(line.size()));
   std::vector<VoicedWord> voiced;
   QString error;
-  if (!speakWords(words, args[1], args[2].toUInt(), args[3].toUInt(), kMaxSampleFileBytes, voiced, &error)) {
+  if (!speakWords(words, args[1], voiced, &error)) {
     fprintf(stderr, "%s\n", qPrintable(error));
     return 1;
   }
   const std::string text = formatVoiced(voiced);
-  QFile rf(args[4]);
+  QFile rf(args[2]);
   if (!rf.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
       rf.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
     return 4;

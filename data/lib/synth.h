@@ -2,7 +2,8 @@
 // The pronunciation library: every word spoken by espeak-ng and stored as
 // 8-bit samples at 11025 per second. The synthesiser keeps global state and
 // is not safe across threads, so the work is split over worker processes,
-// each speaking its share of the words into sample files of its own.
+// each speaking its share of the words into a scratch file of its own; the
+// builder then hands the voices, in word order, to the engine's sound library writer.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -12,39 +13,36 @@
 
 namespace databuild {
 
-// One word's voice in a sample file.
+// One word's voice in a worker's scratch file.
 struct VoicedWord {
-  std::string word;  // as given (ASCII)
-  std::uint32_t fileNo = 0;
+  std::string word;          // as given (ASCII)
+  std::uint32_t worker = 0;  // whose scratch file holds it
   std::uint32_t offset = 0;
   std::uint32_t count = 0;
 };
 
 // The worker's side: speaks `words` in order and appends their samples to
-// sample files "w<N>.sd" in `folder`, starting with number firstFileNo and
-// going on to firstFileNo + fileNoStep, + 2 x fileNoStep ... whenever a file
-// would pass maxFileBytes. Words the synthesiser gives no sound for are left
-// out. False with a message when the synthesiser cannot start or a file
-// cannot be written.
-bool speakWords(const std::vector<std::string>& words, const QString& folder, std::uint32_t firstFileNo,
-                std::uint32_t fileNoStep, std::uint64_t maxFileBytes, std::vector<VoicedWord>& voiced,
+// the file samplePath. Words the synthesiser gives no sound for are left out.
+// False with a message when the synthesiser cannot start or the file cannot
+// be written.
+bool speakWords(const std::vector<std::string>& words, const QString& samplePath, std::vector<VoicedWord>& voiced,
                 QString* error);
 
-// Worker results travel as text lines "word<TAB>file<TAB>offset<TAB>count".
+// Worker results travel as text lines "word<TAB>worker<TAB>offset<TAB>count".
 std::string formatVoiced(const std::vector<VoicedWord>& voiced);
 bool parseVoiced(std::string_view text, std::vector<VoicedWord>& voiced);
 
 // The parent's side: runs `workers` copies of `program` with the arguments
-// "--speak <word list> <folder> <first file number> <step> <result file>",
-// hands each every workers-th word and gathers their results. False with a
-// message when a worker fails.
-bool speakInParallel(const QString& program, const std::vector<std::string>& words, const QString& folder,
-                     int workers, const QString& scratchFolder, std::vector<VoicedWord>& voiced, QString* error);
+// "--speak <word list> <sample file> <result file>", hands each every
+// workers-th word and gathers their results, in the order of `words`, into
+// `voiced`; the samples lie in scratchFolder/voice<k>.raw (see samplePath).
+// False with a message when a worker fails.
+bool speakInParallel(const QString& program, const std::vector<std::string>& words, int workers,
+                     const QString& scratchFolder, std::vector<VoicedWord>& voiced, QString* error);
+QString samplePath(const QString& scratchFolder, std::uint32_t worker);
 
 // Entry point of a worker process (the arguments after "--speak"); the
 // process's exit code.
 int speakWorkerMain(const QStringList& args);
-
-inline constexpr std::uint64_t kMaxSampleFileBytes = 16u << 20;
 
 }  // namespace databuild

@@ -1,0 +1,77 @@
+#pragma once
+// The whole data build: from the word source and the texts written for this
+// suite to the data folders beside the programs.
+#include "data/lib/dictbuild.h"
+#include "data/lib/ecdict.h"
+#include "data/lib/meaning.h"
+#include "data/lib/phonetic.h"
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+namespace databuild {
+
+struct BuildOptions {
+  QString source;        // the source's CSV file
+  QString out;           // the program folder that receives bdclib/, dictlib/, ...
+  QString texts;         // data/text of the source tree
+  QString program;       // this builder, started again as speech worker
+  QString scratch;       // a folder for the workers' lists and results
+  QStringList fontDirs;  // where to find DejaVuSans.ttf and CharisSIL-Regular.ttf
+  int jobs = 2;          // speech worker processes
+  bool sound = true;     // false: no pronunciation library (tests that do not need it)
+  std::size_t frequencyWords = 20000;  // words of the frequency levels and the meaning library
+};
+
+struct BookResult {
+  std::string id;
+  std::string title;  // UTF-8
+  int words = 0;
+};
+
+struct BuildReport {
+  std::vector<BookResult> books;
+  TextStats text;
+  PhoneticStats phonetics;
+  DictStats dict;
+  long sourceEntries = 0;
+  long badRows = 0;
+  int dictWords = 0;
+  int dictPhrases = 0;
+  int meaningWords = 0;
+  int spokenWords = 0;   // words in the sound index
+  int silentWords = 0;   // words the synthesiser gave no sound for
+  int roots = 0;
+  int categories = 0;
+  std::vector<std::string> missingListWords;  // words of the root and category lists the source lacks
+  std::vector<std::pair<std::string, qint64>> timings;  // stage, milliseconds
+
+  QString summary() const;
+};
+
+// The state that the stages share.
+struct BuildContext {
+  const BuildOptions& options;
+  BuildReport& report;
+  Source source;
+  std::vector<int> byFrequency;         // entry numbers, most frequent first
+  std::vector<std::string> bookWords;   // every word of every book made, for the sound library
+  QDir out;
+
+  QString path(const QString& relative) const { return out.filePath(relative); }
+};
+
+bool buildData(const BuildOptions& options, BuildReport& report, QString* error);
+
+// The meaning library's bytes: 224-byte records (word, meaning) of the given
+// words, sorted by the word with letters folded; *count gets the records written.
+std::string meaningLibrary(const Source& src, const std::vector<int>& words, TextStats& stats, int* count);
+
+// Stages, in the order buildData runs them. Each returns false with a message.
+bool buildDocs(BuildContext& ctx, QString* error);          // doc/, sound/, font/, the disc marker
+bool buildDictionaries(BuildContext& ctx, QString* error);  // dictlib/mivoec.*, mivoexp.*, wm20000.idx
+
+}  // namespace databuild
