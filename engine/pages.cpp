@@ -1,0 +1,175 @@
+// Page tags: the page file, the fields of a page tag, the searches.
+#include "engine/booklib.h"
+#include "engine/state.h"
+#include "engine/userfile.h"
+#include "engine/vcapi/vc_base.h"
+
+#include "platform/files.h"
+#include "platform/records.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <limits>
+
+namespace corvex {
+
+namespace booklib {
+
+std::string pageTagBytes(std::span<const PageTag> pages) {
+  lexor::RecordWriter out(pages.size() * kPageTagBytes);
+  for (const PageTag& p : pages) {
+    for (std::uint16_t d : p.reviewDays) out.u16(d);
+    out.u16(p.learnDay).u16(p.bookmark).i16(p.state).u16(p.reviews).u16(p.spare);
+  }
+  const lexor::Bytes& b = out.data();
+  return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+}
+
+std::vector<PageTag> pageTagsFromBytes(std::span<const std::uint8_t> data) {
+  lexor::RecordReader in(data);
+  std::vector<PageTag> pages(data.size() / kPageTagBytes);
+  for (std::size_t k = 0; k < pages.size(); ++k) {
+    const std::size_t at = k * kPageTagBytes;
+    PageTag& p = pages[k];
+    for (std::size_t i = 0; i < p.reviewDays.size(); ++i) p.reviewDays[i] = *in.u16(at + 2 * i);
+    p.learnDay = *in.u16(at + 14);
+    p.bookmark = *in.u16(at + 16);
+    p.state = *in.i16(at + 18);
+    p.reviews = *in.u16(at + 20);
+    p.spare = *in.u16(at + 22);
+  }
+  return pages;
+}
+
+PageTag newTrailingRecord() {
+  PageTag t;
+  t.state = 0;
+  return t;
+}
+
+}  // namespace booklib
+
+namespace {
+
+int indexWords(const QString& path) {
+  std::int64_t len = lexor::fileSize(path);
+  if (len < 0) return -1;
+  return static_cast<int>(std::min<std::int64_t>(len / 4, std::numeric_limits<int>::max()));
+}
+
+std::span<const std::uint8_t> asBytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+bool matches(int kind, const PageTag& p, bool downwards) {
+  switch (kind) {
+    case 4: return p.state == PageNotLearned || p.state == PageBeingLearned;
+    case 5: return p.bookmark == BookmarkSet;
+    case 6:
+      if (downwards) return p.bookmark == BookmarkNotSet;
+      [[fallthrough]];
+    default: return p.state == kind;
+  }
+}
+
+}  // namespace
+
+int vcGetBookPageNumAndOpenPageFile(std::string_view book) {
+  BaseState& s = engine().base;
+  vcClosePageTagFile();
+  s.m_pageReconcile = {};
+  const QString path = booklib::userFilePath(book, ".pag");
+  if (!QFileInfo::exists(path)) {
+    int words = indexWords(booklib::shippedIndexPath(book));
+    if (words < 0) return -1;
+    std::vector<PageTag> fresh(static_cast<std::size_t>(pagesForWords(words)));
+    fresh.push_back(booklib::newTrailingRecord());
+    if (!saveUserFile(path, asBytes(booklib::pageTagBytes(fresh)))) return -1;
+  }
+  lexor::ReadResult r = lexor::readFile(path, kMaxRecordFileBytes);
+  if (r.error == lexor::ReadError::CannotOpen) return -1;
+  if (!r || r.data.size() < kPageTagBytes || r.data.size() % kPageTagBytes != 0) return -2;
+
+  std::vector<PageTag> records = booklib::pageTagsFromBytes(r.data);
+  const PageTag trailer = records.back();
+  records.pop_back();
+  const int filePages = static_cast<int>(records.size());
+  const int words = indexWords(s.m_reviewNoteBookFlag ? booklib::bookIndexPath(book)
+                                                      : booklib::shippedIndexPath(book));
+  const int bookPages = words >= 0 ? pagesForWords(words) : -1;
+  s.m_pageReconcile = {filePages, bookPages};
+  const int count = bookPages >= 0 ? bookPages : filePages;
+  records.resize(static_cast<std::size_t>(count));  // new pages where the file had none
+  s.m_pages = std::move(records);
+  s.m_pages.push_back(trailer);
+  // A stop page that no longer exists means "no stop page".
+  if (s.m_pages.back().state >= count) s.m_pages.back().state = -1;
+  s.m_pageOpen = true;
+  return count;
+}
+
+int vcReadPageTagThenCloseIt(std::span<PageTag> pages) {
+  BaseState& s = engine().base;
+  if (!s.m_pageOpen) return -2;
+  if (!pages.empty()) {
+    const std::size_t room = pages.size() - 1;
+    const std::size_t have = s.m_pages.size() - 1;
+    const std::size_t n = std::min(room, have);
+    std::copy_n(s.m_pages.begin(), n, pages.begin());
+    std::fill(pages.begin() + static_cast<std::ptrdiff_t>(n), pages.end() - 1, PageTag{});
+    pages.back() = s.m_pages.back();
+  }
+  vcClosePageTagFile();
+  return 0;
+}
+
+void vcClosePageTagFile() {
+  BaseState& s = engine().base;
+  s.m_pageOpen = false;
+  s.m_pages.clear();
+}
+
+LoadReconcile lastPageReconcile() { return engine().base.m_pageReconcile; }
+
+int vcWritePageTagFile(std::string_view book, std::span<const PageTag> records) {
+  return saveUserFile(booklib::userFilePath(book, ".pag"), asBytes(booklib::pageTagBytes(records))) ? 0 : -3;
+}
+
+int vcIfBookLearned(std::string_view book) {
+  lexor::ReadResult r = lexor::readFile(booklib::userFilePath(book, ".pag"), kMaxRecordFileBytes);
+  if (!r) return 0;
+  for (const PageTag& p : booklib::pageTagsFromBytes(r.data))
+    if (p.learnDay != 0xFFFF) return 1;
+  return 0;
+}
+
+void vcReadPage(int, std::span<PageTag>) {}
+
+int vcGetPageLearnDate(const PageTag& page) { return page.learnDay == 0xFFFF ? -1 : page.learnDay; }
+void vcSetPageLearnDate(PageTag& page, int day) { page.learnDay = static_cast<std::uint16_t>(day & 0xFFFF); }
+int vcGetPageStatus(const PageTag& page) { return page.state; }
+void vcSetPageStatus(int, int, int) {}
+void vcWritePageDate(int, int, int) {}
+void vcGetPageReviewedTimes(const PageTag&) {}
+void vcTestRecord(const PageTag&) {}
+
+int vcGetNextPage(int kind, int from, int count, std::span<const PageTag> pages) {
+  const std::int64_t end = std::min<std::int64_t>(count, static_cast<std::int64_t>(pages.size()));
+  for (std::int64_t p = std::max<std::int64_t>(static_cast<std::int64_t>(from) + 1, 0); p < end; ++p)
+    if (matches(kind, pages[static_cast<std::size_t>(p)], false)) return static_cast<int>(p);
+  return -1;
+}
+
+int vcGetLastPage(int kind, int from, std::span<const PageTag> pages) {
+  for (std::int64_t p = std::min<std::int64_t>(from, static_cast<std::int64_t>(pages.size())) - 1; p >= 0; --p)
+    if (matches(kind, pages[static_cast<std::size_t>(p)], true)) return static_cast<int>(p);
+  return -1;
+}
+
+void vcTurnNewToOld(std::span<PageTag> pages, int count) {
+  const std::size_t end = std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), pages.size());
+  for (std::size_t p = 0; p < end; ++p)
+    if (pages[p].state == PageBeingLearned) pages[p].state = PageLearned;
+}
+
+}  // namespace corvex

@@ -1,0 +1,111 @@
+// Word tags and degrees.
+#include "engine/booklib.h"
+#include "engine/state.h"
+#include "engine/userfile.h"
+#include "engine/vcapi/vc_base.h"
+
+#include "platform/files.h"
+#include "platform/records.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <limits>
+
+namespace corvex {
+namespace {
+
+constexpr std::int64_t kHeaderBytes = 4 * kTagHeaderLongs;
+
+// Words of an index file, -1 when it cannot be looked at.
+int indexWords(const QString& path) {
+  std::int64_t len = lexor::fileSize(path);
+  if (len < 0) return -1;
+  return static_cast<int>(std::min<std::int64_t>(len / 4, std::numeric_limits<int>::max()));
+}
+
+lexor::Bytes tagBytes(std::span<const std::int32_t> longs) {
+  lexor::RecordWriter out(longs.size() * 4);
+  for (std::int32_t v : longs) out.i32(v);
+  return out.take();
+}
+
+}  // namespace
+
+int vcOpenBookTagAndReturnNum(std::string_view book) {
+  BaseState& s = engine().base;
+  vcCloseBookTag();
+  s.m_tagReconcile = {};
+  const QString path = booklib::userFilePath(book, ".tag");
+  if (!QFileInfo::exists(path)) {
+    // A notebook's caller makes its tags itself.
+    if (s.m_reviewNoteBookFlag) return 0;
+    int words = indexWords(booklib::shippedIndexPath(book));
+    if (words < 0) return -1;
+    std::vector<std::int32_t> fresh(static_cast<std::size_t>(kTagHeaderLongs + words), InitialWordTag());
+    if (!saveUserFile(path, tagBytes(fresh))) return -1;
+  }
+  lexor::ReadResult r = lexor::readFile(path, kMaxRecordFileBytes);
+  if (r.error == lexor::ReadError::CannotOpen) return -1;
+  if (!r || static_cast<std::int64_t>(r.data.size()) < kHeaderBytes) return -2;
+
+  const int fileCount = static_cast<int>((r.data.size() - kHeaderBytes) / 4);
+  const int bookCount = indexWords(s.m_reviewNoteBookFlag ? booklib::bookIndexPath(book)
+                                                          : booklib::shippedIndexPath(book));
+  s.m_tagReconcile = {fileCount, bookCount};
+  const int count = bookCount >= 0 ? bookCount : fileCount;
+  const int kept = std::min(count, fileCount);
+  lexor::RecordReader in(r.data);
+  s.m_tags.assign(static_cast<std::size_t>(kTagHeaderLongs + count), InitialWordTag());
+  for (int i = 0; i < kTagHeaderLongs + kept; ++i) s.m_tags[static_cast<std::size_t>(i)] = *in.i32(4 * static_cast<std::size_t>(i));
+  s.m_tagOpen = true;
+  return count;
+}
+
+int vcReadWordTagThenCloseTag(std::span<std::int32_t> tags) {
+  BaseState& s = engine().base;
+  if (!s.m_tagOpen) return -2;
+  const std::size_t n = std::min(tags.size(), s.m_tags.size());
+  std::copy_n(s.m_tags.begin(), n, tags.begin());
+  std::fill(tags.begin() + static_cast<std::ptrdiff_t>(n), tags.end(), InitialWordTag());
+  vcCloseBookTag();
+  return 0;
+}
+
+void vcCloseBookTag() {
+  BaseState& s = engine().base;
+  s.m_tagOpen = false;
+  s.m_tags.clear();
+}
+
+LoadReconcile lastTagReconcile() { return engine().base.m_tagReconcile; }
+
+int vcWriteWordTagFile(std::string_view book, std::span<const std::int32_t> tags, int wordCount) {
+  if (wordCount < 0 || tags.size() < static_cast<std::size_t>(kTagHeaderLongs) + static_cast<std::size_t>(wordCount))
+    return -3;
+  const lexor::Bytes bytes = tagBytes(tags.first(static_cast<std::size_t>(kTagHeaderLongs + wordCount)));
+  return saveUserFile(booklib::userFilePath(book, ".tag"), bytes) ? 0 : -3;
+}
+
+int vcGetBookWordNumFromTagFile(std::string_view book) {
+  std::int64_t len = lexor::fileSize(booklib::userFilePath(book, ".tag"));
+  if (len <= 0) return -1;
+  if (len < kHeaderBytes) return -2;
+  return static_cast<int>(std::min<std::int64_t>(len / 4 - kTagHeaderLongs, std::numeric_limits<int>::max()));
+}
+
+int vcGetPriority(std::int32_t tag) {
+  int degree = tag & 7;
+  return degree > 5 ? 5 : degree;
+}
+
+void vcSetPriority(std::int32_t& tag, int degree) {
+  // A degree outside 0 to 5 must never spill into the other fields.
+  degree = std::clamp(degree, 0, 5);
+  tag = static_cast<std::int32_t>((static_cast<std::uint32_t>(tag) & ~7u) | static_cast<std::uint32_t>(degree));
+}
+
+int vcGetTagQtWordPosition(std::int32_t tag) { return static_cast<int>((static_cast<std::uint32_t>(tag) >> 4) & 0xF); }
+int vcGetTagQtNo(std::int32_t tag) { return static_cast<int>((static_cast<std::uint32_t>(tag) >> 16) & 0xFFF); }
+int vcGetTagType(std::int32_t tag) { return static_cast<int>(static_cast<std::uint32_t>(tag) >> 28); }
+
+}  // namespace corvex
