@@ -3,6 +3,7 @@
 #include "data/lib/selection.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 namespace databuild {
 
@@ -58,7 +59,12 @@ bool buildData(const BuildOptions& options, BuildReport& report, QString* error)
     c.byFrequency = selectByFrequency(c.source, c.options.frequencyWords);
     return true;
   };
-  return stage("source", load) && stage("docs", buildDocs) && stage("dictionaries", buildDictionaries);
+  const bool ok = stage("source", load) && stage("docs", buildDocs) && stage("dictionaries", buildDictionaries) &&
+                  stage("books", buildBooks) && stage("root books", buildRootBooks);
+  // The engine's book writer locks the folder while it saves; the shipped
+  // folder needs no lock file left behind.
+  QFile::remove(ctx.path(QStringLiteral("bdclib/.lexor.lock")));
+  return ok;
 }
 
 }  // namespace databuild

@@ -73,5 +73,7 @@ std::string meaningLibrary(const Source& src, const std::vector<int>& words, Tex
 // Stages, in the order buildData runs them. Each returns false with a message.
 bool buildDocs(BuildContext& ctx, QString* error);          // doc/, sound/, font/, the disc marker
 bool buildDictionaries(BuildContext& ctx, QString* error);  // dictlib/mivoec.*, mivoexp.*, wm20000.idx
+bool buildBooks(BuildContext& ctx, QString* error);         // bdclib/: the shipped books
+bool buildRootBooks(BuildContext& ctx, QString* error);     // bdclib/: 7b0, 8b0 and the root libraries
 
 }  // namespace databuild

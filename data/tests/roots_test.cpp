@@ -77,9 +77,9 @@ TEST(Roots, TheShippedListsAreWellFormed) {
     const char* file;
     bool categories;
     std::size_t atLeast;
-  } cases[] = {{"data/text/roots.txt", false, 150}, {"data/text/categories.txt", true, 30}};
+  } cases[] = {{"text/roots.txt", false, 150}, {"text/categories.txt", true, 30}};
   for (const Case& c : cases) {
-    QFile f(qEnvironmentVariable("LEXOR_SOURCE_DIR") + u'/' + QString::fromUtf8(c.file));
+    QFile f(QStringLiteral(LEXOR_DATA_SOURCE "/") + QString::fromUtf8(c.file));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.file;
     const QByteArray text = f.readAll();
     std::vector<RootLine> lines;
