@@ -1,5 +1,6 @@
 // Resampling and conversion of synthesised speech to the library's samples.
 #include "data/lib/samples.h"
+#include "data/lib/synth.h"
 #include "data/lib/tones.h"
 
 #include <gtest/gtest.h>
@@ -102,4 +103,19 @@ TEST(Samples, EffectSoundsAreShortAudibleTones) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{"right.wav", "Wrong.wav", "fire.wav", "Explode.wav", "Miss.wav",
                                              "Order.wav"}));
+}
+
+TEST(Samples, WorkerResultsRoundTripAndRefuseDamage) {
+  const std::vector<VoicedWord> voiced = {{"apple", 1, 0, 6000}, {"give up", 0, 6000, 7000}};
+  std::vector<VoicedWord> back;
+  ASSERT_TRUE(parseVoiced(formatVoiced(voiced), back));
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[1].word, "give up");
+  EXPECT_EQ(back[1].worker, 0u);
+  EXPECT_EQ(back[1].offset, 6000u);
+  EXPECT_EQ(back[1].count, 7000u);
+  for (const char* bad : {"apple\t0\t0\n", "apple\t0\tx\t5\n", "\t0\t0\t5\n", "apple\t0\t0\t5x\n", "a\t0\t0\t-1\n"}) {
+    std::vector<VoicedWord> v;
+    EXPECT_FALSE(parseVoiced(bad, v)) << bad;
+  }
 }
