@@ -22,7 +22,8 @@ constexpr std::int64_t kMaxLibraryBytes = std::numeric_limits<std::int32_t>::max
 std::unique_ptr<QFile> openReadOnly(const QString& path) {
   if (path.isEmpty() || !QFileInfo(path).isFile()) return nullptr;
   auto f = std::make_unique<QFile>(path);
-  if (!f->open(QIODevice::ReadOnly)) return nullptr;
+  // Every read seeks first: a read-ahead buffer would only be thrown away.
+  if (!f->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return nullptr;
   return f;
 }
 

@@ -47,12 +47,20 @@ std::optional<std::string> readBytes(std::int64_t offset, std::size_t len) {
 std::optional<std::string> readRecord(std::int64_t position, std::size_t maxBytes) {
   BaseState& s = engine().base;
   if (!s.m_bookLib || position < 0 || position >= s.m_bookLibLength) return std::nullopt;
-  std::string raw = readAtFile(*s.m_bookLib, position + 1,
-                               static_cast<std::size_t>(std::min<std::int64_t>(
-                                   static_cast<std::int64_t>(maxBytes), s.m_bookLibLength - position - 1)));
-  std::size_t end = raw.find('$');
-  if (end != std::string::npos) raw.resize(end);
-  return raw;
+  const auto len = static_cast<std::size_t>(
+      std::min<std::int64_t>(static_cast<std::int64_t>(maxBytes), s.m_bookLibLength - position - 1));
+  // Records are short: read into a local buffer and keep only up to the next '$'.
+  char local[1024];
+  std::string big;
+  char* buf = local;
+  if (len > sizeof local) {
+    big.resize(len);
+    buf = big.data();
+  }
+  qint64 got = 0;
+  if (len > 0 && s.m_bookLib->seek(position + 1)) got = s.m_bookLib->read(buf, static_cast<qint64>(len));
+  std::string_view raw(buf, got > 0 ? static_cast<std::size_t>(got) : 0);
+  return std::string(raw.substr(0, raw.find('$')));
 }
 
 std::string dropTrailingHighBytes(std::string_view text) {

@@ -62,7 +62,7 @@ std::intptr_t vcFindWindow(std::string_view caption) {
   const QString title = lexor::fromGbk(caption);
   if (qGuiApp) {
     for (QWindow* w : QGuiApplication::topLevelWindows())
-      if (w->title() == title) return static_cast<std::intptr_t>(w->winId());
+      if (w->title() == title) return reinterpret_cast<std::intptr_t>(w);  // no native window is forced
   }
   return lexor::processes().isRunning(title) ? 1 : 0;
 }

@@ -117,6 +117,22 @@ bool AtomicFile::write(const void* data, std::size_t len) {
   return true;
 }
 
+bool AtomicFile::writeAt(std::uint64_t offset, const void* data, std::size_t len) {
+  if (m_fd < 0 || m_failed) return false;
+  const auto* p = static_cast<const char*>(data);
+  std::size_t done = 0;
+  while (done < len) {
+    ssize_t n = ::pwrite(m_fd, p + done, len - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      m_failed = true;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 bool AtomicFile::commit() {
   if (m_fd < 0 || m_failed) {
     discard();

@@ -41,6 +41,8 @@ class AtomicFile {
   bool write(const void* data, std::size_t len);
   bool write(std::string_view s) { return write(s.data(), s.size()); }
   bool write(std::span<const std::uint8_t> b) { return write(b.data(), b.size()); }
+  // Overwrites bytes already written (sizes in a header known only at the end).
+  bool writeAt(std::uint64_t offset, const void* data, std::size_t len);
   // Flush, sync, rename over the target, sync the folder.
   bool commit();
   void discard();

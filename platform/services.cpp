@@ -13,6 +13,16 @@ namespace {
 const QDate kDayZero(1899, 12, 30);
 }
 
+MsgAnswer firstButton(MsgButtons buttons) {
+  switch (buttons) {
+    case MsgButtons::Ok: case MsgButtons::OkCancel: return MsgAnswer::Ok;
+    case MsgButtons::YesNo: case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel: return MsgAnswer::Retry;
+    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
+  }
+  return MsgAnswer::Ok;
+}
+
 int dayNumber(const QDate& date) { return static_cast<int>(kDayZero.daysTo(date)); }
 QDate dateOfDayNumber(int day) { return kDayZero.addDays(day); }
 
@@ -51,13 +61,7 @@ class StderrMessages final : public IMessages {
  public:
   MsgAnswer show(const QString& text, MsgButtons buttons, MsgIcon, const QString& title) override {
     std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-    switch (buttons) {
-      case MsgButtons::Ok: case MsgButtons::OkCancel: return MsgAnswer::Ok;
-      case MsgButtons::YesNo: case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
-      case MsgButtons::RetryCancel: return MsgAnswer::Retry;
-      case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
-    }
-    return MsgAnswer::Ok;
+    return firstButton(buttons);
   }
 };
 

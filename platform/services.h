@@ -23,6 +23,9 @@ enum class MsgIcon { None, Information, Warning, Error, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
+// The answer of the first (default) button of a button set.
+MsgAnswer firstButton(MsgButtons buttons);
+
 class IMessages {
  public:
   virtual ~IMessages() = default;

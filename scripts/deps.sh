@@ -7,6 +7,8 @@ PKGS=(cmake ninja-build g++ pkg-config
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-dejavu-core fonts-noto-cjk fonts-sil-charis
       sox libsox-fmt-mp3 xvfb xauth pulseaudio)
+# Optional, for the libFuzzer build of fuzz/ (-DLEXOR_FUZZ=ON with clang), not installed here:
+#   clang libclang-rt-14-dev
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

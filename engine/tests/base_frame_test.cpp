@@ -2,11 +2,13 @@
 #include "base_helpers.h"
 
 #include "platform/codepage.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/testsupport/testservices.h"
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -166,7 +168,7 @@ TEST_F(Frame, WindowsAndScreen) {
   QWindow w;
   w.setTitle(QString::fromUtf8("随风词窗口"));
   const std::string caption = fixtures::gbk("随风词窗口");
-  EXPECT_NE(vcFindWindow(caption), 0);
+  EXPECT_EQ(vcFindWindow(caption), reinterpret_cast<std::intptr_t>(&w));
   EXPECT_EQ(vcFindWindow("nothing like it"), 0);
   lexor::test::testServices().processes->running << QStringLiteral("other");
   EXPECT_EQ(vcFindWindow("other"), 1);
@@ -223,6 +225,26 @@ TEST(FramePassThroughs, CallTheCommonLibrary) {
   EXPECT_EQ(v, (std::vector<std::uint32_t>{1, 1, 5, 5, 0xFFFFFFFFu}));
   EXPECT_EQ(vcRemoveSameUINT(v), 3);
   EXPECT_EQ(std::vector<std::uint32_t>(v.begin(), v.begin() + 3), (std::vector<std::uint32_t>{1, 5, 0xFFFFFFFFu}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Frame, DictionaryProgramFromTheProgramFolder) {
+  const QString before = QDir::currentPath();
+  {
+    fixtures::ProgramFolder prog;
+    EXPECT_EQ(QDir::currentPath(), QDir(prog.userFolder()).canonicalPath());
+    EXPECT_EQ(lexor::programFolder(), QDir(prog.root()).absolutePath());
+    lexor::test::writeBytes(prog.path(QStringLiteral("Mivo2001.EXE")), "program");
+    EXPECT_GT(vcStartMivo(), 31);
+    auto& calls = lexor::test::testServices().processes->calls;
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(QFileInfo(calls[0].program).canonicalFilePath(),
+              QFileInfo(prog.path(QStringLiteral("Mivo2001.EXE"))).canonicalFilePath());
+  }
+  EXPECT_EQ(QDir::currentPath(), before);
 }
 
 }  // namespace

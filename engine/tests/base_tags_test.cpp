@@ -78,6 +78,18 @@ TEST_F(Tags, LoadMatchesTheIndexCount) {
   EXPECT_EQ(vcGetBookWordNumFromTagFile("1b0"), -2);
 }
 
+TEST_F(Tags, NotebookTagsMatchTheNotebookIndex) {
+  fixtures::ProgramFolder prog;
+  fixtures::makeBook(prog.userFolder(), "note3", fixtures::numberedWords(4));
+  ASSERT_TRUE(prog.writeDegrees("note3", {5, 4}));
+  vcSetReviewNoteBookFlag(1);
+  ASSERT_EQ(vcOpenBookTagAndReturnNum("note3"), 4);
+  EXPECT_EQ(lastTagReconcile().added(), 2);
+  std::vector<std::int32_t> tags(104, -1);
+  ASSERT_EQ(vcReadWordTagThenCloseTag(tags), 0);
+  EXPECT_EQ(std::vector<std::int32_t>(tags.begin() + 100, tags.end()), (std::vector<std::int32_t>{5, 4, 0, 0}));
+}
+
 TEST_F(Tags, ReadFillsOnlyTheArrayItIsGiven) {
   fixtures::ProgramFolder prog;
   prog.makeBook("1b0", fixtures::numberedWords(5));

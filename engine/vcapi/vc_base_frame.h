@@ -30,9 +30,9 @@ int vcStrcmp(std::string_view a, std::string_view b);
 // 0 created, 1 failed. Never touches a user-folder enumeration.
 int vcMkDir(std::string_view path);
 
-// Nonzero when a top-level window with exactly this caption exists: the window
-// id of one of this process, or 1 for one that another program of the suite
-// registered under the caption. 0 when there is none.
+// Nonzero when a top-level window with exactly this caption exists: the
+// QWindow's address for one of this process, or 1 for one that another
+// program of the suite registered under the caption. 0 when there is none.
 std::intptr_t vcFindWindow(std::string_view caption);
 
 // Kept for old callers; has no effect.

@@ -16,13 +16,7 @@ MsgAnswer ScriptedMessages::show(const QString& text, MsgButtons buttons, MsgIco
     answers.pop_front();
     return a;
   }
-  switch (buttons) {
-    case MsgButtons::Ok: case MsgButtons::OkCancel: return MsgAnswer::Ok;
-    case MsgButtons::YesNo: case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
-    case MsgButtons::RetryCancel: return MsgAnswer::Retry;
-    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
-  }
-  return MsgAnswer::Ok;
+  return firstButton(buttons);
 }
 
 QStringList ScriptedMessages::texts() const {

@@ -97,11 +97,21 @@ class RecordingSoundOut final : public ISoundOut {
   bool available() const override { return hasDevice; }
   bool play(const Pcm& pcm) override;
   bool isPlaying() const override { return playing; }
-  void waitUntilDone() override { playing = false; }
+  void waitUntilDone() override {
+    // Events handled while the sound plays; a wait inside them does not recurse.
+    if (whileWaiting && !waiting) {
+      waiting = true;
+      whileWaiting();
+      waiting = false;
+    }
+    playing = false;
+  }
   void stop() override { playing = false; }
 
   bool hasDevice = true;
   bool holdPlaying = false;  // true: stays "playing" until stop()/waitUntilDone()
+  std::function<void()> whileWaiting;
+  bool waiting = false;
   bool playing = false;
   std::vector<Pcm> played;
 };

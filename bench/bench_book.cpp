@@ -1,0 +1,71 @@
+// Opening a 20,000-word book as the learning window does (library, index,
+// tags, pages), and saving its tags and pages. Budget: open under 5 ms warm.
+#include "engine/fixtures/bookfixture.h"
+#include "engine/state.h"
+#include "engine/vcapi/vc_base.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kWords = 20000;
+
+// One program folder with the book, its tags (random degrees) and its pages
+// for the whole run; the current folder is its user folder.
+corvex::fixtures::ProgramFolder& bookFolder() {
+  static corvex::fixtures::ProgramFolder* prog = [] {
+    auto* p = new corvex::fixtures::ProgramFolder();
+    p->makeBook("1b0", corvex::fixtures::numberedWords(kWords));
+    std::vector<int> degrees(kWords);
+    for (int k = 0; k < kWords; ++k) degrees[static_cast<std::size_t>(k)] = (k * 7) % 6;
+    p->writeDegrees("1b0", degrees);
+    std::vector<corvex::PageTag> pages(static_cast<std::size_t>(corvex::pagesForWords(kWords)) + 1);
+    for (std::size_t i = 0; i < pages.size() / 2; ++i) {
+      pages[i].state = corvex::PageLearned;
+      pages[i].learnDay = static_cast<std::uint16_t>(38000 + i);
+    }
+    pages.back().state = 0;
+    p->writePages("1b0", pages);
+    return p;
+  }();
+  return *prog;
+}
+
+void BM_OpenBook(benchmark::State& state) {
+  bookFolder();
+  corvex::resetEngine();
+  for (auto _ : state) {
+    if (corvex::vcOpenBookLib("1b0") < 0) state.SkipWithError("library");
+    const int n = corvex::vcOpenBookIdxAndReturnNum("1b0");
+    std::vector<std::int32_t> index(static_cast<std::size_t>(std::max(n, 0)));
+    if (n != kWords || corvex::vcReadBookIndex(index) != 0) state.SkipWithError("index");
+    corvex::vcCloseBookIdx();
+    const int t = corvex::vcOpenBookTagAndReturnNum("1b0");
+    std::vector<std::int32_t> tags(static_cast<std::size_t>(corvex::kTagHeaderLongs + std::max(t, 0)));
+    if (t != kWords || corvex::vcReadWordTagThenCloseTag(tags) != 0) state.SkipWithError("tags");
+    const int p = corvex::vcGetBookPageNumAndOpenPageFile("1b0");
+    std::vector<corvex::PageTag> pages(static_cast<std::size_t>(std::max(p, 0)) + 1);
+    if (p < 0 || corvex::vcReadPageTagThenCloseIt(pages) != 0) state.SkipWithError("pages");
+    benchmark::DoNotOptimize(index.data());
+    benchmark::DoNotOptimize(tags.data());
+    benchmark::DoNotOptimize(pages.data());
+    corvex::vcCloseBookLib();
+  }
+}
+BENCHMARK(BM_OpenBook)->Unit(benchmark::kMillisecond);
+
+void BM_SaveTagsAndPages(benchmark::State& state) {
+  bookFolder();
+  corvex::resetEngine();
+  std::vector<std::int32_t> tags(corvex::kTagHeaderLongs + kWords, 3);
+  std::vector<corvex::PageTag> pages(static_cast<std::size_t>(corvex::pagesForWords(kWords)) + 1);
+  for (auto _ : state) {
+    if (corvex::vcWriteWordTagFile("1b0", tags, kWords) != 0) state.SkipWithError("tags");
+    if (corvex::vcWritePageTagFile("1b0", pages) != 0) state.SkipWithError("pages");
+  }
+}
+BENCHMARK(BM_SaveTagsAndPages)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
