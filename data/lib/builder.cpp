@@ -60,7 +60,7 @@ bool buildData(const BuildOptions& options, BuildReport& report, QString* error)
     return true;
   };
   const bool ok = stage("source", load) && stage("docs", buildDocs) && stage("dictionaries", buildDictionaries) &&
-                  stage("books", buildBooks) && stage("root books", buildRootBooks);
+                  stage("books", buildBooks) && stage("root books", buildRootBooks) && stage("sound", buildSound);
   // The engine's book writer locks the folder while it saves; the shipped
   // folder needs no lock file left behind.
   QFile::remove(ctx.path(QStringLiteral("bdclib/.lexor.lock")));

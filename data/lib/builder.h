@@ -75,5 +75,6 @@ bool buildDocs(BuildContext& ctx, QString* error);          // doc/, sound/, fon
 bool buildDictionaries(BuildContext& ctx, QString* error);  // dictlib/mivoec.*, mivoexp.*, wm20000.idx
 bool buildBooks(BuildContext& ctx, QString* error);         // bdclib/: the shipped books
 bool buildRootBooks(BuildContext& ctx, QString* error);     // bdclib/: 7b0, 8b0 and the root libraries
+bool buildSound(BuildContext& ctx, QString* error);         // dictlib/sound2003.idx, wdpron2/w<N>.sd
 
 }  // namespace databuild

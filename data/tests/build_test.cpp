@@ -5,6 +5,9 @@
 
 #include "common/dictionary.h"
 #include "engine/booklib.h"
+#include "engine/soundlib.h"
+#include "engine/vcapi/vc_sound.h"
+#include "data/lib/samples.h"
 #include "engine/vcapi/vc_base.h"
 #include "platform/codepage.h"
 #include "platform/records.h"
@@ -16,6 +19,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace databuild;
 
@@ -313,4 +318,38 @@ TEST_F(DataBuild, DocsSoundsAndFontsAreInPlace) {
   for (const char* anchor : {"newwords", "reviewwords", "cards", "bookaddsub", "SelectDateHelp", "selectnotebook",
                              "printwords", "record", "games"})
     EXPECT_NE(help.find(std::string("id=\"") + anchor + "\""), std::string::npos) << anchor;
+}
+
+TEST_F(DataBuild, SoundLibraryHasEveryBookWordWithAudibleSamples) {
+  // The programs find the samples in wdpron2/ beside them.
+  struct Restore {
+    bool had = qEnvironmentVariableIsSet("LEXOR_HOME");
+    QByteArray home = qgetenv("LEXOR_HOME");
+    ~Restore() { had ? (void)qputenv("LEXOR_HOME", home) : (void)qunsetenv("LEXOR_HOME"); }
+  } restore;
+  qputenv("LEXOR_HOME", QFile::encodeName(prog()));
+  ASSERT_EQ(corvex::vcOpenPron(progPath("dictlib/sound2003.idx")), 0);
+  std::set<std::string> all;
+  for (const char* id : {"1b0", "1b1", "1b4", "16b0", "4b0", "7b0", "8b0"})
+    for (const std::string& w : bookWords(id)) all.insert(w);
+  for (const std::string& w : all) EXPECT_EQ(corvex::vcCanSpeak(w), 1) << w;
+  EXPECT_EQ(s_report->spokenWords, static_cast<int>(all.size()));
+  EXPECT_EQ(s_report->silentWords, 0);
+  struct Case {
+    const char* word;
+    bool found;
+  } cases[] = {{"APPLE", true}, {"give", true}, {"readable", true}, {"nosuchword", false}, {"give up", false}};
+  for (const Case& c : cases) {
+    const corvex::WordSamples s = corvex::readWordSamples(c.word);
+    if (!c.found) {
+      EXPECT_EQ(s.error, corvex::SampleError::NotInIndex) << c.word;
+      continue;
+    }
+    ASSERT_EQ(s.error, corvex::SampleError::None) << c.word;
+    EXPECT_GT(s.samples.size(), 11025u / 10) << c.word;  // more than a tenth of a second
+    EXPECT_LT(s.samples.size(), 11025u * 3) << c.word;   // silence around the word trimmed
+    EXPECT_GT(databuild::loudness(s.samples), 15.0) << c.word;
+  }
+  corvex::vcClosePron();
+  EXPECT_EQ(corvex::vcIfSoundFileReady("lexor2003.usr", "w0.sd"), 1);
 }
