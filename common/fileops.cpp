@@ -26,8 +26,8 @@ bool isRegularFile(const QString& path) {
   return fi.exists() && fi.isFile();
 }
 
-std::vector<std::pair<QString, int>>& mediaRootsOverride() {
-  static std::vector<std::pair<QString, int>> roots;
+std::optional<std::vector<std::pair<QString, int>>>& mediaRootsOverride() {
+  static std::optional<std::vector<std::pair<QString, int>>> roots;
   return roots;
 }
 
@@ -143,15 +143,15 @@ int vcBatDeleteFile(std::string_view pattern) {
 }
 
 QStringList mediaFolders() {
-  std::vector<std::pair<QString, int>> roots = mediaRootsOverride();
-  if (roots.empty())
-    roots = {{QStringLiteral("/media"), 2}, {QStringLiteral("/run/media"), 2}, {QStringLiteral("/mnt"), 1}};
+  static const std::vector<std::pair<QString, int>> kSystem = {
+      {QStringLiteral("/media"), 2}, {QStringLiteral("/run/media"), 2}, {QStringLiteral("/mnt"), 1}};
+  const auto& roots = mediaRootsOverride() ? *mediaRootsOverride() : kSystem;
   QStringList out;
   for (const auto& [base, depth] : roots) collectFolders(base, depth, out);
   return out;
 }
 
-void setMediaRootsForTesting(std::vector<std::pair<QString, int>> roots) {
+void setMediaRootsForTesting(std::optional<std::vector<std::pair<QString, int>>> roots) {
   mediaRootsOverride() = std::move(roots);
 }
 

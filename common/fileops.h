@@ -5,6 +5,7 @@
 // 0 (or a count) done, -1 cannot open, -2 cannot read, -3 cannot write.
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,9 +45,9 @@ QStringList matchingFiles(std::string_view gbkPattern);
 int vcIfCdFileReady(std::string_view marker, std::string& folder);
 // The mounted media folders, in search order: /media/*/*, /run/media/*/*, /mnt/*.
 QStringList mediaFolders();
-// Test hook: search under these (folder, depth) roots instead; empty restores
-// the real ones.
-void setMediaRootsForTesting(std::vector<std::pair<QString, int>> roots);
+// Test hook: search under these (folder, depth) roots instead (an empty list
+// finds no media); nullopt restores the real ones.
+void setMediaRootsForTesting(std::optional<std::vector<std::pair<QString, int>>> roots);
 
 // A wildcard file search, step by step. The matches are taken when the first
 // FindFile call is made, sorted by name.

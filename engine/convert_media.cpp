@@ -1,4 +1,5 @@
 // Copying an upgrade CD and appending entries to a root text file.
+#include "common/fileops.h"
 #include "engine/convert_folder.h"
 #include "engine/vcapi/vc_side_convert.h"
 #include "platform/codepage.h"
@@ -21,15 +22,6 @@ std::string AppendBackslash(std::string_view path) {
   return p;
 }
 
-QStringList mountedMediaFolders() {
-  QStringList out;
-  for (const QString& root : {QStringLiteral("/media"), QStringLiteral("/run/media")})
-    for (const QString& user : lexor::findEntries(root + QStringLiteral("/*"), lexor::EntryKind::Dirs))
-      out << lexor::findEntries(user + QStringLiteral("/*"), lexor::EntryKind::Dirs);
-  out << lexor::findEntries(QStringLiteral("/mnt/*"), lexor::EntryKind::Dirs);
-  return out;
-}
-
 QString FindUpgradeCdFolder(const QStringList& mediaFolders) {
   for (const QString& medium : mediaFolders) {
     const QString dir = QDir(medium).filePath(QStringLiteral("upgrade"));
@@ -49,7 +41,7 @@ int upgradeFromFolder(const QString& upgradeFolder, std::string_view folder) {
 }
 
 int vcUpgrade(std::string_view folder) {
-  const QString cd = FindUpgradeCdFolder(mountedMediaFolders());
+  const QString cd = FindUpgradeCdFolder(ktcomm::mediaFolders());
   if (cd.isEmpty()) return 1;
   return upgradeFromFolder(cd, folder);
 }

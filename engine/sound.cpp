@@ -1,4 +1,5 @@
 // Word sounds from the pronunciation library.
+#include "common/fileops.h"
 #include "engine/sound_internal.h"
 #include "engine/soundlib.h"
 #include "engine/state.h"
@@ -43,29 +44,6 @@ lexor::Pcm defaultTone() {
   return p;
 }
 
-namespace {
-std::optional<std::vector<MediaRoot>> g_mediaRoots;
-
-void collectFolders(const QString& folder, int depth, QStringList& out) {
-  const QStringList subs = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-  for (const QString& s : subs) {
-    const QString path = QDir(folder).filePath(s);
-    if (depth <= 1) out << path;
-    else collectFolders(path, depth - 1, out);
-  }
-}
-}  // namespace
-
-void setMediaRootsForTesting(std::optional<std::vector<MediaRoot>> roots) { g_mediaRoots = std::move(roots); }
-
-QStringList mountedMediaFolders() {
-  static const std::vector<MediaRoot> kSystem = {
-      {QStringLiteral("/media"), 2}, {QStringLiteral("/run/media"), 2}, {QStringLiteral("/mnt"), 1}};
-  QStringList out;
-  for (const MediaRoot& r : g_mediaRoots ? *g_mediaRoots : kSystem) collectFolders(r.folder, r.depth, out);
-  return out;
-}
-
 int vcOpenPron(std::string_view indexPath) {
   auto file = std::make_unique<QFile>(lexor::resolveGbkPath(indexPath));
   // The new handle replaces the kept one; after a failed open none is open.
@@ -86,7 +64,7 @@ int vcIfSoundFileReady(std::string_view cdFileName, std::string_view localFileNa
   SoundState& s = engine().sound;
   const QString marker = lexor::slashPath(lexor::fromGbk(cdFileName));
   if (!marker.isEmpty()) {
-    for (const QString& folder : mountedMediaFolders()) {
+    for (const QString& folder : ktcomm::mediaFolders()) {
       if (lexor::pathExists(QDir(folder).filePath(marker))) {
         s.soundDrive = folder;
         s.soundsAvailable = 1;

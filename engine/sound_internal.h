@@ -27,14 +27,6 @@ bool playToEnd(const lexor::Pcm& pcm);
 // A short tone played where the desktop would play its default sound.
 lexor::Pcm defaultTone();
 
-// Folders searched for a mounted sound disc: each root with the depth of its
-// wildcards (/media/*/* is depth 2). Tests point it at temporary folders.
-struct MediaRoot {
-  QString folder;
-  int depth = 1;
-};
-void setMediaRootsForTesting(std::optional<std::vector<MediaRoot>> roots);
-QStringList mountedMediaFolders();
 
 enum class WaveExportKind { Mono8, CdStereo16 };
 

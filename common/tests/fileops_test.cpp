@@ -159,7 +159,7 @@ TEST(FileOps, CdMarkerIsLookedForInMediaFolders) {
   QDir().mkpath(q("media/tom/USB"));
   QDir().mkpath(q("media/tom/LEXOR_CD"));
   QDir().mkpath(q("mnt/cdrom"));
-  setMediaRootsForTesting({{cwd.file(q("media")), 2}, {cwd.file(q("mnt")), 1}});
+  setMediaRootsForTesting(std::vector<std::pair<QString, int>>{{cwd.file(q("media")), 2}, {cwd.file(q("mnt")), 1}});
   std::string folder = "junk";
   EXPECT_EQ(vcIfCdFileReady("lexor2003.usr", folder), 0);
   EXPECT_TRUE(folder.empty());
@@ -175,7 +175,7 @@ TEST(FileOps, CdMarkerIsLookedForInMediaFolders) {
   EXPECT_EQ(vcIfCdFileReady("..\\lexor2003.usr", folder), 0);  // a name, not a path
   EXPECT_EQ(mediaFolders(), (QStringList{cwd.file(q("media/tom/LEXOR_CD")), cwd.file(q("media/tom/USB")),
                                          cwd.file(q("mnt/cdrom"))}));
-  setMediaRootsForTesting({});
+  setMediaRootsForTesting(std::nullopt);
 }
 
 TEST(FileOps, FileExists) {

@@ -139,7 +139,7 @@ TEST_F(SoundPlayback, SamplesOnAMountedDisc) {
   QTemporaryDir media;
   const QString user1 = media.filePath("media/tom/disc1"), user2 = media.filePath("media/tom/disc2");
   const QString mnt = media.filePath("mnt/cd");
-  setMediaRootsForTesting(std::vector<MediaRoot>{{media.filePath("media"), 2}, {media.filePath("mnt"), 1}});
+  ktcomm::setMediaRootsForTesting(std::vector<std::pair<QString, int>>{{media.filePath("media"), 2}, {media.filePath("mnt"), 1}});
   ASSERT_TRUE(fixtures::makeSoundLibrary(home(), {{"apple", rampSamples(30, 1)}, {"pear", rampSamples(30, 50)}}));
   ASSERT_TRUE(fixtures::makeSoundLibrary(user2, {{"apple", rampSamples(30, 100)}}));
   ASSERT_TRUE(fixtures::makeSoundLibrary(mnt, {{"apple", rampSamples(30, 200)}}));

@@ -1,6 +1,7 @@
 #pragma once
 // Shared setup of the sound tests: a program folder with a small sound
 // library, a user folder as the current folder, no real media folders.
+#include "common/fileops.h"
 #include "engine/fixtures/soundfixture.h"
 #include "engine/sound_internal.h"
 #include "engine/state.h"
@@ -21,11 +22,11 @@ class SoundTest : public ::testing::Test {
   void SetUp() override {
     resetEngine();
     qputenv("LEXOR_HOME", m_home.path().toLocal8Bit());
-    setMediaRootsForTesting(std::vector<MediaRoot>{});
+    ktcomm::setMediaRootsForTesting(std::vector<std::pair<QString, int>>{});
   }
   void TearDown() override {
     vcStopRecordMic();
-    setMediaRootsForTesting(std::nullopt);
+    ktcomm::setMediaRootsForTesting(std::nullopt);
     qunsetenv("LEXOR_HOME");
     resetEngine();
   }

@@ -1,7 +1,7 @@
 #pragma once
-// Engine exports of one family (see vcapi.h).
-#include <cstdint>
-#include <span>
-#include <string>
-#include <string_view>
-#include <vector>
+// Engine exports of the collections: card boxes and the card library,
+// notebooks, user books and root libraries.
+#include "engine/vcapi/vc_cards.h"
+#include "engine/vcapi/vc_notes.h"
+#include "engine/vcapi/vc_roots.h"
+#include "engine/vcapi/vc_userbooks.h"

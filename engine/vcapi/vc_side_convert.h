@@ -105,8 +105,6 @@ int vcUpgrade(std::string_view folder);
 // The "upgrade" folder (ending in "/") of the first medium folder that holds
 // upgrade/lexor.exe, or an empty text.
 QString FindUpgradeCdFolder(const QStringList& mediaFolders);
-// The folders where media are mounted: /media/*/*, /run/media/*/*, /mnt/*.
-QStringList mountedMediaFolders();
 // Copies the files of an upgrade folder and of its bdclib subfolder into an
 // installation folder and its bdclib. Results as vcUpgrade.
 int upgradeFromFolder(const QString& upgradeFolder, std::string_view folder);

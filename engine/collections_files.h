@@ -1,0 +1,55 @@
+#pragma once
+// File helpers shared by the card, notebook, user-book and root functions.
+// Names come from the engine interface as GBK bytes and are looked up without
+// regard to letter case; every replacement goes through lexor::AtomicFile.
+#include "platform/files.h"
+#include "platform/records.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvex::coll {
+
+// Path of a name given by the caller (GBK, '\' or '/'), case-insensitively matched.
+QString pathOf(std::string_view gbkName);
+QString pathOf(const QString& name);
+
+// Whole file, or nullopt when it cannot be opened or read.
+std::optional<lexor::Bytes> readAll(const QString& path);
+bool exists(const QString& path);
+bool removeFile(const QString& path);
+
+// Replaces a file with bytes through the save helper.
+bool replaceFile(const QString& path, std::span<const std::uint8_t> bytes);
+// Appends by replacing the file with its old bytes followed by `more`; a missing
+// file is created when createMissing is set. A failure leaves the old file whole.
+bool appendFile(const QString& path, std::span<const std::uint8_t> more, bool createMissing);
+
+// Commits a save that was written over several calls, under its folder's lock.
+bool commitLocked(lexor::AtomicFile& file);
+
+// Several files replaced together: every new file is written first and only
+// then renamed in, so a failure before the renames leaves all old files.
+class ReplaceSet {
+ public:
+  void add(const QString& path, lexor::Bytes bytes);
+  bool commit();
+
+ private:
+  std::vector<std::pair<QString, lexor::Bytes>> m_files;
+};
+
+// 32-bit little-endian arrays (indexes, tags, card ids).
+lexor::Bytes i32Bytes(std::span<const std::int32_t> values);
+std::vector<std::int32_t> i32Values(std::span<const std::uint8_t> bytes);
+
+// Text up to its first CR or LF.
+std::string_view firstLine(std::string_view s);
+
+}  // namespace corvex::coll

@@ -1,0 +1,272 @@
+#include "engine/notebooks.h"
+
+#include "common/dictionary.h"
+#include "common/text.h"
+#include "engine/booklib.h"
+#include "engine/collections_files.h"
+#include "engine/state.h"
+#include "engine/vcapi/vc_base.h"
+#include "platform/names.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace corvex {
+
+namespace notes {
+
+VcMessage message(const char* utf8Text) { return message(utf8Text, QStringLiteral("澄心记 2003")); }
+VcMessage message(const char* utf8Text, const QString& title) {
+  return VcMessage{QString::fromUtf8(utf8Text), title};
+}
+
+std::string GetLibRecordWord(std::span<const std::uint8_t> lib, std::int32_t position) {
+  if (position < 0 || static_cast<std::size_t>(position) + 1 >= lib.size()) return {};
+  const std::size_t from = static_cast<std::size_t>(position) + 1;
+  const std::size_t len = std::min(booklib::kWordSpan, lib.size() - from);
+  return booklib::getterWord(std::string_view(reinterpret_cast<const char*>(lib.data()) + from, len));
+}
+
+std::string wordKey(std::string_view word) {
+  // The same folding as vcStrcmp: ASCII capitals to lower case, byte by byte.
+  std::string key(word);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
+int IsWordInIndexedLib(std::string_view word, std::span<const std::uint8_t> index,
+                       std::span<const std::uint8_t> lib) {
+  const std::string key = wordKey(word);
+  for (std::int32_t pos : coll::i32Values(index))
+    if (wordKey(GetLibRecordWord(lib, pos)) == key) return 1;
+  return 0;
+}
+
+std::string_view recordText(std::span<const std::uint8_t> lib, std::int32_t position) {
+  if (position < 0 || static_cast<std::size_t>(position) >= lib.size()) return {};
+  const std::string_view all(reinterpret_cast<const char*>(lib.data()), lib.size());
+  const std::size_t from = static_cast<std::size_t>(position) + 1;
+  std::size_t end = all.find('$', from);
+  if (end == std::string_view::npos) end = all.size();
+  return all.substr(from, end - from);
+}
+
+std::string recordField(std::string_view text) { return lexor::sanitizeRecordText(text); }
+
+std::string recordPron(std::string_view pron) {
+  if (pron.size() >= 2 && pron.front() == '[' && pron.back() == ']') pron = pron.substr(1, pron.size() - 2);
+  return "[" + lexor::sanitizeRecordText(pron) + "]";
+}
+
+QString indexPath(int n) { return coll::pathOf(QStringLiteral("note%1").arg(n)); }
+QString libPath(int n) { return coll::pathOf(QStringLiteral("note%1.lib").arg(n)); }
+QString tagPath(int n) { return coll::pathOf(QStringLiteral("note%1.tag").arg(n)); }
+QString indexPath(std::string_view name) { return coll::pathOf(name); }
+QString libPath(std::string_view name) { return coll::pathOf(std::string(name) + ".lib"); }
+QString tagPath(std::string_view name) { return coll::pathOf(std::string(name) + ".tag"); }
+
+std::vector<std::uint8_t> blankTagFile(std::size_t words) {
+  return std::vector<std::uint8_t>((kTagHeaderLongs + words) * 4, 0);
+}
+
+}  // namespace notes
+
+using namespace notes;
+
+namespace {
+
+NotesState& st() { return engine().collections.notes; }
+
+int appendBlankTags(const QString& tags, int count) {
+  if (count < 0) return -1;
+  if (!coll::exists(tags)) return coll::replaceFile(tags, blankTagFile(static_cast<std::size_t>(count))) ? 0 : -1;
+  return coll::appendFile(tags, std::vector<std::uint8_t>(static_cast<std::size_t>(count) * 4, 0), false) ? 0 : -1;
+}
+
+// Appends one record to a notebook's library and index together; the entry is
+// the position of the library's last '$'. A missing library is started when
+// allowed (vcFullAppendNotebook), else refused.
+VcReport appendRecord(const QString& lib, const QString& index, const QString& tags,
+                      const std::string& record, bool startMissingLibrary) {
+  VcReport r;
+  lexor::Bytes libBytes{'$'};
+  if (coll::exists(lib)) {
+    auto got = coll::readAll(lib);
+    if (!got || got->empty()) {
+      r.result = -1;
+      r.messages.push_back(message("笔记本词库打不开."));
+      return r;
+    }
+    libBytes = std::move(*got);
+  } else if (!startMissingLibrary) {
+    r.result = -1;
+    r.messages.push_back(message("笔记本词库打不开."));
+    return r;
+  }
+  lexor::Bytes indexBytes;
+  if (coll::exists(index)) {
+    auto got = coll::readAll(index);
+    if (!got) {
+      r.result = -1;
+      r.messages.push_back(message("笔记本文件打不开."));
+      return r;
+    }
+    indexBytes = std::move(*got);
+    indexBytes.resize(indexBytes.size() / 4 * 4);
+  }
+  const std::int32_t entry = static_cast<std::int32_t>(libBytes.size()) - 1;
+  libBytes.insert(libBytes.end(), record.begin(), record.end());
+  lexor::RecordWriter w;
+  w.i32(entry);
+  indexBytes.insert(indexBytes.end(), w.data().begin(), w.data().end());
+  coll::ReplaceSet set;
+  set.add(lib, std::move(libBytes));
+  set.add(index, std::move(indexBytes));
+  if (!set.commit()) {
+    r.result = -1;
+    r.messages.push_back(message("笔记本词库写错误."));
+    return r;
+  }
+  // The word stays even when its tag cannot be added; the repair at exit fits them.
+  if (appendBlankTags(tags, 1) != 0) r.messages.push_back(message("笔记本标志文件写失败"));
+  return r;
+}
+
+int emptyNotebook(const QString& index, const QString& lib, const QString& tags) {
+  coll::removeFile(tags);
+  coll::removeFile(index);
+  return coll::replaceFile(lib, lexor::Bytes{'$'}) ? 0 : -3;
+}
+
+}  // namespace
+
+QStringList VcReport::texts() const {
+  QStringList out;
+  for (const auto& m : messages) out << m.text;
+  return out;
+}
+
+int vcCreateNoteBook() {
+  coll::ReplaceSet set;
+  for (int n = 0; n <= 12; ++n) set.add(libPath(n), lexor::Bytes{'$'});
+  return set.commit() ? 0 : -3;
+}
+
+int vcSetCurNoteBook(std::string_view name) {
+  st().curIndex = std::string(name);
+  st().curLib = std::string(name) + ".lib";
+  return 0;
+}
+
+VcReport vcAppendNoteBook(ktcomm::DictObject& dict, std::string_view word, std::string_view meaning) {
+  std::string pron;
+  ktcomm::vcCmGetDictPron(dict, word, pron);
+  const std::string record = recordField(word) + recordPron(pron) + recordField(coll::firstLine(meaning)) + "$";
+  return appendRecord(coll::pathOf(st().curLib), indexPath(st().curIndex), tagPath(st().curIndex), record,
+                      false);
+}
+
+VcReport vcFullAppendNotebook(std::string_view path, std::string_view word, std::string_view meaning,
+                              std::string_view pron) {
+  std::string trimmed(meaning);
+  ktcomm::StrongRtrim(trimmed);
+  const std::string record = recordField(word) + recordPron(pron) + recordField(trimmed) + "$";
+  return appendRecord(libPath(path), indexPath(path), tagPath(path), record, true);
+}
+
+int vcAppendBlankNoteTags(int count) { return appendBlankTags(tagPath(st().curIndex), count); }
+
+int vcFullAppendBlankNoteTags(std::string_view path, int count) {
+  return appendBlankTags(tagPath(path), count);
+}
+
+int vcDeleteNoteBook() {
+  return emptyNotebook(indexPath(st().curIndex), coll::pathOf(st().curLib), tagPath(st().curIndex));
+}
+
+VcReport vcMergeNoteBook(int deleteSource, std::string_view source, std::string_view dest) {
+  VcReport r;
+  auto fail = [&](const char* text) {
+    r.result = -1;
+    r.messages.push_back(message(text));
+    return r;
+  };
+  auto sIndex = coll::readAll(indexPath(source));
+  std::optional<lexor::Bytes> dIndex = coll::exists(indexPath(dest)) ? coll::readAll(indexPath(dest))
+                                                                      : std::optional<lexor::Bytes>(lexor::Bytes{});
+  if (!sIndex || !dIndex) return fail("笔记本文件打开错误!");
+  auto sLib = coll::readAll(libPath(source));
+  std::optional<lexor::Bytes> dLib = coll::exists(libPath(dest)) ? coll::readAll(libPath(dest))
+                                                                 : std::optional<lexor::Bytes>(lexor::Bytes{'$'});
+  if (!sLib || !dLib || sLib->empty() || dLib->empty()) return fail("笔记本词库文件打开错误!");
+  auto sTags = coll::readAll(tagPath(source));
+  std::optional<lexor::Bytes> dTags = coll::exists(tagPath(dest)) ? coll::readAll(tagPath(dest))
+                                                                  : std::optional<lexor::Bytes>(blankTagFile(0));
+  const std::size_t header = kTagHeaderLongs * 4;
+  if (!sTags || !dTags || sTags->size() < header || dTags->size() < header) return fail("笔记本标志文件打开错误!");
+
+  const std::int32_t shift = static_cast<std::int32_t>(dLib->size()) - 1;
+  dLib->insert(dLib->end(), sLib->begin() + 1, sLib->end());
+  std::vector<std::int32_t> entries = coll::i32Values(*sIndex);
+  for (auto& e : entries) e += shift;
+  dIndex->resize(dIndex->size() / 4 * 4);
+  const lexor::Bytes moved = coll::i32Bytes(entries);
+  dIndex->insert(dIndex->end(), moved.begin(), moved.end());
+  dTags->insert(dTags->end(), sTags->begin() + static_cast<std::ptrdiff_t>(header), sTags->end());
+  coll::ReplaceSet set;
+  set.add(libPath(dest), std::move(*dLib));
+  set.add(indexPath(dest), std::move(*dIndex));
+  set.add(tagPath(dest), std::move(*dTags));
+  if (!set.commit()) return fail("笔记本词库写错误.");
+  if (deleteSource) {
+    vcSetCurNoteBook(source);
+    vcDeleteNoteBook();
+  }
+  return r;
+}
+
+int vcCopyNoteBook(std::string_view source, std::string_view dest) {
+  coll::ReplaceSet set;
+  const std::pair<QString, QString> files[] = {{tagPath(source), tagPath(dest)},
+                                               {libPath(source), libPath(dest)},
+                                               {indexPath(source), indexPath(dest)}};
+  for (const auto& [from, to] : files) {
+    if (!coll::exists(from)) continue;
+    auto bytes = coll::readAll(from);
+    if (!bytes) return -3;
+    set.add(to, std::move(*bytes));
+  }
+  return set.commit() ? 0 : -3;
+}
+
+int vcIfWordInNotebook(int n, std::string_view word) {
+  auto index = coll::readAll(indexPath(n));
+  auto lib = coll::readAll(libPath(n));
+  if (!index || !lib) return 0;
+  return IsWordInIndexedLib(word, *index, *lib);
+}
+
+int vcTmpGetNoteBookWordNum(std::string_view path) {
+  const std::int64_t size = lexor::fileSize(indexPath(path));
+  return size < 0 ? 0 : static_cast<int>(size / 4);
+}
+
+int vcGetNoteWordPriority(std::int32_t tag) { return static_cast<int>(static_cast<std::uint32_t>(tag) >> 24); }
+
+void vcSetNoteWordPriority(std::int32_t& tag, int value) {
+  const std::uint32_t t = (static_cast<std::uint32_t>(tag) & 0x00FFFFFFu) |
+                          ((static_cast<std::uint32_t>(value) & 0xFFu) << 24);
+  tag = static_cast<std::int32_t>(t);
+}
+
+int vcReadNoteBookIndex(std::vector<std::uint8_t>& buffer) {
+  const QString path = coll::pathOf(QStringLiteral("notebook.idx"));
+  if (!coll::exists(path)) return -1;
+  auto bytes = coll::readAll(path);
+  if (!bytes) return -2;
+  buffer = std::move(*bytes);
+  return 0;
+}
+
+}  // namespace corvex

@@ -1,0 +1,45 @@
+#pragma once
+// Internal helpers of the notebook and user-book functions.
+#include "engine/vcapi/vc_notes.h"
+
+#include <QString>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace corvex::notes {
+
+// The message of a notebook function, with the notebooks' title.
+VcMessage message(const char* utf8Text);
+VcMessage message(const char* utf8Text, const QString& title);
+
+// The word of the record at a library position: the text before '[' in the 40
+// bytes after the '$', by the word getters' rule.
+std::string GetLibRecordWord(std::span<const std::uint8_t> lib, std::int32_t position);
+// The same word folded for comparisons without regard to letter case.
+std::string wordKey(std::string_view word);
+// 1 when a record of the indexed library has the word (letter case ignored).
+int IsWordInIndexedLib(std::string_view word, std::span<const std::uint8_t> index,
+                       std::span<const std::uint8_t> lib);
+// A record's text after its position: up to the next '$' or the end.
+std::string_view recordText(std::span<const std::uint8_t> lib, std::int32_t position);
+
+// Text made safe for a record: '$', brackets, '~', '*' and line breaks become blanks.
+std::string recordField(std::string_view text);
+// A pronunciation in its bracketed form; none gives "[]".
+std::string recordPron(std::string_view pron);
+
+// Paths of notebook n.
+QString indexPath(int n);
+QString libPath(int n);
+QString tagPath(int n);
+// Paths of a notebook given by name (index path).
+QString indexPath(std::string_view name);
+QString libPath(std::string_view name);
+QString tagPath(std::string_view name);
+
+// A tag file of words blank tags after a zero header.
+std::vector<std::uint8_t> blankTagFile(std::size_t words);
+
+}  // namespace corvex::notes

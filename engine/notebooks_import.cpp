@@ -1,0 +1,206 @@
+// Importing two-line text files into notebooks, checking such files, and the
+// evaluation notebook drawn from the meaning library.
+#include "common/dictionary.h"
+#include "common/text.h"
+#include "engine/collections_files.h"
+#include "engine/notebooks.h"
+#include "engine/state.h"
+#include "engine/vcapi/vc_base.h"
+#include "platform/codepage.h"
+#include "platform/services.h"
+
+#include <numeric>
+#include <optional>
+
+namespace corvex {
+
+using namespace notes;
+
+namespace {
+
+// Import limits: the longest word and meaning line read at once (line end
+// included); longer lines are split and their rest read as the next line.
+struct ImportRules {
+  std::size_t wordRead;
+  std::size_t meaningRead;
+  std::size_t meaningCut;
+  bool replace;
+};
+constexpr ImportRules kReplaceRules{97, 97, 90, true};
+constexpr ImportRules kAppendRules{137, 147, 150, false};
+constexpr std::size_t kLookedUpMeaningCut = 150;
+constexpr int kWarnWords = 4000;
+
+// Reads a text file as a text-mode stream: CR LF counts as one line end.
+class LineReader {
+ public:
+  explicit LineReader(std::span<const std::uint8_t> bytes) {
+    m_text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+      m_text.push_back(static_cast<char>(bytes[i]));
+    }
+  }
+  // The next line or piece of at most maxBytes bytes (its line end included).
+  std::optional<std::string> next(std::size_t maxBytes) {
+    if (m_pos >= m_text.size()) return std::nullopt;
+    std::size_t end = m_pos;
+    while (end < m_text.size() && end - m_pos < maxBytes) {
+      if (m_text[end++] == '\n') break;
+    }
+    std::string line = m_text.substr(m_pos, end - m_pos);
+    m_pos = end;
+    return line;
+  }
+  std::size_t pos() const { return m_pos; }
+  void seek(std::size_t pos) { m_pos = pos; }
+
+ private:
+  std::string m_text;
+  std::size_t m_pos = 0;
+};
+
+std::string trimmed(std::string s) {
+  ktcomm::Ltrim(s);
+  ktcomm::StrongRtrim(s);
+  return s;
+}
+
+VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const ImportRules& rules) {
+  VcReport r;
+  const NotesState& cur = engine().collections.notes;
+  const QString libFile = coll::pathOf(cur.curLib);
+  const QString indexFile = indexPath(cur.curIndex);
+  auto fail = [&](VcMessage m) {
+    r.result = -1;
+    r.messages.push_back(std::move(m));
+    return r;
+  };
+  auto text = coll::readAll(coll::pathOf(textPath));
+  if (!text) return fail(message("要装入的文件打不开."));
+  lexor::Bytes lib{'$'};
+  lexor::Bytes index;
+  if (!rules.replace) {
+    auto got = coll::readAll(libFile);
+    if (!got) return fail(message("笔记本词库打不开."));
+    if (!got->empty()) lib = std::move(*got);
+    if (coll::exists(indexFile)) {
+      auto idx = coll::readAll(indexFile);
+      if (!idx) return fail(message("笔记本文件打不开."));
+      index = std::move(*idx);
+      index.resize(index.size() / 4 * 4);
+    }
+  }
+  std::int32_t pos = static_cast<std::int32_t>(lib.size()) - 1;
+  int count = 0;
+
+  LineReader in(*text);
+  for (;;) {
+    auto wordLine = in.next(rules.wordRead);
+    if (!wordLine) break;
+    const std::size_t afterWord = in.pos();
+    auto meaningLine = in.next(rules.meaningRead);
+    const bool last = !meaningLine;
+    const std::string word = trimmed(*wordLine);
+    std::string meaning = trimmed(meaningLine.value_or(std::string()));
+    meaning.resize(lexor::gbkCutLength(meaning, rules.meaningCut));
+    std::string pron;
+    if (!ktcomm::IsEnglishWord(word)) {
+      in.seek(afterWord);  // the meaning line may be the next word
+      if (last) break;
+      continue;
+    }
+    if (ktcomm::IsEnglishWord(meaning)) {
+      // A word without a meaning line: the next line is a word of its own.
+      in.seek(afterWord);
+      meaning.clear();
+      if (vcGetExplainFromMeanLib(word, meaning) < 0 &&
+          ktcomm::vcCmGetDictMeanAndPron(dict, word, meaning, pron) <= 0)
+        continue;
+      meaning = std::string(coll::firstLine(meaning));
+      meaning.resize(lexor::gbkCutLength(meaning, kLookedUpMeaningCut));
+    }
+    if (pron.empty()) ktcomm::vcCmGetDictPron(dict, word, pron);
+    const std::string record = recordField(word) + recordPron(pron) + recordField(meaning) + "$";
+    lib.insert(lib.end(), record.begin(), record.end());
+    lexor::RecordWriter w;
+    w.i32(pos);
+    index.insert(index.end(), w.data().begin(), w.data().end());
+    pos += static_cast<std::int32_t>(record.size());
+    ++count;
+  }
+
+  coll::ReplaceSet set;
+  set.add(libFile, std::move(lib));
+  set.add(indexFile, std::move(index));
+  // A replaced notebook gets its tags in the same step; an appended one gets
+  // blank tags for its new words afterwards.
+  if (rules.replace) set.add(tagPath(cur.curIndex), blankTagFile(static_cast<std::size_t>(count)));
+  if (!set.commit()) return fail(message("笔记本词库写错误."));
+  if (!rules.replace && vcAppendBlankNoteTags(count) != 0)
+    r.messages.push_back(message("笔记本标志文件写失败"));
+  if (count >= kWarnWords)
+    r.messages.push_back(message("您装入笔记本中的单词数最好不要超过4000 个。否则也许会不能用"));
+  r.result = count;
+  return r;
+}
+
+// Line number of the first examined line (pieces of at most 99 bytes) holding
+// a byte of 0x80 or above; every line, or only lines 1, 3, 5...
+int checkFormat(std::string_view path, bool everyLine) {
+  auto bytes = coll::readAll(coll::pathOf(path));
+  if (!bytes) return -1;
+  LineReader in(*bytes);
+  int number = 0;
+  while (auto line = in.next(99)) {
+    ++number;
+    if (!everyLine && number % 2 == 0) continue;
+    for (char c : *line)
+      if (static_cast<unsigned char>(c) >= 0x80) return number;
+  }
+  return 0;
+}
+
+}  // namespace
+
+VcReport vcConvertFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath) {
+  return importFile(dict, textPath, kReplaceRules);
+}
+
+VcReport vcAppendFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath) {
+  return importFile(dict, textPath, kAppendRules);
+}
+
+int vcCheckFileFormat(std::string_view path) { return checkFormat(path, false); }
+int vcCheckFileFormatNoMean(std::string_view path) { return checkFormat(path, true); }
+
+VcReport vcGenNote50ForEvaluate(int count) {
+  // Meaning library records: a 64-byte word and a 160-byte meaning, zero-padded.
+  constexpr std::size_t kRecord = 224, kWord = 64, kMeaning = 160;
+  VcReport r;
+  auto lib = coll::readAll(coll::pathOf(QStringLiteral("../dictlib/wm20000.idx")));
+  if (!lib) {
+    r.result = -1;
+    return r;
+  }
+  const std::size_t records = lib->size() / kRecord;
+  // Distinct records, drawn without replacement, so the draw always ends even
+  // when more words are asked for than the library holds.
+  std::vector<std::uint32_t> order(records);
+  std::iota(order.begin(), order.end(), 0u);
+  const std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), records);
+  lexor::IRandom& random = lexor::rng();
+  for (std::size_t i = 0; i < want; ++i) {
+    std::swap(order[i], order[i + random.below(static_cast<std::uint32_t>(records - i))]);
+    const lexor::RecordReader rec(lib->data() + order[i] * kRecord, kRecord);
+    const std::string word = rec.cstr(0, kWord).value_or("");
+    const std::string meaning = rec.cstr(kWord, kMeaning).value_or("");
+    VcReport one = vcFullAppendNotebook("note50", word, meaning, "[]");
+    r.messages.insert(r.messages.end(), one.messages.begin(), one.messages.end());
+    if (one.result < 0) break;
+  }
+  r.result = static_cast<int>(records);
+  return r;
+}
+
+}  // namespace corvex

@@ -1,0 +1,70 @@
+#pragma once
+// A program folder in a temporary folder: ..\bdclib\ beside the user folder
+// tom.ile, which is the current folder while a test runs.
+#include "engine/state.h"
+#include "platform/files.h"
+#include "platform/records.h"
+#include "platform/testsupport/testservices.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace corvex::testing {
+
+class CollectionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_root.isValid());
+    QDir(m_root.path()).mkdir(QStringLiteral("bdclib"));
+    QDir(m_root.path()).mkdir(QStringLiteral("tom.ile"));
+    QDir(m_root.path()).mkdir(QStringLiteral("dictlib"));
+    m_oldCwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_root.filePath(QStringLiteral("tom.ile"))));
+    resetEngine();
+  }
+  void TearDown() override {
+    lexor::AtomicFile::setFailAfterBytesForTesting(-1);
+    lexor::AtomicFile::setFailCommitForTesting(false);
+    resetEngine();
+    QDir::setCurrent(m_oldCwd);
+  }
+  // A file of the user folder, or of the book folder with "../bdclib/name".
+  static void put(const QString& name, const std::string& bytes) {
+    ASSERT_TRUE(lexor::test::writeBytes(name, bytes)) << name.toStdString();
+  }
+  static std::string get(const QString& name) { return lexor::test::readBytes(name); }
+  static bool has(const QString& name) { return QFile::exists(name); }
+  // Bytes of the files of the user and book folders, for "nothing changed" checks.
+  std::map<QString, std::string> snapshot() const {
+    std::map<QString, std::string> all;
+    for (const QString& sub : {QStringLiteral("tom.ile"), QStringLiteral("bdclib"), QStringLiteral("dictlib")}) {
+      QDir d(m_root.filePath(sub));
+      for (const QString& f : d.entryList(QDir::Files | QDir::Hidden))
+        if (f != QLatin1String(".lexor.lock")) all[sub + QLatin1Char('/') + f] = get(d.filePath(f));
+    }
+    return all;
+  }
+
+  QTemporaryDir m_root;
+  QString m_oldCwd;
+};
+
+inline std::string le32(std::initializer_list<std::int32_t> values) {
+  lexor::RecordWriter w;
+  for (auto v : values) w.i32(v);
+  return std::string(w.data().begin(), w.data().end());
+}
+inline std::string le32(const std::vector<std::int32_t>& values) {
+  lexor::RecordWriter w;
+  for (auto v : values) w.i32(v);
+  return std::string(w.data().begin(), w.data().end());
+}
+
+}  // namespace corvex::testing

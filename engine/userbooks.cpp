@@ -1,0 +1,218 @@
+#include "engine/vcapi/vc_userbooks.h"
+
+#include "common/fileops.h"
+#include "engine/booklib.h"
+#include "engine/collections_files.h"
+#include "engine/notebooks.h"
+#include "engine/state.h"
+#include "engine/vcapi/vc_base.h"
+#include "platform/codepage.h"
+#include "platform/names.h"
+
+#include <QFileInfo>
+#include <unordered_set>
+
+namespace corvex {
+
+using namespace notes;
+
+namespace {
+
+const QString kBooksTitle = QStringLiteral("澄心记2003");
+// The notebook a text file is imported into before it becomes a user book.
+constexpr std::string_view kScratchNotebook = "txtbook.tmp";
+
+bool samePath(const QString& a, const QString& b) {
+  return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+struct BookFiles {
+  lexor::Bytes index, lib;
+};
+
+std::optional<BookFiles> readBook(std::string_view index, std::string_view lib) {
+  auto i = coll::readAll(coll::pathOf(index));
+  auto l = coll::readAll(coll::pathOf(lib));
+  if (!i || !l) return std::nullopt;
+  i->resize(i->size() / 4 * 4);
+  return BookFiles{std::move(*i), std::move(*l)};
+}
+
+std::unordered_set<std::string> wordKeys(const BookFiles& book) {
+  std::unordered_set<std::string> keys;
+  for (std::int32_t pos : coll::i32Values(book.index)) keys.insert(wordKey(GetLibRecordWord(book.lib, pos)));
+  return keys;
+}
+
+bool inLibrary(const BookFiles& book, std::int32_t pos) {
+  return pos >= 0 && static_cast<std::size_t>(pos) < book.lib.size();
+}
+
+// Checks the new book's names: never one of its inputs, and a user book's
+// title (after "zj") must be a valid name. An empty report when all is well.
+std::optional<VcReport> refuseNewBook(std::string_view index1, std::string_view lib1, std::string_view index2,
+                                      std::string_view lib2, std::string_view newIndex, std::string_view newLib) {
+  const QString ni = coll::pathOf(newIndex), nl = coll::pathOf(newLib);
+  for (std::string_view in : {index1, lib1, index2, lib2}) {
+    const QString p = coll::pathOf(in);
+    if (samePath(p, ni) || samePath(p, nl))
+      return VcReport{-1, {VcMessage{QStringLiteral("新书不能与原来的书同名，请换一个书名。"), kBooksTitle}}};
+  }
+  const QString file = QFileInfo(ni).fileName();
+  if (file.startsWith(QLatin1String("zj"), Qt::CaseInsensitive)) {
+    const lexor::NameCheck check = lexor::validateName(file.mid(2));
+    if (!check.ok) return VcReport{-1, {VcMessage{check.error, kBooksTitle}}};
+  }
+  return std::nullopt;
+}
+
+// A book id that becomes a file name or pattern: no separators, wildcards or
+// control bytes, and a user book's title (after "zj") is a valid name.
+bool safeBookId(std::string_view book) {
+  const QString id = lexor::fromGbk(book);  // trail bytes of Chinese titles may look like '\\'
+  if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String("..")) return false;
+  for (QChar c : id)
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('*') || c == QLatin1Char('?') ||
+        c.unicode() < 0x20)
+      return false;
+  if (id.startsWith(QLatin1String("zj"), Qt::CaseInsensitive)) return lexor::validateName(id.mid(2)).ok;
+  return true;
+}
+
+void appendEntry(lexor::Bytes& index, std::int32_t entry) {
+  lexor::RecordWriter w;
+  w.i32(entry);
+  index.insert(index.end(), w.data().begin(), w.data().end());
+}
+
+}  // namespace
+
+VcReport vcMergeTwoBook(std::string_view index1, std::string_view lib1, std::string_view index2,
+                        std::string_view lib2, std::string_view newIndex, std::string_view newLib) {
+  if (auto refused = refuseNewBook(index1, lib1, index2, lib2, newIndex, newLib)) return *refused;
+  auto book1 = readBook(index1, lib1);
+  auto book2 = readBook(index2, lib2);
+  if (!book1 || !book2) return VcReport{0, {}};
+  BookFiles out = *book1;
+  std::int32_t p = static_cast<std::int32_t>(out.lib.size());
+  const std::int32_t base = p / 4;
+  std::int32_t result = base;
+  // Only book 1's words count: a word twice in book 2 is added twice.
+  const auto have = wordKeys(*book1);
+  for (std::int32_t pos : coll::i32Values(book2->index)) {
+    if (!inLibrary(*book2, pos) || have.count(wordKey(GetLibRecordWord(book2->lib, pos)))) continue;
+    const std::string_view record = recordText(book2->lib, pos);
+    appendEntry(out.index, p);
+    out.lib.push_back('$');
+    out.lib.insert(out.lib.end(), record.begin(), record.end());
+    p += 1 + static_cast<std::int32_t>(record.size());
+    ++result;
+  }
+  if (result != 0) out.lib.push_back('$');
+  coll::ReplaceSet set;
+  set.add(coll::pathOf(newIndex), std::move(out.index));
+  set.add(coll::pathOf(newLib), std::move(out.lib));
+  if (!set.commit()) return VcReport{-1, {}};
+  VcReport r{result, {}};
+  if (result == base)
+    r.messages.push_back(VcMessage{QStringLiteral("第二本书的单词，在第一本书里全部都有。"), kBooksTitle});
+  return r;
+}
+
+VcReport vcSubOneBook(std::string_view index1, std::string_view lib1, std::string_view index2,
+                      std::string_view lib2, std::string_view newIndex, std::string_view newLib) {
+  if (auto refused = refuseNewBook(index1, lib1, index2, lib2, newIndex, newLib)) return *refused;
+  auto book1 = readBook(index1, lib1);
+  auto book2 = readBook(index2, lib2);
+  if (!book1 || !book2) return VcReport{-1, {}};
+  BookFiles out;
+  int count = 0;
+  const auto other = wordKeys(*book2);
+  for (std::int32_t pos : coll::i32Values(book1->index)) {
+    if (!inLibrary(*book1, pos) || other.count(wordKey(GetLibRecordWord(book1->lib, pos)))) continue;
+    const std::string_view record = recordText(book1->lib, pos);
+    appendEntry(out.index, static_cast<std::int32_t>(out.lib.size()));
+    out.lib.push_back('$');
+    out.lib.insert(out.lib.end(), record.begin(), record.end());
+    ++count;
+  }
+  if (count == 0) {
+    coll::removeFile(coll::pathOf(newIndex));
+    coll::removeFile(coll::pathOf(newLib));
+    return VcReport{0, {}};
+  }
+  out.lib.push_back('$');
+  coll::ReplaceSet set;
+  set.add(coll::pathOf(newIndex), std::move(out.index));
+  set.add(coll::pathOf(newLib), std::move(out.lib));
+  return VcReport{set.commit() ? count : -1, {}};
+}
+
+int vcAppendBookLibWord(std::string_view book, std::string& meaning, std::string_view pron,
+                        std::string_view word, int& ok) {
+  const QString path = booklib::bookLibraryPath(book);
+  vcCloseBookLib();
+  meaning = std::string(coll::firstLine(meaning));
+  ok = 0;
+  if (!coll::exists(path)) return -1;
+  const std::string record = "$" + recordField(word) + recordPron(pron) + recordField(meaning) + "$";
+  if (!coll::appendFile(path, std::span(reinterpret_cast<const std::uint8_t*>(record.data()), record.size()),
+                        false))
+    return vcOpenBookLib(book);
+  ok = 1;
+  return vcOpenBookLib(book);
+}
+
+VcReport vcConvertTxtFileToBook(ktcomm::DictObject& dict, std::string_view name, std::string_view textPath) {
+  const lexor::NameCheck check = lexor::validateName(lexor::fromGbk(name));
+  if (!check.ok) return VcReport{-1, {VcMessage{check.error, kBooksTitle}}};
+  const std::string title = lexor::toGbk(check.name);
+  NotesState saved = engine().collections.notes;
+  vcSetCurNoteBook(kScratchNotebook);
+  VcReport r = vcConvertFileToNoteBook(dict, textPath);
+  if (r.result != -1) {
+    auto index = coll::readAll(indexPath(kScratchNotebook));
+    auto lib = coll::readAll(libPath(kScratchNotebook));
+    coll::ReplaceSet set;
+    if (index && lib) {
+      set.add(coll::pathOf("../bdclib/zj" + title), std::move(*index));
+      set.add(coll::pathOf("../bdclib/zj" + title + ".lib"), std::move(*lib));
+    }
+    if (!index || !lib || !set.commit()) {
+      r.result = -1;
+      r.messages.push_back(VcMessage{QStringLiteral("用户书文件写错误."), kBooksTitle});
+    }
+  }
+  for (const QString& f : {indexPath(kScratchNotebook), libPath(kScratchNotebook), tagPath(kScratchNotebook)})
+    coll::removeFile(f);
+  engine().collections.notes = saved;
+  return r;
+}
+
+int vcPresetDegree(std::string_view book, std::int32_t tag) {
+  if (!safeBookId(book)) return -1;
+  const std::int64_t size = lexor::fileSize(booklib::shippedIndexPath(book));
+  if (size < 0) return -1;
+  std::vector<std::int32_t> tags(kTagHeaderLongs, 0);
+  tags.resize(kTagHeaderLongs + static_cast<std::size_t>(size / 4), tag);
+  return coll::replaceFile(coll::pathOf(std::string(book) + ".tag"), coll::i32Bytes(tags)) ? 0 : -1;
+}
+
+int vcRecoverBook(std::string_view book, int mode) {
+  if (!safeBookId(book)) return -1;
+  const QStringList files = ktcomm::matchingFiles(std::string(book) + (mode == 0 ? ".pag" : ".*"));
+  if (files.isEmpty()) return -1;
+  for (const QString& f : files) coll::removeFile(f);
+  return 0;
+}
+
+int vcIsGoodNewBookName(std::string_view name) {
+  if (name.empty() || name.size() > 25) return 0;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok) return 0;
+  }
+  return 1;
+}
+
+}  // namespace corvex
