@@ -2,11 +2,9 @@
 #include "data/lib/builder.h"
 #include "data/lib/bookwrite.h"
 #include "data/lib/roots.h"
-#include "data/lib/rootwrite.h"
 #include "data/lib/selection.h"
 
-#include "platform/codepage.h"
-#include "platform/files.h"
+#include "engine/roots_writer.h"
 
 #include <QFile>
 
@@ -14,9 +12,8 @@ namespace databuild {
 
 namespace {
 
-// A root's explanation in its text file must leave room, in the engine's
-// 600-byte drawing buffer, for the number put in front of it.
-constexpr std::size_t kRootTextBytes = 560;
+// A root's explanation must fit the engine's root text buffer.
+constexpr std::size_t kRootTextBytes = corvex::kRootTextMax;
 
 bool readText(const BuildContext& ctx, const char* name, QByteArray& out, QString* error) {
   QFile f(QDir(ctx.options.texts).filePath(QString::fromLatin1(name)));
@@ -37,12 +34,6 @@ std::vector<BookWord> recordsOf(BuildContext& ctx, const std::vector<int>& entri
     ctx.bookWords.push_back(e.word);
   }
   return words;
-}
-
-bool save(const BuildContext& ctx, const QString& rel, const std::string& bytes, QString* error) {
-  if (lexor::saveFile(ctx.path(rel), bytes)) return true;
-  if (error) *error = QStringLiteral("cannot write %1").arg(ctx.path(rel));
-  return false;
 }
 
 // "act（行动，做）：action 行动；actor 演员" within kRootTextBytes.
@@ -97,42 +88,31 @@ bool buildRootBooks(BuildContext& ctx, QString* error) {
   ctx.report.roots = static_cast<int>(roots.roots.size());
   ctx.report.missingListWords = roots.missing;
 
-  std::vector<RootRecord> all;
-  // Types 0 to 3: the roots in two halves, the prefixes, the suffixes; their
-  // texts lie in the .sea file of the same name.
-  struct Typed {
-    const char* name;
-    std::vector<RootRecord> records;
-    std::string sea;
-  } typed[4] = {{"rvkroot1", {}, {}}, {"rvkroot2", {}, {}}, {"rvkpref", {}, {}}, {"rvksuf", {}, {}}};
+  // Type 4 (root.mdb): root and meaning. Types 0 to 3: the roots in two
+  // halves, the prefixes, the suffixes; their explanations lie in the .sea
+  // file of the same name. All point at the same runs of 7b0.
+  corvex::RootLibraryWriter byRoot(4);
+  std::vector<corvex::RootLibraryWriter> typed = {corvex::RootLibraryWriter(0), corvex::RootLibraryWriter(1),
+                                                  corvex::RootLibraryWriter(2), corvex::RootLibraryWriter(3)};
   std::size_t rootCount = 0, rootSeen = 0;
   for (const PlannedRoot& r : roots.roots) rootCount += r.line.kind == RootKind::Root;
   for (const PlannedRoot& r : roots.roots) {
-    RootRecord rec;
-    rec.text1 = gbk(QString::fromStdString(r.line.root), ctx.report.text);
-    rec.text2 = gbk(QString::fromStdString(r.line.meaning), ctx.report.text);
-    rec.first = r.first;
-    rec.count = r.count;
-    all.push_back(rec);
     int type = 2;
     if (r.line.kind == RootKind::Root) type = rootSeen++ < (rootCount + 1) / 2 ? 0 : 1;
     if (r.line.kind == RootKind::Suffix) type = 3;
-    Typed& t = typed[type];
-    const std::string body = rootText(ctx, r, ctx.report.text);
-    RootRecord addr;
-    addr.text1 = std::to_string(t.sea.size());
-    addr.text2 = std::to_string(body.size());
-    addr.first = r.first;
-    addr.count = r.count;
-    t.records.push_back(addr);
-    t.sea += body + "\r\n";
-  }
-  if (!save(ctx, QStringLiteral("bdclib/root.mdb"), rootLibraryBytes(all), error)) return false;
-  for (const Typed& t : typed) {
-    const QString base = QStringLiteral("bdclib/") + QString::fromLatin1(t.name);
-    if (!save(ctx, base + QStringLiteral(".mdb"), rootLibraryBytes(t.records), error) ||
-        !save(ctx, base + QStringLiteral(".sea"), t.sea, error))
+    if (!byRoot.addRoot(gbk(QString::fromStdString(r.line.root), ctx.report.text),
+                        gbk(QString::fromStdString(r.line.meaning), ctx.report.text), r.first, r.count) ||
+        !typed[static_cast<std::size_t>(type)].addRootText(rootText(ctx, r, ctx.report.text), r.first, r.count)) {
+      if (error) *error = QStringLiteral("line %1 does not fit a root record").arg(r.line.line);
       return false;
+    }
+  }
+  typed.push_back(std::move(byRoot));
+  for (const corvex::RootLibraryWriter& w : typed) {
+    if (!w.save(folder)) {
+      if (error) *error = QStringLiteral("cannot write the root libraries in %1").arg(folder);
+      return false;
+    }
   }
 
   // The category book 8b0 and its library FLC.mdb: category and English name.
@@ -141,16 +121,19 @@ bool buildRootBooks(BuildContext& ctx, QString* error) {
   ctx.report.books.push_back({"8b0", "英语单词分类记忆", static_cast<int>(cats.bookEntries.size())});
   ctx.report.categories = static_cast<int>(cats.roots.size());
   ctx.report.missingListWords.insert(ctx.report.missingListWords.end(), cats.missing.begin(), cats.missing.end());
-  std::vector<RootRecord> flc;
+  corvex::RootLibraryWriter flc(5);
   for (const PlannedRoot& r : cats.roots) {
-    RootRecord rec;
-    rec.text1 = gbk(QString::fromStdString(r.line.root), ctx.report.text);
-    rec.text2 = gbk(QString::fromStdString(r.line.meaning), ctx.report.text);
-    rec.first = r.first;
-    rec.count = r.count;
-    flc.push_back(rec);
+    if (!flc.addRoot(gbk(QString::fromStdString(r.line.root), ctx.report.text),
+                     gbk(QString::fromStdString(r.line.meaning), ctx.report.text), r.first, r.count)) {
+      if (error) *error = QStringLiteral("category line %1 does not fit a root record").arg(r.line.line);
+      return false;
+    }
   }
-  return save(ctx, QStringLiteral("bdclib/FLC.mdb"), rootLibraryBytes(flc), error);
+  if (!flc.save(folder)) {
+    if (error) *error = QStringLiteral("cannot write the category library in %1").arg(folder);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace databuild

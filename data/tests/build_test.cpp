@@ -255,7 +255,7 @@ TEST_F(DataBuild, RootRecordsPointAtTheirWords) {
        {{"re-", "再，回"}, {"act", "行动，做"}, {"-able", "能…的"}},
        &rootBook,
        {{"return", "rebuild"}, {"action", "actor"}, {"readable"}}},
-      {"bdclib/FLC.mdb", {{"水果", "Fruits"}}, &catBook, {{"apple", "pear"}}},
+      {"bdclib/flc.mdb", {{"水果", "Fruits"}}, &catBook, {{"apple", "pear"}}},
   };
   for (const Expect& c : cases) {
     const std::string bytes = lexor::test::readBytes(prog() + u'/' + QString::fromLatin1(c.file));
