@@ -30,10 +30,13 @@ std::vector<BookWord> recordsOf(BuildContext& ctx, const std::vector<int>& entri
   words.reserve(entries.size());
   for (int i : entries) {
     const Entry& e = ctx.source.entries[static_cast<std::size_t>(i)];
-    words.push_back(bookWord(e, ctx.report.text, ctx.report.phonetics));
-    ctx.bookWords.push_back(e.word);
+    words.push_back(bookWord(e, ctx.ipaOf(e.word), ctx.report.text, ctx.report.bookPhonetics));
   }
   return words;
+}
+
+void addBookWords(BuildContext& ctx, const std::vector<int>& entries) {
+  for (int i : entries) ctx.bookWords.push_back(ctx.source.entries[static_cast<std::size_t>(i)].word);
 }
 
 // "act（行动，做）：action 行动；actor 演员" within kRootTextBytes.
@@ -57,19 +60,13 @@ std::string rootText(const BuildContext& ctx, const PlannedRoot& r, TextStats& s
 
 }  // namespace
 
-bool buildBooks(BuildContext& ctx, QString* error) {
-  const QString folder = ctx.path(QStringLiteral("bdclib"));
+bool planBooks(BuildContext& ctx, QString* error) {
   for (const BookSpec& spec : shippedBooks()) {
-    const std::vector<int> entries = selectBook(ctx.source, spec, ctx.byFrequency);
+    std::vector<int> entries = selectBook(ctx.source, spec, ctx.byFrequency);
     if (entries.empty()) continue;  // nothing in the source honestly fits: the book stays absent
-    if (!writeBook(folder, spec.id, recordsOf(ctx, entries), error)) return false;
-    ctx.report.books.push_back({spec.id, spec.title, static_cast<int>(entries.size())});
+    addBookWords(ctx, entries);
+    ctx.books.push_back({spec, std::move(entries)});
   }
-  return true;
-}
-
-bool buildRootBooks(BuildContext& ctx, QString* error) {
-  const QString folder = ctx.path(QStringLiteral("bdclib"));
   QByteArray text;
   std::vector<RootLine> rootLines, categoryLines;
   if (!readText(ctx, "roots.txt", text, error) ||
@@ -79,10 +76,27 @@ bool buildRootBooks(BuildContext& ctx, QString* error) {
       !parseCategoryList(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), categoryLines,
                          error))
     return false;
+  ctx.roots = planRoots(ctx.source, rootLines);
+  ctx.categories = planRoots(ctx.source, categoryLines);
+  addBookWords(ctx, ctx.roots.bookEntries);
+  addBookWords(ctx, ctx.categories.bookEntries);
+  return true;
+}
 
+bool buildBooks(BuildContext& ctx, QString* error) {
+  const QString folder = ctx.path(QStringLiteral("bdclib"));
+  for (const PlannedBook& b : ctx.books) {
+    if (!writeBook(folder, b.spec.id, recordsOf(ctx, b.entries), error)) return false;
+    ctx.report.books.push_back({b.spec.id, b.spec.title, static_cast<int>(b.entries.size())});
+  }
+  return true;
+}
+
+bool buildRootBooks(BuildContext& ctx, QString* error) {
+  const QString folder = ctx.path(QStringLiteral("bdclib"));
   // The root book 7b0: prefixes, roots and suffixes in list order, each root's
   // words one run of its index.
-  const RootPlan roots = planRoots(ctx.source, rootLines);
+  const RootPlan& roots = ctx.roots;
   if (!writeBook(folder, "7b0", recordsOf(ctx, roots.bookEntries), error)) return false;
   ctx.report.books.push_back({"7b0", "英语单词词根记忆大全", static_cast<int>(roots.bookEntries.size())});
   ctx.report.roots = static_cast<int>(roots.roots.size());
@@ -115,8 +129,8 @@ bool buildRootBooks(BuildContext& ctx, QString* error) {
     }
   }
 
-  // The category book 8b0 and its library FLC.mdb: category and English name.
-  const RootPlan cats = planRoots(ctx.source, categoryLines);
+  // The category book 8b0 and its library flc.mdb: category and English name.
+  const RootPlan& cats = ctx.categories;
   if (!writeBook(folder, "8b0", recordsOf(ctx, cats.bookEntries), error)) return false;
   ctx.report.books.push_back({"8b0", "英语单词分类记忆", static_cast<int>(cats.bookEntries.size())});
   ctx.report.categories = static_cast<int>(cats.roots.size());

@@ -9,10 +9,10 @@
 
 namespace databuild {
 
-BookWord bookWord(const Entry& e, TextStats& text, PhoneticStats& phon) {
+BookWord bookWord(const Entry& e, std::string_view synthesiserIpa, TextStats& text, PhoneticStats& phon) {
   BookWord w;
   w.word = e.word;
-  w.pron = phoneticCodes(e.phonetic, phon);
+  w.pron = entryCodes(e.phonetic, synthesiserIpa, phon);
   // '$' word '[' pron ']': the ']' must stand at byte kPronCloseAt at the latest.
   if (1 + w.word.size() + 1 + w.pron.size() > kPronCloseAt) w.pron.clear();
   const std::size_t used = w.word.size() + w.pron.size() + 2;

@@ -25,9 +25,10 @@ struct BookWord {
   std::string meaning;  // code page 936
 };
 
-// A record for an entry: the pronunciation when it fits (else none), and the
-// meaning shortened so that the whole record lies within the getters' 98 bytes.
-BookWord bookWord(const Entry& e, TextStats& text, PhoneticStats& phon);
+// A record for an entry: the pronunciation when it fits (else none; the
+// synthesiser's when the source has none), and the meaning shortened so that
+// the whole record lies within the getters' 98 bytes.
+BookWord bookWord(const Entry& e, std::string_view synthesiserIpa, TextStats& text, PhoneticStats& phon);
 
 // Writes <folder>/<id>.lib and the index <folder>/<id> (through the engine's
 // index writer). False with a message on a write failure.

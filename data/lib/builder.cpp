@@ -29,15 +29,22 @@ QString BuildReport::summary() const {
   out << QStringLiteral("sound library: %1 words, %2 without sound").arg(spokenWords).arg(silentWords);
   out << QStringLiteral("characters outside code page 936 replaced by '?': %1").arg(text.unmapped);
   out << QStringLiteral("meanings shortened to fit a record: %1").arg(text.shortened);
-  out << QStringLiteral("phonetic symbols without a code (left out): %1 in %2 entries")
-             .arg(phonetics.unmapped)
-             .arg(phonetics.entries);
+  out << QStringLiteral("book records: phonetic symbols without a code (left out): %1 in %2 records; "
+                        "phonetics from the synthesiser where the source has none: %3")
+             .arg(bookPhonetics.unmapped)
+             .arg(bookPhonetics.entries)
+             .arg(bookPhonetics.fromSynthesiser);
+  out << QStringLiteral("word dictionary: phonetic symbols without a code (left out): %1 in %2 entries; "
+                        "phonetics from the synthesiser: %3")
+             .arg(dictPhonetics.unmapped)
+             .arg(dictPhonetics.entries)
+             .arg(dictPhonetics.fromSynthesiser);
   for (const auto& [stage, ms] : timings) out << QStringLiteral("time %1: %2 s").arg(QString::fromStdString(stage)).arg(ms / 1000.0, 0, 'f', 1);
   return out.join(u'\n');
 }
 
 bool buildData(const BuildOptions& options, BuildReport& report, QString* error) {
-  BuildContext ctx{options, report, {}, {}, {}, QDir(options.out)};
+  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out)};
   for (const char* sub : {"bdclib", "dictlib", "sound", "font", "doc", "wdpron2"}) {
     if (!ctx.out.mkpath(QString::fromLatin1(sub))) {
       if (error) *error = QStringLiteral("cannot create %1").arg(ctx.path(QString::fromLatin1(sub)));
@@ -59,8 +66,11 @@ bool buildData(const BuildOptions& options, BuildReport& report, QString* error)
     c.byFrequency = selectByFrequency(c.source, c.options.frequencyWords);
     return true;
   };
-  const bool ok = stage("source", load) && stage("docs", buildDocs) && stage("dictionaries", buildDictionaries) &&
-                  stage("books", buildBooks) && stage("root books", buildRootBooks) && stage("sound", buildSound);
+  // The sound comes before the books and the dictionary: its workers also give
+  // the pronunciations that the source lacks.
+  const bool ok = stage("source", load) && stage("docs", buildDocs) && stage("plan", planBooks) &&
+                  stage("sound", buildSound) && stage("dictionaries", buildDictionaries) &&
+                  stage("books", buildBooks) && stage("root books", buildRootBooks);
   // The engine's book writer locks the folder while it saves; the shipped
   // folder needs no lock file left behind.
   QFile::remove(ctx.path(QStringLiteral("bdclib/.lexor.lock")));

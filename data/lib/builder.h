@@ -5,11 +5,14 @@
 #include "data/lib/ecdict.h"
 #include "data/lib/meaning.h"
 #include "data/lib/phonetic.h"
+#include "data/lib/roots.h"
+#include "data/lib/selection.h"
 
 #include <QDir>
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace databuild {
@@ -35,7 +38,8 @@ struct BookResult {
 struct BuildReport {
   std::vector<BookResult> books;
   TextStats text;
-  PhoneticStats phonetics;
+  PhoneticStats bookPhonetics;  // over the records of the books
+  PhoneticStats dictPhonetics;  // over the word dictionary
   DictStats dict;
   long sourceEntries = 0;
   long badRows = 0;
@@ -52,14 +56,28 @@ struct BuildReport {
   QString summary() const;
 };
 
+struct PlannedBook {
+  BookSpec spec;
+  std::vector<int> entries;
+};
+
 // The state that the stages share.
 struct BuildContext {
   const BuildOptions& options;
   BuildReport& report;
   Source source;
   std::vector<int> byFrequency;         // entry numbers, most frequent first
-  std::vector<std::string> bookWords;   // every word of every book made, for the sound library
+  std::vector<PlannedBook> books;       // the shipped books that have words
+  RootPlan roots;                       // the root book 7b0
+  RootPlan categories;                  // the category book 8b0
+  std::vector<std::string> bookWords;   // every word of every book, for the sound library
+  std::unordered_map<std::string, std::string> spokenIpa;  // word -> the synthesiser's IPA
   QDir out;
+
+  std::string_view ipaOf(const std::string& word) const {
+    auto it = spokenIpa.find(word);
+    return it == spokenIpa.end() ? std::string_view() : std::string_view(it->second);
+  }
 
   QString path(const QString& relative) const { return out.filePath(relative); }
 };
@@ -72,9 +90,10 @@ std::string meaningLibrary(const Source& src, const std::vector<int>& words, Tex
 
 // Stages, in the order buildData runs them. Each returns false with a message.
 bool buildDocs(BuildContext& ctx, QString* error);          // doc/, sound/, font/, the disc marker
+bool planBooks(BuildContext& ctx, QString* error);          // which words go into which book
+bool buildSound(BuildContext& ctx, QString* error);         // dictlib/sound2003.idx, wdpron2/w<N>.sd
 bool buildDictionaries(BuildContext& ctx, QString* error);  // dictlib/mivoec.*, mivoexp.*, wm20000.idx
 bool buildBooks(BuildContext& ctx, QString* error);         // bdclib/: the shipped books
 bool buildRootBooks(BuildContext& ctx, QString* error);     // bdclib/: 7b0, 8b0 and the root libraries
-bool buildSound(BuildContext& ctx, QString* error);         // dictlib/sound2003.idx, wdpron2/w<N>.sd
 
 }  // namespace databuild

@@ -84,7 +84,8 @@ std::vector<int> selectPhrases(const Source& src, const std::unordered_set<std::
   return out;
 }
 
-std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<int>& phrases, TextStats& text,
+std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<int>& phrases,
+                                           const std::unordered_map<std::string, std::string>& ipa, TextStats& text,
                                            PhoneticStats& phon, DictStats& stats) {
   // Phrases by their first word; the shortest phrases first, then alphabetical.
   std::unordered_map<std::string, std::vector<int>> byHead;
@@ -111,7 +112,8 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
     }
     ktcomm::DictEntry d;
     d.headword = e.word;
-    d.phonetics = phoneticCodes(e.phonetic, phon);
+    const auto spoken = ipa.find(e.word);
+    d.phonetics = entryCodes(e.phonetic, spoken == ipa.end() ? std::string_view() : std::string_view(spoken->second), phon);
     if (d.phonetics.size() > ktcomm::kDictPronBytes) d.phonetics.clear();
     d.sections[ktcomm::SectionMeaning] = gbkLines(fullMeaning(e.translation), text);
     d.sections[ktcomm::SectionEnglish] = gbkLines(englishText(e.definition), text);

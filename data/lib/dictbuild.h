@@ -5,6 +5,7 @@
 #include "data/lib/meaning.h"
 #include "data/lib/phonetic.h"
 
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -27,7 +28,9 @@ std::vector<int> selectPhrases(const Source& src, const std::unordered_set<std::
 //   词义 the meanings, one part of speech a line; 英释 the English explanations;
 //   短语 the phrases that begin with the word, "～" in its place (at most 30);
 //   变化 the inflections with Chinese labels. Sections without a source stay empty.
-std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<int>& phrases, TextStats& text,
+// Words the source gives no phonetics for take the synthesiser's (`ipa`, by word).
+std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<int>& phrases,
+                                           const std::unordered_map<std::string, std::string>& ipa, TextStats& text,
                                            PhoneticStats& phon, DictStats& stats);
 
 // Phrase dictionary entries: the selected phrases with their meanings.

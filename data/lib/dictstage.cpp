@@ -46,7 +46,7 @@ std::string meaningLibrary(const Source& src, const std::vector<int>& words, Tex
 bool buildDictionaries(BuildContext& ctx, QString* error) {
   const std::vector<int> phrases = selectPhrases(ctx.source, commonWords(ctx.source));
   std::vector<ktcomm::DictEntry> words =
-      wordEntries(ctx.source, phrases, ctx.report.text, ctx.report.phonetics, ctx.report.dict);
+      wordEntries(ctx.source, phrases, ctx.spokenIpa, ctx.report.text, ctx.report.dictPhonetics, ctx.report.dict);
   ctx.report.dictWords = static_cast<int>(words.size());
   if (!ktcomm::writeDictionary(ktcomm::DictKind::Word, std::move(words), ctx.path(QStringLiteral("dictlib/mivoec.idx")),
                                ctx.path(QStringLiteral("dictlib/mivoec.lib")), error))

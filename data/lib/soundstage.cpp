@@ -52,6 +52,8 @@ bool buildSound(BuildContext& ctx, QString* error) {
     if (error) *error = QStringLiteral("cannot write the sound library");
     return false;
   }
+  for (const VoicedWord& v : voiced)
+    if (!v.ipa.empty()) ctx.spokenIpa.emplace(v.word, v.ipa);
   ctx.report.spokenWords = writer.wordCount();
   ctx.report.silentWords = static_cast<int>(words.size() - voiced.size());
   for (auto& f : files) f->remove();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <espeak-ng/speak_lib.h>
 
 #include <charconv>
 #include <memory>
@@ -19,6 +20,24 @@ std::uint32_t toU32(std::string_view s, bool& ok) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   ok = ok && r.ec == std::errc() && r.ptr == s.data() + s.size();
   return v;
+}
+
+// The pronunciation of a word in IPA by the current voice; the synthesiser
+// hands it out clause by clause.
+std::string ipaOf(const std::string& word) {
+  std::string out;
+  const void* p = word.c_str();
+  while (p) {
+    const char* ph = espeak_TextToPhonemes(&p, espeakCHARS_UTF8, espeakPHONEMES_IPA);
+    if (!ph) break;
+    std::string_view part(ph);
+    while (!part.empty() && (part.front() == ' ' || part.front() == '\n')) part.remove_prefix(1);
+    while (!part.empty() && (part.back() == ' ' || part.back() == '\n')) part.remove_suffix(1);
+    if (part.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += part;
+  }
+  return out;
 }
 
 }  // namespace
@@ -65,6 +84,10 @@ bool speakWords(const std::vector<std::string>& words, const QString& samplePath
     return false;
   }
   file->close();
+  // Pronunciations by the British voice, to match the source's notation;
+  // the voice is changed only now that every word has been spoken.
+  if (espeak_SetVoiceByName("en") == EE_OK)
+    for (VoicedWord& v : voiced) v.ipa = ipaOf(v.word);
   return true;
 }
 
@@ -72,7 +95,7 @@ std::string formatVoiced(const std::vector<VoicedWord>& voiced) {
   std::string out;
   for (const VoicedWord& v : voiced)
     out += v.word + '\t' + std::to_string(v.worker) + '\t' + std::to_string(v.offset) + '\t' +
-           std::to_string(v.count) + '\n';
+           std::to_string(v.count) + '\t' + v.ipa + '\n';
   return out;
 }
 
@@ -82,16 +105,16 @@ bool parseVoiced(std::string_view text, std::vector<VoicedWord>& voiced) {
     std::string_view line = text.substr(0, nl);
     text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
     if (line.empty()) continue;
-    std::string_view f[4];
-    for (int i = 0; i < 3; ++i) {
+    std::string_view f[5];
+    for (int i = 0; i < 4; ++i) {
       std::size_t tab = line.find('\t');
       if (tab == std::string_view::npos) return false;
       f[i] = line.substr(0, tab);
       line.remove_prefix(tab + 1);
     }
-    f[3] = line;
+    f[4] = line;
     bool ok = !f[0].empty();
-    VoicedWord v{std::string(f[0]), toU32(f[1], ok), toU32(f[2], ok), toU32(f[3], ok)};
+    VoicedWord v{std::string(f[0]), toU32(f[1], ok), toU32(f[2], ok), toU32(f[3], ok), std::string(f[4])};
     if (!ok) return false;
     voiced.push_back(std::move(v));
   }

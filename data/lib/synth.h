@@ -19,16 +19,19 @@ struct VoicedWord {
   std::uint32_t worker = 0;  // whose scratch file holds it
   std::uint32_t offset = 0;
   std::uint32_t count = 0;
+  std::string ipa;           // the synthesiser's British pronunciation, IPA (UTF-8)
 };
 
 // The worker's side: speaks `words` in order and appends their samples to
-// the file samplePath. Words the synthesiser gives no sound for are left out.
+// the file samplePath; then gives each word's pronunciation in IPA as the
+// synthesiser's British voice has it (the books use it where the source has
+// none). Words the synthesiser gives no sound for are left out.
 // False with a message when the synthesiser cannot start or the file cannot
 // be written.
 bool speakWords(const std::vector<std::string>& words, const QString& samplePath, std::vector<VoicedWord>& voiced,
                 QString* error);
 
-// Worker results travel as text lines "word<TAB>worker<TAB>offset<TAB>count".
+// Worker results travel as text lines "word<TAB>worker<TAB>offset<TAB>count<TAB>ipa".
 std::string formatVoiced(const std::vector<VoicedWord>& voiced);
 bool parseVoiced(std::string_view text, std::vector<VoicedWord>& voiced);
 

@@ -47,7 +47,8 @@ const char* const kSource =
     "readable,'ri:dәbl,,a. 可读的,,,,,0,0,,,\n"
     "pear,pєә,,n. 梨,,,,zk,5000,4000,,,\n"
     "long,lɒŋ,,\"a. 长的, 远的, 长期的, 冗长的, 过长的, 高的, 长久的, 迟缓的, 大量的, 很多的, 充足的, 很长的\\nadv. 长期地, 始终\\nn. 长时间\",,,,cet4,200,180,,,\n"
-    "café,'kæfei,,n. 咖啡馆,,,,cet4,3000,2900,,,\n";
+    "café,'kæfei,,n. 咖啡馆,,,,cet4,3000,2900,,,\n"
+    "weirdly,,,adv. 古怪地,,,,cet4,0,0,,,\n";
 
 const char* const kRoots =
     "前缀\tre-\t再，回\treturn rebuild nosuchword\n"
@@ -147,7 +148,7 @@ bool DataBuild::s_ok = false;
 
 TEST_F(DataBuild, BooksOpenWithTheirWordsAndGetTagAndPageFiles) {
   const BookCase cases[] = {
-      {"1b0", {"abandon", "action", "actor", "apple", "give", "long", "return", "way"}},
+      {"1b0", {"abandon", "action", "actor", "apple", "give", "long", "return", "way", "weirdly"}},
       {"1b1", {"abandon", "rebuild", "smile"}},
       {"1b4", {"abandon"}},
       {"16b0", {"give"}},
@@ -190,6 +191,11 @@ TEST_F(DataBuild, RecordsKeepWithinTheReadingLimits) {
   EXPECT_EQ(at("apple").meaning, g("n. 苹果，家伙"));
   EXPECT_EQ(at("abandon").pron, "[2'b9nd2n]");
   EXPECT_EQ(at("give").pron, "[giv]");
+  // The source has no pronunciation for this one: the synthesiser's is taken.
+  const std::string weirdly = at("weirdly").pron;
+  EXPECT_EQ(weirdly.rfind("['w", 0), 0u) << weirdly;  // stress before its syllable
+  EXPECT_NE(weirdly.find("dli]"), std::string::npos) << weirdly;
+  EXPECT_EQ(s_report->bookPhonetics.fromSynthesiser, 1);
   // The long meaning was shortened: every part of speech keeps its first meanings.
   const std::string longMeaning = at("long").meaning;
   EXPECT_EQ(longMeaning.rfind(g("a. 长的，远的"), 0), 0u);

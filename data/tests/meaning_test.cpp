@@ -1,5 +1,6 @@
 // Meanings shortened for book records, and the dictionary's section texts.
 #include "data/lib/meaning.h"
+#include "data/lib/phonetic.h"
 
 #include "platform/codepage.h"
 
@@ -82,4 +83,28 @@ TEST(Meaning, InflectionsWithChineseLabels) {
 TEST(Meaning, PhrasesPutTheTildeInPlaceOfTheHeadWord) {
   std::vector<Phrase> ps = {{"give up", "放弃, 停止\n[法] 放弃"}, {"give it to", "给"}, {"Give way", "让路"}};
   EXPECT_EQ(phraseText("give", ps), QStringLiteral("～ up  放弃，停止\n～ it to  给\n～ way  让路"));
+}
+
+TEST(Phonetics, SynthesiserIpaInDictionaryNotation) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"wˈɪədli", "ˈwɪədli"},            // stress before its syllable
+      {"ɐkˈaʊnt", "əˈkaʊnt"},            // reduced vowel; au stays
+      {"ˈaksɪdənts", "ˈæksɪdənts"},      // the British short a
+      {"ɪkstɹˈɔːdɪnəɹi", "ɪkˈstɹɔːdɪnəɹi"},  // only a legal onset moves with the mark
+      {"ˌɪntəɹnˈaʃənəl", "ˌɪntəɹˈnæʃənəl"},
+      {"lˈaɪt", "ˈlaɪt"},
+      {"ɐkˈaʊnt fɔː", "əˈkaʊnt fɔː"},
+      {"ɹɪtˈɜːn", "ɹɪˈtɜːn"},
+      {"hˈaʊs", "ˈhaʊs"},
+      {"", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(dictionaryIpa(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+  PhoneticStats st;
+  EXPECT_EQ(entryCodes("", "wˈɪədli", st), "'wi2dli");
+  EXPECT_EQ(entryCodes("'æpl", "ˈapəl", st), "'9pl");  // the source wins when it has one
+  EXPECT_EQ(st.fromSynthesiser, 1);
 }

@@ -106,7 +106,7 @@ TEST(Samples, EffectSoundsAreShortAudibleTones) {
 }
 
 TEST(Samples, WorkerResultsRoundTripAndRefuseDamage) {
-  const std::vector<VoicedWord> voiced = {{"apple", 1, 0, 6000}, {"give up", 0, 6000, 7000}};
+  const std::vector<VoicedWord> voiced = {{"apple", 1, 0, 6000, "ˈæpəl"}, {"give up", 0, 6000, 7000, ""}};
   std::vector<VoicedWord> back;
   ASSERT_TRUE(parseVoiced(formatVoiced(voiced), back));
   ASSERT_EQ(back.size(), 2u);
@@ -114,7 +114,10 @@ TEST(Samples, WorkerResultsRoundTripAndRefuseDamage) {
   EXPECT_EQ(back[1].worker, 0u);
   EXPECT_EQ(back[1].offset, 6000u);
   EXPECT_EQ(back[1].count, 7000u);
-  for (const char* bad : {"apple\t0\t0\n", "apple\t0\tx\t5\n", "\t0\t0\t5\n", "apple\t0\t0\t5x\n", "a\t0\t0\t-1\n"}) {
+  EXPECT_EQ(back[0].ipa, "ˈæpəl");
+  EXPECT_EQ(back[1].ipa, "");
+  for (const char* bad : {"apple\t0\t0\t5\n", "apple\t0\tx\t5\t\n", "\t0\t0\t5\t\n", "apple\t0\t0\t5x\t\n",
+                          "a\t0\t0\t-1\t\n"}) {
     std::vector<VoicedWord> v;
     EXPECT_FALSE(parseVoiced(bad, v)) << bad;
   }
