@@ -82,7 +82,8 @@ void ReplaceSet::add(const QString& path, lexor::Bytes bytes) {
 
 bool ReplaceSet::commit() {
   QStringList folders;
-  for (const auto& f : m_files) folders << folderOf(f.first);
+  if (m_lock)
+    for (const auto& f : m_files) folders << folderOf(f.first);
   FolderLocks lock(folders);
   if (!lock.ok()) return false;
   std::vector<std::unique_ptr<lexor::AtomicFile>> files;

@@ -38,11 +38,14 @@ bool commitLocked(lexor::AtomicFile& file);
 // then renamed in, so a failure before the renames leaves all old files.
 class ReplaceSet {
  public:
+  // Saves of user files hold the folder locks; a build of shipped data does not.
+  explicit ReplaceSet(bool lockFolders = true) : m_lock(lockFolders) {}
   void add(const QString& path, lexor::Bytes bytes);
   bool commit();
 
  private:
   std::vector<std::pair<QString, lexor::Bytes>> m_files;
+  bool m_lock;
 };
 
 // 32-bit little-endian arrays (indexes, tags, card ids).

@@ -52,7 +52,14 @@ std::string_view recordText(std::span<const std::uint8_t> lib, std::int32_t posi
   return all.substr(from, end - from);
 }
 
-std::string recordField(std::string_view text) { return lexor::sanitizeRecordText(text); }
+std::string recordField(std::string_view text) {
+  std::string out = lexor::sanitizeRecordText(text);
+  // '$', '*' and line breaks are never the second byte of a double-byte
+  // character, so they go even where a stray lead byte stands before them.
+  for (char& c : out)
+    if (c == '$' || c == '*' || c == '\r' || c == '\n') c = ' ';
+  return out;
+}
 
 std::string recordPron(std::string_view pron) {
   if (pron.size() >= 2 && pron.front() == '[' && pron.back() == ']') pron = pron.substr(1, pron.size() - 2);

@@ -27,7 +27,7 @@ int emptyNotebook(int n) {
 int vcDeleteNoteBookWords(int n, std::span<const std::int32_t> positions, std::span<const std::int32_t> tags,
                           std::span<const std::int32_t> flags) {
   const std::size_t count = positions.size();
-  if (flags.size() < count || tags.size() < kTagHeaderLongs + count) return -1;
+  if (flags.size() < count || tags.size() < kTagHeaderLongs + count || !booklib::libraryOpen()) return -1;
   lexor::Bytes lib, index;
   std::vector<std::int32_t> keptTags(kTagHeaderLongs, 0);
   for (std::size_t i = 0; i < count; ++i) {
@@ -36,10 +36,15 @@ int vcDeleteNoteBookWords(int n, std::span<const std::int32_t> positions, std::s
     w.i32(static_cast<std::int32_t>(lib.size()));
     index.insert(index.end(), w.data().begin(), w.data().end());
     keptTags.push_back(tags[kTagHeaderLongs + i]);
-    // Each kept record stands as '$', record, '$'.
-    const std::string record = booklib::readRecord(positions[i], kRecordRead).value_or(std::string());
+    // Each kept record stands as '$', record, '$'. A position outside the
+    // library would lose the word: the notebook is left as it is.
+    const auto record = booklib::readRecord(positions[i], kRecordRead);
+    if (!record) {
+      vcCloseBookLib();
+      return -1;
+    }
     lib.push_back('$');
-    lib.insert(lib.end(), record.begin(), record.end());
+    lib.insert(lib.end(), record->begin(), record->end());
     lib.push_back('$');
   }
   vcCloseBookLib();
@@ -59,7 +64,8 @@ int vcConvertBookToNote(std::string_view book, int n) {
   std::vector<std::int32_t> entries;
   for (std::int32_t position : coll::i32Values(*index)) {
     const auto raw = booklib::readRecord(position, booklib::kGetterSpan);
-    const booklib::BookRecord rec = booklib::parseRecord(raw.value_or(std::string()));
+    if (!raw) continue;  // an entry outside the library has no word
+    const booklib::BookRecord rec = booklib::parseRecord(*raw);
     entries.push_back(static_cast<std::int32_t>(lib.size()) - 1);
     const std::string text =
         recordField(rec.word) + recordPron(rec.pron) + recordField(rec.meaning) + "$";
@@ -132,10 +138,11 @@ int vcRecoverNoteBook(int n) {
     set.add(tagPath(n), blankTagFile(count));
   } else {
     auto tags = coll::readAll(tagPath(n));
-    const std::size_t old = tags && tags->size() >= kTagHeaderLongs * 4 ? tags->size() / 4 - kTagHeaderLongs : 0;
-    if (!tags || old != count || tags->size() % 4 != 0) {
+    const bool whole = tags && tags->size() >= kTagHeaderLongs * 4 && tags->size() % 4 == 0;
+    const std::size_t old = whole ? tags->size() / 4 - kTagHeaderLongs : 0;
+    if (!whole || old != count) {
       lexor::Bytes fitted = blankTagFile(count);
-      if (tags) {
+      if (whole) {
         const std::size_t keep = std::min(count, old) * 4;
         std::copy_n(tags->begin() + kTagHeaderLongs * 4, keep, fitted.begin() + kTagHeaderLongs * 4);
       }

@@ -57,7 +57,7 @@ bool RootLibraryWriter::addRoot(std::string_view root, std::string_view meaning,
 bool RootLibraryWriter::save(const QString& folder) const {
   if (m_type < 0 || m_type >= kRootTypes) return false;
   const QDir dir(folder);
-  coll::ReplaceSet set;
+  coll::ReplaceSet set(false);
   set.add(dir.filePath(QString::fromLatin1(rootLibName(m_type))), m_records);
   if (m_type < 4) {
     lexor::Bytes sea(m_sea.begin(), m_sea.end());

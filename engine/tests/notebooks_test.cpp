@@ -197,7 +197,14 @@ TEST_F(NotebooksTest, DeleteChosenWords) {
     EXPECT_EQ(get("note6.tag"), c.tagFile);
     put("note6.lib", original);
   }
+  const auto before = snapshot();
+  EXPECT_EQ(vcDeleteNoteBookWords(6, positions, tags, std::vector<std::int32_t>{0, 0, 1}), -1)
+      << "without the notebook's library open nothing can be copied";
   vcSetReviewNoteBookFlag(1);
+  ASSERT_GT(vcOpenBookLib("note6"), 0);
+  EXPECT_EQ(vcDeleteNoteBookWords(6, std::vector<std::int32_t>{0, 9999}, tags, std::vector<std::int32_t>{0, 0}), -1)
+      << "a position outside the library";
+  EXPECT_EQ(snapshot(), before);
   ASSERT_GT(vcOpenBookLib("note6"), 0);
   EXPECT_EQ(vcDeleteNoteBookWords(6, positions, tags, std::vector<std::int32_t>{1, 1, 1}), 0);
   EXPECT_EQ(get("note6.lib"), "$");

@@ -135,6 +135,7 @@ TEST_F(RootsTest, WriterBuildsLibraryAndTexts) {
   ASSERT_TRUE(cats.save(m_root.filePath("bdclib")));
   EXPECT_EQ(get("../bdclib/flc.mdb").size(), 56u);
   EXPECT_FALSE(has("../bdclib/flc.sea"));
+  EXPECT_FALSE(has("../bdclib/.lexor.lock")) << "shipped data carries no lock file";
 }
 
 TEST_F(RootsTest, ListLinesMarkLearnedRoots) {

@@ -267,6 +267,42 @@ TEST_F(UserBooksTest, TextFileBecomesUserBookWithoutTouchingNotebooks) {
   ktcomm::vcCmCloseDict(dict);
 }
 
+TEST_F(UserBooksTest, WritersKeepOldFilesOnFailure) {
+  book("zjmine", {kApple, kPear});
+  put("zjmine", le32({0, 4}));
+  put("zjmine.lib", "$aaa$bbb$");
+  put("zjmine.tag", kHeader + le32({1, 2}));
+  put("words.txt", "apple\r\n" + gbk("苹果") + "\r\n");
+  std::vector<std::int32_t> tags(102, 5);
+  ktcomm::DictObject dict;  // not open: words get "[]"
+  using Run = std::function<void()>;
+  const std::pair<const char*, Run> cases[] = {
+      {"sorted index", [] { std::vector<std::int32_t> p{4, 0}; vcWriteSortedBook("zjmine", p, 0); }},
+      {"appended index", [] { std::vector<std::int32_t> p{4, 0}; vcWriteSortedBook("zjmine", p, 1); }},
+      {"sorted tags", [&] { vcWriteSortedTagFile("zjmine", tags, 2, 0); }},
+      {"preset degrees", [] { vcPresetDegree("zjmine", 4); }},
+      {"corrected word", [] {
+         std::string m = "x";
+         int ok = 0;
+         vcAppendBookLibWord("zjmine", m, "[]", "w", ok);
+       }},
+      {"text file to book", [&] { vcConvertTxtFileToBook(dict, "mine", "words.txt"); }},
+  };
+  for (const auto& [what, run] : cases)
+    for (int mode = 0; mode < 3; ++mode) {  // a write fails, the renames fail, nothing fails
+      const auto before = snapshot();
+      lexor::AtomicFile::setFailAfterBytesForTesting(mode == 0 ? 3 : -1);
+      lexor::AtomicFile::setFailCommitForTesting(mode == 1);
+      run();
+      lexor::AtomicFile::setFailAfterBytesForTesting(-1);
+      lexor::AtomicFile::setFailCommitForTesting(false);
+      if (mode < 2)
+        EXPECT_EQ(snapshot(), before) << what << " " << mode;
+      else
+        EXPECT_NE(snapshot(), before) << what;
+    }
+}
+
 TEST_F(UserBooksTest, DegreesRecordsAndNames) {
   book("zjmine", {kApple, kPear, kPlum});
   EXPECT_EQ(vcPresetDegree("zjmine", 3), 0);

@@ -1,0 +1,125 @@
+#include "faceform.h"
+
+#include "blankform.h"
+#include "lexorglobals.h"
+#include "mainform.h"
+#include "registerform.h"
+#include "shellforms.h"
+#include "userlogin.h"
+#include "vantorcommon.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTimer>
+
+namespace lexmain {
+
+QPixmap splashPicture() {
+  QPixmap pix(480, 300);
+  QPainter p(&pix);
+  QLinearGradient ground(0, 0, 0, 300);
+  ground.setColorAt(0, QColor(24, 72, 128));
+  ground.setColorAt(1, QColor(200, 220, 240));
+  p.fillRect(pix.rect(), ground);
+  p.setPen(Qt::white);
+  QFont big(QStringLiteral("宋体"), 36, QFont::Bold);
+  p.setFont(big);
+  p.drawText(QRect(0, 60, 480, 90), Qt::AlignCenter, QStringLiteral("澄心记 2003"));
+  QFont small(QStringLiteral("宋体"), 12);
+  p.setFont(small);
+  p.setPen(QColor(24, 48, 96));
+  p.drawText(QRect(0, 200, 480, 40), Qt::AlignCenter, QStringLiteral("英语词汇记忆系统"));
+  return pix;
+}
+
+FaceForm::FaceForm(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("FaceForm"));
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(192, 192, 192));
+  setPalette(pal);
+  setAutoFillBackground(true);
+  setFocusPolicy(Qt::StrongFocus);
+
+  Picture1 = new QLabel(this);
+  Picture1->setObjectName(QStringLiteral("Picture1"));
+  Picture1->setPixmap(splashPicture());
+  Picture1->adjustSize();
+  Picture1->move(0, 0);
+  Picture1->installEventFilter(this);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(100);
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+
+  // Form_Load
+  resize(Picture1->width() + 2, Picture1->height() + 2);
+  m_ticks = 0;
+  CenterForm(*this);
+  Timer1->start();
+}
+
+void FaceForm::Timer1_Timer() {
+  ++m_ticks;
+  if (m_ticks >= 45) LeaveSplash();
+}
+
+void FaceForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  activateWindow();
+  setFocus();
+}
+
+void FaceForm::keyPressEvent(QKeyEvent* event) {
+  LeaveSplash();
+  event->accept();
+}
+
+bool FaceForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Picture1 && event->type() == QEvent::MouseButtonRelease) {
+    LeaveSplash();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void FaceForm::LeaveSplash() {
+  if (m_left) return;
+  m_left = true;
+  Timer1->stop();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+
+  LexorGlobals& g = globals();
+  const QString stored = storedUserName();
+  if (!stored.isEmpty()) {
+    g.LastUserName = stored;
+    // The program folder is current.
+    g.UserDir = findUserFolder(QDir::currentPath(), stored);
+  } else {
+    g.UserDir.clear();
+    g.LastUserName.clear();
+  }
+
+  ShellForms& f = forms();
+  if (!g.UserDir.isEmpty() && QDir::setCurrent(g.UserDir)) {
+    unloadForm(f.face);
+    BlankForm& blank = loadForm(f.blank);
+    blank.showBackdrop();
+    MainForm& main = loadForm(f.main);
+    main.lbUser->setText(QString::fromUtf8(kUserCaptionPrefix) + stored);
+    main.show();
+    blank.hide();
+  } else {
+    g.UserDir.clear();
+    g.FirstLogin = -1;
+    unloadForm(f.face);
+    loadForm(f.registerForm).show();
+  }
+  QApplication::restoreOverrideCursor();
+}
+
+}  // namespace lexmain

@@ -1,0 +1,39 @@
+#pragma once
+// The splash window. After 45 ticks of 100 ms, a key or a click on the
+// picture it logs in the last user when that user's folder exists, else it
+// opens the login window.
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+namespace lexmain {
+
+class FaceForm final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FaceForm(QWidget* parent = nullptr);
+
+  QLabel* Picture1;
+  QTimer* Timer1;
+
+  // Ends the splash; runs once, whatever calls it first.
+  void LeaveSplash();
+  int ticks() const { return m_ticks; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  // A window without a frame takes the keyboard only when asked to.
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Timer1_Timer();
+  int m_ticks = 0;
+  bool m_left = false;
+};
+
+// The splash picture: the product name on a plain ground.
+QPixmap splashPicture();
+
+}  // namespace lexmain

@@ -1,0 +1,212 @@
+#include "shellfixture.h"
+
+#include "engine/state.h"
+#include "engine/vcapi/vcapi.h"
+#include "main/shell/copysoundform.h"
+#include "main/shell/faceform.h"
+#include "main/shell/lexorglobals.h"
+#include "main/shell/shellforms.h"
+#include "main/shell/startprogram.h"
+#include "main/shell/vantorcommon.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace lexmain::test {
+namespace {
+
+using Start = ShellTest;
+
+struct RefusalCase {
+  const char* name;
+  DataParts parts;
+  bool secondInstance;
+  const char* message;
+  const char* damaged = nullptr;  // a file overwritten with rubbish
+};
+
+TEST_F(Start, EachRefusalShowsItsMessageAndEndsWithoutAWindow) {
+  const RefusalCase cases[] = {
+      {"sound index missing", {.soundIndex = false}, false, kMsgSoundIndex},
+      {"word dictionary missing", {.wordDict = false}, false, kMsgDictionary},
+      {"phrase dictionary missing", {.phraseDict = false}, false, kMsgDictionary},
+      {"second instance", {}, true, kMsgSecondInstance},
+      {"word dictionary damaged", {}, false, kMsgDictionary, "dictlib/mivoec.idx"},
+      {"phrase library damaged", {}, false, kMsgDictionary, "dictlib/mivoexp.lib"},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    lexor::test::installTestServices();
+    svc = &lexor::test::testServices();
+    resetGlobals();
+    corvex::resetEngine();
+    QDir(home()).removeRecursively();
+    QDir().mkpath(home());
+    makeProgramFolder(c.parts);
+    if (c.secondInstance) svc->processes->running << QString::fromUtf8(kInstanceCaption);
+    if (c.damaged) lexor::test::writeBytes(homeFile(QString::fromLatin1(c.damaged)), std::string(100, 'x'));
+
+    EXPECT_FALSE(StartProgram());
+    EXPECT_EQ(svc->messages->texts(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_TRUE(visibleWindows().isEmpty());
+    EXPECT_FALSE(forms().face);
+    // A refusal before the dictionaries leaves them unopened.
+    EXPECT_FALSE(globals().WordDict.isOpen());
+    EXPECT_FALSE(globals().PhraseDict.isOpen());
+  }
+}
+
+TEST_F(Start, ReachesTheSplashFromAnotherFolderWithTheSoundsOnDisk) {
+  makeProgramFolder({.soundFiles = true});
+  QTemporaryDir elsewhere;
+  QDir::setCurrent(elsewhere.path());
+
+  ASSERT_TRUE(StartProgram());
+  EXPECT_TRUE(svc->messages->texts().isEmpty());
+  EXPECT_EQ(QDir::currentPath(), QDir(home()).canonicalPath());
+  EXPECT_EQ(globals().AppPath, QDir::cleanPath(home()));
+  EXPECT_FALSE(globals().AppPath.endsWith(QLatin1Char('/')));
+  EXPECT_EQ(globals().SoundFilesReady, -1);
+  EXPECT_EQ(globals().AudioReady, 1);
+  EXPECT_EQ(globals().SoundCdMarker, QStringLiteral("lexor2003.usr"));
+  EXPECT_TRUE(svc->dialogs->execed.isEmpty());
+  EXPECT_TRUE(globals().WordDict.isOpen());
+  EXPECT_TRUE(globals().PhraseDict.isOpen());
+  EXPECT_EQ(svc->processes->registered, QStringList{QString::fromUtf8(kInstanceCaption)});
+  EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("FaceForm")});
+  EXPECT_TRUE(forms().blank);  // loaded, not shown
+}
+
+TEST_F(Start, NoSoundDeviceWarnsOnceAndGoesOn) {
+  makeProgramFolder({.soundFiles = true});
+  svc->sound->hasDevice = false;
+  ASSERT_TRUE(StartProgram());
+  EXPECT_EQ(svc->messages->texts(), QStringList{QString::fromUtf8(kMsgNoSoundCard)});
+  EXPECT_EQ(globals().AudioReady, 0);
+  EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("FaceForm")});
+}
+
+TEST_F(Start, InsertCdDecidesWhetherTheCopyDialogIsOffered) {
+  struct Case {
+    QString insertCd;
+    bool offered;
+  };
+  const Case cases[] = {{QString(), true}, {QStringLiteral("0"), true}, {QStringLiteral("1"), false},
+                        {QStringLiteral("2"), false}, {QStringLiteral("x"), true}};
+  makeProgramFolder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.insertCd.toStdString());
+    svc->dialogs->execed.clear();
+    unloadAllForms();
+    settle();
+    resetGlobals();
+    if (!c.insertCd.isNull()) setSetting("lexor2003", "Alluser", "InsertCD", c.insertCd);
+    ASSERT_TRUE(StartProgram());
+    EXPECT_EQ(svc->dialogs->execed.contains(QStringLiteral("CopySoundForm")), c.offered);
+    EXPECT_EQ(globals().SoundFilesReady, 0);
+    svc->processes->registered.clear();
+  }
+}
+
+// The copy dialog, driven inside start-up against a disc in a fake media folder.
+class CopyDialog : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    makeProgramFolder({.soundFiles = true});
+    // The samples go onto the disc only; the program folder keeps the index.
+    ASSERT_TRUE(m_stash.isValid());
+    ASSERT_TRUE(QFile::rename(homeFile("wdpron2/w0.sd"), m_stash.filePath("w0.sd")));
+    QDir(homeFile("wdpron2")).removeRecursively();
+  }
+  void click(QDialog& d, const char* button) { d.findChild<QPushButton*>(QString::fromLatin1(button))->click(); }
+  // The disc carries the real sample file, so a played word shows the engine found it.
+  void insertRealDisc() {
+    const QString disc = insertSoundDisc(0);
+    QFile::copy(m_stash.filePath("w0.sd"), disc + "/wdpron2/w0.sd");
+  }
+  QTemporaryDir m_stash;
+};
+
+TEST_F(CopyDialog, CopyBringsTheSoundsToDiskAndWordsPlay) {
+  svc->dialogs->dialogHandlers.push_back([this](QDialog& d) {
+    insertRealDisc();
+    click(d, "btCopy");
+    return d.result();
+  });
+  ASSERT_TRUE(StartProgram());
+  EXPECT_TRUE(svc->messages->texts().isEmpty());
+  EXPECT_TRUE(QFile::exists(homeFile("wdpron2/w0.sd")));
+  EXPECT_EQ(globals().SoundFilesReady, -1);
+  EXPECT_EQ(setting("lexor2003", "Alluser", "InsertCD"), QStringLiteral("0"));
+  EXPECT_EQ(SpeakWord(QStringLiteral("apple")), 1);
+  EXPECT_EQ(svc->sound->played.size(), 1u);
+  EXPECT_TRUE(svc->speech->spoken.isEmpty());
+}
+
+TEST_F(CopyDialog, RetryWaitsForTheDiscThenWordsPlay) {
+  svc->dialogs->dialogHandlers.push_back([this](QDialog& d) {
+    click(d, "btRetry");  // no disc yet: the dialog stays
+    EXPECT_EQ(svc->messages->texts(), QStringList{QString::fromUtf8(kMsgCdNotReady)});
+    EXPECT_EQ(globals().SoundFilesReady, 0);
+    EXPECT_EQ(d.result(), 0);
+    insertRealDisc();
+    click(d, "btRetry");
+    return d.result();
+  });
+  ASSERT_TRUE(StartProgram());
+  EXPECT_EQ(globals().SoundFilesReady, -1);
+  EXPECT_FALSE(QFile::exists(homeFile("wdpron2/w0.sd")));  // played from the disc
+  EXPECT_EQ(SpeakWord(QStringLiteral("apple")), 1);
+  EXPECT_EQ(svc->sound->played.size(), 1u);
+}
+
+TEST_F(CopyDialog, CancelGoesOnWithSpeechAndRecordsTheCheckBox) {
+  struct Case {
+    bool ticked;
+    const char* written;
+  };
+  for (const Case& c : {Case{false, "0"}, Case{true, "1"}}) {
+    SCOPED_TRACE(c.written);
+    unloadAllForms();
+    settle();
+    resetGlobals();
+    svc->processes->registered.clear();
+    setSetting("lexor2003", "Alluser", "InsertCD", "0");
+    svc->dialogs->dialogHandlers.push_back([this, c](QDialog& d) {
+      d.findChild<QCheckBox*>(QStringLiteral("ckNoAgain"))->setChecked(c.ticked);
+      click(d, "btCancel");
+      return d.result();
+    });
+    ASSERT_TRUE(StartProgram());
+    EXPECT_EQ(globals().SoundFilesReady, 0);
+    EXPECT_EQ(setting("lexor2003", "Alluser", "InsertCD"), QString::fromLatin1(c.written));
+    EXPECT_EQ(SpeakWord(QStringLiteral("apple")), 3);
+  }
+}
+
+TEST_F(CopyDialog, CopyWithoutDiscOrWithAFailedCopyKeepsTheDialog) {
+  svc->dialogs->dialogHandlers.push_back([this](QDialog& d) {
+    click(d, "btCopy");
+    EXPECT_EQ(d.result(), 0);
+    insertSoundDisc(2);
+    // A file of that name is there already; the user stops the copy.
+    QDir(homeFile("wdpron2")).mkpath(".");
+    lexor::test::writeBytes(homeFile("wdpron2/w0.sd"), "old");
+    svc->messages->answers.push_back(lexor::MsgAnswer::Cancel);
+    click(d, "btCopy");
+    EXPECT_EQ(d.result(), 0);
+    d.reject();  // the close box
+    return d.result();
+  });
+  ASSERT_TRUE(StartProgram());
+  ASSERT_EQ(svc->messages->texts().size(), 3);
+  EXPECT_EQ(svc->messages->texts()[0], QString::fromUtf8(kMsgCdNotReady));
+  EXPECT_EQ(svc->messages->texts()[2], QString::fromUtf8(kCopyAborted));
+  EXPECT_EQ(lexor::test::readBytes(homeFile("wdpron2/w0.sd")), "old");
+  EXPECT_EQ(globals().SoundFilesReady, 0);
+  EXPECT_EQ(setting("lexor2003", "Alluser", "InsertCD"), QStringLiteral("0"));
+}
+
+}  // namespace
+}  // namespace lexmain::test

@@ -1,0 +1,56 @@
+#pragma once
+// Window, toolbar, copy, process and speech helpers of the main program.
+#include <QSize>
+#include <QString>
+#include <string_view>
+
+class QToolBar;
+class QWidget;
+
+namespace lexmain {
+
+inline constexpr char kScreenTooSmall[] =
+    "您应该将Windows的显示分辨率设置成800×600或者更高，否则本软件的界面有一部分会落在屏幕外面，您看不到。";
+inline constexpr char kCopyFailed[] = "拷贝失败";
+inline constexpr char kCopyAborted[] = "拷贝失败,也许是因为磁盘空间不足";
+
+// True when a screen of that many pixels is narrower than 800 or lower than 600.
+bool screenTooSmall(QSize pixels);
+// Warns when the primary screen is smaller than 800 by 600; nothing else.
+void CheckScreenSize();
+// The text up to its first zero byte.
+std::string CutAtNul(std::string_view text);
+// Centres the window on the primary screen (whole-pixel halves, truncated).
+void CenterForm(QWidget& window);
+
+// Copies the files matching `sourcePattern` ("<folder>/wdpron2/*.*": files
+// only, no subfolders) into `destFolder`, asking before a file is replaced.
+// Every file goes through the save helper, so a failed copy leaves no half
+// file behind.
+enum class CopyResult { Done, Failed, Aborted };
+CopyResult copyFilesOnly(const QString& sourcePattern, const QString& destFolder);
+// copyFilesOnly with the hourglass and the failure messages.
+void CopyFiles(const QString& sourcePattern, const QString& destFolder);
+
+// Starts a command line and waits for its end. When the program cannot be
+// started it says so, returns to `returnFolder` and shows `hiddenWindow`
+// again (callers hide the main window and change folders before the call),
+// and returns -1; otherwise the program's exit code.
+int RunAndWait(const QString& commandLine, QWidget* hiddenWindow = nullptr,
+               const QString& returnFolder = QString());
+QString cannotStartMessage(const QString& program);
+
+// Toolbar buttons are QActions whose objectName is the button key; the first
+// action with exactly that key is the one meant. An unknown key changes nothing.
+int GetToolbarButtonLeft(QToolBar& toolbar, const QString& key);
+void SetToolbarButtonEnabled(QToolBar& toolbar, const QString& key, int on);
+void SetToolbarButtonVisible(QToolBar& toolbar, const QString& key, int on);
+void SetToolbarButtonCaption(QToolBar& toolbar, const QString& key, const QString& caption);
+// Style 1 is a check button; others are plain buttons.
+void SetToolbarButtonStyle(QToolBar& toolbar, const QString& key, int style);
+void SetToolbarButtonValue(QToolBar& toolbar, const QString& key, int pressed);
+
+// Speaks English text by speech synthesis.
+void SpeakText(const QString& text);
+
+}  // namespace lexmain
