@@ -10,7 +10,6 @@ namespace databuild {
 
 namespace {
 
-constexpr std::size_t kPhrasesPerWord = 30;
 constexpr int kEnglishLines = 8;
 
 // A headword the dictionary can hold: printable ASCII, no blank at either
@@ -87,20 +86,47 @@ std::vector<int> selectPhrases(const Source& src, const std::unordered_set<std::
 std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<int>& phrases,
                                            const std::unordered_map<std::string, std::string>& ipa, TextStats& text,
                                            PhoneticStats& phon, DictStats& stats) {
-  // Phrases by their first word; the shortest phrases first, then alphabetical.
+  // Phrases by their first word. A word with many keeps the most useful: the
+  // shortest, and of those the ones whose other words are the most frequent
+  // ("take off" before "take aback"); they are listed alphabetically.
+  auto rank = [&](std::string_view w) {
+    const Entry* e = src.find(w);
+    if (!e) return 1 << 20;
+    return e->frq > 0 ? e->frq : e->bnc > 0 ? e->bnc : 1 << 20;
+  };
   std::unordered_map<std::string, std::vector<int>> byHead;
   for (int p : phrases) {
     const std::string& w = src.entries[static_cast<std::size_t>(p)].word;
     byHead[w.substr(0, w.find(' '))].push_back(p);
   }
   for (auto& [head, list] : byHead) {
+    if (list.size() > kPhrasesPerWord) {
+      struct Scored {
+        long words, score;
+        int entry;
+      };
+      std::vector<Scored> scored;
+      for (int p : list) {
+        const std::string& w = src.entries[static_cast<std::size_t>(p)].word;
+        Scored sc{0, 0, p};
+        std::string_view rest = w;
+        for (bool first = true; !rest.empty(); first = false) {
+          const std::size_t sp = rest.find(' ');
+          if (!first) sc.score += rank(rest.substr(0, sp));
+          ++sc.words;
+          rest = sp == std::string_view::npos ? std::string_view() : rest.substr(sp + 1);
+        }
+        scored.push_back(sc);
+      }
+      std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) {
+        return a.words != b.words ? a.words < b.words : a.score < b.score;
+      });
+      list.clear();
+      for (std::size_t i = 0; i < kPhrasesPerWord; ++i) list.push_back(scored[i].entry);
+    }
     std::sort(list.begin(), list.end(), [&](int a, int b) {
-      const std::string& wa = src.entries[static_cast<std::size_t>(a)].word;
-      const std::string& wb = src.entries[static_cast<std::size_t>(b)].word;
-      const auto na = std::count(wa.begin(), wa.end(), ' '), nb = std::count(wb.begin(), wb.end(), ' ');
-      return na != nb ? na < nb : wa < wb;
+      return src.entries[static_cast<std::size_t>(a)].word < src.entries[static_cast<std::size_t>(b)].word;
     });
-    if (list.size() > kPhrasesPerWord) list.resize(kPhrasesPerWord);
   }
   std::vector<ktcomm::DictEntry> out;
   std::unordered_set<std::string> seen;

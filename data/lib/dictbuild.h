@@ -11,6 +11,8 @@
 
 namespace databuild {
 
+inline constexpr std::size_t kPhrasesPerWord = 30;
+
 struct DictStats {
   int skippedHeadwords = 0;  // entries whose headword the dictionary cannot hold
 };
@@ -26,7 +28,8 @@ std::vector<int> selectPhrases(const Source& src, const std::unordered_set<std::
 
 // Word dictionary entries: every single word with a Chinese meaning.
 //   词义 the meanings, one part of speech a line; 英释 the English explanations;
-//   短语 the phrases that begin with the word, "～" in its place (at most 30);
+//   短语 the phrases that begin with the word, "～" in its place: at most
+//      kPhrasesPerWord, the shortest with the most frequent words, alphabetically;
 //   变化 the inflections with Chinese labels. Sections without a source stay empty.
 // Words the source gives no phonetics for take the synthesiser's (`ipa`, by word).
 std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<int>& phrases,

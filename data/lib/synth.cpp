@@ -76,7 +76,7 @@ bool speakWords(const std::vector<std::string>& words, const QString& samplePath
       if (error) *error = QStringLiteral("cannot write %1").arg(file->fileName());
       return false;
     }
-    voiced.push_back({w, 0, static_cast<std::uint32_t>(fileBytes), static_cast<std::uint32_t>(s.size())});
+    voiced.push_back({w, 0, static_cast<std::uint32_t>(fileBytes), static_cast<std::uint32_t>(s.size()), {}});
     fileBytes += s.size();
   }
   if (!file->flush()) {

@@ -6,6 +6,7 @@
 #include "common/dictionary.h"
 #include "engine/booklib.h"
 #include "engine/soundlib.h"
+#include "engine/vcapi/vc_roots.h"
 #include "engine/vcapi/vc_sound.h"
 #include "data/lib/samples.h"
 #include "engine/vcapi/vc_base.h"
@@ -296,6 +297,29 @@ TEST_F(DataBuild, RootRecordsPointAtTheirWords) {
     }
   }
   EXPECT_EQ(s_report->missingListWords, (std::vector<std::string>{"nosuchword"}));
+
+  // A new user gets copies of the masters; the root window reads them.
+  corvex::vcCreateRootDatabase();
+  struct Lib {
+    int type;
+    int count;
+    const char* listLine;  // the list line of the first root (code page 936 from UTF-8)
+  } libs[] = {{0, 1, " act（行动，做）：action 行动；actor 男演员"},
+              {2, 1, " re-（再，回）：return 返回；rebuild 重建"},
+              {3, 1, " -able（能…的）：readable 可读的"},
+              {4, 3, nullptr},
+              {5, 1, nullptr}};
+  for (const Lib& l : libs) {
+    ASSERT_EQ(corvex::vcOpenRootLib(l.type), l.count) << l.type;
+    std::vector<corvex::RootRecord> recs(static_cast<std::size_t>(l.count));
+    for (corvex::RootRecord& r : recs) EXPECT_EQ(corvex::vcReadRootLib(l.type, 0, r), 0);
+    corvex::vcCloseRootLib();
+    if (!l.listLine) continue;
+    lexor::RecordReader r(recs[0].data(), recs[0].size());
+    ASSERT_EQ(corvex::vcOpenRootSea(l.type), 1) << l.type;
+    EXPECT_EQ(corvex::vcAddRootList(-1, std::stoi(*r.cstr(0, 20)), std::stoi(*r.cstr(20, 20))), g(l.listLine)) << l.type;
+    corvex::vcCloseRootSea();
+  }
 }
 
 TEST_F(DataBuild, DocsSoundsAndFontsAreInPlace) {
