@@ -138,7 +138,7 @@ void SelectBookForm::buildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(lists);
   layout->addLayout(buttons);
-  resize(860, 480);
+  resize(880, 560);
 
   connect(lsClass, &QListWidget::currentRowChanged, this, [this] { lsClass_Click(); });
   connect(lsBook, &QListWidget::currentRowChanged, this, [this] { lsBook_Click(); });

@@ -192,6 +192,29 @@ TEST_F(MainWindow, CompanionsRunFromProgramFolderWithWindowHidden) {
   EXPECT_EQ(QDir::currentPath(), homeFile(QStringLiteral("tom.ile")));
 }
 
+TEST_F(MainWindow, CardsWithoutAnyCardShowTheTip) {
+  MainForm& m = load();
+  globals().StudyMode = 5;
+  m.button(QStringLiteral("LearnCards"))->trigger();
+  EXPECT_EQ(svc->dialogs->execed, QStringList{QStringLiteral("HintForm")});
+  EXPECT_EQ(globals().HintKind, 4);
+  EXPECT_EQ(globals().StudyMode, 5);
+  EXPECT_FALSE(ran.contains(QStringLiteral("LearnCards")));
+}
+
+TEST_F(MainWindow, UpgradeStartsWithoutWaiting) {
+  MainForm& m = load();
+  m.button(QStringLiteral("Upgrade"))->trigger();
+  EXPECT_EQ(svc->messages->texts(), QStringList{cannotStartMessage(QStringLiteral("uplift2003"))});
+  lexor::test::writeBytes(homeFile(QStringLiteral("uplift2003")), "#!");
+  m.menuItem(QStringLiteral("muUpgrade"))->trigger();
+  ASSERT_EQ(svc->processes->calls.size(), 1u);
+  EXPECT_FALSE(svc->processes->calls[0].waited);
+  EXPECT_EQ(QFileInfo(svc->processes->calls[0].program).fileName(), QStringLiteral("uplift2003"));
+  EXPECT_TRUE(m.isVisible());
+  EXPECT_EQ(QDir::currentPath(), homeFile(QStringLiteral("tom.ile")));
+}
+
 TEST_F(MainWindow, PrintWithBrokenIndexKeepsWordCount) {
   registerAreaCommand(QStringLiteral("PrintModeForm"), [] { globals().PrintMode = 0; });
   MainForm& m = load();
