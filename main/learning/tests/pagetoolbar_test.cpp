@@ -180,6 +180,40 @@ TEST_F(ToolbarTest, CancelledPrintDialogsPrintNothing) {
   EXPECT_EQ(testServices().dialogs->execed, QStringList{"PrintModeForm"});
 }
 
+TEST_F(ToolbarTest, PrintWordFormCountsEveryExitButOkAsCancelled) {
+  globals().CurBookTitle = "四级词汇";
+  {
+    PrintWordForm form;
+    EXPECT_EQ(form.teFile->text(), "四级词汇.rtf");
+    form.rbPrintArrange[3]->setChecked(true);
+    EXPECT_EQ(form.teFile->text(), "四级词汇.txt");
+    EXPECT_EQ(form.teFile->selectedText(), "四级词汇");
+    testServices().messages->answers.push_back(lexor::MsgAnswer::Yes);
+    form.btDone->click();
+  }
+  EXPECT_EQ(globals().PrintCancelled, 0);
+  EXPECT_EQ(globals().PrintArrange, 3);
+  EXPECT_EQ(globals().OpenInWordpad, -1);
+  {
+    PrintWordForm form;  // the question comes again, and the close box cancels
+    EXPECT_EQ(globals().OpenInWordpad, 0);
+    form.close();
+  }
+  EXPECT_EQ(globals().PrintCancelled, -1);
+}
+
+TEST_F(ToolbarTest, PrintOpensTheFileWhenTheUserWantsToSeeIt) {
+  loadNumberedBook(10);
+  globals().CurPage = 0;
+  host.rangePages = 1;
+  answerPrintDialogs("seen.rtf", 0);
+  testServices().messages->answers.clear();
+  testServices().messages->answers.push_back(lexor::MsgAnswer::Yes);
+  Toolbar1_ButtonClick(host, "Print");
+  ASSERT_EQ(testServices().opener->opened.size(), 1);
+  EXPECT_TRUE(testServices().opener->opened[0].endsWith("seen.rtf"));
+}
+
 TEST(PrintNames, ProposalAndLayoutExtension) {
   EXPECT_EQ(proposedPrintName("四级词汇", false, "x"), "四级词汇.rtf");
   EXPECT_EQ(proposedPrintName("1.第一笔记本", true, "x"), "第一笔记本");

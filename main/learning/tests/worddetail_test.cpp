@@ -4,7 +4,10 @@
 #include "main/shell/lexorglobals.h"
 #include "worddetailfixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include "platform/testsupport/testservices.h"
 #include <QTextEdit>
 #include <sqlite3.h>
 
@@ -193,6 +196,37 @@ TEST_F(DetailPanelTest, ReadersDoNotBlockEachOther) {
   EXPECT_EQ(userNotes().find("apple").value_or(""), "kept");
   sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(other);
+}
+
+TEST_F(DetailPanelTest, DoubleClickedLinesAreSpokenWithTheWordInPlace) {
+  panel.ShowWordDetail("apple", 3);  // phrases first: "～ pie"
+  const QString text = main();
+  struct Case {
+    QString line;
+    QString spoken;  // empty: nothing
+  };
+  const Case cases[] = {{"～ pie", "apple pie"}, {"a fruit", "a fruit"}};
+  for (const auto& c : cases) {
+    lexor::test::testServices().speech->spoken.clear();
+    QTextCursor cur(panel.rtfMainDetail->document());
+    cur.setPosition(int(text.indexOf(c.line)) + 1);
+    panel.rtfMainDetail->setTextCursor(cur);
+    panel.timerSelect_Timer();
+    EXPECT_EQ(lexor::test::testServices().speech->spoken, QStringList{c.spoken}) << c.line.toStdString();
+  }
+}
+
+TEST_F(DetailPanelTest, PaneKeysGoToTheWindowAndNeverEdit) {
+  panel.ShowWordDetail("apple", 1);
+  const QString before = main();
+  QList<int> keys;
+  panel.setFormKeyDown([&](QKeyEvent* e) { keys << e->key(); });
+  for (QWidget* pane : {static_cast<QWidget*>(panel.rtfMainDetail), static_cast<QWidget*>(panel.rtfSecondDetail)}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QApplication::sendEvent(pane, &press);
+  }
+  EXPECT_EQ(keys, (QList<int>{Qt::Key_X, Qt::Key_X}));
+  EXPECT_EQ(main(), before);
 }
 
 TEST_F(LearnTest, MissingNoteDatabaseDisablesTheNoteBox) {
