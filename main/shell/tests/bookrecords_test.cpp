@@ -71,12 +71,15 @@ TEST_F(BookRecords, MergeAndSubtractMakeUserBooks) {
     int a, b;
     bool subtract;
     const char* name;
-    int words;  // 0: no book made
+    int words;  // -1: no book made
     const char* message;
   } cases[] = {
       {0, 1, false, "both", 25, kMsgNewBookDone},
       {0, 1, true, "only0", 10, kMsgNewBookDone},
       {1, 0, true, " rest ", 5, kMsgNewBookDone},
+      // 1b2 is not installed.
+      {0, 2, false, "bad", -1, kMsgBookOpenError},
+      {2, 0, true, "bad", -1, kMsgBookOpenError},
   };
   for (const Case& c : cases) {
     svc->messages->shown.clear();
