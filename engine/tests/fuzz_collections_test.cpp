@@ -28,7 +28,7 @@ TEST(DictionaryFuzz, DamagedFilesGiveCodesNotFaults) {
        "LXDX"},
       {"a header only", dictionaryInput(header, "")},
       {"a record naming bytes past the library",
-       dictionaryInput(header + std::string("\x05\0\0\0", 4) + std::string(8, '\0') + "apple" + std::string(51, '\0') +
+       dictionaryInput(header + std::string("\x0b\0\0\0", 4) + std::string(8, '\0') + "apple" + std::string(51, '\0') +
                            std::string("\x00\0\0\0\xff\0\0\0", 8),
                        "apple\r\n[]\r\n")},
       {"an entry without its line end", "apple\r\n[x]"},
