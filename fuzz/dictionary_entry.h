@@ -7,6 +7,7 @@
 #include "engine/notebooks.h"
 #include "engine/roots_writer.h"
 #include "engine/state.h"
+#include "engine/vcapi/vc_base.h"
 #include "engine/vcapi/vc_collections.h"
 #include "fuzz/fuzz_common.h"
 #include "platform/records.h"
@@ -34,9 +35,8 @@ struct DictParts {
 };
 inline DictParts splitDictionary(std::string_view text) {
   if (text.size() < 2) return {text, {}};
-  const std::size_t n = std::min<std::size_t>(static_cast<std::uint8_t>(text[0]) |
-                                                  static_cast<std::uint8_t>(text[1]) << 8,
-                                              text.size() - 2);
+  const std::size_t n = std::min<std::size_t>(
+      static_cast<std::uint8_t>(text[0]) | static_cast<std::uint8_t>(text[1]) << 8, text.size() - 2);
   return {text.substr(2, n), text.substr(2 + n)};
 }
 
@@ -61,8 +61,8 @@ inline std::string fittedIndex(std::string_view index, std::size_t librarySize, 
 }
 
 // Opens, searches and reads one dictionary; false when it broke its limits.
-inline void readOneDictionary(Limits& limits, ktcomm::DictObject& dict, const char* idx, const char* lib, std::string_view index,
-                              std::string_view probe) {
+inline void readOneDictionary(Limits& limits, ktcomm::DictObject& dict, const char* idx, const char* lib,
+                              std::string_view index, std::string_view probe) {
   dict.init(idx, lib);
   const int opened = ktcomm::vcCmOpenDict(dict);
   if (opened != 0) {
@@ -172,6 +172,15 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size) {
     }
     vcCloseCardLib();
   }
+  // Cards cut from the open book library.
+  writeInput("../bdclib/fz.lib", text);
+  if (vcOpenBookLib("fz") >= 0) {
+    const auto within = static_cast<std::int32_t>(static_cast<std::uint32_t>(pick) % std::max<std::size_t>(size, 1));
+    const int dragged = vcDragIntoCardBox(0, within);
+    const std::int32_t positions[] = {0, within};
+    const int made = vcBatMakeCards(1, positions);
+    LEXOR_FUZZ_EXPECT((dragged == 0 || dragged == -3) && (made == 0 || made == -3));
+  }
   const int dumped = vcDumpCardTrash();
   LEXOR_FUZZ_EXPECT(dumped == 0 || dumped == -1 || dumped == -3);
   if (dumped == 0) {
@@ -180,8 +189,10 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size) {
     for (int box = 0; box < kCardBoxes; ++box) {
       const std::string file = readBack(QStringLiteral("card%1").arg(box));
       for (std::size_t at = 40; at + 4 <= file.size(); at += 4) {
-        const auto id = static_cast<std::int32_t>(lexor::getU32(reinterpret_cast<const std::uint8_t*>(file.data() + at)));
-        LEXOR_FUZZ_EXPECT(id >= 1 && static_cast<std::size_t>(id) < lib.size() && lib[static_cast<std::size_t>(id) - 1] == '$');
+        const auto id =
+            static_cast<std::int32_t>(lexor::getU32(reinterpret_cast<const std::uint8_t*>(file.data() + at)));
+        LEXOR_FUZZ_EXPECT(id >= 1 && static_cast<std::size_t>(id) < lib.size() &&
+                          lib[static_cast<std::size_t>(id) - 1] == '$');
       }
     }
   }

@@ -90,9 +90,9 @@ inline void writeSeeds(SeedList seeds, InputMaker makeInput) {
 }  // namespace corvex::fuzz
 
 #ifdef LEXOR_LIBFUZZER
-#define LEXOR_FUZZ_TARGET(entry, makeInput, seeds)                                           \
+#define LEXOR_FUZZ_TARGET(entry, makeInput, seeds)                                    \
   extern "C" int LLVMFuzzerInitialize(int*, char***) {                                \
-    corvex::fuzz::writeSeeds(seeds, makeInput);                                            \
+    corvex::fuzz::writeSeeds(seeds, makeInput);                                       \
     return 0;                                                                         \
   }                                                                                   \
   extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { \

@@ -134,7 +134,9 @@ inline std::vector<std::uint8_t> mutateSeed(std::mt19937& rng, std::span<const s
           out.insert(out.begin() + static_cast<std::ptrdiff_t>(below(out.size() + 1)),
                      static_cast<std::uint8_t>(marks[below(marks.size())]));
         break;
-      case 2: out.resize(below(out.size() + 1)); break;
+      case 2:
+        out.resize(below(out.size() + 1));
+        break;
       case 3: {
         std::size_t from = below(out.size() + 1), len = below(out.size() - from + 1);
         std::vector<std::uint8_t> chunk(out.begin() + static_cast<std::ptrdiff_t>(from),

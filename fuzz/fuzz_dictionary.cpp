@@ -3,5 +3,4 @@
 #include "fuzz/dictionary_entry.h"
 #include "fuzz/driver.h"
 
-LEXOR_FUZZ_TARGET(corvex::fuzz::readDictionaryFiles, corvex::fuzz::makeDictionaryInput,
-                  corvex::fuzz::dictionarySeeds)
+LEXOR_FUZZ_TARGET(corvex::fuzz::readDictionaryFiles, corvex::fuzz::makeDictionaryInput, corvex::fuzz::dictionarySeeds)

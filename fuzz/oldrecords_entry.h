@@ -83,7 +83,8 @@ inline bool readOldRecords(const std::uint8_t* data, std::size_t size) {
   LEXOR_FUZZ_EXPECT(oneOf(vcConvertAll98DayFile("old", "new"), {0, -3}));
   LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("new/fz.day")) == asText(convert98DayBytes(tail)));
   LEXOR_FUZZ_EXPECT(vcConvert98Rec("fz") == 1 && readBack(QStringLiteral("fz.tag")) == asText(convert98TagBytes(all)));
-  LEXOR_FUZZ_EXPECT(oneOf(vcAppendRvkwordsToSea("old\\fz.tag", "old\\fz.pag", "new\\fz.idx", "new\\fz.sea"), {0, -2, 2}));
+  LEXOR_FUZZ_EXPECT(
+      oneOf(vcAppendRvkwordsToSea("old\\fz.tag", "old\\fz.pag", "new\\fz.idx", "new\\fz.sea"), {0, -2, 2}));
 
   LEXOR_FUZZ_EXPECT(oneOf(vcConvertRecord(0), {0, -1, -3}));
   LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("0b1.tag")) == asText(tag2000));

@@ -23,11 +23,13 @@ TEST(DictionaryFuzz, DamagedFilesGiveCodesNotFaults) {
   const std::string header = std::string("LXDX\x01\0\0\0\x01\0\0\0\x01\0\0\0\x40\0\0\0", 20);
   const Case cases[] = {
       {"empty", ""},
-      {"an index length beyond the input", "\xff\xff" "LXDX"},
+      {"an index length beyond the input",
+       "\xff\xff"
+       "LXDX"},
       {"a header only", dictionaryInput(header, "")},
       {"a record naming bytes past the library",
-       dictionaryInput(header + std::string("\x05\0\0\0", 4) + std::string(8, '\0') + "apple" +
-                           std::string(51, '\0') + std::string("\x00\0\0\0\xff\0\0\0", 8),
+       dictionaryInput(header + std::string("\x0b\0\0\0", 4) + std::string(8, '\0') + "apple" + std::string(51, '\0') +
+                           std::string("\x00\0\0\0\xff\0\0\0", 8),
                        "apple\r\n[]\r\n")},
       {"an entry without its line end", "apple\r\n[x]"},
       {"a heading twice", "a\r\n[]\r\n<<<\xb4\xca\xd2\xe5>>>\r\nx\r\n<<<\xb4\xca\xd2\xe5>>>\r\ny\r\n"},
@@ -35,7 +37,8 @@ TEST(DictionaryFuzz, DamagedFilesGiveCodesNotFaults) {
   corvex::fuzz::FuzzFolder folder;
   for (const Case& c : cases) {
     const auto input = bytesOf(c.bytes);
-    EXPECT_TRUE(corvex::fuzz::readDictionary(input.data(), input.size())) << c.what << ": " << corvex::fuzz::Limits::breach();
+    EXPECT_TRUE(corvex::fuzz::readDictionary(input.data(), input.size()))
+        << c.what << ": " << corvex::fuzz::Limits::breach();
   }
 }
 
@@ -51,7 +54,8 @@ TEST(CollectionsFuzz, DamagedFilesGiveCodesNotFaults) {
   corvex::fuzz::FuzzFolder folder;
   for (const Case& c : cases) {
     const auto input = bytesOf(c.bytes);
-    EXPECT_TRUE(corvex::fuzz::readCollections(input.data(), input.size())) << c.what << ": " << corvex::fuzz::Limits::breach();
+    EXPECT_TRUE(corvex::fuzz::readCollections(input.data(), input.size()))
+        << c.what << ": " << corvex::fuzz::Limits::breach();
   }
 }
 
@@ -79,7 +83,8 @@ TEST(DictionaryFuzz, SeededInputsKeepEveryReaderInBounds) {
   }
   for (int i = 0; i < 300; ++i) {
     const auto input = corvex::fuzz::makeDictionaryInput(rng);
-    ASSERT_TRUE(corvex::fuzz::readDictionary(input.data(), input.size())) << "input " << i << ": " << corvex::fuzz::Limits::breach();
+    ASSERT_TRUE(corvex::fuzz::readDictionary(input.data(), input.size()))
+        << "input " << i << ": " << corvex::fuzz::Limits::breach();
   }
 }
 
@@ -92,7 +97,8 @@ TEST(CollectionsFuzz, SeededInputsKeepEveryReaderInBounds) {
   }
   for (int i = 0; i < 55; ++i) {
     const auto input = corvex::fuzz::makeDictionaryInput(rng);
-    ASSERT_TRUE(corvex::fuzz::readCollections(input.data(), input.size())) << "input " << i << ": " << corvex::fuzz::Limits::breach();
+    ASSERT_TRUE(corvex::fuzz::readCollections(input.data(), input.size()))
+        << "input " << i << ": " << corvex::fuzz::Limits::breach();
   }
 }
 

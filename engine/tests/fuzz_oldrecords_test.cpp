@@ -23,13 +23,14 @@ TEST(OldRecordsFuzz, DamagedFilesGiveCodesNotFaults) {
       {"a header and no pages", std::string(400, '\0')},
       {"a page word cut after two bytes", std::string(400, '\0') + "\x00\x80"},
       {"every bit set", std::string(420, '\xff')},
-      {"date records naming negative and far pages", std::string("\x20", 1) + std::string(399, '\0') +
-                                                         std::string(16, '\x80') + std::string(16, '\xff')},
+      {"date records naming negative and far pages",
+       std::string("\x20", 1) + std::string(399, '\0') + std::string(16, '\x80') + std::string(16, '\xff')},
   };
   corvex::fuzz::FuzzFolder folder;
   for (const Case& c : cases) {
     const auto input = bytesOf(c.bytes);
-    EXPECT_TRUE(corvex::fuzz::readOldRecords(input.data(), input.size())) << c.what << ": " << corvex::fuzz::Limits::breach();
+    EXPECT_TRUE(corvex::fuzz::readOldRecords(input.data(), input.size()))
+        << c.what << ": " << corvex::fuzz::Limits::breach();
   }
 }
 
@@ -42,7 +43,8 @@ TEST(OldRecordsFuzz, SeededInputsKeepEveryConversionInBounds) {
   }
   for (int i = 0; i < 110; ++i) {
     const auto input = corvex::fuzz::makeOldRecordsInput(rng);
-    ASSERT_TRUE(corvex::fuzz::readOldRecords(input.data(), input.size())) << "input " << i << ": " << corvex::fuzz::Limits::breach();
+    ASSERT_TRUE(corvex::fuzz::readOldRecords(input.data(), input.size()))
+        << "input " << i << ": " << corvex::fuzz::Limits::breach();
   }
 }
 
