@@ -87,7 +87,9 @@ bool PageForm::loadBook() {
   auto& g = globals();
   NoteHasFocus = 0;
   NoteChanged = 0;
-  ApplyWordFont(*this, kRows);
+  // No font chosen yet (the main window fills the font variables when it
+  // loads): the designed word font stays.
+  if (!g.WordFontName.isEmpty() && g.WordFontSize > 0) ApplyWordFont(*this, kRows);
   SetProductCaption(*this);
   cardBox->readSettings();
   ckAutoInc->setChecked(GetUserSetting(QStringLiteral("NewWordSpellAutoInc"), QStringLiteral("0")).trimmed().toInt() != 0);
@@ -279,7 +281,9 @@ void PageForm::repaintCurrent() {
 void PageForm::DisplayPage() {
   auto& g = globals();
   CurRow = 0;
-  if (g.CurPage > hsPage->maximum()) g.CurPage = hsPage->maximum();
+  // A page set by another window may lie outside the range (before the group
+  // in grouped learning); it is brought back into it.
+  g.CurPage = std::clamp(g.CurPage, hsPage->minimum(), hsPage->maximum());
   g.PageFirstPos = g.CurPage * 7;
   LastRow = g.BookWordCount - g.PageFirstPos > 6 ? 6 : g.BookWordCount - g.PageFirstPos - 1;
   g.PageRowCount = LastRow + 1;

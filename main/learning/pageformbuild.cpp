@@ -224,6 +224,11 @@ void PageForm::buildToolbar() {
   Toolbar1->setGeometry(0, 0, 794, 46);
   Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   Toolbar1->setIconSize(QSize(16, 16));
+  // Fourteen buttons share the window's width, as on the designed toolbar.
+  QFont small = Toolbar1->font();
+  small.setPixelSize(11);
+  Toolbar1->setFont(small);
+  Toolbar1->setStyleSheet(QStringLiteral("QToolButton { padding: 1px; margin: 0px; }"));
   struct Button {
     const char* key;
     const char* caption;
@@ -254,6 +259,7 @@ void PageForm::buildToolbar() {
     a->setCheckable(b.check);
     a->setEnabled(hasCommand(key));
     connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+    if (QWidget* button = Toolbar1->widgetForAction(a)) button->setFixedWidth(52);
     if (b.separatorAfter) Toolbar1->addSeparator();
   }
 }

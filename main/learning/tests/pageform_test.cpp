@@ -100,12 +100,11 @@ TEST_F(PageFormTest, StatusTextsFollowTheGroupSizeAndPageState) {
   };
   for (const auto& c : cases) {
     SaveUserSetting(QStringLiteral("1b0GroupPageNum"), QString::fromLatin1(c.stored));
-    answer(lexor::MsgAnswer::No);
     PageForm& f = open();
     f.hsPage->setValue(c.page);
     EXPECT_EQ(f.statusText(2), QString::fromUtf8(c.position)) << c.stored << " " << c.page;
     EXPECT_EQ(f.statusText(3), QString::fromUtf8(c.state)) << c.stored << " " << c.page;
-    form.reset();
+    drop();
   }
 }
 
@@ -136,12 +135,11 @@ TEST_F(PageFormTest, StartPageRules) {
     lexor::test::testServices().messages->shown.clear();
     globals().GroupFirstPage = c.groupFirst;
     globals().GroupLastPage = c.groupLast;
-    answer(lexor::MsgAnswer::No);
     PageForm& f = open();
     EXPECT_EQ(globals().CurPage, c.page) << c.name;
     EXPECT_EQ(f.hsPage->value(), c.page) << c.name;
     EXPECT_EQ(messagesShown().contains(QStringLiteral("祝贺您,您已经学完这本书了.")), c.congratulated) << c.name;
-    form.reset();
+    drop();
   }
 }
 
@@ -154,7 +152,6 @@ TEST_F(PageFormTest, GroupedLearningCountsTheGroupsWords) {
   for (const auto& c : cases) {
     globals().GroupFirstPage = c.first;
     globals().GroupLastPage = c.last;
-    answer(lexor::MsgAnswer::No);
     PageForm& f = open();
     EXPECT_EQ(globals().ListWordCount, c.words) << c.first;
     EXPECT_EQ(f.hsPage->pageStep(), 2);
@@ -163,7 +160,14 @@ TEST_F(PageFormTest, GroupedLearningCountsTheGroupsWords) {
     EXPECT_EQ(globals().CurPage, std::min(c.last, 14));
     f.FormKeyDown(36);  // Home
     EXPECT_EQ(globals().CurPage, c.first);
-    form.reset();
+    // A page set from outside the group (the page-number search) is brought inside.
+    for (int outside : {c.first - 3, 40}) {
+      globals().CurPage = outside;
+      f.DisplayPage();
+      EXPECT_EQ(globals().CurPage, outside < c.first ? c.first : std::min(c.last, 14));
+      EXPECT_EQ(globals().PageFirstPos, globals().CurPage * 7);
+    }
+    drop();
     EXPECT_EQ(globals().GroupFirstPage, -1);  // one opening only
   }
 }
@@ -256,7 +260,7 @@ TEST_F(PageFormTest, FailedLoadsShowTheirMessageAndNeverSave) {
     PageForm& f = open();
     EXPECT_EQ(globals().FormLoadOk, 0) << c.name;
     f.SaveLearning();
-    form.reset();
+    drop();
     EXPECT_EQ(messagesShown(), QStringList{QString::fromUtf8(c.message)}) << c.name;
     EXPECT_FALSE(QFile::exists(prog.path("tester.ile/1b0.tag"))) << c.name;
     EXPECT_FALSE(QFile::exists(prog.path("tester.ile/1b0.pag"))) << c.name;

@@ -31,7 +31,7 @@ class PageFormTest : public ::testing::Test {
     g.DegreeColors = {0, 2, 4, 9, 5, 12, 0, 0, 0};
   }
   void TearDown() override {
-    form.reset();
+    drop();
     resetGlobals();
   }
   void makeBook(int words) { positions = prog.makeBook("1b0", corvex::fixtures::numberedWords(words)); }
@@ -46,6 +46,11 @@ class PageFormTest : public ::testing::Test {
     globals().FormLoadOk = 0;
     form = std::make_unique<PageForm>();
     return *form;
+  }
+  // Unloads the window without the save question.
+  void drop() {
+    if (form) form->LearningSaved = 1;
+    form.reset();
   }
   // Sends a key to the window as the keyboard would.
   void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
