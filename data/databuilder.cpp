@@ -1,0 +1,65 @@
+// databuilder: builds the shipped data folders from the word source.
+//   databuilder --source <ecdict.csv> --out <program folder> --texts <data/text>
+//               [--jobs N] [--scratch <folder>] [--font-dir <folder>]... [--no-sound]
+//   databuilder --speak <word list> <sample file> <result>
+//     one worker of the parallel speech synthesis, started by the builder itself
+#include "data/lib/builder.h"
+#include "data/lib/synth.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: databuilder --source <ecdict.csv> --out <program folder> --texts <data/text>\n"
+               "                   [--jobs N] [--scratch <folder>] [--font-dir <folder>]... [--no-sound]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QStringList args = app.arguments();
+  args.removeFirst();
+  if (!args.isEmpty() && args.first() == QStringLiteral("--speak")) {
+    args.removeFirst();
+    return databuild::speakWorkerMain(args);
+  }
+  databuild::BuildOptions opt;
+  opt.program = QCoreApplication::applicationFilePath();
+  opt.jobs = std::max(1, QThread::idealThreadCount());
+  opt.texts = QStringLiteral(LEXOR_DATA_SOURCE "/text");
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    auto value = [&]() { return i + 1 < args.size() ? args[++i] : QString(); };
+    if (a == QStringLiteral("--source")) opt.source = value();
+    else if (a == QStringLiteral("--out")) opt.out = value();
+    else if (a == QStringLiteral("--texts")) opt.texts = value();
+    else if (a == QStringLiteral("--scratch")) opt.scratch = value();
+    else if (a == QStringLiteral("--font-dir")) opt.fontDirs << value();
+    else if (a == QStringLiteral("--jobs")) opt.jobs = std::max(1, value().toInt());
+    else if (a == QStringLiteral("--no-sound")) opt.sound = false;
+    else return usage();
+  }
+  if (opt.source.isEmpty() || opt.out.isEmpty()) return usage();
+  if (opt.fontDirs.isEmpty())
+    opt.fontDirs << QStringLiteral("/usr/share/fonts/truetype/dejavu") << QStringLiteral("/usr/share/fonts/truetype/charis");
+  QTemporaryDir tmp;
+  if (opt.scratch.isEmpty()) opt.scratch = tmp.path();
+  databuild::BuildReport report;
+  QString error;
+  const bool ok = databuild::buildData(opt, report, &error);
+  std::printf("%s\n", qPrintable(report.summary()));
+  if (!ok) {
+    std::fprintf(stderr, "databuilder: %s\n", qPrintable(error));
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,153 @@
+// The shipped books, the root and category books and the root libraries.
+#include "data/lib/builder.h"
+#include "data/lib/bookwrite.h"
+#include "data/lib/roots.h"
+#include "data/lib/selection.h"
+
+#include "engine/roots_writer.h"
+
+#include <QFile>
+
+namespace databuild {
+
+namespace {
+
+// A root's explanation must fit the engine's root text buffer.
+constexpr std::size_t kRootTextBytes = corvex::kRootTextMax;
+
+bool readText(const BuildContext& ctx, const char* name, QByteArray& out, QString* error) {
+  QFile f(QDir(ctx.options.texts).filePath(QString::fromLatin1(name)));
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (error) *error = QStringLiteral("cannot read %1").arg(f.fileName());
+    return false;
+  }
+  out = f.readAll();
+  return true;
+}
+
+std::vector<BookWord> recordsOf(BuildContext& ctx, const std::vector<int>& entries) {
+  std::vector<BookWord> words;
+  words.reserve(entries.size());
+  for (int i : entries) {
+    const Entry& e = ctx.source.entries[static_cast<std::size_t>(i)];
+    words.push_back(bookWord(e, ctx.ipaOf(e.word), ctx.report.text, ctx.report.bookPhonetics));
+  }
+  return words;
+}
+
+void addBookWords(BuildContext& ctx, const std::vector<int>& entries) {
+  for (int i : entries) ctx.bookWords.push_back(ctx.source.entries[static_cast<std::size_t>(i)].word);
+}
+
+// "act（行动，做）：action 行动；actor 演员" within kRootTextBytes.
+std::string rootText(const BuildContext& ctx, const PlannedRoot& r, TextStats& stats) {
+  std::string text = gbk(QString::fromStdString(r.line.root) + QStringLiteral("（") +
+                             QString::fromStdString(r.line.meaning) + QStringLiteral("）："),
+                         stats);
+  bool first = true;
+  for (int i : r.entries) {
+    const Entry& e = ctx.source.entries[static_cast<std::size_t>(i)];
+    std::string part = e.word;
+    const std::vector<SenseLine> senses = parseTranslation(e.translation);
+    if (!senses.empty() && !senses[0].items.isEmpty()) part += ' ' + gbk(senses[0].items.first(), stats);
+    const std::string sep = first ? std::string() : gbk(QStringLiteral("；"), stats);
+    if (text.size() + sep.size() + part.size() > kRootTextBytes) break;
+    text += sep + part;
+    first = false;
+  }
+  return text;
+}
+
+}  // namespace
+
+bool planBooks(BuildContext& ctx, QString* error) {
+  for (const BookSpec& spec : shippedBooks()) {
+    std::vector<int> entries = selectBook(ctx.source, spec, ctx.byFrequency);
+    if (entries.empty()) continue;  // nothing in the source honestly fits: the book stays absent
+    addBookWords(ctx, entries);
+    ctx.books.push_back({spec, std::move(entries)});
+  }
+  QByteArray text;
+  std::vector<RootLine> rootLines, categoryLines;
+  if (!readText(ctx, "roots.txt", text, error) ||
+      !parseRootList(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), rootLines, error))
+    return false;
+  if (!readText(ctx, "categories.txt", text, error) ||
+      !parseCategoryList(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), categoryLines,
+                         error))
+    return false;
+  ctx.roots = planRoots(ctx.source, rootLines);
+  ctx.categories = planRoots(ctx.source, categoryLines);
+  addBookWords(ctx, ctx.roots.bookEntries);
+  addBookWords(ctx, ctx.categories.bookEntries);
+  return true;
+}
+
+bool buildBooks(BuildContext& ctx, QString* error) {
+  const QString folder = ctx.path(QStringLiteral("bdclib"));
+  for (const PlannedBook& b : ctx.books) {
+    if (!writeBook(folder, b.spec.id, recordsOf(ctx, b.entries), error)) return false;
+    ctx.report.books.push_back({b.spec.id, b.spec.title, static_cast<int>(b.entries.size())});
+  }
+  return true;
+}
+
+bool buildRootBooks(BuildContext& ctx, QString* error) {
+  const QString folder = ctx.path(QStringLiteral("bdclib"));
+  // The root book 7b0: prefixes, roots and suffixes in list order, each root's
+  // words one run of its index.
+  const RootPlan& roots = ctx.roots;
+  if (!writeBook(folder, "7b0", recordsOf(ctx, roots.bookEntries), error)) return false;
+  ctx.report.books.push_back({"7b0", "英语单词词根记忆大全", static_cast<int>(roots.bookEntries.size())});
+  ctx.report.roots = static_cast<int>(roots.roots.size());
+  ctx.report.missingListWords = roots.missing;
+
+  // Type 4 (root.mdb): root and meaning. Types 0 to 3: the roots in two
+  // halves, the prefixes, the suffixes; their explanations lie in the .sea
+  // file of the same name. All point at the same runs of 7b0.
+  corvex::RootLibraryWriter byRoot(4);
+  std::vector<corvex::RootLibraryWriter> typed = {corvex::RootLibraryWriter(0), corvex::RootLibraryWriter(1),
+                                                  corvex::RootLibraryWriter(2), corvex::RootLibraryWriter(3)};
+  std::size_t rootCount = 0, rootSeen = 0;
+  for (const PlannedRoot& r : roots.roots) rootCount += r.line.kind == RootKind::Root;
+  for (const PlannedRoot& r : roots.roots) {
+    int type = 2;
+    if (r.line.kind == RootKind::Root) type = rootSeen++ < (rootCount + 1) / 2 ? 0 : 1;
+    if (r.line.kind == RootKind::Suffix) type = 3;
+    if (!byRoot.addRoot(gbk(QString::fromStdString(r.line.root), ctx.report.text),
+                        gbk(QString::fromStdString(r.line.meaning), ctx.report.text), r.first, r.count) ||
+        !typed[static_cast<std::size_t>(type)].addRootText(rootText(ctx, r, ctx.report.text), r.first, r.count)) {
+      if (error) *error = QStringLiteral("line %1 does not fit a root record").arg(r.line.line);
+      return false;
+    }
+  }
+  typed.push_back(std::move(byRoot));
+  for (const corvex::RootLibraryWriter& w : typed) {
+    if (!w.save(folder)) {
+      if (error) *error = QStringLiteral("cannot write the root libraries in %1").arg(folder);
+      return false;
+    }
+  }
+
+  // The category book 8b0 and its library flc.mdb: category and English name.
+  const RootPlan& cats = ctx.categories;
+  if (!writeBook(folder, "8b0", recordsOf(ctx, cats.bookEntries), error)) return false;
+  ctx.report.books.push_back({"8b0", "英语单词分类记忆", static_cast<int>(cats.bookEntries.size())});
+  ctx.report.categories = static_cast<int>(cats.roots.size());
+  ctx.report.missingListWords.insert(ctx.report.missingListWords.end(), cats.missing.begin(), cats.missing.end());
+  corvex::RootLibraryWriter flc(5);
+  for (const PlannedRoot& r : cats.roots) {
+    if (!flc.addRoot(gbk(QString::fromStdString(r.line.root), ctx.report.text),
+                     gbk(QString::fromStdString(r.line.meaning), ctx.report.text), r.first, r.count)) {
+      if (error) *error = QStringLiteral("category line %1 does not fit a root record").arg(r.line.line);
+      return false;
+    }
+  }
+  if (!flc.save(folder)) {
+    if (error) *error = QStringLiteral("cannot write the category library in %1").arg(folder);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace databuild

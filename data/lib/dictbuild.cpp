@@ -1,0 +1,178 @@
+#include "data/lib/dictbuild.h"
+
+#include "data/lib/selection.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <unordered_map>
+
+namespace databuild {
+
+namespace {
+
+constexpr int kEnglishLines = 8;
+
+// A headword the dictionary can hold: printable ASCII, no blank at either
+// end, within the key's bytes.
+bool dictHeadword(std::string_view w) {
+  if (w.empty() || w.size() > ktcomm::kDictKeyBytes || w.front() == ' ' || w.back() == ' ') return false;
+  for (char ch : w) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c >= 0x7F) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> gbkLines(const QString& text, TextStats& stats) {
+  std::vector<std::string> out;
+  for (QString line : text.split(u'\n', Qt::SkipEmptyParts)) {
+    // The format allows no control bytes inside a line.
+    for (QChar& c : line)
+      if (c.unicode() < 0x20) c = u' ';
+    const QString t = line.trimmed();
+    if (!t.isEmpty()) out.push_back(gbk(t, stats));
+  }
+  return out;
+}
+
+// The English explanations: a line that starts with blanks continues the
+// one before it (the older explanations wrap their sentences).
+QString englishText(std::string_view definition) {
+  QStringList lines;
+  for (const QString& raw : QString::fromUtf8(definition.data(), static_cast<qsizetype>(definition.size())).split(u'\n')) {
+    if (raw.trimmed().isEmpty()) continue;
+    if (!lines.isEmpty() && raw.front().isSpace()) lines.back() += u' ' + raw.trimmed();
+    else lines << raw.trimmed();
+  }
+  if (lines.size() > kEnglishLines) lines = lines.mid(0, kEnglishLines);
+  return lines.join(u'\n');
+}
+
+bool generalMeaning(std::string_view translation) {
+  static const QRegularExpression field(QStringLiteral("^\\s*\\["));
+  for (const QString& l : QString::fromUtf8(translation.data(), static_cast<qsizetype>(translation.size())).split(u'\n'))
+    if (!l.trimmed().isEmpty() && !field.match(l).hasMatch()) return true;
+  return false;
+}
+
+}  // namespace
+
+std::unordered_set<std::string> commonWords(const Source& src) {
+  std::unordered_set<std::string> out;
+  for (const Entry& e : src.entries)
+    if (!e.isPhrase() && (!e.tags.empty() || (e.frq > 0 && e.frq <= 20000))) out.insert(foldWord(e.word));
+  return out;
+}
+
+std::vector<int> selectPhrases(const Source& src, const std::unordered_set<std::string>& common) {
+  static const QRegularExpression shape(QStringLiteral("^[a-z][a-z'\\-]*( [a-z'\\-]+){1,3}$"));
+  std::vector<int> out;
+  for (std::size_t i = 0; i < src.entries.size(); ++i) {
+    const Entry& e = src.entries[i];
+    if (!e.isPhrase() || e.translation.empty() || !dictHeadword(e.word)) continue;
+    if (!shape.match(QString::fromStdString(e.word)).hasMatch()) continue;
+    bool allCommon = true;
+    std::string_view rest = e.word;
+    while (allCommon && !rest.empty()) {
+      const std::size_t sp = rest.find(' ');
+      allCommon = common.count(std::string(rest.substr(0, sp))) > 0;
+      rest = sp == std::string_view::npos ? std::string_view() : rest.substr(sp + 1);
+    }
+    if (allCommon && generalMeaning(e.translation)) out.push_back(static_cast<int>(i));
+  }
+  return out;
+}
+
+std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<int>& phrases,
+                                           const std::unordered_map<std::string, std::string>& ipa, TextStats& text,
+                                           PhoneticStats& phon, DictStats& stats) {
+  // Phrases by their first word. A word with many keeps the most useful: the
+  // shortest, and of those the ones whose other words are the most frequent
+  // ("take off" before "take aback"); they are listed alphabetically.
+  auto rank = [&](std::string_view w) {
+    const Entry* e = src.find(w);
+    if (!e) return 1 << 20;
+    return e->frq > 0 ? e->frq : e->bnc > 0 ? e->bnc : 1 << 20;
+  };
+  std::unordered_map<std::string, std::vector<int>> byHead;
+  for (int p : phrases) {
+    const std::string& w = src.entries[static_cast<std::size_t>(p)].word;
+    byHead[w.substr(0, w.find(' '))].push_back(p);
+  }
+  for (auto& [head, list] : byHead) {
+    if (list.size() > kPhrasesPerWord) {
+      struct Scored {
+        long words, score;
+        int entry;
+      };
+      std::vector<Scored> scored;
+      for (int p : list) {
+        const std::string& w = src.entries[static_cast<std::size_t>(p)].word;
+        Scored sc{0, 0, p};
+        std::string_view rest = w;
+        for (bool first = true; !rest.empty(); first = false) {
+          const std::size_t sp = rest.find(' ');
+          if (!first) sc.score += rank(rest.substr(0, sp));
+          ++sc.words;
+          rest = sp == std::string_view::npos ? std::string_view() : rest.substr(sp + 1);
+        }
+        scored.push_back(sc);
+      }
+      std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) {
+        return a.words != b.words ? a.words < b.words : a.score < b.score;
+      });
+      list.clear();
+      for (std::size_t i = 0; i < kPhrasesPerWord; ++i) list.push_back(scored[i].entry);
+    }
+    std::sort(list.begin(), list.end(), [&](int a, int b) {
+      return src.entries[static_cast<std::size_t>(a)].word < src.entries[static_cast<std::size_t>(b)].word;
+    });
+  }
+  std::vector<ktcomm::DictEntry> out;
+  std::unordered_set<std::string> seen;
+  for (const Entry& e : src.entries) {
+    if (e.isPhrase() || e.translation.empty()) continue;
+    if (!dictHeadword(e.word) || !seen.insert(e.word).second) {
+      ++stats.skippedHeadwords;
+      continue;
+    }
+    ktcomm::DictEntry d;
+    d.headword = e.word;
+    const auto spoken = ipa.find(e.word);
+    d.phonetics = entryCodes(e.phonetic, spoken == ipa.end() ? std::string_view() : std::string_view(spoken->second), phon);
+    if (d.phonetics.size() > ktcomm::kDictPronBytes) d.phonetics.clear();
+    d.sections[ktcomm::SectionMeaning] = gbkLines(fullMeaning(e.translation), text);
+    d.sections[ktcomm::SectionEnglish] = gbkLines(englishText(e.definition), text);
+    d.sections[ktcomm::SectionForms] = gbkLines(inflectionText(e.exchange, e.word), text);
+    auto ph = byHead.find(foldWord(e.word));
+    if (ph != byHead.end()) {
+      std::vector<Phrase> list;
+      for (int p : ph->second)
+        list.push_back({src.entries[static_cast<std::size_t>(p)].word, src.entries[static_cast<std::size_t>(p)].translation});
+      d.sections[ktcomm::SectionPhrases] = gbkLines(phraseText(e.word, list), text);
+    }
+    if (d.sections[ktcomm::SectionMeaning].empty()) continue;
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
+std::vector<ktcomm::DictEntry> phraseEntries(const Source& src, const std::vector<int>& phrases, TextStats& text,
+                                             DictStats& stats) {
+  std::vector<ktcomm::DictEntry> out;
+  std::unordered_set<std::string> seen;
+  for (int p : phrases) {
+    const Entry& e = src.entries[static_cast<std::size_t>(p)];
+    if (!seen.insert(e.word).second) {
+      ++stats.skippedHeadwords;
+      continue;
+    }
+    ktcomm::DictEntry d;
+    d.headword = e.word;
+    d.sections[ktcomm::SectionMeaning] = gbkLines(fullMeaning(e.translation), text);
+    if (!d.sections[ktcomm::SectionMeaning].empty()) out.push_back(std::move(d));
+  }
+  return out;
+}
+
+}  // namespace databuild

@@ -1,0 +1,67 @@
+// The word and phrase dictionaries and the meaning library.
+#include "data/lib/builder.h"
+#include "data/lib/selection.h"
+
+#include "common/dictwriter.h"
+#include "platform/files.h"
+#include "platform/records.h"
+
+#include <algorithm>
+
+namespace databuild {
+
+namespace {
+
+// Meaning library records: word and meaning, each zero-terminated in its field.
+constexpr std::size_t kMeanWordField = 64;
+constexpr std::size_t kMeanTextField = 160;
+
+}  // namespace
+
+std::string meaningLibrary(const Source& src, const std::vector<int>& words, TextStats& stats, int* count) {
+  // Sorted by the word with letters folded, as the library's bisection expects;
+  // of two spellings that fold alike only the more frequent one can be found,
+  // so only that one is written.
+  struct Rec {
+    std::string key, word, meaning;
+  };
+  std::vector<Rec> recs;
+  for (int i : words) {
+    const Entry& e = src.entries[static_cast<std::size_t>(i)];
+    if (e.word.size() >= kMeanWordField) continue;
+    std::string m = bookMeaning(e.translation, kMeanTextField - 1, stats);
+    if (m.empty()) continue;
+    recs.push_back({foldWord(e.word), e.word, std::move(m)});
+  }
+  std::stable_sort(recs.begin(), recs.end(), [](const Rec& a, const Rec& b) { return a.key < b.key; });
+  recs.erase(std::unique(recs.begin(), recs.end(), [](const Rec& a, const Rec& b) { return a.key == b.key; }),
+             recs.end());
+  lexor::RecordWriter w(recs.size() * (kMeanWordField + kMeanTextField));
+  for (const Rec& r : recs) w.fixed(r.word, kMeanWordField).fixed(r.meaning, kMeanTextField);
+  if (count) *count = static_cast<int>(recs.size());
+  const lexor::Bytes& b = w.data();
+  return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+}
+
+bool buildDictionaries(BuildContext& ctx, QString* error) {
+  const std::vector<int> phrases = selectPhrases(ctx.source, commonWords(ctx.source));
+  std::vector<ktcomm::DictEntry> words =
+      wordEntries(ctx.source, phrases, ctx.spokenIpa, ctx.report.text, ctx.report.dictPhonetics, ctx.report.dict);
+  ctx.report.dictWords = static_cast<int>(words.size());
+  if (!ktcomm::writeDictionary(ktcomm::DictKind::Word, std::move(words), ctx.path(QStringLiteral("dictlib/mivoec.idx")),
+                               ctx.path(QStringLiteral("dictlib/mivoec.lib")), error))
+    return false;
+  std::vector<ktcomm::DictEntry> phr = phraseEntries(ctx.source, phrases, ctx.report.text, ctx.report.dict);
+  ctx.report.dictPhrases = static_cast<int>(phr.size());
+  if (!ktcomm::writeDictionary(ktcomm::DictKind::Phrase, std::move(phr), ctx.path(QStringLiteral("dictlib/mivoexp.idx")),
+                               ctx.path(QStringLiteral("dictlib/mivoexp.lib")), error))
+    return false;
+  const std::string mean = meaningLibrary(ctx.source, ctx.byFrequency, ctx.report.text, &ctx.report.meaningWords);
+  if (!lexor::saveFile(ctx.path(QStringLiteral("dictlib/wm20000.idx")), mean)) {
+    if (error) *error = QStringLiteral("cannot write dictlib/wm20000.idx");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace databuild

@@ -1,0 +1,63 @@
+// The pronunciation library: every word of every book made, spoken by the
+// speech workers and written through the engine's sound library writer.
+#include "data/lib/builder.h"
+#include "data/lib/samples.h"
+#include "data/lib/selection.h"
+#include "data/lib/synth.h"
+
+#include "engine/soundlib_writer.h"
+
+#include <QFile>
+#include <memory>
+#include <unordered_set>
+
+namespace databuild {
+
+bool buildSound(BuildContext& ctx, QString* error) {
+  if (!ctx.options.sound) return true;
+  // One voice per word; the index finds words with letters folded, so
+  // spellings that differ only in case share it.
+  std::vector<std::string> words;
+  std::unordered_set<std::string> seen;
+  for (const std::string& w : ctx.bookWords)
+    if (seen.insert(foldWord(w)).second) words.push_back(w);
+
+  std::vector<VoicedWord> voiced;
+  if (!speakInParallel(ctx.options.program, words, ctx.options.jobs, ctx.options.scratch, voiced, error))
+    return false;
+
+  std::vector<std::unique_ptr<QFile>> files;
+  std::vector<const uchar*> maps;
+  for (int k = 0; k < ctx.options.jobs; ++k) {
+    auto f = std::make_unique<QFile>(samplePath(ctx.options.scratch, static_cast<std::uint32_t>(k)));
+    const uchar* m = nullptr;
+    if (f->open(QIODevice::ReadOnly) && f->size() > 0) m = f->map(0, f->size());
+    maps.push_back(m);
+    files.push_back(std::move(f));
+  }
+  corvex::SoundLibraryWriter writer(ctx.path(QStringLiteral("dictlib/sound2003.idx")), ctx.path(QStringLiteral("wdpron2")));
+  for (const VoicedWord& v : voiced) {
+    const QFile* f = v.worker < files.size() ? files[v.worker].get() : nullptr;
+    const uchar* m = v.worker < maps.size() ? maps[v.worker] : nullptr;
+    if (!f || !m || static_cast<qint64>(v.offset) + v.count > f->size()) {
+      if (error) *error = QStringLiteral("the voice of %1 lies outside its worker's file").arg(QString::fromStdString(v.word));
+      return false;
+    }
+    if (!writer.add(v.word, std::span<const std::uint8_t>(m + v.offset, v.count))) {
+      if (error) *error = QStringLiteral("cannot add the voice of %1").arg(QString::fromStdString(v.word));
+      return false;
+    }
+  }
+  if (!writer.finish()) {
+    if (error) *error = QStringLiteral("cannot write the sound library");
+    return false;
+  }
+  for (const VoicedWord& v : voiced)
+    if (!v.ipa.empty()) ctx.spokenIpa.emplace(v.word, v.ipa);
+  ctx.report.spokenWords = writer.wordCount();
+  ctx.report.silentWords = static_cast<int>(words.size() - voiced.size());
+  for (auto& f : files) f->remove();
+  return true;
+}
+
+}  // namespace databuild

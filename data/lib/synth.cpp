@@ -1,0 +1,210 @@
+#include "data/lib/synth.h"
+
+#include "data/lib/samples.h"
+#include "platform/speech.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <espeak-ng/speak_lib.h>
+
+#include <charconv>
+#include <memory>
+
+namespace databuild {
+
+namespace {
+
+std::uint32_t toU32(std::string_view s, bool& ok) {
+  std::uint32_t v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  ok = ok && r.ec == std::errc() && r.ptr == s.data() + s.size();
+  return v;
+}
+
+// The pronunciation of a word in IPA by the current voice; the synthesiser
+// hands it out clause by clause.
+std::string ipaOf(const std::string& word) {
+  std::string out;
+  const void* p = word.c_str();
+  while (p) {
+    const char* ph = espeak_TextToPhonemes(&p, espeakCHARS_UTF8, espeakPHONEMES_IPA);
+    if (!ph) break;
+    std::string_view part(ph);
+    while (!part.empty() && (part.front() == ' ' || part.front() == '\n')) part.remove_prefix(1);
+    while (!part.empty() && (part.back() == ' ' || part.back() == '\n')) part.remove_suffix(1);
+    if (part.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += part;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool speakWords(const std::vector<std::string>& words, const QString& samplePath, std::vector<VoicedWord>& voiced,
+                QString* error) {
+  // The programs' own synthesiser, so that recorded words and the speech
+  // fallback for words without a recording sound alike.
+  lexor::EspeakSpeech speech;
+  if (!speech.available()) {
+    if (error) *error = QStringLiteral("espeak-ng cannot start (is espeak-ng-data installed?)");
+    return false;
+  }
+
+  auto file = std::make_unique<QFile>(samplePath);
+  std::uint64_t fileBytes = 0;
+  if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (error) *error = QStringLiteral("cannot write %1").arg(samplePath);
+    return false;
+  }
+  std::vector<std::int16_t> pcm;
+  for (const std::string& w : words) {
+    const lexor::Pcm spoken = speech.synthesize(QString::fromStdString(w));
+    if (spoken.bitsPerSample != 16 || spoken.channels != 1 || spoken.data.size() < 2) continue;
+    pcm.resize(spoken.data.size() / 2);
+    for (std::size_t i = 0; i < pcm.size(); ++i)
+      pcm[i] = static_cast<std::int16_t>(spoken.data[2 * i] | (spoken.data[2 * i + 1] << 8));
+    std::vector<std::uint8_t> s = librarySamples(pcm, spoken.sampleRate);
+    if (s.empty()) continue;
+    if (fileBytes + s.size() > 0xFFFFFFFFull) {
+      if (error) *error = QStringLiteral("%1 grew past 4 GiB").arg(samplePath);
+      return false;
+    }
+    if (file->write(reinterpret_cast<const char*>(s.data()), static_cast<qint64>(s.size())) !=
+        static_cast<qint64>(s.size())) {
+      if (error) *error = QStringLiteral("cannot write %1").arg(file->fileName());
+      return false;
+    }
+    voiced.push_back({w, 0, static_cast<std::uint32_t>(fileBytes), static_cast<std::uint32_t>(s.size()), {}});
+    fileBytes += s.size();
+  }
+  if (!file->flush()) {
+    if (error) *error = QStringLiteral("cannot write %1").arg(file->fileName());
+    return false;
+  }
+  file->close();
+  // Pronunciations by the British voice, to match the source's notation;
+  // the voice is changed only now that every word has been spoken.
+  if (espeak_SetVoiceByName("en") == EE_OK)
+    for (VoicedWord& v : voiced) v.ipa = ipaOf(v.word);
+  return true;
+}
+
+std::string formatVoiced(const std::vector<VoicedWord>& voiced) {
+  std::string out;
+  for (const VoicedWord& v : voiced)
+    out += v.word + '\t' + std::to_string(v.worker) + '\t' + std::to_string(v.offset) + '\t' +
+           std::to_string(v.count) + '\t' + v.ipa + '\n';
+  return out;
+}
+
+bool parseVoiced(std::string_view text, std::vector<VoicedWord>& voiced) {
+  while (!text.empty()) {
+    std::size_t nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+    if (line.empty()) continue;
+    std::string_view f[5];
+    for (int i = 0; i < 4; ++i) {
+      std::size_t tab = line.find('\t');
+      if (tab == std::string_view::npos) return false;
+      f[i] = line.substr(0, tab);
+      line.remove_prefix(tab + 1);
+    }
+    f[4] = line;
+    bool ok = !f[0].empty();
+    VoicedWord v{std::string(f[0]), toU32(f[1], ok), toU32(f[2], ok), toU32(f[3], ok), std::string(f[4])};
+    if (!ok) return false;
+    voiced.push_back(std::move(v));
+  }
+  return true;
+}
+
+QString samplePath(const QString& scratchFolder, std::uint32_t worker) {
+  return QDir(scratchFolder).filePath(QStringLiteral("voice%1.raw").arg(worker));
+}
+
+bool speakInParallel(const QString& program, const std::vector<std::string>& words, int workers,
+                     const QString& scratchFolder, std::vector<VoicedWord>& voiced, QString* error) {
+  workers = std::max(1, std::min<int>(workers, static_cast<int>(std::max<std::size_t>(words.size(), 1))));
+  std::vector<std::unique_ptr<QProcess>> procs;
+  QStringList results;
+  for (int k = 0; k < workers; ++k) {
+    std::string list;
+    for (std::size_t i = static_cast<std::size_t>(k); i < words.size(); i += static_cast<std::size_t>(workers))
+      list += words[i] + '\n';
+    const QString listPath = QDir(scratchFolder).filePath(QStringLiteral("speak%1.txt").arg(k));
+    const QString resultPath = QDir(scratchFolder).filePath(QStringLiteral("voiced%1.txt").arg(k));
+    QFile lf(listPath);
+    if (!lf.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        lf.write(list.data(), static_cast<qint64>(list.size())) != static_cast<qint64>(list.size())) {
+      if (error) *error = QStringLiteral("cannot write %1").arg(listPath);
+      return false;
+    }
+    lf.close();
+    auto p = std::make_unique<QProcess>();
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    p->start(program, {QStringLiteral("--speak"), listPath, samplePath(scratchFolder, static_cast<std::uint32_t>(k)),
+                       resultPath});
+    procs.push_back(std::move(p));
+    results << resultPath;
+  }
+  bool ok = true;
+  for (int k = 0; k < workers; ++k) {
+    QProcess& p = *procs[static_cast<std::size_t>(k)];
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+      if (error) *error = QStringLiteral("speech worker %1 failed (%2)").arg(k).arg(p.errorString());
+      ok = false;
+    }
+  }
+  if (!ok) return false;
+  std::vector<std::vector<VoicedWord>> parts(static_cast<std::size_t>(workers));
+  for (int k = 0; k < workers; ++k) {
+    QFile f(results[k]);
+    if (!f.open(QIODevice::ReadOnly)) {
+      if (error) *error = QStringLiteral("cannot read %1").arg(results[k]);
+      return false;
+    }
+    const QByteArray text = f.readAll();
+    auto& part = parts[static_cast<std::size_t>(k)];
+    if (!parseVoiced(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), part)) {
+      if (error) *error = QStringLiteral("bad worker result %1").arg(results[k]);
+      return false;
+    }
+    for (VoicedWord& v : part) v.worker = static_cast<std::uint32_t>(k);
+  }
+  // Back into the order of `words`: worker k had words k, k + workers, ...;
+  // a word without sound is missing from its worker's list.
+  std::vector<std::size_t> next(parts.size(), 0);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    auto& part = parts[i % parts.size()];
+    std::size_t& n = next[i % parts.size()];
+    if (n < part.size() && part[n].word == words[i]) voiced.push_back(part[n++]);
+  }
+  return true;
+}
+
+int speakWorkerMain(const QStringList& args) {
+  if (args.size() != 3) return 2;
+  QFile lf(args[0]);
+  if (!lf.open(QIODevice::ReadOnly)) return 3;
+  std::vector<std::string> words;
+  for (const QByteArray& line : lf.readAll().split('\n'))
+    if (!line.isEmpty()) words.emplace_back(line.constData(), static_cast<std::size_t>(line.size()));
+  std::vector<VoicedWord> voiced;
+  QString error;
+  if (!speakWords(words, args[1], voiced, &error)) {
+    fprintf(stderr, "%s\n", qPrintable(error));
+    return 1;
+  }
+  const std::string text = formatVoiced(voiced);
+  QFile rf(args[2]);
+  if (!rf.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      rf.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
+    return 4;
+  return 0;
+}
+
+}  // namespace databuild

@@ -1,0 +1,51 @@
+#pragma once
+// The pronunciation library: every word spoken by espeak-ng and stored as
+// 8-bit samples at 11025 per second. The synthesiser keeps global state and
+// is not safe across threads, so the work is split over worker processes,
+// each speaking its share of the words into a scratch file of its own; the
+// builder then hands the voices, in word order, to the engine's sound library writer.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace databuild {
+
+// One word's voice in a worker's scratch file.
+struct VoicedWord {
+  std::string word;          // as given (ASCII)
+  std::uint32_t worker = 0;  // whose scratch file holds it
+  std::uint32_t offset = 0;
+  std::uint32_t count = 0;
+  std::string ipa;           // the synthesiser's British pronunciation, IPA (UTF-8)
+};
+
+// The worker's side: speaks `words` in order and appends their samples to
+// the file samplePath; then gives each word's pronunciation in IPA as the
+// synthesiser's British voice has it (the books use it where the source has
+// none). Words the synthesiser gives no sound for are left out.
+// False with a message when the synthesiser cannot start or the file cannot
+// be written.
+bool speakWords(const std::vector<std::string>& words, const QString& samplePath, std::vector<VoicedWord>& voiced,
+                QString* error);
+
+// Worker results travel as text lines "word<TAB>worker<TAB>offset<TAB>count<TAB>ipa".
+std::string formatVoiced(const std::vector<VoicedWord>& voiced);
+bool parseVoiced(std::string_view text, std::vector<VoicedWord>& voiced);
+
+// The parent's side: runs `workers` copies of `program` with the arguments
+// "--speak <word list> <sample file> <result file>", hands each every
+// workers-th word and gathers their results, in the order of `words`, into
+// `voiced`; the samples lie in scratchFolder/voice<k>.raw (see samplePath).
+// False with a message when a worker fails.
+bool speakInParallel(const QString& program, const std::vector<std::string>& words, int workers,
+                     const QString& scratchFolder, std::vector<VoicedWord>& voiced, QString* error);
+QString samplePath(const QString& scratchFolder, std::uint32_t worker);
+
+// Entry point of a worker process (the arguments after "--speak"); the
+// process's exit code.
+int speakWorkerMain(const QStringList& args);
+
+}  // namespace databuild

@@ -1,0 +1,385 @@
+// The whole data build from a small source written here, checked through the
+// engine and the common library the programs use.
+#include "data/lib/bookwrite.h"
+#include "data/lib/builder.h"
+
+#include "common/dictionary.h"
+#include "engine/booklib.h"
+#include "engine/soundlib.h"
+#include "engine/vcapi/vc_roots.h"
+#include "engine/vcapi/vc_sound.h"
+#include "data/lib/samples.h"
+#include "engine/vcapi/vc_base.h"
+#include "platform/codepage.h"
+#include "platform/records.h"
+#include "platform/testsupport/testservices.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace databuild;
+
+namespace {
+
+std::string g(const char* utf8) { return lexor::toGbk(QString::fromUtf8(utf8)); }
+
+// word, phonetic, translation, tag, frq, exchange, definition
+const char* const kSource =
+    "word,phonetic,definition,translation,pos,collins,oxford,tag,bnc,frq,exchange,detail,audio\n"
+    "apple,'æpl,\"n. fruit with red or yellow or green skin\",\"n. 苹果, 家伙\\n[医] 苹果\",,,,zk cet4,2446,2695,s:apples,,\n"
+    "abandon,ә'bændәn,,\"vt. 放弃, 抛弃\\nn. 放任\",,,,cet4 cet6 ky,2057,2182,d:abandoned/p:abandoned,,\n"
+    "give,ɡiv,\"v. transfer possession of something\",\"vt. 给, 赠送\\nvi. 捐赠\",,,,zk cet4 ielts,80,90,p:gave/d:given,,\n"
+    "give up,,,\"放弃, 停止\",,,,,0,0,,,\n"
+    "give way,,,\"让路, 让步\",,,,,0,0,,,\n"
+    "way,wei,,n. 方法; 道路,,,,zk cet4,100,95,s:ways,,\n"
+    "up,ʌp,,adv. 向上,,,,zk,60,50,,,\n"
+    "smile,smail,,\"n. 微笑😀\",,,,cet6,900,850,,,\n"
+    "the,ðә,,art. 这; 那,,,,zk,1,1,,,\n"
+    "return,ri'tә:n,,\"v. 返回, 归还\",,,,cet4,700,600,,,\n"
+    "rebuild,ri:'bild,,v. 重建,,,,cet6,9000,8000,,,\n"
+    "action,'ækʃәn,,n. 行动,,,,cet4,500,400,,,\n"
+    "actor,'æktә,,n. 男演员,,,,cet4,1500,1400,,,\n"
+    "readable,'ri:dәbl,,a. 可读的,,,,,0,0,,,\n"
+    "pear,pєә,,n. 梨,,,,zk,5000,4000,,,\n"
+    "long,lɒŋ,,\"a. 长的, 远的, 长期的, 冗长的, 过长的, 高的, 长久的, 迟缓的, 大量的, 很多的, 充足的, 很长的\\nadv. 长期地, 始终\\nn. 长时间\",,,,cet4,200,180,,,\n"
+    "café,'kæfei,,n. 咖啡馆,,,,cet4,3000,2900,,,\n"
+    "weirdly,,,adv. 古怪地,,,,cet4,0,0,,,\n";
+
+const char* const kRoots =
+    "前缀\tre-\t再，回\treturn rebuild nosuchword\n"
+    "词根\tact\t行动，做\taction actor\n"
+    "后缀\t-able\t能…的\treadable\n";
+const char* const kCategories = "水果\tFruits\tapple pear\n";
+
+bool writeText(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+struct BookCase {
+  const char* id;
+  std::vector<std::string> words;
+};
+
+class DataBuild : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_dir = new QTemporaryDir;
+    const QString texts = s_dir->filePath(QStringLiteral("text"));
+    const QString docs = QStringLiteral(LEXOR_DATA_SOURCE "/text/doc");
+    for (const QString& name : QDir(docs).entryList(QDir::Files)) {
+      QFile f(QDir(docs).filePath(name));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      ASSERT_TRUE(writeText(texts + QStringLiteral("/doc/") + name, f.readAll()));
+    }
+    ASSERT_TRUE(writeText(texts + QStringLiteral("/roots.txt"), kRoots));
+    ASSERT_TRUE(writeText(texts + QStringLiteral("/categories.txt"), kCategories));
+    ASSERT_TRUE(writeText(s_dir->filePath(QStringLiteral("ecdict.csv")), kSource));
+    BuildOptions opt;
+    opt.source = s_dir->filePath(QStringLiteral("ecdict.csv"));
+    opt.out = s_dir->filePath(QStringLiteral("prog"));
+    opt.texts = texts;
+    opt.program = QCoreApplication::applicationDirPath() + QStringLiteral("/databuilder");
+    opt.scratch = s_dir->filePath(QStringLiteral("scratch"));
+    QDir().mkpath(opt.scratch);
+    opt.fontDirs << QStringLiteral("/usr/share/fonts/truetype/dejavu") << QStringLiteral("/usr/share/fonts/truetype/charis");
+    opt.jobs = 2;
+    opt.frequencyWords = 9;  // levels of 1,000 cannot be shown with a small source: one short level
+    s_report = new BuildReport;
+    QString error;
+    s_ok = buildData(opt, *s_report, &error);
+    s_error = new QString(error);
+  }
+  static void TearDownTestSuite() {
+    delete s_dir;
+    delete s_report;
+    delete s_error;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(s_ok) << s_error->toStdString();
+    // The programs run in a user folder beside the data folders.
+    QDir(prog()).mkpath(QStringLiteral("tester.ile"));
+    m_oldCwd = QDir::currentPath();
+    QDir::setCurrent(prog() + QStringLiteral("/tester.ile"));
+    corvex::vcSetReviewNoteBookFlag(0);
+  }
+  void TearDown() override { QDir::setCurrent(m_oldCwd); }
+
+  static QString prog() { return s_dir->filePath(QStringLiteral("prog")); }
+  static std::string progPath(const char* rel) { return QFile::encodeName(prog() + u'/' + QString::fromLatin1(rel)).toStdString(); }
+
+  // The words of a book in index order, read through the engine.
+  static std::vector<std::string> bookWords(const char* id, std::vector<std::string>* records = nullptr) {
+    std::vector<std::string> out;
+    if (corvex::vcOpenBookLib(id) <= 0) return out;
+    const int n = corvex::vcOpenBookIdxAndReturnNum(id);
+    std::vector<std::int32_t> index(static_cast<std::size_t>(std::max(n, 0)));
+    if (n > 0 && corvex::vcReadBookIndex(index) != 0) return out;
+    corvex::vcCloseBookIdx();
+    for (std::int32_t pos : index) {
+      auto raw = corvex::booklib::readRecord(pos, 1000);
+      if (!raw) continue;
+      out.push_back(corvex::booklib::parseRecord(*raw).word);
+      if (records) records->push_back(*raw);
+    }
+    corvex::vcCloseBookLib();
+    return out;
+  }
+
+  QString m_oldCwd;
+  static QTemporaryDir* s_dir;
+  static BuildReport* s_report;
+  static QString* s_error;
+  static bool s_ok;
+};
+
+QTemporaryDir* DataBuild::s_dir = nullptr;
+BuildReport* DataBuild::s_report = nullptr;
+QString* DataBuild::s_error = nullptr;
+bool DataBuild::s_ok = false;
+
+}  // namespace
+
+TEST_F(DataBuild, BooksOpenWithTheirWordsAndGetTagAndPageFiles) {
+  const BookCase cases[] = {
+      {"1b0", {"abandon", "action", "actor", "apple", "give", "long", "return", "way", "weirdly"}},
+      {"1b1", {"abandon", "rebuild", "smile"}},
+      {"1b4", {"abandon"}},
+      {"16b0", {"give"}},
+      {"4b0", {"the", "up", "give", "way", "long", "action", "return", "smile", "actor"}},
+      {"7b0", {"return", "rebuild", "action", "actor", "readable"}},
+      {"8b0", {"apple", "pear"}},
+  };
+  for (const BookCase& c : cases) {
+    EXPECT_EQ(bookWords(c.id), c.words) << c.id;
+    const int n = static_cast<int>(c.words.size());
+    EXPECT_EQ(corvex::vcGetBookWordNum(c.id), n) << c.id;
+    EXPECT_EQ(corvex::vcOpenBookTagAndReturnNum(c.id), n) << c.id;
+    corvex::vcCloseBookTag();
+    EXPECT_EQ(corvex::vcGetBookPageNumAndOpenPageFile(c.id), corvex::pagesForWords(n)) << c.id;
+    corvex::vcClosePageTagFile();
+    EXPECT_TRUE(QFileInfo::exists(QString::fromLatin1(c.id) + QStringLiteral(".tag"))) << c.id;
+    EXPECT_TRUE(QFileInfo::exists(QString::fromLatin1(c.id) + QStringLiteral(".pag"))) << c.id;
+  }
+  // No source words for the TOEFL book and for the second level: not made.
+  EXPECT_EQ(corvex::vcGetBookWordNum("14b0"), -1);
+  EXPECT_EQ(corvex::vcGetBookWordNum("4b1"), -1);
+}
+
+TEST_F(DataBuild, RecordsKeepWithinTheReadingLimits) {
+  std::vector<std::string> records;
+  bookWords("1b0", &records);
+  ASSERT_FALSE(records.empty());
+  for (const std::string& raw : records) {
+    const corvex::booklib::BookRecord r = corvex::booklib::parseRecord(raw);
+    EXPECT_LE(raw.size(), kRecordGetterBytes) << r.word;  // the getter sees the whole meaning
+    EXPECT_LE(raw.find(']') + 1, kPronCloseAt) << r.word;
+    EXPECT_FALSE(r.meaning.empty()) << r.word;
+  }
+  std::vector<std::string> all;
+  const std::vector<std::string> words = bookWords("1b0", &all);
+  auto at = [&](const char* w) {
+    return corvex::booklib::parseRecord(all[static_cast<std::size_t>(std::find(words.begin(), words.end(), w) - words.begin())]);
+  };
+  EXPECT_EQ(at("apple").pron, "['9pl]");
+  EXPECT_EQ(at("apple").meaning, g("n. 苹果，家伙"));
+  EXPECT_EQ(at("abandon").pron, "[2'b9nd2n]");
+  EXPECT_EQ(at("give").pron, "[giv]");
+  // The source has no pronunciation for this one: the synthesiser's is taken.
+  const std::string weirdly = at("weirdly").pron;
+  EXPECT_EQ(weirdly.rfind("['w", 0), 0u) << weirdly;  // stress before its syllable
+  EXPECT_NE(weirdly.find("dli]"), std::string::npos) << weirdly;
+  EXPECT_EQ(s_report->bookPhonetics.fromSynthesiser, 1);
+  // The long meaning was shortened: every part of speech keeps its first meanings.
+  const std::string longMeaning = at("long").meaning;
+  EXPECT_EQ(longMeaning.rfind(g("a. 长的，远的"), 0), 0u);
+  EXPECT_NE(longMeaning.find(g("adv. 长期地")), std::string::npos);
+  EXPECT_NE(longMeaning.find(g("n. 长时间")), std::string::npos);
+  EXPECT_GE(s_report->text.shortened, 1);
+  // Text outside code page 936 was replaced and counted, not dropped.
+  std::vector<std::string> six;
+  const std::vector<std::string> sixWords = bookWords("1b1", &six);
+  EXPECT_EQ(corvex::booklib::parseRecord(six[2]).meaning, g("n. 微笑?"));
+  EXPECT_GE(s_report->text.unmapped, 1);
+}
+
+TEST_F(DataBuild, DictionariesGiveMeaningPhoneticsFormsAndPhrases) {
+  ktcomm::DictObject dict;
+  ktcomm::vcInitDictObject(dict, progPath("dictlib/mivoec.idx"), progPath("dictlib/mivoec.lib"));
+  ASSERT_EQ(ktcomm::vcCmOpenDict(dict), 0);
+  ASSERT_GT(ktcomm::vcCmSearchWord(dict, "give"), 0);
+  std::string text;
+  const int all[] = {0, 1, 2, 3, 4, 5, 6};
+  ktcomm::vcCmGetDetail(dict, text, all);
+  const std::string expected = g(
+      "<<<词义>>>\r\nvt. 给，赠送\r\nvi. 捐赠\r\n"
+      "<<<英释>>>\r\nv. transfer possession of something\r\n"
+      "<<<短语>>>\r\n～ up  放弃，停止\r\n～ way  让路，让步\r\n"
+      "<<<变化>>>\r\n过去式：gave\r\n过去分词：given\r\n");
+  EXPECT_EQ(text, expected);
+  std::string meaning, pron;
+  EXPECT_GT(ktcomm::vcCmGetDictMeanAndPron(dict, "Apple", meaning, pron), 0);
+  EXPECT_EQ(meaning, g("n. 苹果，家伙"));
+  EXPECT_EQ(pron, "['9pl]");
+  EXPECT_EQ(ktcomm::vcCmSearchWord(dict, "give up"), -1);  // phrases live in the phrase dictionary
+  ktcomm::vcCmCloseDict(dict);
+
+  ktcomm::ExpDictObject phrases;
+  ktcomm::vcInitExpDictObject(phrases, progPath("dictlib/mivoexp.idx"), progPath("dictlib/mivoexp.lib"));
+  ASSERT_EQ(ktcomm::vcCmOpenExpDict(phrases), 0);
+  std::string pm;
+  EXPECT_GT(ktcomm::vcCmGetDictExpMean(phrases, "give up", pm), 0);
+  EXPECT_EQ(pm, g("放弃，停止"));
+  ktcomm::vcCmCloseExpDict(phrases);
+
+  // The meaning library: the most frequent words, found by the engine's search.
+  ASSERT_EQ(corvex::vcOpenMeanLib(progPath("dictlib/wm20000.idx")), 1);
+  std::string m;
+  EXPECT_GT(corvex::vcGetExplainFromMeanLib("GIVE", m), 0);
+  EXPECT_EQ(m, g("vt. 给，赠送；vi. 捐赠"));
+  EXPECT_EQ(corvex::vcGetExplainFromMeanLib("pear", m), -1);  // not among the 9 most frequent
+  corvex::vcCloseMeanLib();
+  EXPECT_EQ(s_report->meaningWords, 9);
+}
+
+TEST_F(DataBuild, RootRecordsPointAtTheirWords) {
+  const std::vector<std::string> rootBook = bookWords("7b0");
+  const std::vector<std::string> catBook = bookWords("8b0");
+  struct Expect {
+    const char* file;
+    std::vector<std::vector<std::string>> texts;  // text1, text2 as code page 936 (types 4 and 5)
+    const std::vector<std::string>* book;
+    std::vector<std::vector<std::string>> words;
+  } cases[] = {
+      {"bdclib/root.mdb",
+       {{"re-", "再，回"}, {"act", "行动，做"}, {"-able", "能…的"}},
+       &rootBook,
+       {{"return", "rebuild"}, {"action", "actor"}, {"readable"}}},
+      {"bdclib/flc.mdb", {{"水果", "Fruits"}}, &catBook, {{"apple", "pear"}}},
+  };
+  for (const Expect& c : cases) {
+    const std::string bytes = lexor::test::readBytes(prog() + u'/' + QString::fromLatin1(c.file));
+    ASSERT_EQ(bytes.size(), c.texts.size() * 56) << c.file;
+    lexor::RecordReader r(bytes.data(), bytes.size());
+    for (std::size_t k = 0; k < c.texts.size(); ++k) {
+      const std::size_t at = k * 56;
+      EXPECT_EQ(*r.cstr(at, 20), g(c.texts[k][0].c_str())) << c.file << k;
+      EXPECT_EQ(*r.cstr(at + 20, 20), g(c.texts[k][1].c_str())) << c.file << k;
+      const int first = *r.i32(at + 40), count = *r.i32(at + 44);
+      EXPECT_EQ(*r.i32(at + 52), -1) << "not learned";
+      std::vector<std::string> got(c.book->begin() + first, c.book->begin() + first + count);
+      EXPECT_EQ(got, c.words[k]) << c.file << k;
+    }
+  }
+  // Types 0 to 3 address their texts in the .sea files by offset and length.
+  struct Typed {
+    const char* name;
+    std::vector<std::string> starts;
+  } typed[] = {{"rvkroot1", {"act"}}, {"rvkroot2", {}}, {"rvkpref", {"re-"}}, {"rvksuf", {"-able"}}};
+  for (const Typed& t : typed) {
+    const std::string lib = lexor::test::readBytes(prog() + QStringLiteral("/bdclib/") + QString::fromLatin1(t.name) + QStringLiteral(".mdb"));
+    const std::string sea = lexor::test::readBytes(prog() + QStringLiteral("/bdclib/") + QString::fromLatin1(t.name) + QStringLiteral(".sea"));
+    ASSERT_EQ(lib.size(), t.starts.size() * 56) << t.name;
+    lexor::RecordReader r(lib.data(), lib.size());
+    for (std::size_t k = 0; k < t.starts.size(); ++k) {
+      const std::size_t off = std::stoul(*r.cstr(k * 56, 20)), len = std::stoul(*r.cstr(k * 56 + 20, 20));
+      ASSERT_LE(off + len, sea.size()) << t.name;
+      const std::string text = sea.substr(off, len);
+      EXPECT_EQ(text.rfind(t.starts[k], 0), 0u) << t.name << ": " << text;
+      EXPECT_EQ(text.find('\n'), std::string::npos) << t.name;
+    }
+  }
+  EXPECT_EQ(s_report->missingListWords, (std::vector<std::string>{"nosuchword"}));
+
+  // A new user gets copies of the masters; the root window reads them.
+  corvex::vcCreateRootDatabase();
+  struct Lib {
+    int type;
+    int count;
+    const char* listLine;  // the list line of the first root (code page 936 from UTF-8)
+  } libs[] = {{0, 1, " act（行动，做）：action 行动；actor 男演员"},
+              {2, 1, " re-（再，回）：return 返回；rebuild 重建"},
+              {3, 1, " -able（能…的）：readable 可读的"},
+              {4, 3, nullptr},
+              {5, 1, nullptr}};
+  for (const Lib& l : libs) {
+    ASSERT_EQ(corvex::vcOpenRootLib(l.type), l.count) << l.type;
+    std::vector<corvex::RootRecord> recs(static_cast<std::size_t>(l.count));
+    for (corvex::RootRecord& r : recs) EXPECT_EQ(corvex::vcReadRootLib(l.type, 0, r), 0);
+    corvex::vcCloseRootLib();
+    if (!l.listLine) continue;
+    lexor::RecordReader r(recs[0].data(), recs[0].size());
+    ASSERT_EQ(corvex::vcOpenRootSea(l.type), 1) << l.type;
+    EXPECT_EQ(corvex::vcAddRootList(-1, std::stoi(*r.cstr(0, 20)), std::stoi(*r.cstr(20, 20))), g(l.listLine)) << l.type;
+    corvex::vcCloseRootSea();
+  }
+}
+
+TEST_F(DataBuild, DocsSoundsAndFontsAreInPlace) {
+  struct Case {
+    const char* file;
+    const char* contains;  // UTF-8, looked for in the code page 936 bytes
+  } cases[] = {
+      {"doc/tipnew.txt", "陌生程度"},
+      {"doc/tester.TXT", "随风词"},
+      {"doc/lexor2003help.htm", "id=\"SelectDateHelp\""},
+      {"doc/lexorfaq.htm", "常见问题"},
+      {"doc/news.txt", "1."},
+      {"sound/right.wav", "WAVE"},
+      {"sound/Explode.wav", "WAVE"},
+      {"font/pron.fon", ""},
+      {"font/Qelktprn.ttf", ""},
+      {"lexor2003.usr", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string bytes = lexor::test::readBytes(prog() + u'/' + QString::fromLatin1(c.file));
+    EXPECT_FALSE(bytes.empty()) << c.file;
+    EXPECT_NE(bytes.find(g(c.contains)), std::string::npos) << c.file;
+  }
+  // Every place the programs open in the help page exists in it.
+  const std::string help = lexor::test::readBytes(prog() + QStringLiteral("/doc/lexor2003help.htm"));
+  for (const char* anchor : {"newwords", "reviewwords", "cards", "bookaddsub", "SelectDateHelp", "selectnotebook",
+                             "printwords", "record", "games"})
+    EXPECT_NE(help.find(std::string("id=\"") + anchor + "\""), std::string::npos) << anchor;
+}
+
+TEST_F(DataBuild, SoundLibraryHasEveryBookWordWithAudibleSamples) {
+  // The programs find the samples in wdpron2/ beside them.
+  struct Restore {
+    bool had = qEnvironmentVariableIsSet("LEXOR_HOME");
+    QByteArray home = qgetenv("LEXOR_HOME");
+    ~Restore() { had ? (void)qputenv("LEXOR_HOME", home) : (void)qunsetenv("LEXOR_HOME"); }
+  } restore;
+  qputenv("LEXOR_HOME", QFile::encodeName(prog()));
+  ASSERT_EQ(corvex::vcOpenPron(progPath("dictlib/sound2003.idx")), 0);
+  std::set<std::string> all;
+  for (const char* id : {"1b0", "1b1", "1b4", "16b0", "4b0", "7b0", "8b0"})
+    for (const std::string& w : bookWords(id)) all.insert(w);
+  for (const std::string& w : all) EXPECT_EQ(corvex::vcCanSpeak(w), 1) << w;
+  EXPECT_EQ(s_report->spokenWords, static_cast<int>(all.size()));
+  EXPECT_EQ(s_report->silentWords, 0);
+  struct Case {
+    const char* word;
+    bool found;
+  } cases[] = {{"APPLE", true}, {"give", true}, {"readable", true}, {"nosuchword", false}, {"give up", false}};
+  for (const Case& c : cases) {
+    const corvex::WordSamples s = corvex::readWordSamples(c.word);
+    if (!c.found) {
+      EXPECT_EQ(s.error, corvex::SampleError::NotInIndex) << c.word;
+      continue;
+    }
+    ASSERT_EQ(s.error, corvex::SampleError::None) << c.word;
+    EXPECT_GT(s.samples.size(), 11025u / 10) << c.word;  // more than a tenth of a second
+    EXPECT_LT(s.samples.size(), 11025u * 3) << c.word;   // silence around the word trimmed
+    EXPECT_GT(databuild::loudness(s.samples), 15.0) << c.word;
+  }
+  corvex::vcClosePron();
+  EXPECT_EQ(corvex::vcIfSoundFileReady("lexor2003.usr", "w0.sd"), 1);
+}
