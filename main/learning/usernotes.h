@@ -28,7 +28,7 @@ class UserNoteDb {
   // the table. False when it is missing, damaged or locked beyond the wait.
   bool check() const;
   // The note of the word; nullopt when the word has none or the file cannot
-  // be read (readable() tells which).
+  // be read.
   std::optional<QString> find(const QString& word) const;
   // Adds the note of a word, or replaces the one it has. False on failure.
   bool store(const QString& word, const QString& note) const;

@@ -209,7 +209,7 @@ void WordDetailPanel::pnDetail_Click(int index) {
   m_curDetailTab = index;
   ShowDetailSection(index);
   for (int i = 0; i <= 6; ++i) setCaptionColour(*pnDetail[i], "#ffffff");
-  setCaptionColour(*pnDetail[index], "#80ffff");
+  setCaptionColour(*pnDetail[index], "#ffff80");  // &H80FFFF: red 255, green 255, blue 128
 }
 
 void WordDetailPanel::ColorDetailHeadings(QTextEdit& box) {

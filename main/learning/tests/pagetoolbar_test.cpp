@@ -9,6 +9,7 @@
 #include "platform/testsupport/testservices.h"
 #include "worddetailfixture.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,6 +127,25 @@ TEST_F(ToolbarTest, UnbuiltWindowsAreDisabledAndOthersDispatch) {
   EXPECT_EQ(host.calls, (QStringList{"ToggleRecall", "ToggleSpelling", "popupRecordMenu", "saveAndClose",
                                      "askCardBox 将本分组所有单词制成卡片。", "MakeCardsOfPages",
                                      "refreshCardCounts"}));
+}
+
+TEST_F(ToolbarTest, DictionaryProgramStartsInTheProgramFolder) {
+  const QString user = QDir::currentPath();
+  struct Case {
+    bool canStart;
+    int messages;
+  };
+  for (const Case c : {Case{true, 0}, Case{false, 1}}) {
+    auto& procs = *testServices().processes;
+    procs.calls.clear();
+    procs.canStart = c.canStart;
+    testServices().messages->shown.clear();
+    Toolbar1_ButtonClick(host, "mivo");
+    ASSERT_EQ(procs.calls.size(), 1u);
+    EXPECT_EQ(QDir(procs.calls[0].workDir).canonicalPath(), QDir(prog->root()).canonicalPath());
+    EXPECT_EQ(QDir::currentPath(), user);
+    EXPECT_EQ(int(testServices().messages->shown.size()), c.messages);
+  }
 }
 
 // Answers the two print dialogs: a word list named `file` in `layout`.
