@@ -104,7 +104,10 @@ BookRecord parseRecord(std::string_view raw) {
   std::size_t close = raw.find(']');
   if (close == std::string_view::npos) return r;
   std::size_t start = close + 1;
-  if (start < raw.size() && raw[start] == '~') ++start;
+  if (start < raw.size() && raw[start] == '~') {
+    ++start;
+    r.tildeAfterPron = true;
+  }
   std::string_view rest = raw.substr(start);
   std::size_t stop = rest.find_first_of("~*");
   std::string_view meaning = rest.substr(0, stop);

@@ -55,6 +55,7 @@ struct BookRecord {
   std::string grade;     // "{nn}" when the meaning starts with a grade mark, else empty
   std::string meaning;   // after the first ']' and one optional '~', up to '$', '~', '*' or
                          // the end of raw; grade mark removed; never ends in half a character
+  bool tildeAfterPron = false;  // a '~' stood right after the first ']' (skipped above)
   char restMark = 0;     // the '~' or '*' that ended the meaning, 0 when none
   std::string rest;      // the bytes after restMark (comment parts), empty when none
 };

@@ -5,11 +5,8 @@
 #include "engine/booklib.h"
 #include "engine/state.h"
 #include "engine/vcapi/vc_base.h"
+#include "fuzz/fuzz_common.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdint>
 #include <random>
@@ -18,39 +15,6 @@
 #include <vector>
 
 namespace corvex::fuzz {
-
-// A program folder (bdclib/, dictlib/, u.ile) whose user folder is current
-// while it lives. In memory when the system offers it: every input rewrites
-// six files.
-class FuzzFolder {
- public:
-  FuzzFolder() : m_dir(baseFolder() + QStringLiteral("/lexorfuzz-XXXXXX")), m_old(QDir::currentPath()) {
-    QDir root(m_dir.path());
-    root.mkpath(QStringLiteral("bdclib"));
-    root.mkpath(QStringLiteral("dictlib"));
-    root.mkpath(QStringLiteral("u.ile"));
-    enter();
-  }
-  ~FuzzFolder() { leave(); }
-  FuzzFolder(const FuzzFolder&) = delete;
-  FuzzFolder& operator=(const FuzzFolder&) = delete;
-  // Makes the user folder current, or the folder that was current before.
-  void enter() { QDir::setCurrent(QDir(m_dir.path()).filePath(QStringLiteral("u.ile"))); }
-  void leave() { QDir::setCurrent(m_old); }
-
- private:
-  static QString baseFolder() {
-    const QString shm = QStringLiteral("/dev/shm");
-    return QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
-  }
-  QTemporaryDir m_dir;
-  QString m_old;
-};
-
-inline void writeInput(const QString& path, std::string_view bytes) {
-  QFile f(path);
-  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
 
 // What every reader must keep to, whatever the input. False when a reader broke it.
 inline bool recordHolds(const std::string& raw, std::size_t span) {
@@ -153,14 +117,7 @@ inline bool readBookFiles(const std::uint8_t* data, std::size_t size) {
 
 // Inputs for runs without a coverage-guided fuzzer: random bytes, or a small
 // valid book's bytes mutated (bytes flipped, record marks inserted, cut, copied).
-inline std::vector<std::uint8_t> makeInput(std::mt19937& rng) {
-  auto below = [&rng](std::size_t n) { return n == 0 ? std::size_t{0} : static_cast<std::size_t>(rng() % n); };
-  std::vector<std::uint8_t> out;
-  if (below(4) == 0) {
-    out.resize(below(700));
-    for (auto& b : out) b = static_cast<std::uint8_t>(rng());
-    return out;
-  }
+inline std::span<const std::string> bookSeeds() {
   static const std::string seeds[] = {
       "$apple['aepl]~n.\xc6\xbb\xb9\xfb$be[bi:]{07}v.~sample*note$$cat[k&t]n.$",
       std::string("\x01\x00\x00\x00\x10\x00\x00\x00", 8) + std::string(400, '\0') + "\x03\0\0\0\x07\0\0\0",
@@ -168,33 +125,10 @@ inline std::vector<std::uint8_t> makeInput(std::mt19937& rng) {
       std::string("apple") + std::string(59, '\0') + "n." + std::string(158, '\0') + "zoo" + std::string(221, '\0'),
       "$" + std::string(35, 'w') + "[" + std::string(70, 'p') + "\xd6\xd0$x[$",
   };
-  const std::string& seed = seeds[below(std::size(seeds))];
-  out.assign(seed.begin(), seed.end());
-  const std::size_t edits = 1 + below(8);
-  for (std::size_t e = 0; e < edits; ++e) {
-    switch (below(5)) {
-      case 0:
-        if (!out.empty()) out[below(out.size())] = static_cast<std::uint8_t>(rng());
-        break;
-      case 1: {
-        static const char marks[] = "$[]~*{}\xff\x80";
-        out.insert(out.begin() + static_cast<std::ptrdiff_t>(below(out.size() + 1)),
-                   static_cast<std::uint8_t>(marks[below(sizeof marks - 1)]));
-        break;
-      }
-      case 2: out.resize(below(out.size() + 1)); break;
-      case 3: {
-        std::size_t from = below(out.size() + 1), len = below(out.size() - from + 1);
-        std::vector<std::uint8_t> chunk(out.begin() + static_cast<std::ptrdiff_t>(from),
-                                        out.begin() + static_cast<std::ptrdiff_t>(from + len));
-        out.insert(out.begin() + static_cast<std::ptrdiff_t>(below(out.size() + 1)), chunk.begin(), chunk.end());
-        break;
-      }
-      default:
-        if (!out.empty()) out.erase(out.begin() + static_cast<std::ptrdiff_t>(below(out.size())));
-    }
-  }
-  return out;
+  return seeds;
+}
+inline std::vector<std::uint8_t> makeInput(std::mt19937& rng) {
+  return mutateSeed(rng, bookSeeds(), std::string_view("$[]~*{}\xff\x80"));
 }
 
 }  // namespace corvex::fuzz

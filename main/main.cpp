@@ -1,4 +1,5 @@
 // lexor2003: wires the real services and starts the program.
+#include "main/learning/learningcommands.h"
 #include "main/shell/startprogram.h"
 #include "platform/sounddevices.h"
 #include "platform/widgets/widgetservices.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);
   lexor::installWidgetServices();
   lexor::installSystemSound();
+  lexmain::registerLearningCommands();
   if (!lexmain::StartProgram()) return 0;
   return app.exec();
 }

@@ -111,7 +111,7 @@ std::size_t gbkCutLength(std::string_view bytes, std::size_t maxBytes) {
   if (bytes.size() <= maxBytes) return bytes.size();
   std::size_t i = 0;
   while (i < maxBytes) {
-    std::size_t step = isGbkLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
+    std::size_t step = gbkCharLength(bytes, i);
     if (i + step > maxBytes) break;
     i += step;
   }
@@ -125,7 +125,7 @@ std::string gbkCut(std::string_view bytes, std::size_t maxBytes) {
 std::size_t gbkCharCount(std::string_view bytes) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < bytes.size(); ++n)
-    i += (isGbkLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size()) ? 2 : 1;
+    i += gbkCharLength(bytes, i);
   return n;
 }
 
@@ -134,12 +134,11 @@ template <typename F>
 std::string mapAscii(std::string_view bytes, F f) {
   std::string out(bytes);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    unsigned char b = static_cast<unsigned char>(out[i]);
-    if (isGbkLeadByte(b)) {
+    if (gbkCharLength(out, i) == 2) {
       ++i;  // skip the trail byte
       continue;
     }
-    out[i] = static_cast<char>(f(b));
+    out[i] = static_cast<char>(f(static_cast<unsigned char>(out[i])));
   }
   return out;
 }

@@ -10,6 +10,16 @@ namespace lexor {
 
 // True for a byte that starts a double-byte character.
 inline bool isGbkLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+// True for a byte that can end a double-byte character.
+inline bool isGbkTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
+// Length of the character at bytes[i]: 2 for a lead byte followed by a valid
+// trail byte, else 1. A stray lead byte never swallows a '$' or a line break.
+inline std::size_t gbkCharLength(std::string_view bytes, std::size_t i) {
+  return (i + 1 < bytes.size() && isGbkLeadByte(static_cast<unsigned char>(bytes[i])) &&
+          isGbkTrailByte(static_cast<unsigned char>(bytes[i + 1])))
+             ? 2
+             : 1;
+}
 
 // QString -> GBK. Characters outside code page 936 become '?'; their number is
 // added to *unmapped when given, so callers can report what was replaced.

@@ -40,11 +40,11 @@ NameCheck validateName(const QString& raw) {
 std::string sanitizeRecordText(std::string_view gbk) {
   std::string out(gbk);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    unsigned char b = static_cast<unsigned char>(out[i]);
-    if (isGbkLeadByte(b) && i + 1 < out.size()) {
+    if (gbkCharLength(out, i) == 2) {
       ++i;
       continue;
     }
+    unsigned char b = static_cast<unsigned char>(out[i]);
     switch (b) {
       case '$': case '[': case ']': case '~': case '*': case '\r': case '\n':
         out[i] = ' ';

@@ -125,6 +125,7 @@ struct LexorGlobals {
 
   // ---- hand-over between windows
   std::int32_t FormLoadOk = 0;
+  std::int32_t EngineResult = 0;
   std::int32_t SelectCancelled = 0;
   std::int32_t HintKind = 0;
   QString WordListSource;
@@ -152,6 +153,7 @@ struct LexorGlobals {
   std::int32_t RecordGroupSize = 0;
   std::int32_t PresetDegreeChoice = 0;
   std::int32_t RecoverBookChoice = 0;
+  QString GroupPageBookId;  // the book whose pages per group GroupPageForm sets
   QString NewNotebookName;
   std::int32_t NotebookRenamed = 0;
   std::int32_t RenameNotebookIndex = 0;

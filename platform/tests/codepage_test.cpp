@@ -41,6 +41,9 @@ TEST(CodePage, CutsNeverSplitADoubleByteCharacter) {
   for (const auto& c : cases) EXPECT_EQ(gbkCutLength(zh, c.max), c.expected) << c.max;
   EXPECT_EQ(gbkCut(zh, 5), toGbk(QString::fromUtf8("ab中")));
   EXPECT_EQ(gbkCharCount(zh), 4u);
+  // A lead byte before a byte that cannot end a character counts alone.
+  EXPECT_EQ(gbkCutLength(std::string("\x81$ab", 4), 1), 1u);
+  EXPECT_EQ(gbkCharCount(std::string("\x81$", 2)), 2u);
 }
 
 TEST(CodePage, CaseFoldingLeavesTrailBytesAlone) {
@@ -78,6 +81,10 @@ TEST(Names, RecordSanitiser) {
       {"line\r\nbreak", "line  break"},
       {"plain", "plain"},
       {std::string("\xB0\x5B", 2), std::string("\xB0\x5B", 2)},  // '[' as a trail byte stays
+      // A stray lead byte cannot hide a separator or a line break.
+      {std::string("\x81$x", 3), std::string("\x81 x", 3)},
+      {std::string("\x81*", 2), std::string("\x81 ", 2)},
+      {std::string("\x81\r\n", 3), std::string("\x81  ", 3)},
   };
   for (const auto& c : cases) EXPECT_EQ(sanitizeRecordText(c.in), c.out);
 }

@@ -245,12 +245,12 @@ TEST_F(Login, ChangeOfUserCancelledKeepsThePreviousUser) {
   makeUser("tom.ile");
   start();
   LexorGlobals& g = globals();
+  loadForm(forms().main).lbUser->setText(QStringLiteral("用户：tom"));
   // As the main window's change of user leaves things.
   g.FirstLogin = 0;
   g.PrevUserDir = QStringLiteral("tom.ile");
   g.UserDir.clear();
   QDir::setCurrent(home());
-  loadForm(forms().main).lbUser->setText(QStringLiteral("用户：tom"));
   RegisterForm form;
   form.cbNameList->setEditText(QStringLiteral("zed"));
   form.btCancel->click();

@@ -1,0 +1,50 @@
+#pragma once
+// Sample and cloze sentences from the word dictionary. In the dictionary's
+// sample lines the full-width tilde "～" stands for the headword.
+#include <string>
+#include <string_view>
+
+class QPainter;
+
+namespace ktcomm {
+class DictObject;
+}
+
+namespace corvex {
+
+// The dictionary line made into an English sentence: each "～" replaced by the
+// word (without its first letter when that letter already stands before it as
+// a capital), the trailing Chinese translation cut off, the first bracketed
+// "(...)" or "[...]" part removed. Returns its length in characters.
+int vcMakeSampleSentence(std::string_view source, std::string& sentence, std::string_view word);
+
+// One cloze of a word: a sample sentence with the word (or a form of it)
+// blanked out by '_', its Chinese translation when the dictionary has one,
+// the whole sentence and the form that was blanked.
+struct ClozeSentence {
+  std::string sentence;
+  std::string meaning;
+  std::string sample;
+  std::string answer;
+  int sentenceLength = 0;  // in characters
+  int meaningLength = 0;
+  int sampleLength = 0;
+  int answerLength = 0;  // in bytes
+};
+// 1 when a sentence was made. 0 for a phrase or a word without samples (the
+// answer is then the word, the three texts untouched) and for a section
+// without lines (the answer untouched). The three lengths are 0 unless 1.
+int vcGetClozeSentence(ktcomm::DictObject& dict, std::string_view word, ClozeSentence& cloze);
+
+// The text word-wrapped in the rectangle from (16, 6) to (right, bottom), in
+// the painter's font and pen, from the top. Returns the height drawn.
+int vcDisplayClozeSentence(QPainter& painter, std::string_view text, int right, int bottom);
+
+// The sentence with the first form of the word found in it overwritten by
+// '_' (the placeholder "～", the word, the word + s, es, ed, er, est, ing, the
+// word with its last letter made 'e' + d, r, st, and that form without its last
+// letter + ing). The form found goes into answer (the word for the
+// placeholder; empty when nothing was found). Returns the answer's length.
+int BlankWordInSentence(std::string& sentence, std::string_view word, std::string& answer);
+
+}  // namespace corvex

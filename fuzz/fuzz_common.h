@@ -1,0 +1,152 @@
+#pragma once
+// What every fuzz entry shares with the others: a throw-away program folder
+// whose user folder is current, writing an input as a file, and the mutation
+// of small valid files for runs without a coverage-guided fuzzer.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvex::fuzz {
+
+inline constexpr char kFolderPrefix[] = "lexorfuzz-";
+
+// A program folder (bdclib/, dictlib/, u.ile) whose user folder is current
+// while it lives. In memory when the system offers it: every input rewrites
+// many files.
+class FuzzFolder {
+ public:
+  FuzzFolder()
+      : m_dir(baseFolder() + QStringLiteral("/") + QLatin1String(kFolderPrefix) + QStringLiteral("XXXXXX")),
+        m_old(QDir::currentPath()) {
+    QDir root(m_dir.path());
+    root.mkpath(QStringLiteral("bdclib"));
+    root.mkpath(QStringLiteral("dictlib"));
+    root.mkpath(QStringLiteral("u.ile"));
+    enter();
+  }
+  ~FuzzFolder() { leave(); }
+  FuzzFolder(const FuzzFolder&) = delete;
+  FuzzFolder& operator=(const FuzzFolder&) = delete;
+  // Makes the user folder current, or the folder that was current before.
+  void enter() { QDir::setCurrent(QDir(m_dir.path()).filePath(QStringLiteral("u.ile"))); }
+  void leave() { QDir::setCurrent(m_old); }
+
+ private:
+  static QString baseFolder() {
+    const QString shm = QStringLiteral("/dev/shm");
+    return QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
+  }
+  QTemporaryDir m_dir;
+  QString m_old;
+};
+
+// Empties the current folder, so that what one input left (converted,
+// renamed, rebuilt files) does not feed the next. Only ever inside a
+// FuzzFolder's user folder: anywhere else it does nothing and says so.
+inline bool clearUserFolder() {
+  QDir here = QDir::current();
+  if (here.dirName() != QLatin1String("u.ile")) return false;
+  QDir parent = here;
+  if (!parent.cdUp() || !parent.dirName().startsWith(QLatin1String(kFolderPrefix))) return false;
+  for (const QFileInfo& e : here.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    if (e.isDir() && !e.isSymLink())
+      QDir(e.filePath()).removeRecursively();
+    else
+      QFile::remove(e.filePath());
+  }
+  return true;
+}
+
+// What an entry checks: the first limit an input broke is kept for the
+// report of the run that found it.
+class Limits {
+ public:
+  void expect(bool holds, const char* what, int line) {
+    if (holds || !m_ok) return;
+    m_ok = false;
+    breach() = std::string(what) + " (line " + std::to_string(line) + ")";
+  }
+  bool ok() const { return m_ok; }
+  static std::string& breach() {
+    static std::string text;
+    return text;
+  }
+
+ private:
+  bool m_ok = true;
+};
+#define LEXOR_FUZZ_EXPECT(condition) limits.expect(static_cast<bool>(condition), #condition, __LINE__)
+
+inline void writeInput(const QString& path, std::string_view bytes) {
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+inline void writeInput(const char* path, std::string_view bytes) { writeInput(QString::fromLatin1(path), bytes); }
+
+inline std::string readBack(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray b = f.readAll();
+  return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+// The readers that draw text need a GUI application (fonts); the fuzz
+// programs have none of their own.
+inline void ensureGuiApplication() {
+  if (QCoreApplication::instance()) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "lexorfuzz";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* app = new QGuiApplication(argc, argv);  // kept for the whole run
+  (void)app;
+}
+
+// Random bytes, or one of the seeds mutated: bytes changed, marks of the
+// format inserted, cut, a piece copied elsewhere, bytes erased.
+inline std::vector<std::uint8_t> mutateSeed(std::mt19937& rng, std::span<const std::string> seeds,
+                                            std::string_view marks, std::size_t randomMax = 700) {
+  auto below = [&rng](std::size_t n) { return n == 0 ? std::size_t{0} : static_cast<std::size_t>(rng() % n); };
+  std::vector<std::uint8_t> out;
+  if (seeds.empty() || below(4) == 0) {
+    out.resize(below(randomMax));
+    for (auto& b : out) b = static_cast<std::uint8_t>(rng());
+    return out;
+  }
+  const std::string& seed = seeds[below(seeds.size())];
+  out.assign(seed.begin(), seed.end());
+  const std::size_t edits = 1 + below(8);
+  for (std::size_t e = 0; e < edits; ++e) {
+    switch (below(5)) {
+      case 0:
+        if (!out.empty()) out[below(out.size())] = static_cast<std::uint8_t>(rng());
+        break;
+      case 1:
+        if (!marks.empty())
+          out.insert(out.begin() + static_cast<std::ptrdiff_t>(below(out.size() + 1)),
+                     static_cast<std::uint8_t>(marks[below(marks.size())]));
+        break;
+      case 2: out.resize(below(out.size() + 1)); break;
+      case 3: {
+        std::size_t from = below(out.size() + 1), len = below(out.size() - from + 1);
+        std::vector<std::uint8_t> chunk(out.begin() + static_cast<std::ptrdiff_t>(from),
+                                        out.begin() + static_cast<std::ptrdiff_t>(from + len));
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(below(out.size() + 1)), chunk.begin(), chunk.end());
+        break;
+      }
+      default:
+        if (!out.empty()) out.erase(out.begin() + static_cast<std::ptrdiff_t>(below(out.size())));
+    }
+  }
+  return out;
+}
+
+}  // namespace corvex::fuzz

@@ -1,0 +1,316 @@
+// The controls of the page-learning window, placed as the window was designed
+// (twips divided by 15).
+#include "pageform.h"
+
+#include "main/shell/cmlexorcommon.h"
+#include "main/shell/lexorglobals.h"
+#include "main/shell/lexorwordfont.h"
+#include "engine/vcapi/vcapi.h"
+#include "pagelogic.h"
+#include "platform/codepage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace lexmain {
+namespace {
+const QColor kBack(0xE0, 0xE0, 0xE0);
+
+void setBack(QWidget* w, const QColor& back, const QColor& text = Qt::black) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, back);
+  p.setColor(QPalette::WindowText, text);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+}  // namespace
+
+void PageForm::buildWindow() {
+  setFixedSize(794, 536 + 24);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  buildMenus();
+  layout->setMenuBar(menuBar);
+  m_client = new QWidget(this);
+  m_client->setObjectName(QStringLiteral("client"));
+  setBack(m_client, kBack);
+  layout->addWidget(m_client, 1);
+  buildToolbar();
+
+  QFont wordFont(QStringLiteral("MS Sans Serif"));
+  wordFont.setPixelSize(16);
+  wordFont.setBold(true);
+  QFont meanFont(QStringLiteral("宋体"));
+  meanFont.setPixelSize(16);
+  for (int row = 0; row < kRows; ++row) {
+    const int top = (990 + 360 * row) / 15;
+    piWord[row] = new PagePicture(m_client, QStringLiteral("piWord(%1)").arg(row));
+    piWord[row]->setGeometry(198, top, 180, 26);
+    piWord[row]->setFont(wordFont);
+    piMean[row] = new PagePicture(m_client, QStringLiteral("piMean(%1)").arg(row));
+    piMean[row]->setGeometry(382, top, 228, 26);
+    piMean[row]->setFont(meanFont);
+    pnDegree[row] = new PagePanel(m_client, QStringLiteral("pnDegree(%1)").arg(row));
+    pnDegree[row]->setGeometry(614, top, 16, 23);
+    Picture1[row] = new PagePicture(m_client, QStringLiteral("Picture1(%1)").arg(row));
+    Picture1[row]->setGeometry(634, top, 140, 26);
+    Picture1[row]->setFont(meanFont);
+    Picture1[row]->setFocusPolicy(Qt::StrongFocus);
+    for (QWidget* w : {static_cast<QWidget*>(piWord[row]), static_cast<QWidget*>(piMean[row]),
+                       static_cast<QWidget*>(Picture1[row]), static_cast<QWidget*>(pnDegree[row])})
+      setBack(w, kBack);
+    piWord[row]->onPaint = [this, row](QPainter& p) { paintWord(row, p); };
+    piMean[row]->onPaint = [this, row](QPainter& p) { paintMean(row, p); };
+    Picture1[row]->onPaint = [this, row](QPainter& p) { paintPron(row, p); };
+    piWord[row]->onMouseDown = [this, row](int b, int, int) { piWord_MouseDown(row, b); };
+    piMean[row]->onMouseDown = [this, row](int b, int, int) { piMean_MouseDown(row, b); };
+    piMean[row]->onMouseUp = [this](int b) { piMean_MouseUp(b); };
+    Picture1[row]->onMouseDown = [this, row](int b, int, int) { Picture1_MouseDown(row, b); };
+    pnDegree[row]->onClick = [this, row] { pnDegree_Click(row); };
+  }
+  hsPage = new QScrollBar(Qt::Vertical, m_client);
+  hsPage->setObjectName(QStringLiteral("hsPage"));
+  hsPage->setGeometry(778, 48, 17, 208);
+  connect(hsPage, &QScrollBar::valueChanged, this, [this] { hsPage_Change(); });
+  connect(hsPage, &QScrollBar::sliderMoved, this, [this](int v) { hsPage_Scroll(v); });
+
+  pnCurWord = new QFrame(m_client);
+  pnCurWord->setObjectName(QStringLiteral("pnCurWord"));
+  pnCurWord->setGeometry(186, 256, 608, 25);
+  pnCurWord->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  const QColor green(0x0F, 0xAE, 0x73);
+  setBack(pnCurWord, green, Qt::white);
+  piCurWord = new PagePicture(pnCurWord, QStringLiteral("piCurWord"));
+  piCurWord->setGeometry(12, 0, 175, 22);
+  piCurWord->setFont(wordFont);
+  piCurMean = new PagePicture(pnCurWord, QStringLiteral("piCurMean"));
+  piCurMean->setGeometry(198, 2, 229, 22);
+  piCurMean->setFont(meanFont);
+  piCurPron = new PagePicture(pnCurWord, QStringLiteral("piCurPron"));
+  piCurPron->setGeometry(448, 2, 140, 22);
+  piCurPron->setFont(meanFont);
+  for (auto* w : {piCurWord, piCurMean, piCurPron}) setBack(w, green, Qt::white);
+  piCurWord->onPaint = [this](QPainter& p) { corvex::vcDispWord(globals().RowWordPos[CurRow], p, 0, 2); };
+  piCurPron->onPaint = [this](QPainter& p) {
+    if (globals().RowWordPos[CurRow] >= 0) corvex::vcDispPronun(globals().RowWordPos[CurRow], p, 0, 2);
+  };
+  piCurMean->onPaint = [this](QPainter& p) {
+    const auto& g = globals();
+    const std::size_t word = static_cast<std::size_t>(g.PageFirstPos + CurRow);
+    if (word < MeaningShown.size() && MeaningShown[word] == 0) return;
+    corvex::vcDispExplain(g.RowWordPos[CurRow], p, 0, 2);
+  };
+
+  piLongMean = new PagePicture(m_client, QStringLiteral("piLongMean"));
+  piLongMean->setGeometry(282, 356, 415, 24);
+  piLongMean->setFont(meanFont);
+  setBack(piLongMean, QColor(0xFF, 0xFF, 0xE1));
+  piLongMean->onPaint = [this](QPainter& p) {
+    if (LongMeanPos >= 0) corvex::vcDispExplain(LongMeanPos, p, 2, 2);
+  };
+  piLongMean->hide();
+
+  m_detailPane = new QWidget(m_client);
+  m_detailPane->setObjectName(QStringLiteral("detailPane"));
+  m_detailPane->setGeometry(0, 48, 183, 207);
+  m_lowerArea = new QWidget(m_client);
+  m_lowerArea->setObjectName(QStringLiteral("lowerArea"));
+  m_lowerArea->setGeometry(0, 282, 794, 231);
+
+  cardBox = new CardBoxPanel(*m_client, QPoint(0, 256), QPoint(0, 128));
+  cardBox->currentWord = [this] { return CurWordText; };
+  cardBox->currentPosition = [this] { return globals().RowWordPos[CurRow]; };
+  cardBox->beforeStore = [this] { MarkPageLearning(); };
+
+  buildSpellPanel();
+
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setSizeGripEnabled(false);
+  static constexpr int widths[4] = {70, 230, 170, 300};
+  for (int i = 0; i < 4; ++i) {
+    m_status[i] = new QLabel(StatusBar1);
+    m_status[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_status[i]->setMinimumWidth(widths[i]);
+    StatusBar1->addWidget(m_status[i], i == 3 ? 1 : 0);
+  }
+  layout->addWidget(StatusBar1);
+  // Key preview: the window sees every key before the control with the focus.
+  qApp->installEventFilter(this);
+}
+
+void PageForm::buildMenus() {
+  menuBar = new QMenuBar(this);
+  muTurnTo = menuBar->addMenu(QStringLiteral("把书翻到...(&T)"));
+  muTurnTo->setObjectName(QStringLiteral("muTurnTo"));
+  struct Item {
+    const char* name;
+    const char* caption;
+    QKeyCombination key;
+    int kind;
+    bool forward;
+    bool separatorAfter;
+  };
+  const Item items[] = {
+      {"muLastNew", "(&A).上一没学过的页", Qt::CTRL | Qt::Key_A, 1, false, false},
+      {"muLastJust", "(&B).上一刚学的页", Qt::CTRL | Qt::Key_L, 3, false, false},
+      {"muLastOld", "(&C).上一学过的页", Qt::CTRL | Qt::Key_C, 2, false, true},
+      {"muNextNew", "(&D).下一没学过的页", Qt::CTRL | Qt::Key_D, 1, true, false},
+      {"muNextJust", "(&E).下一刚学的页", Qt::CTRL | Qt::Key_E, 3, true, false},
+      {"muNextOld", "(&F).下一学过的页", Qt::CTRL | Qt::Key_F, 2, true, true},
+      {"muLastMark", "(&M).上一书签", Qt::CTRL | Qt::Key_M, 5, false, false},
+      {"muNextMark", "(&N).下一书签", Qt::CTRL | Qt::Key_N, 5, true, true},
+  };
+  for (const auto& it : items) {
+    QAction* a = muTurnTo->addAction(QString::fromUtf8(it.caption));
+    a->setObjectName(QString::fromLatin1(it.name));
+    a->setShortcut(it.key);
+    const int kind = it.kind;
+    const bool forward = it.forward;
+    connect(a, &QAction::triggered, this, [this, kind, forward] { turnTo(kind, forward); });
+    if (it.separatorAfter) muTurnTo->addSeparator();
+  }
+  QAction* pageNo = muTurnTo->addAction(QStringLiteral("(&P).指定的页码"));
+  pageNo->setObjectName(QStringLiteral("muPageNo"));
+  pageNo->setShortcut(Qt::CTRL | Qt::Key_P);
+  // The page-number window belongs to the search; it answers through the
+  // toolbar hook under its own key.
+  pageNo->setEnabled(hasCommand(QStringLiteral("PageNo")));
+  connect(pageNo, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(QStringLiteral("PageNo")); });
+
+  QAction* help = menuBar->addAction(QStringLiteral("帮助"));
+  help->setObjectName(QStringLiteral("muHelp"));
+  connect(help, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(QStringLiteral("Help")); });
+  QAction* font = menuBar->addAction(QStringLiteral("字体选择"));
+  font->setObjectName(QStringLiteral("muFont"));
+  connect(font, &QAction::triggered, this, [this] {
+    ChooseWordFont(*this, kRows);
+    for (auto* w : piWord) w->update();
+  });
+  QAction* exit = menuBar->addAction(QStringLiteral("返回"));
+  exit->setObjectName(QStringLiteral("muExit"));
+  connect(exit, &QAction::triggered, this, [this] { ReturnToMain(); });
+
+  muDegree = new QMenu(QStringLiteral("Popup"), this);
+  muDegree->setObjectName(QStringLiteral("muDegree"));
+  for (int d = 0; d <= 5; ++d) {
+    QAction* a = muDegree->addAction(QString::number(d));
+    a->setObjectName(QStringLiteral("mud%1").arg(d));
+    a->setData(d);
+  }
+  degreeMenuRunner = [](QMenu& menu) {
+    const QPoint at = QCursor::pos() - QPoint(menu.sizeHint().width() / 2, 0);
+    QAction* chosen = menu.exec(at);
+    return chosen ? chosen->data().toInt() : -1;
+  };
+}
+
+void PageForm::buildToolbar() {
+  Toolbar1 = new QToolBar(m_client);
+  Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+  Toolbar1->setGeometry(0, 0, 794, 46);
+  Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  Toolbar1->setIconSize(QSize(16, 16));
+  struct Button {
+    const char* key;
+    const char* caption;
+    QStyle::StandardPixmap icon;
+    bool check;
+    bool separatorAfter;
+  };
+  const Button buttons[] = {
+      {"Browse", "自动浏览", QStyle::SP_MediaPlay, false, false},
+      {"ThinkMean", "词义回想", QStyle::SP_MessageBoxQuestion, false, false},
+      {"Spell", "拼写练习", QStyle::SP_FileDialogDetailedView, false, false},
+      {"Contrast", "跟读对比", QStyle::SP_MediaVolume, false, false},
+      {"Focus", "重点记忆", QStyle::SP_DialogApplyButton, false, true},
+      {"BatCard", "批量制卡", QStyle::SP_FileDialogNewFolder, false, false},
+      {"Record", "单词录音", QStyle::SP_DriveCDIcon, false, false},
+      {"Print", "单词打印", QStyle::SP_FileIcon, false, false},
+      {"Modify", "修改单词", QStyle::SP_FileDialogContentsView, false, false},
+      {"Search", "查找单词", QStyle::SP_FileDialogContentsView, false, false},
+      {"Report", "进度报告", QStyle::SP_FileDialogInfoView, false, true},
+      {"Uppercase", "单词大写", QStyle::SP_ArrowUp, true, false},
+      {"Bookmark", "放书签", QStyle::SP_DialogYesButton, true, true},
+      {"Return", "返回", QStyle::SP_ArrowBack, false, false},
+  };
+  for (const auto& b : buttons) {
+    const QString key = QString::fromLatin1(b.key);
+    QAction* a = Toolbar1->addAction(style()->standardIcon(b.icon), QString::fromUtf8(b.caption));
+    a->setObjectName(key);
+    a->setCheckable(b.check);
+    a->setEnabled(hasCommand(key));
+    connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+    if (b.separatorAfter) Toolbar1->addSeparator();
+  }
+}
+
+void PageForm::buildSpellPanel() {
+  piSpell = new QFrame(m_client);
+  piSpell->setObjectName(QStringLiteral("piSpell"));
+  piSpell->setGeometry(m_detailPane->geometry().x(), m_detailPane->geometry().y(), 183, 207);
+  piSpell->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setBack(piSpell, kBack);
+  piTestMean = new PagePicture(piSpell, QStringLiteral("piTestMean"));
+  piTestMean->setGeometry(10, 18, 163, 22);
+  QFont meanFont(QStringLiteral("宋体"));
+  meanFont.setPixelSize(16);
+  piTestMean->setFont(meanFont);
+  setBack(piTestMean, kBack);
+  piTestMean->onPaint = [this](QPainter& p) {
+    const int pos = globals().RowWordPos[std::clamp(SpellRow, 0, 6)];
+    if (pos >= 0) corvex::vcDispExplain(pos, p, 1, 2);
+  };
+  teWord = new QLineEdit(piSpell);
+  teWord->setObjectName(QStringLiteral("teWord"));
+  teWord->setGeometry(10, 46, 161, 22);
+  QFont arial(QStringLiteral("Arial"));
+  arial.setPixelSize(16);
+  teWord->setFont(arial);
+  QPalette tp = teWord->palette();
+  tp.setColor(QPalette::Text, QColor(0, 0x80, 0));
+  teWord->setPalette(tp);
+  piContrast = new PagePicture(piSpell, QStringLiteral("piContrast"));
+  piContrast->setGeometry(10, 78, 161, 55);
+  QFont big(QStringLiteral("MS Sans Serif"));
+  big.setPixelSize(20);
+  piContrast->setFont(big);
+  setBack(piContrast, kBack);
+  piContrast->onPaint = [this](QPainter& p) {
+    corvex::vcContrast(p, lexor::toGbk(teWord->text()), lexor::toGbk(CurWordText));
+  };
+  piContrast->hide();
+  auto mark = [this](const char* name, QStyle::StandardPixmap icon, int top) {
+    auto* l = new QLabel(piSpell);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setPixmap(style()->standardIcon(icon).pixmap(32, 32));
+    l->setGeometry(70, top, 32, 32);
+    l->hide();
+    return l;
+  };
+  imgWhat = mark("imgWhat", QStyle::SP_MessageBoxQuestion, 140);
+  imgRight = mark("imgRight", QStyle::SP_DialogApplyButton, 136);
+  imgWrong = mark("imgWrong", QStyle::SP_MessageBoxCritical, 136);
+  ckAutoInc = new QCheckBox(QStringLiteral("拼错则陌生程度自动加一"), piSpell);
+  ckAutoInc->setObjectName(QStringLiteral("ckAutoInc"));
+  ckAutoInc->setGeometry(10, 178, 170, 20);
+  connect(ckAutoInc, &QCheckBox::clicked, this, [](bool on) {
+    SaveUserSetting(QStringLiteral("NewWordSpellAutoInc"), on ? QStringLiteral("1") : QStringLiteral("0"));
+  });
+  piSpell->hide();
+}
+
+}  // namespace lexmain

@@ -1,0 +1,88 @@
+#pragma once
+// The word-detail panel: the user's note on the current word, the detail
+// tabs, the main pane with the dictionary sections and the second pane with
+// word forms and related words. The page-learning window embeds it; the
+// browsing, review and root windows embed the same panel. Each panel keeps
+// the word its note was loaded for, so a note is always saved on that word.
+#include "main/learning/worddetail.h"
+
+#include <QFrame>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QKeyEvent;
+class QLabel;
+class QSplitter;
+class QTextEdit;
+class QTimer;
+
+namespace lexmain {
+
+class WordDetailPanel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit WordDetailPanel(QWidget* parent = nullptr);
+
+  // Fills the note box, the tabs and both panes for the word; a note still
+  // pending for the previous word is saved on that word first. Always 0.
+  int ShowWordDetail(const QString& word, int tab);
+  // Puts the section first in the main pane (nothing when it is not shown).
+  int ShowDetailSection(int section);
+  void pnDetail_Click(int index);
+  // Saves the note box when it changed since the word was shown.
+  void SaveNote();
+  void SelectSentence();
+  // The selection step after a double click: selects the line and speaks it.
+  void timerSelect_Timer();
+
+  // Keys pressed in either pane go to the window (Form_KeyDown).
+  void setFormKeyDown(std::function<void(QKeyEvent*)> handler) { m_formKeyDown = std::move(handler); }
+
+  const std::vector<int>& detailKinds() const { return m_layout.kinds; }
+  bool tabEnabled(int i) const;
+  int curDetailTab() const { return m_curDetailTab; }
+  void setCurDetailTab(int tab) { m_curDetailTab = tab; }
+  const QString& curWordText() const { return m_word; }
+  const QString& noteWord() const { return m_noteWord; }
+  bool noteChanged() const { return m_noteChanged; }
+  void clearNoteChanged() { m_noteChanged = false; }
+  bool noteHasFocus() const { return m_noteHasFocus; }
+  // The phrase/word kind of the shown text (vcIsExpress).
+  bool showingPhrase() const { return m_phrase; }
+
+  // Controls, named as the windows name them.
+  QSplitter* spliterDetail = nullptr;
+  QTextEdit* teNote = nullptr;
+  QFrame* SSPanel9 = nullptr;
+  std::array<QLabel*, kDetailTabs> pnDetail{};
+  QTextEdit* rtfMainDetail = nullptr;
+  QLabel* lbMargin = nullptr;
+  // Placed by the host window in its left column.
+  QTextEdit* rtfSecondDetail = nullptr;
+  QTimer* timerSelect = nullptr;
+
+  // Colours the first occurrence of each section heading.
+  static void ColorDetailHeadings(QTextEdit& box);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void setMainText(const std::string& gbk);
+  void teNote_MouseDown();
+
+  DetailLayout m_layout;
+  int m_curDetailTab = 1;
+  bool m_phrase = false;
+  QString m_word;         // CurWordText
+  QString m_noteWord;     // the word the note box belongs to
+  QString m_noteLoaded;   // its note as loaded
+  bool m_noteMissing = true;
+  bool m_noteEnabled = false;
+  bool m_noteChanged = false;
+  bool m_noteHasFocus = false;
+  std::function<void(QKeyEvent*)> m_formKeyDown;
+};
+
+}  // namespace lexmain

@@ -1,0 +1,195 @@
+#include "backupform.h"
+
+#include "backupplan.h"
+#include "cmlexorcommon.h"
+#include "lexorglobals.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+#include "vantorcommon.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lexmain {
+
+namespace {
+QString programFolderOfUser() {
+  const QString app = globals().AppPath;
+  return app.isEmpty() ? QDir::cleanPath(QDir::current().filePath(QStringLiteral(".."))) : app;
+}
+}  // namespace
+
+BackupDialogBase::BackupDialogBase(QWidget* parent, const QString& name, const QString& title)
+    : QDialog(parent) {
+  setObjectName(name);
+  setWindowTitle(title);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::Tool);
+  setFont(QFont(QStringLiteral("宋体"), 10));
+  Label1 = new QLabel(this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setWordWrap(true);
+  dirBack = new QLineEdit(this);
+  dirBack->setObjectName(QStringLiteral("dirBack"));
+  drvBack = new QPushButton(QStringLiteral("选择文件夹..."), this);
+  drvBack->setObjectName(QStringLiteral("drvBack"));
+  drvBack->setAutoDefault(false);
+  btBackup = new QPushButton(this);
+  btBackup->setObjectName(QStringLiteral("btBackup"));
+  btReturn = new QPushButton(QStringLiteral("取消"), this);
+  btReturn->setObjectName(QStringLiteral("btReturn"));
+  btReturn->setAutoDefault(false);
+  connect(drvBack, &QPushButton::clicked, this, &BackupDialogBase::drvBack_Change);
+  connect(btReturn, &QPushButton::clicked, this, &BackupDialogBase::btReturn_Click);
+  resize(460, 220);
+}
+
+void BackupDialogBase::Form_Load() {
+  CenterForm(*this);
+  const QString saved = GetUserSetting(QStringLiteral("BackupPath"), QString());
+  dirBack->setText(saved.isEmpty() || !QFileInfo(lexor::resolvePath(saved)).isDir() ? QDir::homePath()
+                                                                                    : lexor::resolvePath(saved));
+}
+
+void BackupDialogBase::drvBack_Change() {
+  const QString folder = lexor::dialogs().existingFolder(this, windowTitle(), dirBack->text());
+  if (!folder.isEmpty()) dirBack->setText(folder);
+}
+
+QString BackupDialogBase::chosenFolder() const { return QDir::cleanPath(dirBack->text().trimmed()); }
+
+BackupForm::BackupForm(QWidget* parent)
+    : BackupDialogBase(parent, QStringLiteral("BackupForm"), QStringLiteral("学习记录备份")) {
+  Label2 = new QLabel(
+      QStringLiteral("    提示： 最好两三天备份一次。不必每次使用完都备份。如果每次使用完都备份，那么万一某次使用由于异常"
+                     "原因导致学习记录错误，则会备份下错误的学习记录"),
+      this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setWordWrap(true);
+  Label2->setStyleSheet(QStringLiteral("color: #800000;"));
+  Label1->setText(QStringLiteral("    用下面的两个列表框选择您希望把学习记录备份到哪个文件夹中去。"));
+  btBackup->setText(QStringLiteral("备份"));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Label2);
+  layout->addWidget(Label1);
+  auto* pick = new QHBoxLayout;
+  pick->addWidget(dirBack);
+  pick->addWidget(drvBack);
+  layout->addLayout(pick);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(btBackup);
+  row->addWidget(btReturn);
+  layout->addLayout(row);
+  connect(btBackup, &QPushButton::clicked, this, &BackupForm::btBackup_Click);
+  Form_Load();
+}
+
+void BackupForm::btBackup_Click() {
+  const QString cur = QDir::currentPath();
+  const QString chosen = chosenFolder();
+  QString refusal;
+  const QString dest = backupDestination(chosen, cur, globals().UserDir, &refusal);
+  if (dest.isEmpty()) {
+    lexor::messages().show(refusal);
+    return;
+  }
+  if (!QDir().mkpath(dest)) {
+    lexor::messages().show(finalCopyMessage(kMsgBackupDone, {dest}));
+    return;
+  }
+  m_dest = dest;
+  m_current = cur;
+  m_go = true;
+  done(QDialog::Accepted);
+  // The folder opened first next time: the folder the user picked.
+  SaveUserSetting(QStringLiteral("BackupPath"), chosen);
+}
+
+void BackupForm::runAfterUnload() {
+  if (!m_go) return;
+  m_go = false;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QStringList failed;
+  CopyReport r = copyFileList(folderFiles(m_current), m_dest);
+  failed << r.failed;
+  if (!r.aborted) {
+    const QString app = programFolderOfUser();
+    const QString notes = lexor::resolvePath(QDir(app).filePath(QString::fromLatin1(kNoteDbName)));
+    if (QFileInfo(notes).isFile()) {
+      r = copyFileList({notes}, m_dest);
+      failed << r.failed;
+    }
+    if (!r.aborted) failed << copyFileList(folderFiles(QDir(app).filePath(QStringLiteral("bdclib")),
+                                                       QStringLiteral("zj*")),
+                                           m_dest)
+                                  .failed;
+  }
+  QApplication::restoreOverrideCursor();
+  lexor::messages().show(finalCopyMessage(kMsgBackupDone, failed));
+}
+
+RestoreForm::RestoreForm(QWidget* parent)
+    : BackupDialogBase(parent, QStringLiteral("RestoreForm"), QStringLiteral("学习记录恢复")) {
+  Label1->setText(QStringLiteral("    您将当前用户的学习记录保存在哪个文件夹了？"));
+  btBackup->setText(QStringLiteral("恢复"));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Label1);
+  auto* pick = new QHBoxLayout;
+  pick->addWidget(dirBack);
+  pick->addWidget(drvBack);
+  layout->addLayout(pick);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(btBackup);
+  row->addWidget(btReturn);
+  layout->addLayout(row);
+  connect(btBackup, &QPushButton::clicked, this, &RestoreForm::btBackup_Click);
+  Form_Load();
+}
+
+void RestoreForm::btBackup_Click() {
+  const QString cur = QDir::currentPath();
+  const QString chosen = chosenFolder();
+  const QString refusal = restoreRefusal(chosen, cur, globals().UserDir);
+  if (!refusal.isEmpty()) {
+    lexor::messages().show(refusal);
+    return;
+  }
+  m_chosen = chosen;
+  m_current = cur;
+  m_go = true;
+  done(QDialog::Accepted);
+}
+
+void RestoreForm::runAfterUnload() {
+  if (!m_go) return;
+  m_go = false;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QStringList failed;
+  const QString notesName = QString::fromLatin1(kNoteDbName);
+  // The notes are shared by every user: merged by word, never replaced.
+  QStringList userFiles;
+  for (const QString& f : folderFiles(m_chosen))
+    if (QFileInfo(f).fileName().compare(notesName, Qt::CaseInsensitive) != 0) userFiles << f;
+  CopyReport r = copyFileList(userFiles, m_current);
+  failed << r.failed;
+  if (!r.aborted) {
+    const QString app = programFolderOfUser();
+    const QString backupNotes = lexor::resolvePath(QDir(m_chosen).filePath(notesName));
+    if (QFileInfo(backupNotes).isFile() &&
+        !mergeUserNotes(backupNotes, lexor::resolvePath(QDir(app).filePath(notesName))))
+      failed << notesName;
+    failed << copyFileList(folderFiles(m_chosen, QStringLiteral("zj*")), QDir(app).filePath(QStringLiteral("bdclib")))
+                  .failed;
+  }
+  QApplication::restoreOverrideCursor();
+  lexor::messages().show(finalCopyMessage(kMsgRestoreDone, failed));
+}
+
+}  // namespace lexmain

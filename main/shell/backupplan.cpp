@@ -1,0 +1,124 @@
+#include "backupplan.h"
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace lexmain {
+
+namespace {
+constexpr char kLockFile[] = ".lexor.lock";
+
+QString clean(const QString& path) { return QDir::cleanPath(lexor::slashPath(path)); }
+
+bool copyOne(const QString& from, const QString& to) {
+  QFile in(from);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  lexor::AtomicFile out(to);
+  if (!out.open()) return false;
+  QByteArray chunk;
+  while (!(chunk = in.read(1 << 20)).isEmpty())
+    if (!out.write(chunk.constData(), static_cast<std::size_t>(chunk.size()))) return false;
+  if (in.error() != QFileDevice::NoError) return false;
+  return out.commit();
+}
+}  // namespace
+
+bool isUserBackupFolder(const QString& folder, const QString& userDir) {
+  return QFileInfo(clean(folder)).fileName().compare(userDir, Qt::CaseInsensitive) == 0;
+}
+
+QString backupDestination(const QString& chosen, const QString& current, const QString& userDir,
+                          QString* refusal) {
+  const QString c = clean(chosen);
+  const QString cur = clean(current);
+  QString dest = c;
+  if (!isUserBackupFolder(c, userDir)) dest = clean(QDir(c).filePath(userDir));
+  if (c == cur || dest == cur) {
+    if (refusal) *refusal = QString::fromUtf8(kMsgBackupHere);
+    return {};
+  }
+  return dest;
+}
+
+QString restoreRefusal(const QString& chosen, const QString& current, const QString& userDir) {
+  if (clean(chosen).compare(clean(current), Qt::CaseInsensitive) == 0) return QString::fromUtf8(kMsgRestoreHere);
+  if (!isUserBackupFolder(chosen, userDir)) return QString::fromUtf8(kMsgNoBackupOfUser);
+  return {};
+}
+
+QStringList folderFiles(const QString& folder, const QString& pattern) {
+  QStringList out;
+  const QDir dir(lexor::resolvePath(folder));
+  for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    if (fi.fileName() == QLatin1String(kLockFile)) continue;
+    if (!lexor::wildcardMatch(pattern, fi.fileName())) continue;
+    out << fi.filePath();
+  }
+  return out;
+}
+
+CopyReport copyFileList(const QStringList& files, const QString& dest) {
+  CopyReport report;
+  const QDir to(lexor::resolvePath(dest));
+  for (const QString& file : files) {
+    const QString name = QFileInfo(file).fileName();
+    const QString target = to.filePath(name);
+    if (QFileInfo::exists(target)) {
+      const lexor::MsgAnswer a = lexor::messages().show(QStringLiteral("文件 %1 已经存在，要替换它吗？").arg(name),
+                                                        lexor::MsgButtons::YesNoCancel, lexor::MsgIcon::Question);
+      if (a == lexor::MsgAnswer::Cancel) {
+        report.aborted = true;
+        return report;
+      }
+      if (a == lexor::MsgAnswer::No) continue;
+    }
+    if (!copyOne(file, target)) report.failed << name;
+  }
+  return report;
+}
+
+bool mergeUserNotes(const QString& from, const QString& into) {
+  if (!QFileInfo(from).isFile()) return false;
+  sqlite3* db = nullptr;
+  const QByteArray intoPath = QFile::encodeName(into);
+  if (sqlite3_open_v2(intoPath.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_close(db);
+    return false;
+  }
+  sqlite3_busy_timeout(db, 5000);
+  sqlite3_stmt* attach = nullptr;
+  bool ok = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS English(word TEXT PRIMARY KEY, note TEXT)", nullptr,
+                         nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS backup", -1, &attach, nullptr) == SQLITE_OK;
+  if (ok) {
+    const QByteArray fromPath = QFile::encodeName(from);
+    sqlite3_bind_text(attach, 1, fromPath.constData(), int(fromPath.size()), SQLITE_TRANSIENT);
+    ok = sqlite3_step(attach) == SQLITE_DONE;
+  }
+  sqlite3_finalize(attach);
+  if (ok) {
+    ok = sqlite3_exec(db,
+                      "BEGIN IMMEDIATE; INSERT OR REPLACE INTO main.English(word, note) "
+                      "SELECT word, note FROM backup.English; COMMIT;",
+                      nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "DETACH DATABASE backup", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close(db);
+  return ok;
+}
+
+QString finalCopyMessage(const char* done, const QStringList& failed) {
+  QString text = QString::fromUtf8(done);
+  if (!failed.isEmpty()) text += QString::fromUtf8(kMsgSomeNotCopied) + failed.join(QStringLiteral("、"));
+  return text;
+}
+
+}  // namespace lexmain

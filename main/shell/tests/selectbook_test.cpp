@@ -1,0 +1,167 @@
+// The book dialog: the choice, its silent restore and its refusals.
+#include "mainfixture.h"
+
+#include "engine/vcapi/vc_base_tags.h"
+#include "main/shell/bookchoice.h"
+#include "main/shell/lexorglobals.h"
+#include "main/shell/selectbookform.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace lexmain::test {
+namespace {
+
+using SelectBook = MainTest;
+
+TEST_F(SelectBook, NoUserBooksShowsEmptyEntryAndOkRefuses) {
+  book("1b0", 10);
+  userSetting(QStringLiteral("BookClassIdx"), QStringLiteral("0"));
+  SelectBookForm form;
+  ASSERT_EQ(form.lsBook->count(), 1);
+  EXPECT_EQ(form.lsBook->item(0)->text(), QStringLiteral("空"));
+  EXPECT_FALSE(form.btDelete->isEnabled());
+  EXPECT_EQ(form.pnTotal->text(), QStringLiteral("0"));
+  onDialog([](QDialog& d) {
+    click(d, "btOk");
+    return int(QDialog::Rejected);
+  });
+  form.runModal();
+  EXPECT_EQ(svc->messages->texts(), QStringList{QString::fromUtf8(kMsgNoWordsToLearn)});
+  EXPECT_EQ(globals().SelectCancelled, -1);
+  EXPECT_FALSE(form.unloaded());
+}
+
+TEST_F(SelectBook, SilentRunRestoresRootBookAndCopiesItsLibraryBack) {
+  book("7b0", 14);
+  userSetting(QStringLiteral("BookClassIdx"), QStringLiteral("7"));
+  userSetting(QStringLiteral("BookIdx"), QStringLiteral("0"));
+  ASSERT_FALSE(QFile::exists(user(QStringLiteral("root.mdb"))));
+  RestoreSavedBook(nullptr);
+  const LexorGlobals& g = globals();
+  EXPECT_TRUE(QFile::exists(user(QStringLiteral("root.mdb"))));
+  EXPECT_EQ(g.CurBookFile, QStringLiteral("7b0"));
+  EXPECT_EQ(g.IsRootBook, 1);
+  EXPECT_EQ(g.RootLibId, 4);
+  EXPECT_EQ(g.BookWordCount, 14);
+  EXPECT_EQ(g.SelectCancelled, 0);
+  EXPECT_TRUE(svc->dialogs->execed.isEmpty());
+  EXPECT_TRUE(svc->messages->shown.empty());
+  EXPECT_EQ(userSetting(QStringLiteral("CurBookIdxName")), QStringLiteral("7b0"));
+}
+
+TEST_F(SelectBook, SilentRunWithoutWordsShowsDialogWithoutCancel) {
+  userSetting(QStringLiteral("BookClassIdx"), QStringLiteral("0"));
+  globals().CurBookFile = QStringLiteral("before");
+  bool cancelEnabled = true;
+  onDialog([&](QDialog& d) {
+    cancelEnabled = d.findChild<QPushButton*>(QStringLiteral("btCancel"))->isEnabled();
+    return int(QDialog::Rejected);
+  });
+  RestoreSavedBook(nullptr);
+  EXPECT_EQ(svc->dialogs->execed, QStringList{QStringLiteral("SelectBookForm")});
+  EXPECT_FALSE(cancelEnabled);
+  EXPECT_EQ(globals().CurBookFile, QStringLiteral("before"));
+  EXPECT_EQ(globals().SelectCancelled, -1);
+}
+
+TEST_F(SelectBook, NewUserBookDoesNotChangeTheSavedBook) {
+  book("zjmine", 9);
+  userSetting(QStringLiteral("BookClassIdx"), QStringLiteral("0"));
+  userSetting(QStringLiteral("BookIdx"), QStringLiteral("0"));
+  userSetting(QStringLiteral("CurBookIdxName"), QStringLiteral("zjmine"));
+  book("zjabc", 5);  // listed before "mine" now
+  RestoreSavedBook(nullptr);
+  EXPECT_EQ(globals().CurBookFile, QStringLiteral("zjmine"));
+  EXPECT_EQ(globals().CurBookIdx, 1);
+  EXPECT_EQ(userSetting(QStringLiteral("BookIdx")), QStringLiteral("1"));
+}
+
+TEST_F(SelectBook, IdsOfSelectedEntries) {
+  book("zjabc", 3);
+  SelectBookForm form;
+  form.lsClass->setCurrentRow(4);
+  form.lsBook->setCurrentRow(19);
+  EXPECT_EQ(form.SelectedBookId, QStringLiteral("4b19"));
+  form.lsClass->setCurrentRow(0);
+  EXPECT_EQ(form.SelectedBookId, QStringLiteral("zjabc"));
+  EXPECT_EQ(form.SelectedWordCount, 3);
+  EXPECT_TRUE(form.btDelete->isEnabled());
+}
+
+TEST_F(SelectBook, StaleUserBookRecordsGoOnlyWhenConfirmed) {
+  book("zjabc", 12);
+  degrees("zjabc", std::vector<int>(10, 2));
+  learnedPages("zjabc", 1);
+  userSetting(QStringLiteral("BookClassIdx"), QStringLiteral("0"));
+  SelectBookForm form;
+  EXPECT_EQ(form.SelectedBookId, QStringLiteral("zjabc"));
+  EXPECT_TRUE(form.btRecover->isEnabled());
+  // Selecting it again, or cancelling, keeps the records.
+  form.lsClass->setCurrentRow(1);
+  form.lsClass->setCurrentRow(0);
+  EXPECT_TRUE(QFile::exists(user(QStringLiteral("zjabc.tag"))));
+  EXPECT_TRUE(QFile::exists(user(QStringLiteral("zjabc.pag"))));
+  onDialog([](QDialog& d) {
+    click(d, "btOk");
+    return int(QDialog::Accepted);
+  });
+  form.runModal();
+  EXPECT_EQ(globals().SelectCancelled, 0);
+  EXPECT_FALSE(QFile::exists(user(QStringLiteral("zjabc.tag"))));
+  EXPECT_FALSE(QFile::exists(user(QStringLiteral("zjabc.pag"))));
+}
+
+TEST_F(SelectBook, MatchingUserBookRecordsStay) {
+  book("zjabc", 12);
+  degrees("zjabc", std::vector<int>(12, 2));
+  userSetting(QStringLiteral("BookClassIdx"), QStringLiteral("0"));
+  RestoreSavedBook(nullptr);
+  EXPECT_EQ(globals().CurBookFile, QStringLiteral("zjabc"));
+  EXPECT_EQ(corvex::vcGetBookWordNumFromTagFile("zjabc"), 12);
+}
+
+TEST_F(SelectBook, MissingBooksAreListedAndReportedAsNotInstalled) {
+  book("1b0", 10);
+  SelectBookForm form;
+  form.lsClass->setCurrentRow(1);
+  form.lsBook->setCurrentRow(2);
+  EXPECT_EQ(form.lsBook->count(), 6);
+  EXPECT_EQ(form.pnTotal->text(), QStringLiteral("0"));
+  onDialog([](QDialog& d) {
+    click(d, "btOk");
+    return int(QDialog::Rejected);
+  });
+  form.runModal();
+  EXPECT_EQ(svc->messages->texts(), QStringList{QString::fromUtf8(kMsgBookNotInstalled)});
+}
+
+TEST_F(SelectBook, CancelAndCloseLeaveChoiceAndCurrentBook) {
+  book("1b0", 10);
+  book("1b1", 11);
+  userSetting(QStringLiteral("BookClassIdx"), QStringLiteral("1"));
+  userSetting(QStringLiteral("BookIdx"), QStringLiteral("0"));
+  globals().CurBookFile = QStringLiteral("1b0");
+  for (const char* how : {"btCancel", "close"}) {
+    SelectBookForm form;
+    const std::string way = how;
+    onDialog([way](QDialog& d) {
+      d.findChild<QListWidget*>(QStringLiteral("lsBook"))->setCurrentRow(1);
+      if (way == "close") {
+        d.close();
+      } else {
+        click(d, "btCancel");
+      }
+      return int(QDialog::Rejected);
+    });
+    form.runModal();
+    EXPECT_EQ(globals().SelectCancelled, -1) << how;
+    EXPECT_EQ(globals().CurBookFile, QStringLiteral("1b0")) << how;
+    EXPECT_EQ(userSetting(QStringLiteral("BookIdx")), QStringLiteral("0")) << how;
+  }
+}
+
+}  // namespace
+}  // namespace lexmain::test
