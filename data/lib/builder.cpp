@@ -21,6 +21,13 @@ QString BuildReport::summary() const {
     for (const std::string& w : missingListWords) m << QString::fromStdString(w);
     out << QStringLiteral("  not found: ") + m.join(u' ');
   }
+  if (!unusableRanked.empty()) {
+    QStringList m;
+    for (const std::string& w : unusableRanked) m << QString::fromStdString(w);
+    out << QStringLiteral("frequent words left out of the levels (no record can carry them): %1: %2")
+               .arg(unusableRanked.size())
+               .arg(m.join(u' '));
+  }
   out << QStringLiteral("word dictionary: %1 entries, phrase dictionary: %2 entries, headwords left out: %3")
              .arg(dictWords)
              .arg(dictPhrases)
@@ -63,7 +70,7 @@ bool buildData(const BuildOptions& options, BuildReport& report, QString* error)
     if (!loadSource(c.options.source, c.source, err)) return false;
     c.report.sourceEntries = static_cast<long>(c.source.entries.size());
     c.report.badRows = c.source.badRows;
-    c.byFrequency = selectByFrequency(c.source, c.options.frequencyWords);
+    c.byFrequency = selectByFrequency(c.source, c.options.frequencyWords, &c.report.unusableRanked);
     return true;
   };
   // The sound comes before the books and the dictionary: its workers also give

@@ -51,6 +51,7 @@ struct BuildReport {
   int roots = 0;
   int categories = 0;
   std::vector<std::string> missingListWords;  // words of the root and category lists the source lacks
+  std::vector<std::string> unusableRanked;    // frequent words no record can carry, left out of the levels
   std::vector<std::pair<std::string, qint64>> timings;  // stage, milliseconds
 
   QString summary() const;

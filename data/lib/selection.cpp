@@ -56,7 +56,7 @@ std::vector<int> selectByTag(const Source& src, std::string_view tag) {
   return out;
 }
 
-std::vector<int> selectByFrequency(const Source& src, std::size_t count) {
+std::vector<int> selectByFrequency(const Source& src, std::size_t count, std::vector<std::string>* skipped) {
   struct Ranked {
     int rank;
     int second;
@@ -65,7 +65,7 @@ std::vector<int> selectByFrequency(const Source& src, std::size_t count) {
   std::vector<Ranked> ranked;
   for (std::size_t i = 0; i < src.entries.size(); ++i) {
     const Entry& e = src.entries[i];
-    if (e.isPhrase() || !usableWord(e.word)) continue;
+    if (e.isPhrase()) continue;
     int rank = e.frq > 0 ? e.frq : 0;
     if (rank == 0) continue;
     ranked.push_back({rank, e.bnc > 0 ? e.bnc : 1 << 30, static_cast<int>(i)});
@@ -79,7 +79,12 @@ std::vector<int> selectByFrequency(const Source& src, std::size_t count) {
   std::unordered_set<std::string> seen;
   for (const Ranked& r : ranked) {
     if (out.size() >= count) break;
-    if (!seen.insert(foldWord(src.entries[static_cast<std::size_t>(r.entry)].word)).second) continue;
+    const std::string& word = src.entries[static_cast<std::size_t>(r.entry)].word;
+    if (!usableWord(word)) {
+      if (skipped) skipped->push_back(word);
+      continue;
+    }
+    if (!seen.insert(foldWord(word)).second) continue;
     out.push_back(r.entry);
   }
   return out;

@@ -34,8 +34,10 @@ std::vector<int> selectByTag(const Source& src, std::string_view tag);
 
 // Entry numbers of the first `count` usable single words ordered by frequency
 // rank (the contemporary rank, then the British one; words with neither are
-// not ranked). Words that differ only in letter case count once.
-std::vector<int> selectByFrequency(const Source& src, std::size_t count);
+// not ranked). Words that differ only in letter case count once. Ranked words
+// that no record can carry ("café") are left out; `skipped` (when
+// given) gets those that would have had a place.
+std::vector<int> selectByFrequency(const Source& src, std::size_t count, std::vector<std::string>* skipped = nullptr);
 
 // The entries of one book.
 std::vector<int> selectBook(const Source& src, const BookSpec& spec, const std::vector<int>& byFrequency);

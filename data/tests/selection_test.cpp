@@ -59,9 +59,11 @@ TEST(Selection, FrequencyLevelsFollowTheRanks) {
   // Ranks out of order, a tie broken by the second rank, an unranked word,
   // a phrase and a case twin that must not take a place twice.
   Source s = makeSource({e("of", "", 4), e("the", "", 1), e("and", "", 3, 9), e("be", "", 3, 2),
-                         e("unranked", ""), e("a lot", "", 2), e("The", "", 5), e("in", "", 6)});
-  std::vector<int> ranked = selectByFrequency(s, 100);
+                         e("unranked", ""), e("a lot", "", 2), e("The", "", 5), e("in", "", 6), e("café", "", 3, 5)});
+  std::vector<std::string> skipped;
+  std::vector<int> ranked = selectByFrequency(s, 100, &skipped);
   EXPECT_EQ(words(s, ranked), (std::vector<std::string>{"the", "be", "and", "of", "in"}));
+  EXPECT_EQ(skipped, (std::vector<std::string>{"café"}));  // reported, not dropped silently
   EXPECT_EQ(words(s, selectByFrequency(s, 2)), (std::vector<std::string>{"the", "be"}));
 }
 
