@@ -115,7 +115,10 @@ WordDetailPanel::WordDetailPanel(QWidget* parent) : QWidget(parent) {
   timerSelect->setInterval(100);
   timerSelect->setSingleShot(true);
   connect(timerSelect, &QTimer::timeout, this, &WordDetailPanel::timerSelect_Timer);
-  connect(teNote, &QTextEdit::textChanged, this, [this] { m_noteChanged = true; });
+  connect(teNote, &QTextEdit::textChanged, this, [this] {
+    m_noteChanged = true;
+    emit noteEdited();
+  });
 }
 
 bool WordDetailPanel::tabEnabled(int i) const { return i >= 0 && i < kDetailTabs && pnDetail[i]->isEnabled(); }
@@ -210,6 +213,7 @@ void WordDetailPanel::pnDetail_Click(int index) {
   ShowDetailSection(index);
   for (int i = 0; i <= 6; ++i) setCaptionColour(*pnDetail[i], "#ffffff");
   setCaptionColour(*pnDetail[index], "#ffff80");  // &H80FFFF: red 255, green 255, blue 128
+  emit detailTabChanged(index);
 }
 
 void WordDetailPanel::ColorDetailHeadings(QTextEdit& box) {
@@ -284,8 +288,10 @@ bool WordDetailPanel::eventFilter(QObject* watched, QEvent* event) {
   }
   if (isMain && event->type() == QEvent::MouseButtonDblClick) timerSelect->start();
   if (watched == teNote || watched == teNote->viewport()) {
-    if (event->type() == QEvent::FocusIn) m_noteHasFocus = true;
-    if (event->type() == QEvent::FocusOut) m_noteHasFocus = false;
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+      m_noteHasFocus = event->type() == QEvent::FocusIn;
+      emit noteFocusChanged(m_noteHasFocus);
+    }
     if (event->type() == QEvent::MouseButtonPress) teNote_MouseDown();
   }
   for (int i = 0; i < kDetailTabs; ++i) {
