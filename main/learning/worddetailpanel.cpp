@@ -6,6 +6,7 @@
 #include "main/shell/lexorglobals.h"
 #include "main/shell/vantorcommon.h"
 #include "platform/codepage.h"
+#include "platform/services.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -232,17 +233,20 @@ void WordDetailPanel::SaveNote() {
   m_noteChanged = false;
   if (!m_noteEnabled || globals().NotesUnavailable != 0 || m_noteWord.isEmpty()) return;
   const QString t = teNote->toPlainText();
+  bool ok = true;
   switch (noteAction(t, m_noteLoaded, m_noteMissing)) {
     case NoteAction::None:
       return;
     case NoteAction::Add:
     case NoteAction::Edit:
-      userNotes().store(m_noteWord, t);
-      return;
+      ok = userNotes().store(m_noteWord, t);
+      break;
     case NoteAction::Delete:
-      userNotes().remove(m_noteWord);
-      return;
+      ok = userNotes().remove(m_noteWord);
+      break;
   }
+  // A note the file did not take is said so, never dropped in silence.
+  if (!ok) lexor::messages().show(QString::fromUtf8(kNoteNotSaved), lexor::MsgButtons::Ok, lexor::MsgIcon::Error);
 }
 
 void WordDetailPanel::teNote_MouseDown() {
