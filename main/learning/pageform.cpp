@@ -1,4 +1,5 @@
 #include "pageform.h"
+#include "pagetoolbarwiring.h"
 
 #include "engine/vcapi/vcapi.h"
 #include "main/shell/cmlexorcommon.h"
@@ -56,6 +57,7 @@ PageForm::PageForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("PageForm"));
   setAttribute(Qt::WA_QuitOnClose, false);
   buildWindow();
+  attachPageLearningTools(*this);  // toolbar commands and word-detail panel, before the first word
   m_loaded = loadBook();
 }
 

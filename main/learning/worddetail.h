@@ -15,6 +15,7 @@ inline constexpr int kMaxDetailKinds = 21;
 
 inline constexpr char kNotePlaceholder[] = "当前单词无批注。请点击此处添加批注。";
 inline constexpr char kNotesBroken[] = "Windows有问题，批注功能无法使用。最好重新安装Windows.";
+inline constexpr char kNoteNotSaved[] = "批注没有保存：批注文件正被别的程序占用，请稍后再改。";
 inline constexpr char kNoForms[] = "当前单词没有复数形式，近义词等信息。";
 
 struct DetailLayout {

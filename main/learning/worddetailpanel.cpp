@@ -6,6 +6,7 @@
 #include "main/shell/lexorglobals.h"
 #include "main/shell/vantorcommon.h"
 #include "platform/codepage.h"
+#include "platform/services.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -115,7 +116,10 @@ WordDetailPanel::WordDetailPanel(QWidget* parent) : QWidget(parent) {
   timerSelect->setInterval(100);
   timerSelect->setSingleShot(true);
   connect(timerSelect, &QTimer::timeout, this, &WordDetailPanel::timerSelect_Timer);
-  connect(teNote, &QTextEdit::textChanged, this, [this] { m_noteChanged = true; });
+  connect(teNote, &QTextEdit::textChanged, this, [this] {
+    m_noteChanged = true;
+    emit noteEdited();
+  });
 }
 
 bool WordDetailPanel::tabEnabled(int i) const { return i >= 0 && i < kDetailTabs && pnDetail[i]->isEnabled(); }
@@ -210,6 +214,7 @@ void WordDetailPanel::pnDetail_Click(int index) {
   ShowDetailSection(index);
   for (int i = 0; i <= 6; ++i) setCaptionColour(*pnDetail[i], "#ffffff");
   setCaptionColour(*pnDetail[index], "#ffff80");  // &H80FFFF: red 255, green 255, blue 128
+  emit detailTabChanged(index);
 }
 
 void WordDetailPanel::ColorDetailHeadings(QTextEdit& box) {
@@ -228,17 +233,20 @@ void WordDetailPanel::SaveNote() {
   m_noteChanged = false;
   if (!m_noteEnabled || globals().NotesUnavailable != 0 || m_noteWord.isEmpty()) return;
   const QString t = teNote->toPlainText();
+  bool ok = true;
   switch (noteAction(t, m_noteLoaded, m_noteMissing)) {
     case NoteAction::None:
       return;
     case NoteAction::Add:
     case NoteAction::Edit:
-      userNotes().store(m_noteWord, t);
-      return;
+      ok = userNotes().store(m_noteWord, t);
+      break;
     case NoteAction::Delete:
-      userNotes().remove(m_noteWord);
-      return;
+      ok = userNotes().remove(m_noteWord);
+      break;
   }
+  // A note the file did not take is said so, never dropped in silence.
+  if (!ok) lexor::messages().show(QString::fromUtf8(kNoteNotSaved), lexor::MsgButtons::Ok, lexor::MsgIcon::Error);
 }
 
 void WordDetailPanel::teNote_MouseDown() {
@@ -284,8 +292,10 @@ bool WordDetailPanel::eventFilter(QObject* watched, QEvent* event) {
   }
   if (isMain && event->type() == QEvent::MouseButtonDblClick) timerSelect->start();
   if (watched == teNote || watched == teNote->viewport()) {
-    if (event->type() == QEvent::FocusIn) m_noteHasFocus = true;
-    if (event->type() == QEvent::FocusOut) m_noteHasFocus = false;
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+      m_noteHasFocus = event->type() == QEvent::FocusIn;
+      emit noteFocusChanged(m_noteHasFocus);
+    }
     if (event->type() == QEvent::MouseButtonPress) teNote_MouseDown();
   }
   for (int i = 0; i < kDetailTabs; ++i) {

@@ -65,6 +65,11 @@ class WordDetailPanel : public QWidget {
   // Colours the first occurrence of each section heading.
   static void ColorDetailHeadings(QTextEdit& box);
 
+ signals:
+  void detailTabChanged(int tab);     // a tab was clicked
+  void noteEdited();                  // the user changed the note box
+  void noteFocusChanged(bool inNote);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -229,6 +229,19 @@ TEST_F(DetailPanelTest, PaneKeysGoToTheWindowAndNeverEdit) {
   EXPECT_EQ(main(), before);
 }
 
+TEST_F(DetailPanelTest, NoteTheFileCannotTakeIsReported) {
+  panel.ShowWordDetail("apple", 1);
+  panel.teNote->setPlainText("typed while another program writes");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(prog->path("usernote.mdb")).constData(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  panel.SaveNote();  // waits for the writer, then gives up
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(lexor::test::testServices().messages->texts(), QStringList{kNoteNotSaved});
+  EXPECT_FALSE(userNotes().find("apple"));
+}
+
 TEST_F(LearnTest, MissingNoteDatabaseDisablesTheNoteBox) {
   makeDictionaries({entry("apple", {{"n.苹果"}})});
   OpenUserNoteDb();
