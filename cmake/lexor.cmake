@@ -29,3 +29,10 @@ function(lexor_program target outname)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${outname})
   install(TARGETS ${target} RUNTIME DESTINATION .)
 endfunction()
+
+# lexor_smoke_test(<target>): CI starts every program once, offscreen.
+function(lexor_smoke_test target)
+  if(LEXOR_TESTS)
+    add_test(NAME Smoke.${target} COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/smoke.sh $<TARGET_FILE:${target}> 8)
+  endif()
+endfunction()
