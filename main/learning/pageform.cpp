@@ -10,6 +10,8 @@
 #include "pagelogic.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
+#include "usernotes.h"
+#include "worddetailpanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,11 +32,6 @@
 namespace lexmain {
 namespace {
 
-PageForm::ToolbarHandler& toolbarHandler() {
-  static PageForm::ToolbarHandler handler;
-  return handler;
-}
-
 void busy(bool on) {
   if (on) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -49,8 +46,6 @@ void errorBox(const char* text, lexor::MsgIcon icon = lexor::MsgIcon::Error) {
 
 }  // namespace
 
-void PageForm::setToolbarHandler(ToolbarHandler handler) { toolbarHandler() = std::move(handler); }
-const PageForm::ToolbarHandler& PageForm::toolbarHandlerRef() { return toolbarHandler(); }
 
 PageForm::PageForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("PageForm"));
@@ -99,6 +94,7 @@ bool PageForm::loadBook() {
   g.NewLearnedPages = 0;
   CurDetailTab = 1;
   corvex::vcShowGrade(g.ShowGradeFlag);
+  OpenUserNoteDb();
 
   const std::string book = lexor::toGbk(g.CurBookFile);
   g.BookLibEnd = corvex::vcOpenBookLib(book);
@@ -392,6 +388,7 @@ void PageForm::FormUnload() {
   g.BookIndex.clear();
   corvex::vcCloseBookIdx();
   corvex::vcCloseBookLib();
+  CloseUserNoteDb();
   g.GroupFirstPage = -1;
   g.GroupLastPage = -1;
   if (m_hidMain && forms().main) forms().main->show();
@@ -415,8 +412,9 @@ void PageForm::MakeCardsOfPages() {
 }
 
 void PageForm::saveNoteIfChanged() {
-  if (NoteChanged != -1) return;
+  if (NoteChanged != -1 && !(detail && detail->noteChanged())) return;
   emit saveNoteRequested();
+  if (detail) detail->SaveNote();
   NoteChanged = 0;
 }
 
