@@ -1,5 +1,5 @@
 #include "pageform.h"
-#include "pagetoolbarwiring.h"
+#include "whatnewform.h"
 
 #include "engine/vcapi/vcapi.h"
 #include "main/shell/cmlexorcommon.h"
@@ -11,7 +11,10 @@
 #include "pagelogic.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
+#include "usernotes.h"
+#include "worddetailpanel.h"
 
+#include <QTimer>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -31,11 +34,6 @@
 namespace lexmain {
 namespace {
 
-PageForm::ToolbarHandler& toolbarHandler() {
-  static PageForm::ToolbarHandler handler;
-  return handler;
-}
-
 void busy(bool on) {
   if (on) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -50,15 +48,17 @@ void errorBox(const char* text, lexor::MsgIcon icon = lexor::MsgIcon::Error) {
 
 }  // namespace
 
-void PageForm::setToolbarHandler(ToolbarHandler handler) { toolbarHandler() = std::move(handler); }
-const PageForm::ToolbarHandler& PageForm::toolbarHandlerRef() { return toolbarHandler(); }
 
 PageForm::PageForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("PageForm"));
   setAttribute(Qt::WA_QuitOnClose, false);
   buildWindow();
-  attachPageLearningTools(*this);  // toolbar commands and word-detail panel, before the first word
   m_loaded = loadBook();
+  // The tips of first learning, once the window is up.
+  if (m_loaded)
+    QTimer::singleShot(300, this, [this] {
+      if (isVisible()) TimerHint_Timer(this);
+    });
 }
 
 PageForm::~PageForm() { FormUnload(); }
@@ -101,6 +101,7 @@ bool PageForm::loadBook() {
   g.NewLearnedPages = 0;
   CurDetailTab = 1;
   corvex::vcShowGrade(g.ShowGradeFlag);
+  OpenUserNoteDb();
 
   const std::string book = lexor::toGbk(g.CurBookFile);
   g.BookLibEnd = corvex::vcOpenBookLib(book);
@@ -394,6 +395,7 @@ void PageForm::FormUnload() {
   g.BookIndex.clear();
   corvex::vcCloseBookIdx();
   corvex::vcCloseBookLib();
+  CloseUserNoteDb();
   g.GroupFirstPage = -1;
   g.GroupLastPage = -1;
   if (m_hidMain && forms().main) forms().main->show();
@@ -417,8 +419,9 @@ void PageForm::MakeCardsOfPages() {
 }
 
 void PageForm::saveNoteIfChanged() {
-  if (NoteChanged != -1) return;
+  if (NoteChanged != -1 && !(detail && detail->noteChanged())) return;
   emit saveNoteRequested();
+  if (detail) detail->SaveNote();
   NoteChanged = 0;
 }
 

@@ -4,18 +4,14 @@
 // degrees, practise spelling and recall meanings, store words in card boxes,
 // and writes the word and page tags back when it saves.
 //
-// Hooks for the toolbar commands and the word-detail panel, which live in
-// their own files: Toolbar1 carries one QAction per button key (objectName =
-// key); a handler set with setToolbarHandler() gets every click first
-// (Toolbar1_ButtonClick) and returns true when it ran the command. The
-// word-detail panel goes into detailPane() (the left pane) and lowerArea();
-// the window tells it the current word through currentWordChanged, asks it to
-// step to the next tab on Space (nextDetailTab) and to save an edited note
-// (saveNoteRequested, while NoteChanged is -1). Keys typed into any control
-// of the window pass the key table first; the panel sets NoteHasFocus to -1
-// while its note box has the focus.
+// The toolbar commands reach the window through PageToolbarHost; the
+// word-detail panel (`detail`) sits in the lower area with its second pane in
+// the left column, hears the current word, and keeps the note box. Keys typed
+// into any control of the window pass the key table first, except while the
+// note box has the focus.
 #include "cardboxpanel.h"
 #include "pageformwidgets.h"
+#include "pagetoolbar.h"
 
 #include <QWidget>
 #include <array>
@@ -35,29 +31,41 @@ class QStatusBar;
 class QToolBar;
 
 namespace lexmain {
+class WordDetailPanel;
+}
 
-class PageForm final : public QWidget {
+namespace lexmain {
+
+class PageForm final : public QWidget, public PageToolbarHost {
   Q_OBJECT
  public:
   explicit PageForm(QWidget* parent = nullptr);  // Form_Load
   ~PageForm() override;
 
-  using ToolbarHandler = std::function<bool(PageForm&, const QString& key)>;
-  static void setToolbarHandler(ToolbarHandler handler);
-  static const ToolbarHandler& toolbarHandlerRef();
-  // True when a click on the key runs something (the window's own commands,
-  // or any once a handler is set); other buttons are disabled.
+  // True when a click on the key runs something; other buttons are disabled.
   static bool hasCommand(const QString& key);
 
   // ---- procedures other windows and commands call
-  void DisplayPage();
+  void DisplayPage() override;
   void MarkPageLearning();
   void SaveLearning();
   int LoadPageAndWordTags();
-  void MakeCardsOfPages();
+  void MakeCardsOfPages() override;
   void LearnWholeGroup();
-  void ToggleSpelling();
-  void ToggleRecall();
+  void ToggleSpelling() override;
+  void ToggleRecall() override;
+
+  // ---- what the toolbar commands and the search use
+  QWidget* hostWindow() override { return this; }
+  void SetSearchedWordToCurrent() override;
+  int currentRow() const override { return CurRow; }
+  bool askRange(const QString& caption, const QString& label, const QString& allCaption) override;
+  void askCardBox(const QString& caption) override;
+  void refreshCardCounts() override;
+  void repaintRowWords() override;
+  void repaintCurrentRow() override;
+  void saveAndClose() override { ReturnToMain(); }
+  void popupRecordMenu() override;
   void Toolbar1_ButtonClick(const QString& key);
   void ReturnToMain();
   // Runs the key table with a virtual-key code; true when the key was consumed.
@@ -96,6 +104,7 @@ class PageForm final : public QWidget {
   PagePicture* piCurPron = nullptr;
   PagePicture* piLongMean = nullptr;
   QWidget* detailPane() const { return m_detailPane; }
+  WordDetailPanel* detail = nullptr;
   QWidget* lowerArea() const { return m_lowerArea; }
   QFrame* piSpell = nullptr;
   PagePicture* piTestMean = nullptr;
@@ -156,6 +165,7 @@ class PageForm final : public QWidget {
   void paintMean(int row, QPainter& p);
   void paintPron(int row, QPainter& p);
   void saveNoteIfChanged();
+  void stepDetailTab();
   void setPage(int page);
   void askSpellRow();
   void showSpellMark(QLabel* mark);

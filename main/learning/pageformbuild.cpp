@@ -7,6 +7,7 @@
 #include "main/shell/lexorwordfont.h"
 #include "engine/vcapi/vcapi.h"
 #include "pagelogic.h"
+#include "worddetailpanel.h"
 #include "platform/codepage.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -129,6 +131,17 @@ void PageForm::buildWindow() {
   m_lowerArea = new QWidget(m_client);
   m_lowerArea->setObjectName(QStringLiteral("lowerArea"));
   m_lowerArea->setGeometry(0, 282, 794, 231);
+
+  detail = new WordDetailPanel(m_lowerArea);
+  detail->setGeometry(0, 0, m_lowerArea->width(), m_lowerArea->height());
+  detail->rtfSecondDetail->setParent(m_detailPane);
+  detail->rtfSecondDetail->setGeometry(0, 0, m_detailPane->width(), m_detailPane->height());
+  detail->rtfSecondDetail->show();
+  connect(this, &PageForm::currentWordChanged, this, [this](const QString& word, int tab) {
+    detail->ShowWordDetail(word, tab);
+    CurDetailTab = detail->curDetailTab();
+  });
+  connect(this, &PageForm::nextDetailTab, this, [this] { stepDetailTab(); });
 
   cardBox = new CardBoxPanel(*m_client, QPoint(0, 256), QPoint(0, 128));
   cardBox->currentWord = [this] { return CurWordText; };

@@ -6,6 +6,8 @@
 #include "main/shell/lexorglobals.h"
 #include "makecardsform.h"
 #include "pagelogic.h"
+#include "searchform.h"
+#include "worddetailpanel.h"
 #include "platform/services.h"
 
 #include <QAction>
@@ -64,7 +66,7 @@ bool PageForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool PageForm::FormKeyDown(int vk) {
-  if (NoteHasFocus == -1) return false;
+  if (NoteHasFocus == -1 || (detail && detail->noteHasFocus())) return false;
   const bool spelling = SpellingOn == -1;
   switch (vk) {
     case 27:
@@ -214,33 +216,24 @@ void PageForm::turnTo(int kind, bool forward) {
 
 void PageForm::Toolbar1_ButtonClick(const QString& key) {
   Picture1[0]->setFocus();
-  if (const auto& handler = PageForm::toolbarHandlerRef(); handler && handler(*this, key)) return;
-  if (key == QLatin1String("ThinkMean")) {
-    ToggleRecall();
-  } else if (key == QLatin1String("Spell")) {
-    ToggleSpelling();
-  } else if (key == QLatin1String("BatCard")) {
-    MakeCardsForm form(this);
-    form.pnPriority->setText(globals().GroupFirstPage == -1 ? QStringLiteral("把本书所有单词制成卡片。")
-                                                            : QStringLiteral("将本分组所有单词制成卡片。"));
-    lexor::dialogs().exec(form);
-    MakeCardsOfPages();
-    cardBox->refreshCounts();
-  } else if (key == QLatin1String("Return")) {
-    ReturnToMain();
-  } else if (key == QLatin1String("Help")) {
+  if (key == QLatin1String("Help")) {
     globals().HintKind = 1;
     const QString setting = GetUserSetting(QStringLiteral("HintNew"), QStringLiteral("1"));
     HintForm hint(this);
     hint.ckDispNextTime->setChecked(setting.trimmed().toInt() != 0);
     lexor::dialogs().exec(hint);
+  } else if (key == QLatin1String("PageNo")) {
+    SearchForm search(*this, QStringLiteral("Page"), this);
+    search.setWindowTitle(QStringLiteral("请输入指定页码"));
+    lexor::dialogs().exec(search);
+  } else {
+    const QAction* a = toolButton(key);
+    lexmain::Toolbar1_ButtonClick(*this, key, a && a->isChecked());
   }
 }
 
 bool PageForm::hasCommand(const QString& key) {
-  static const QStringList own{QStringLiteral("ThinkMean"), QStringLiteral("Spell"), QStringLiteral("BatCard"),
-                               QStringLiteral("Return"), QStringLiteral("Help")};
-  return own.contains(key) || static_cast<bool>(toolbarHandlerRef());
+  return key == QLatin1String("Help") || key == QLatin1String("PageNo") || pageToolbarKeyAvailable(key);
 }
 
 }  // namespace lexmain

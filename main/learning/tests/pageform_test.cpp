@@ -287,3 +287,29 @@ TEST_F(PageFormTest, TagsOfAChangedBookAreMatchedToItsIndex) {
 
 }  // namespace
 }  // namespace lexmain::test
+
+namespace lexmain::test {
+namespace {
+
+TEST_F(PageFormTest, ALongMeaningOpensItsOverlayOnARightClick) {
+  std::vector<corvex::fixtures::Word> words = {
+      {"abnormal", "w3:d", corvex::fixtures::gbk("a.反常的,不正常的,变态的,异常的,不规则的,不合常规的,畸形的"), {}},
+      {"able", "w3:d", corvex::fixtures::gbk("a.能够的"), {}},
+  };
+  positions = prog.makeBook("1b0", words);
+  PageForm& f = open();
+  ASSERT_EQ(globals().FormLoadOk, 1);
+  f.piMean_MouseDown(1, 2);  // fits: nothing opens
+  EXPECT_TRUE(f.piLongMean->isHidden());
+  f.piMean_MouseDown(0, 2);
+  EXPECT_FALSE(f.piLongMean->isHidden());
+  EXPECT_EQ(f.LongMeanPos, positions[0]);
+  EXPECT_GT(f.piLongMean->width(), f.piMean[0]->width());
+  EXPECT_EQ(f.piLongMean->y(), f.piMean[0]->y());
+  f.piMean_MouseUp(2);
+  EXPECT_TRUE(f.piLongMean->isHidden());
+  EXPECT_EQ(state(0), 1);  // looking at a meaning is not learning the page
+}
+
+}  // namespace
+}  // namespace lexmain::test

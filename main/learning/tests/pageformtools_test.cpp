@@ -1,6 +1,5 @@
 // The toolbar commands and the detail panel inside the real page-learning window.
 #include "common/dictwriter.h"
-#include "main/learning/pagetoolbarwiring.h"
 #include "main/learning/searchform.h"
 #include "main/learning/usernotes.h"
 #include "main/learning/worddetailpanel.h"
@@ -47,13 +46,13 @@ class WiredPageFormTest : public PageFormTest {
 
 TEST_F(WiredPageFormTest, DetailPanelFollowsTheCurrentWordAndKeepsItsNote) {
   PageForm& f = open();
-  WordDetailPanel* panel = pageDetailPanel(f);
+  WordDetailPanel* panel = f.findChild<WordDetailPanel*>();
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->curWordText(), "word0000");
   EXPECT_EQ(panel->detailKinds(), (std::vector<int>{0, 2}));  // tab 1 is empty: ascending order
   EXPECT_TRUE(panel->rtfMainDetail->toPlainText().contains("第零个词"));
   panel->teNote->setPlainText("my note");
-  EXPECT_EQ(f.NoteChanged, -1);
+  EXPECT_TRUE(panel->noteChanged());
   f.piWord_MouseDown(3, 1);
   EXPECT_EQ(panel->curWordText(), "word0003");
   EXPECT_EQ(userNotes().find("word0000").value_or(""), "my note");
