@@ -4,6 +4,7 @@
 #include "main/learning/modiwordform.h"
 #include "main/learning/printmodeform.h"
 #include "main/learning/printwordform.h"
+#include "main/learning/recordexport.h"
 #include "main/learning/reportform.h"
 #include "main/learning/searchform.h"
 #include "main/learning/whatnewform.h"
@@ -28,17 +29,6 @@ constexpr char kPrintFailed[] = "打印文件生成错误.";
 std::function<void()>& focusReviewOpener() {
   static std::function<void()> opener;
   return opener;
-}
-
-std::vector<std::int32_t> rangePositions() {
-  auto& g = globals();
-  std::vector<std::int32_t> out;
-  for (int i = 0; i < g.RangeWordCount; ++i) {
-    const int k = g.PageFirstPos + i;
-    if (k < 0 || k >= int(g.BookIndex.size())) break;
-    out.push_back(g.BookIndex[k]);
-  }
-  return out;
 }
 
 }  // namespace
@@ -138,10 +128,10 @@ void PrintPages(PageToolbarHost& host) {
       lexor::dialogs().exec(words);
     }
     if (g.PrintCancelled != 0 || g.PrintFileName.isEmpty()) return;
-    g.WordList = rangePositions();
+    g.WordList = RangeBookPositions();
     r = corvex::vcCreatePrintFile(lexor::toGbk(g.PrintFileName), g.WordList, g.PrintArrange);
   } else {
-    g.WordList = rangePositions();
+    g.WordList = RangeBookPositions();
     r = corvex::vcCreateRealCardPrintFile(g.WordList);
   }
   g.WordList.clear();

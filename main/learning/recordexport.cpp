@@ -21,6 +21,17 @@ const char kCdDone[] =
     "然而刻录成的CD无法播放，那么就是刻录软件的问题或刻录机的问题或CD播放机的问题了。由于每个刻录软件都不相同，"
     "所以刻录软件的用法请咨询刻录软件厂商。请务必先确认录音文件能够播放，然后搞清楚如何刻录音频CD后再行刻录，以免浪费盘片。";
 
+std::vector<std::int32_t> RangeBookPositions() {
+  auto& g = globals();
+  std::vector<std::int32_t> out;
+  for (int i = 0; i < g.RangeWordCount; ++i) {
+    const int k = g.PageFirstPos + i;
+    if (k < 0 || k >= int(g.BookIndex.size())) break;
+    out.push_back(g.BookIndex[k]);
+  }
+  return out;
+}
+
 int exportFileCount(int count, int perFile) {
   if (perFile <= 0 || perFile >= count) return 1;
   return (count + perFile - 1) / perFile;
@@ -55,17 +66,6 @@ bool exportMp3(const QString& base, std::span<const std::int32_t> positions, int
 
 namespace {
 
-// The run of the range dialog: BookIndex(PageFirstPos + i), i < RangeWordCount.
-std::vector<std::int32_t> runPositions() {
-  auto& g = globals();
-  std::vector<std::int32_t> out;
-  for (int i = 0; i < g.RangeWordCount; ++i) {
-    const int k = g.PageFirstPos + i;
-    if (k < 0 || k >= int(g.BookIndex.size())) break;
-    out.push_back(g.BookIndex[k]);
-  }
-  return out;
-}
 
 // Range and output dialogs; false when either was cancelled or there are no sounds.
 bool prepareExport(PageToolbarHost& host, bool toCd) {
@@ -91,7 +91,7 @@ void muRecordCD_click(PageToolbarHost& host) {
   if (!prepareExport(host, true)) return;
   auto& g = globals();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  g.WordList = runPositions();
+  g.WordList = RangeBookPositions();
   const bool ok = exportCdWave(g.RecordFileBase, g.WordList, g.RecordGroupSize);
   g.WordList.clear();
   QApplication::restoreOverrideCursor();
@@ -103,7 +103,7 @@ void muRecordMp3_click(PageToolbarHost& host) {
   if (!prepareExport(host, false)) return;
   auto& g = globals();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  g.WordList = runPositions();
+  g.WordList = RangeBookPositions();
   const bool ok = exportMp3(g.RecordFileBase, g.WordList, g.RecordGroupSize);
   g.WordList.clear();
   QApplication::restoreOverrideCursor();

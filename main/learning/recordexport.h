@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class QMenu;
 class QWidget;
@@ -21,6 +22,9 @@ extern const char kCdDone[];
 // Number of files a run of `count` words gives with `perFile` words a file
 // (0, or not fewer than count: one unnumbered file).
 int exportFileCount(int count, int perFile);
+// The words of the range dialog's run: BookIndex(PageFirstPos + i) for
+// i < RangeWordCount, stopping at the end of the index.
+std::vector<std::int32_t> RangeBookPositions();
 // "<base>001.wav" ... for part i (1-based) of a split export; the base alone
 // plus ext when there is one file.
 QString exportPartPath(const QString& base, int part, int parts, const QString& ext);
