@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(cmake ninja-build g++ pkg-config
       qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libgl-dev
-      libsqlite3-dev libespeak-ng-dev espeak-ng-data libmp3lame-dev libxcb1-dev
+      libsqlite3-dev sqlite3 libespeak-ng-dev espeak-ng-data libmp3lame-dev libxcb1-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-dejavu-core fonts-noto-cjk fonts-sil-charis
       sox libsox-fmt-mp3 xvfb xauth pulseaudio)
