@@ -71,6 +71,11 @@ void PageForm::buildWindow() {
     Picture1[row]->setGeometry(634, top, 140, 26);
     Picture1[row]->setFont(meanFont);
     Picture1[row]->setFocusPolicy(Qt::StrongFocus);
+    // A click on a row takes the focus from the note box, so the keys that
+    // follow change degrees instead of landing in a note.
+    piWord[row]->setFocusPolicy(Qt::ClickFocus);
+    piMean[row]->setFocusPolicy(Qt::ClickFocus);
+    pnDegree[row]->setFocusPolicy(Qt::ClickFocus);
     for (QWidget* w : {static_cast<QWidget*>(piWord[row]), static_cast<QWidget*>(piMean[row]),
                        static_cast<QWidget*>(Picture1[row]), static_cast<QWidget*>(pnDegree[row])})
       setBack(w, kBack);
