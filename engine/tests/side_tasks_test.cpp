@@ -187,6 +187,11 @@ TEST_F(DueTasks, ListsOnlyTheBooksOwnWellFormedTasks) {
   EXPECT_EQ(vcFindOldTestResult(kDay + 10, 0, "zjmine", list), 2);
   EXPECT_EQ(list, (std::vector<std::string>{"00002+00037695" "10" "01" "zjmine006.tes"}));
   list.clear();
+  const std::string mine = lexor::toGbk(QStringLiteral("zj我的书"));
+  ASSERT_EQ(vcWriteTestTask(mine, "", kDay, 9, 0, std::vector<std::int32_t>{1, 2, 3}), 0);
+  EXPECT_EQ(vcFindOldTestResult(kDay + 10, 0, mine, list), 3);
+  EXPECT_EQ(list, (std::vector<std::string>{"00003+00037695" "09" "00" + mine + "006.tes"}));
+  list.clear();
   EXPECT_EQ(vcFindOldTestResult(kDay + 10, 1, "*", list), 0) << "an id is never a pattern";
   EXPECT_TRUE(list.empty());
 }

@@ -39,9 +39,11 @@ struct Convert2001Report {
   bool hadDateFile = false;
 };
 
-// 2001 page file (+ optional date file) -> current page file. pagBytes empty
-// with a valid header gives just the trailing record. Date records naming a
-// page outside the file are ignored and listed in report.
+// 2001 page file (400-byte header, one 32-bit word per page) and date file
+// (may be empty) -> current page file: one record per page, then the trailing
+// record (stop page 1). A page file of only its header gives just the trailing
+// record. Date records naming a page outside the file are ignored and listed
+// in report.
 std::vector<std::uint8_t> convert2001PagBytes(std::span<const std::uint8_t> pag,
                                               std::span<const std::uint8_t> day,
                                               Convert2001Report* report = nullptr);
