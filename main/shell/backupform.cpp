@@ -61,6 +61,21 @@ void BackupDialogBase::drvBack_Change() {
   if (!folder.isEmpty()) dirBack->setText(folder);
 }
 
+void BackupDialogBase::layOut(QWidget* top) {
+  auto* layout = new QVBoxLayout(this);
+  if (top) layout->addWidget(top);
+  layout->addWidget(Label1);
+  auto* pick = new QHBoxLayout;
+  pick->addWidget(dirBack);
+  pick->addWidget(drvBack);
+  layout->addLayout(pick);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(btBackup);
+  row->addWidget(btReturn);
+  layout->addLayout(row);
+}
+
 QString BackupDialogBase::chosenFolder() const { return QDir::cleanPath(dirBack->text().trimmed()); }
 
 BackupForm::BackupForm(QWidget* parent)
@@ -74,18 +89,7 @@ BackupForm::BackupForm(QWidget* parent)
   Label2->setStyleSheet(QStringLiteral("color: #800000;"));
   Label1->setText(QStringLiteral("    用下面的两个列表框选择您希望把学习记录备份到哪个文件夹中去。"));
   btBackup->setText(QStringLiteral("备份"));
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Label2);
-  layout->addWidget(Label1);
-  auto* pick = new QHBoxLayout;
-  pick->addWidget(dirBack);
-  pick->addWidget(drvBack);
-  layout->addLayout(pick);
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  row->addWidget(btBackup);
-  row->addWidget(btReturn);
-  layout->addLayout(row);
+  layOut(Label2);
   connect(btBackup, &QPushButton::clicked, this, &BackupForm::btBackup_Click);
   Form_Load();
 }
@@ -138,17 +142,7 @@ RestoreForm::RestoreForm(QWidget* parent)
     : BackupDialogBase(parent, QStringLiteral("RestoreForm"), QStringLiteral("学习记录恢复")) {
   Label1->setText(QStringLiteral("    您将当前用户的学习记录保存在哪个文件夹了？"));
   btBackup->setText(QStringLiteral("恢复"));
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Label1);
-  auto* pick = new QHBoxLayout;
-  pick->addWidget(dirBack);
-  pick->addWidget(drvBack);
-  layout->addLayout(pick);
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  row->addWidget(btBackup);
-  row->addWidget(btReturn);
-  layout->addLayout(row);
+  layOut(nullptr);
   connect(btBackup, &QPushButton::clicked, this, &RestoreForm::btBackup_Click);
   Form_Load();
 }

@@ -30,6 +30,9 @@ class BackupDialogBase : public QDialog {
   BackupDialogBase(QWidget* parent, const QString& name, const QString& title);
   void Form_Load();
   QString chosenFolder() const;
+  // The common layout: an optional notice on top, the label, the folder row
+  // and the buttons.
+  void layOut(QWidget* top);
   bool m_go = false;
 };
 
