@@ -1,5 +1,7 @@
 #include "common/mp3.h"
 
+#include "platform/soundformat.h"
+
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/records.h"
@@ -25,54 +27,23 @@ struct LameCloser {
 }  // namespace
 
 std::optional<WaveSamples> parseWave(const std::vector<std::uint8_t>& bytes) {
-  lexor::RecordReader r(bytes);
-  if (r.bytes(0, 4) != std::optional<std::string_view>("RIFF") ||
-      r.bytes(8, 4) != std::optional<std::string_view>("WAVE"))
-    return std::nullopt;
-  std::size_t off = 12;
-  int channels = 0, bits = 0, rate = 0, align = 0;
-  bool haveFormat = false;
-  while (r.has(off, 8)) {
-    const std::string_view id = *r.bytes(off, 4);
-    const std::uint32_t size = *r.u32(off + 4);
-    const std::size_t body = off + 8;
-    if (id == "fmt ") {
-      if (size < 16 || !r.has(body, 16)) return std::nullopt;
-      const std::uint16_t tag = *r.u16(body);
-      channels = *r.u16(body + 2);
-      rate = static_cast<int>(std::min<std::uint32_t>(*r.u32(body + 4), 1000000));
-      align = *r.u16(body + 12);
-      bits = *r.u16(body + 14);
-      if (tag != 1 || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) ||
-          rate < 1000 || align != channels * bits / 8)
-        return std::nullopt;
-      haveFormat = true;
-    } else if (id == "data") {
-      if (!haveFormat) return std::nullopt;
-      const std::size_t avail = r.size() - body;
-      std::size_t len = std::min<std::size_t>(size, avail);
-      len -= len % static_cast<std::size_t>(align);
-      WaveSamples w;
-      w.m_sampleRate = rate;
-      w.m_channels = channels;
-      const std::uint8_t* p = bytes.data() + body;
-      if (bits == 8) {
-        w.m_samples.resize(len);
-        for (std::size_t i = 0; i < len; ++i)
-          w.m_samples[i] = static_cast<std::int16_t>((static_cast<int>(p[i]) - 128) * 256);
-      } else {
-        w.m_samples.resize(len / 2);
-        for (std::size_t i = 0; i < len / 2; ++i)
-          w.m_samples[i] = static_cast<std::int16_t>(lexor::getU16(p + 2 * i));
-      }
-      return w;
-    }
-    // Chunks are padded to even lengths.
-    const std::uint64_t next = static_cast<std::uint64_t>(body) + size + (size & 1u);
-    if (next > r.size()) break;
-    off = static_cast<std::size_t>(next);
+  // The platform's reader walks the chunks; LAME takes one or two channels.
+  std::optional<lexor::Pcm> pcm = lexor::decodeWave(bytes);
+  if (!pcm || (pcm->channels != 1 && pcm->channels != 2) || pcm->sampleRate < 1000) return std::nullopt;
+  WaveSamples w;
+  w.m_sampleRate = pcm->sampleRate;
+  w.m_channels = pcm->channels;
+  const std::vector<std::uint8_t>& d = pcm->data;
+  if (pcm->bitsPerSample == 8) {
+    w.m_samples.resize(d.size());
+    for (std::size_t i = 0; i < d.size(); ++i)
+      w.m_samples[i] = static_cast<std::int16_t>((static_cast<int>(d[i]) - 128) * 256);
+  } else {
+    w.m_samples.resize(d.size() / 2);
+    for (std::size_t i = 0; i < w.m_samples.size(); ++i)
+      w.m_samples[i] = static_cast<std::int16_t>(lexor::getU16(d.data() + 2 * i));
   }
-  return std::nullopt;
+  return w;
 }
 
 int vcEncodeWavToMp3(std::string_view wavePath, std::string_view mp3Path, int kbps) {
