@@ -7,6 +7,8 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 
+#include "vantorcommon.h"
+
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -22,13 +24,7 @@ AdvForm::AdvForm(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   const QFont song(QStringLiteral("宋体"), 10);
 
-  picArea = new QFrame(this);
-  picArea->setObjectName(QStringLiteral("Picture1"));
-  picArea->setAutoFillBackground(true);
-  QPalette white = picArea->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  picArea->setPalette(white);
-  picArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  picArea = MakeTextPicture(this, QStringLiteral("Picture1"));
 
   lbNewMsg = new QLabel(QStringLiteral("最新消息！"), picArea);
   lbNewMsg->setObjectName(QStringLiteral("lbNewMsg"));

@@ -23,13 +23,7 @@ HintForm::HintForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("日积月累"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-  picArea = new QFrame(this);
-  picArea->setObjectName(QStringLiteral("Picture1"));
-  picArea->setAutoFillBackground(true);
-  QPalette white = picArea->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  picArea->setPalette(white);
-  picArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  picArea = MakeTextPicture(this, QStringLiteral("Picture1"));
   lbTitle = new QLabel(QString::fromUtf8(kHintDesignedTitle), picArea);
   lbTitle->setObjectName(QStringLiteral("lbTitle"));
   QFont titleFont = lbTitle->font();

@@ -4,6 +4,8 @@
 #include <QString>
 #include <string_view>
 
+class QFrame;
+
 class QToolBar;
 class QWidget;
 
@@ -22,6 +24,9 @@ void CheckScreenSize();
 std::string CutAtNul(std::string_view text);
 // Centres the window on the primary screen (whole-pixel halves, truncated).
 void CenterForm(QWidget& window);
+
+// The white, sunken picture area on which tips and news are written.
+QFrame* MakeTextPicture(QWidget* parent, const QString& name);
 
 // Copies the files matching `sourcePattern` ("<folder>/wdpron2/*.*": files
 // only, no subfolders) into `destFolder`, asking before a file is replaced.
