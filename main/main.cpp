@@ -1,5 +1,10 @@
 // lexor2003: wires the real services and starts the program.
+#include "main/cards/cardscommands.h"
+#include "main/drills/drillscommands.h"
 #include "main/learning/learningcommands.h"
+#include "main/notebooks/notebookscommands.h"
+#include "main/review/reviewcommands.h"
+#include "main/roots/rootscommands.h"
 #include "main/shell/startprogram.h"
 #include "platform/sounddevices.h"
 #include "platform/widgets/widgetservices.h"
@@ -14,6 +19,11 @@ int main(int argc, char** argv) {
   lexor::installWidgetServices();
   lexor::installSystemSound();
   lexmain::registerLearningCommands();
+  lexmain::registerReviewCommands();
+  lexmain::registerCardsCommands();
+  lexmain::registerNotebooksCommands();
+  lexmain::registerDrillsCommands();
+  lexmain::registerRootsCommands();
   if (!lexmain::StartProgram()) return 0;
   return app.exec();
 }
