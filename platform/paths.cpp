@@ -111,11 +111,5 @@ QStringList findEntries(const QString& dirAndPattern, EntryKind kind) {
   return out;
 }
 
-QString programFolder() {
-  QByteArray env = qgetenv("LEXOR_HOME");
-  if (!env.isEmpty()) return QDir(QFile::decodeName(env)).absolutePath();
-  if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
-  return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
-}
 
 }  // namespace lexor

@@ -31,7 +31,36 @@ bool wildcardMatch(const QString& pattern, const QString& name);
 enum class EntryKind { Any, Files, Dirs };
 QStringList findEntries(const QString& dirAndPattern, EntryKind kind = EntryKind::Any);
 
-// The program folder: $LEXOR_HOME when set, otherwise the executable's folder.
+// The program folder: $LEXOR_HOME when set; otherwise the executables'
+// folder when this system user can write it; otherwise (an installed,
+// read-only suite) a program folder of this system user's own,
+// $XDG_DATA_HOME/lexor2003 (~/.local/share/lexor2003), made from the
+// installed folder the first time a program of the suite asks in a process
+// and refreshed on later runs (preparePerUserProgramFolder).
 QString programFolder();
+// What went wrong making or refreshing the per-user program folder (naming
+// the folder), empty when nothing did. Programs show it at start.
+QString programFolderProblem();
+
+struct ProgramFolderChoice {
+  QString folder;     // the program folder
+  QString installed;  // the executables' folder it is made from (per-user choice only)
+  bool perUser = false;
+};
+// The choice itself, from what the environment and the file system say.
+// dataHome is $XDG_DATA_HOME (empty: home + "/.local/share").
+ProgramFolderChoice chooseProgramFolder(const QString& lexorHome, const QString& exeFolder, bool exeFolderWritable,
+                                        const QString& dataHome, const QString& home);
+
+// Makes `folder` a program folder of the installed suite in `installed`:
+// the large read-only data (dictlib, wdpron2, sound, font, doc) and the
+// programs and libraries are linked, so a new version of the package is seen
+// at once; what the programs write is copied: bdclib/ (books, root-library
+// masters; user books and edited libraries are made there later) and
+// usernote.mdb. A copy is made only where the folder has none yet, so
+// nothing a user wrote is ever replaced; new shipped books of a later
+// package are added. False with a message naming the folder when it cannot
+// be written.
+bool preparePerUserProgramFolder(const QString& installed, const QString& folder, QString* error);
 
 }  // namespace lexor

@@ -69,6 +69,13 @@ bool StartProgram() {
   CheckScreenSize();
 
   const QString folder = QDir::cleanPath(lexor::programFolder());
+  // An installed suite keeps each system user's records in a folder of his
+  // own; when it cannot be made or written, say where instead of failing later.
+  const QString folderProblem = lexor::programFolderProblem();
+  if (!folderProblem.isEmpty()) {
+    lexor::messages().show(folderProblem, lexor::MsgButtons::Ok, lexor::MsgIcon::Error);
+    return false;
+  }
   if (QDir::currentPath() != folder) QDir::setCurrent(folder);
   g.AppPath = withoutTrailingSeparator(folder);
 

@@ -1,0 +1,158 @@
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/testsupport/testservices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+using namespace lexor;
+
+TEST(ProgramFolder, ChoiceTable) {
+  struct Case {
+    const char* name;
+    const char* lexorHome;
+    bool writable;
+    const char* dataHome;
+    const char* folder;
+    bool perUser;
+  } cases[] = {
+      {"a build or a folder of the user's own", "", true, "", "/opt/lexor2003", false},
+      {"an installed, read-only suite", "", false, "/home/ann/.data", "/home/ann/.data/lexor2003", true},
+      {"no XDG_DATA_HOME", "", false, "", "/home/ann/.local/share/lexor2003", true},
+      {"a relative XDG_DATA_HOME is ignored", "", false, "data", "/home/ann/.local/share/lexor2003", true},
+      {"LEXOR_HOME wins over a read-only folder", "/srv/lex", false, "/home/ann/.data", "/srv/lex", false},
+      {"LEXOR_HOME wins over a writable folder", "/srv/lex", true, "", "/srv/lex", false},
+  };
+  for (const Case& c : cases) {
+    const ProgramFolderChoice got =
+        chooseProgramFolder(QString::fromUtf8(c.lexorHome), QStringLiteral("/opt/lexor2003"), c.writable,
+                            QString::fromUtf8(c.dataHome), QStringLiteral("/home/ann"));
+    EXPECT_EQ(got.folder, QString::fromUtf8(c.folder)) << c.name;
+    EXPECT_EQ(got.perUser, c.perUser) << c.name;
+    if (c.perUser) EXPECT_EQ(got.installed, QStringLiteral("/opt/lexor2003")) << c.name;
+  }
+}
+
+namespace {
+
+// An installed suite in miniature: programs, a library, linked data
+// folders, shipped books and the empty note database.
+struct Installation {
+  QTemporaryDir dir;
+  QString root() const { return dir.filePath(QStringLiteral("opt")); }
+  void write(const QString& rel, const char* bytes) const {
+    QDir().mkpath(QFileInfo(root() + u'/' + rel).path());
+    test::writeBytes(root() + u'/' + rel, bytes);
+  }
+  Installation() {
+    write(QStringLiteral("lexor2003"), "program");
+    write(QStringLiteral("libcorvex2003.so"), "library");
+    write(QStringLiteral("lexor2003.usr"), "disc marker");
+    write(QStringLiteral("dictlib/mivoec.idx"), "dictionary");
+    write(QStringLiteral("wdpron2/w0.sd"), "voices");
+    write(QStringLiteral("sound/right.wav"), "effect");
+    write(QStringLiteral("font/pron.fon"), "font");
+    write(QStringLiteral("doc/news.txt"), "news");
+    write(QStringLiteral("bdclib/1b0"), "index of 1b0");
+    write(QStringLiteral("bdclib/1b0.lib"), "library of 1b0");
+    write(QStringLiteral("bdclib/root.mdb"), "root master");
+    write(QStringLiteral("usernote.mdb"), "empty notes");
+  }
+  // Every file under the installed folder with its bytes.
+  std::map<QString, std::string> snapshot() const {
+    std::map<QString, std::string> out;
+    std::function<void(const QString&)> walk = [&](const QString& d) {
+      for (const QFileInfo& f : QDir(d).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (f.isDir()) walk(f.filePath());
+        else out[f.filePath()] = test::readBytes(f.filePath());
+      }
+    };
+    walk(root());
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST(ProgramFolder, FirstUseLinksTheDataAndCopiesWhatProgramsWrite) {
+  Installation inst;
+  const auto before = inst.snapshot();
+  const QString home = inst.dir.filePath(QStringLiteral("home/ann/.local/share/lexor2003"));
+  QString error;
+  ASSERT_TRUE(preparePerUserProgramFolder(inst.root(), home, &error)) << error.toStdString();
+  for (const char* linked : {"lexor2003", "libcorvex2003.so", "lexor2003.usr", "dictlib", "wdpron2", "sound", "font", "doc"}) {
+    const QFileInfo f(home + u'/' + QString::fromLatin1(linked));
+    EXPECT_TRUE(f.isSymLink()) << linked;
+    EXPECT_EQ(f.symLinkTarget(), inst.root() + u'/' + QString::fromLatin1(linked)) << linked;
+  }
+  for (const char* copied : {"bdclib/1b0", "bdclib/1b0.lib", "bdclib/root.mdb", "usernote.mdb"}) {
+    const QFileInfo f(home + u'/' + QString::fromLatin1(copied));
+    EXPECT_TRUE(f.isFile() && !f.isSymLink()) << copied;
+  }
+  EXPECT_FALSE(QFileInfo(home + QStringLiteral("/bdclib")).isSymLink());
+  EXPECT_EQ(test::readBytes(home + QStringLiteral("/dictlib/mivoec.idx")), std::string("dictionary"));
+  EXPECT_EQ(inst.snapshot(), before);  // the installation is only read
+}
+
+TEST(ProgramFolder, ReuseAndPackageUpgradeKeepWhatTheUserWrote) {
+  Installation inst;
+  const QString home = inst.dir.filePath(QStringLiteral("share/lexor2003"));
+  QString error;
+  ASSERT_TRUE(preparePerUserProgramFolder(inst.root(), home, &error));
+  // The learner's own: a user book, an edited shipped library, notes, records.
+  test::writeBytes(home + QStringLiteral("/bdclib/zjmine"), "user book index");
+  test::writeBytes(home + QStringLiteral("/bdclib/zjmine.lib"), "user book library");
+  test::writeBytes(home + QStringLiteral("/bdclib/1b0.lib"), "edited library of 1b0");
+  test::writeBytes(home + QStringLiteral("/usernote.mdb"), "notes of every learner");
+  QDir().mkpath(home + QStringLiteral("/ann.ile"));
+  test::writeBytes(home + QStringLiteral("/ann.ile/1b0.tag"), "tags");
+
+  // A reuse changes nothing.
+  ASSERT_TRUE(preparePerUserProgramFolder(inst.root(), home, &error)) << error.toStdString();
+  EXPECT_EQ(test::readBytes(home + QStringLiteral("/bdclib/1b0.lib")), std::string("edited library of 1b0"));
+
+  // A new package: a new shipped book, a changed 1b0, a new data folder and
+  // a new program; the old installation's folder moved.
+  inst.write(QStringLiteral("bdclib/12b0"), "index of 12b0");
+  inst.write(QStringLiteral("bdclib/12b0.lib"), "library of 12b0");
+  inst.write(QStringLiteral("bdclib/1b0.lib"), "new library of 1b0");
+  inst.write(QStringLiteral("usernote.mdb"), "new empty notes");
+  inst.write(QStringLiteral("lexorgame"), "games");
+  ASSERT_TRUE(preparePerUserProgramFolder(inst.root(), home, &error)) << error.toStdString();
+  const struct {
+    const char* file;
+    const char* bytes;
+  } kept[] = {
+      {"bdclib/zjmine", "user book index"},
+      {"bdclib/zjmine.lib", "user book library"},
+      {"bdclib/1b0.lib", "edited library of 1b0"},
+      {"usernote.mdb", "notes of every learner"},
+      {"ann.ile/1b0.tag", "tags"},
+      {"bdclib/12b0", "index of 12b0"},
+      {"bdclib/12b0.lib", "library of 12b0"},
+      {"lexorgame", "games"},
+  };
+  for (const auto& k : kept) EXPECT_EQ(test::readBytes(home + u'/' + QString::fromLatin1(k.file)), std::string(k.bytes)) << k.file;
+
+  // A link that points at a folder that is gone is made anew.
+  QFile::remove(home + QStringLiteral("/doc"));
+  ASSERT_TRUE(QFile::link(inst.dir.filePath(QStringLiteral("gone/doc")), home + QStringLiteral("/doc")));
+  ASSERT_TRUE(preparePerUserProgramFolder(inst.root(), home, &error));
+  EXPECT_EQ(test::readBytes(home + QStringLiteral("/doc/news.txt")), std::string("news"));
+}
+
+TEST(ProgramFolder, AFolderThatCannotBeMadeIsNamed) {
+  Installation inst;
+  // A file stands where the folder's parent should be.
+  test::writeBytes(inst.dir.filePath(QStringLiteral("blocked")), "x");
+  const QString home = inst.dir.filePath(QStringLiteral("blocked/lexor2003"));
+  QString error;
+  EXPECT_FALSE(preparePerUserProgramFolder(inst.root(), home, &error));
+  EXPECT_TRUE(error.contains(home)) << error.toStdString();
+}
