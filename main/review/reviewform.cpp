@@ -110,6 +110,7 @@ int ReviewForm::wordCount() const {
 
 bool ReviewForm::Form_Load() {
   auto& g = globals();
+  m_openerWordCount = g.BookWordCount;
   RangeUpdating = -1;
   g.BookIndexDirty = 0;
   if (!g.WordFontName.isEmpty() && g.WordFontSize > 0) ApplyWordFont(*this, kReviewRows);
@@ -370,6 +371,9 @@ void ReviewForm::FormUnload() {
   if (loaded && m_kind.userNotebook()) {
     g.BookWordCount = plan.notebookCount;
     if (forms().main) forms().main->showCurrentContent();
+  } else if (!loaded) {
+    // A window that never opened changes no count the main window shows.
+    g.BookWordCount = m_openerWordCount;
   }
   CloseUserNoteDb();
   if (!m_kind.wrongWords && forms().main && (m_hidMain || !loaded)) forms().main->show();

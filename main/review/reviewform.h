@@ -178,6 +178,7 @@ class ReviewForm final : public QDialog {
   ReviewRanges m_ranges;
   SaveOutcome m_saveOutcome = SaveOutcome::NotSaved;
   int m_removed = 0;
+  int m_openerWordCount = 0;
   std::array<int, 7> m_offset{};
   QWidget* m_client = nullptr;
   QWidget* m_leftPane = nullptr;
