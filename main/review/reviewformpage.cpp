@@ -106,8 +106,10 @@ int ReviewForm::measureMeaning(int pos) const {
 void ReviewForm::paintWord(int row, QPainter& p) {
   const auto& g = globals();
   const int pos = g.RowWordPos[row];
-  corvex::vcDispWord(g.RowWordVisible[row] == 1 && pos >= 0 ? pos : -1, p, 0, 2);
-  if (row == CurRow && pos >= 0) corvex::vcDrawUnderLine(p, QColor(0, 0, 255));
+  // A row without a word stays blank.
+  if (g.RowWordVisible[row] != 1 || pos < 0) return;
+  corvex::vcDispWord(pos, p, 0, 2);
+  if (row == CurRow) corvex::vcDrawUnderLine(p, QColor(0, 0, 255));
 }
 
 void ReviewForm::paintMean(int row, QPainter& p) {
