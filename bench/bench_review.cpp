@@ -30,18 +30,21 @@ corvex::fixtures::ProgramFolder& bookFolder() {
       pages[i].learnDay = 38000;
     }
     p->writePages("1b0", pages);
+    // A one-page book, to tell the window's fixed cost from the book's share.
+    p->makeBook("1b1", corvex::fixtures::numberedWords(7));
+    p->writeDegrees("1b1", std::vector<int>(7, 1));
     return p;
   }();
   return *prog;
 }
 
-void reviewEveryPage() {
+void reviewEveryPage(const QString& book = QStringLiteral("1b0"), int words = kWords) {
   auto& g = lexmain::globals();
-  g.CurBookFile = QStringLiteral("1b0");
+  g.CurBookFile = book;
   g.CurBookTitle = QStringLiteral("bench");
   g.ReviewNoteBookFlag = 0;
   g.IsRootBook = 0;
-  g.ReviewPages.resize(static_cast<std::size_t>(corvex::pagesForWords(kWords)));
+  g.ReviewPages.resize(static_cast<std::size_t>(corvex::pagesForWords(words)));
   std::iota(g.ReviewPages.begin(), g.ReviewPages.end(), 0);
   g.ReviewPageCount = static_cast<int>(g.ReviewPages.size());
 }
@@ -90,19 +93,22 @@ BENCHMARK(BM_BuildReviewList)->Unit(benchmark::kMillisecond);
 
 // The window's whole load (files, note store, list, first page with its
 // details), the shuffle, and the unload without saving.
+// Argument: the words of the book (20,000, or the one-page book).
 void BM_OpenReviewWindow(benchmark::State& state) {
   bookFolder();
   corvex::resetEngine();
+  const int words = static_cast<int>(state.range(0));
+  const QString book = words == kWords ? QStringLiteral("1b0") : QStringLiteral("1b1");
   for (auto _ : state) {
-    reviewEveryPage();
+    reviewEveryPage(book, words);
     lexmain::globals().FormLoadOk = 0;
     lexmain::ReviewForm form;
-    if (lexmain::globals().FormLoadOk != 1 || lexmain::globals().ListWordCount != kWords) state.SkipWithError("load");
+    if (lexmain::globals().FormLoadOk != 1 || lexmain::globals().ListWordCount != words) state.SkipWithError("load");
     form.ToResort(0);
     form.Returning = 1;
   }
 }
-BENCHMARK(BM_OpenReviewWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenReviewWindow)->Arg(kWords)->Arg(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
