@@ -335,3 +335,31 @@ TEST(IfReviewWrong, AnswersAndTheCloseBox) {
 
 }  // namespace
 }  // namespace lexmain::test
+
+namespace lexmain::test {
+namespace {
+
+TEST_F(ReviewTest, NotebookWhoseTagsAndIndexDisagree) {
+  for (const int tags : {6, 14}) {
+    SCOPED_TRACE(tags);
+    TearDown();
+    SetUp();
+    makeNotebook(10);
+    ASSERT_TRUE(prog->writeDegrees("note3", std::vector<int>(static_cast<std::size_t>(tags), 2)));
+    ReviewForm& f = open();
+    ASSERT_EQ(globals().FormLoadOk, 1);
+    EXPECT_EQ(globals().ListWordCount, 10);
+    key(Qt::Key_End);
+    key(Qt::Key_Left);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(f.DeleteMarks[9], 1);
+    f.ReturnFromReview();
+    form.reset();
+    EXPECT_EQ(notebookWords(QStringLiteral("note3")).size(), 9);
+    EXPECT_EQ(fileDegrees(QStringLiteral("note3")).size(), 9u);
+    EXPECT_EQ(globals().BookWordCount, 9);
+  }
+}
+
+}  // namespace
+}  // namespace lexmain::test
