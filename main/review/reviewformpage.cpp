@@ -373,12 +373,13 @@ void ReviewForm::piMean_MouseDown(int row, int button) {
       }
       return;
     }
-    const int width = measureMeaning(g.RowWordPos[row]);
-    if (piMean[row]->width() - 4 > width) return;
-    const int stripWidth = width + 15;
+    const int meanWidth = measureMeaning(g.RowWordPos[row]);
+    if (piMean[row]->width() - 4 > meanWidth) return;
+    const int stripWidth = meanWidth + 15;
     const QPoint topLeft = piMean[row]->mapTo(m_client, QPoint(0, 0));
     int left = topLeft.x();
-    if (left + stripWidth > m_client->width()) left = std::max(m_client->width() - stripWidth, 0);
+    // The strip ends at the window's right edge at most, and never starts left of it.
+    if (left + stripWidth > width()) left = std::max(width() - stripWidth, 0);
     piLongMean->setGeometry(left, topLeft.y(), stripWidth, piLongMean->height());
     LongMeanPos = g.RowWordPos[row];
     piLongMean->show();

@@ -12,6 +12,9 @@
 #include <QFrame>
 #include <QScrollBar>
 #include <QToolBar>
+#include <QEventLoop>
+#include <QTimer>
+#include "main/shell/cmlexorcommon.h"
 
 namespace lexmain::test {
 namespace {
@@ -329,6 +332,62 @@ TEST_F(ReviewTest, CardsOfTheWholeListInListOrder) {
   EXPECT_EQ(corvex::vcOpenAndGetCardNum(2), 7);
   corvex::vcCloseCardFile();
   EXPECT_TRUE(messagesShown().isEmpty());
+}
+
+}  // namespace
+}  // namespace lexmain::test
+
+namespace lexmain::test {
+namespace {
+
+TEST_F(ReviewTest, UserSettingsOfTheWindow) {
+  makeBook(7);
+  reviewPages({0});
+  struct Case {
+    const char* hint;
+    const char* varyColor;
+    const char* autoHide;
+  };
+  for (const Case c : {Case{"0", "0", "1"}, Case{"1", "1", "0"}}) {
+    SCOPED_TRACE(c.hint);
+    SaveUserSetting(QStringLiteral("HintReview"), QString::fromLatin1(c.hint));
+    SaveUserSetting(QStringLiteral("VaryColor"), QString::fromLatin1(c.varyColor));
+    SaveUserSetting(QStringLiteral("DegreeAutoHide"), QString::fromLatin1(c.autoHide));
+    svc().dialogs->execed.clear();
+    ReviewForm& f = open();
+    EXPECT_EQ(f.ckAutoHide->isChecked(), c.autoHide[0] == '1');
+    const bool black = c.varyColor[0] == '0';
+    for (int d = 0; d < 6; ++d) EXPECT_EQ(globals().DegreeColors[static_cast<std::size_t>(d)] == 0, black || d == 0) << d;
+    // The tips come once, half a second after the window opened.
+    QEventLoop wait;
+    QTimer::singleShot(700, &wait, &QEventLoop::quit);
+    wait.exec();
+    EXPECT_EQ(svc().dialogs->execed, c.hint[0] == '1' ? QStringList{"HintForm"} : QStringList{});
+    drop();
+    EXPECT_EQ(globals().DegreeColors, (std::array<std::int32_t, 9>{0, 2, 4, 9, 5, 12, 0, 0, 0}));
+  }
+}
+
+TEST_F(ReviewTest, LongMeaningStripOnlyForMeaningsThatDoNotFit) {
+  std::vector<corvex::fixtures::Word> words = corvex::fixtures::numberedWords(7);
+  words[1].meaning = corvex::fixtures::gbk("n. 一个很长很长很长很长很长很长很长很长很长很长很长很长的词义，放不下");
+  positions = prog->makeBook("1b0", words);
+  ASSERT_TRUE(prog->writeDegrees("1b0", std::vector<int>(7, 0)));
+  reviewPages({0});
+  ReviewForm& f = open();
+  f.piMean_MouseDown(0, 2);
+  EXPECT_TRUE(f.piLongMean->isHidden());
+  f.piMean_MouseDown(1, 2);
+  EXPECT_FALSE(f.piLongMean->isHidden());
+  EXPECT_EQ(f.LongMeanPos, positions[1]);
+  const QRect strip = f.piLongMean->geometry();
+  EXPECT_GE(strip.x(), 0);
+  EXPECT_LE(strip.x() + strip.width(), f.width());
+  // Too long to start at the meaning box: moved left so that it ends at the right edge.
+  EXPECT_EQ(strip.x() + strip.width(), f.width());
+  EXPECT_GT(strip.width(), f.piMean[1]->width());
+  f.piMean_MouseUp(2);
+  EXPECT_TRUE(f.piLongMean->isHidden());
 }
 
 }  // namespace
