@@ -31,7 +31,7 @@ QString reviewStyleHelp(int style) {
 
 ReviewStyleForm::ReviewStyleForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ReviewStyleForm"));
-  setFixedSize(440, 300);
+  setFixedSize(440, 256);
   auto* frame = new QGroupBox(QStringLiteral("请选择复习方式："), this);
   frame->setGeometry(12, 8, 300, 112);
   const char* captions[3] = {"1. 复习所有学过的单词", "2. 您自己选择要复习的单词", "3. 让计算机智能选择应该复习的单词"};
@@ -45,7 +45,7 @@ ReviewStyleForm::ReviewStyleForm(QWidget* parent) : QDialog(parent) {
   heading->setGeometry(12, 128, 300, 20);
   lbHelp = new QLabel(this);
   lbHelp->setObjectName(QStringLiteral("lbHelp"));
-  lbHelp->setGeometry(12, 150, 300, 120);
+  lbHelp->setGeometry(12, 150, 300, 96);
   lbHelp->setWordWrap(true);
   lbHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lbHelp->setText(QStringLiteral("    3. 让计算机按照学习计划自动选出正处于遗忘临界日的单词，以及那些以前漏复习的单词来进行复习。"));
