@@ -127,8 +127,8 @@ void SelectDateForm::buildLayout() {
   btRecommend->hide();
   btReviewAll = button(this, "全部复习", "btReviewAll", {676, 164, 92, 26});
   btReviewAll->hide();
-  ckAllDays = named(new QCheckBox(this), QStringLiteral("ckAllDays"));
-  ckAllDays->setGeometry(676, 170, 20, 20);
+  ckAllDays = named(new QCheckBox(QStringLiteral("所有学过的单词都复习"), this), QStringLiteral("ckAllDays"));
+  ckAllDays->setGeometry(520, 170, 150, 20);
   ckAllDays->hide();
   lbHelp = label(this,
                  QStringLiteral("   在各个列表框里选中一些项目，然后按边上的 “添加” 按钮将选中的项目添加到 “我今天要复习的单词” "

@@ -87,7 +87,7 @@ SelectDateForm::SelectDateForm(QWidget* parent) : QDialog(parent) {
   connect(UdYearDown, &QToolButton::clicked, this, [this] { UdYear_DownClick(); });
   connect(udMonthUp, &QToolButton::clicked, this, [this] { udMonth_UpClick(); });
   connect(udMonthDown, &QToolButton::clicked, this, [this] { udMonth_DownClick(); });
-  connect(timerBlink, &QTimer::timeout, this, [this] { blinkTick(); });
+  connect(timerBlink, &QTimer::timeout, this, [this] { timerBlink_Timer(); });
   timerBlink->start();
   load();
 }
@@ -299,7 +299,7 @@ void SelectDateForm::PreviewDate(const QString& dateText, int pages) {
   QApplication::restoreOverrideCursor();
 }
 
-void SelectDateForm::blinkTick() {
+void SelectDateForm::timerBlink_Timer() {
   ++m_blink;
   paintPreviewCaption(m_blink % 2 == 0);
   if (m_blink >= 4) {

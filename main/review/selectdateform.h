@@ -54,6 +54,8 @@ class SelectDateForm final : public QDialog {
   void UdYear_DownClick();
   void udMonth_UpClick();
   void udMonth_DownClick();
+  // One tick of the preview caption's blink: four ticks, ending dark red.
+  void timerBlink_Timer();
 
   void done(int result) override;
 
@@ -113,7 +115,6 @@ class SelectDateForm final : public QDialog {
   void applyAdd(AddTrigger trigger);
   void showChosen(int currentRow = -1);
   void showYearMonth();
-  void blinkTick();
   void paintPreviewCaption(bool visible);
   bool finishReview(std::vector<int> pages);
 

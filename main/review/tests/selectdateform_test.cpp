@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace lexmain::test {
@@ -67,6 +68,56 @@ TEST_F(SelectDateTest, LoadBuildsTheThreeListsByteForByte) {
   for (int j = 0; j < 7; ++j) EXPECT_EQ(f.lbForgetDay[j]->text(), QString::fromLatin1(days[j]));
   EXPECT_EQ(f.lbForgetDay[0]->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
   EXPECT_EQ(f.lbForgetDay[1]->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
+}
+
+TEST_F(SelectDateTest, PreviewBlinksHelpOpensAndThePreviewListOnlyTalks) {
+  standardBook();
+  globals().AppPath = prog.root();
+  SelectDateForm& f = open();
+  // A blink is four ticks and ends with the caption dark red.
+  const auto caption = [&f] { return f.frPreviewDate->palette().color(QPalette::WindowText); };
+  f.timerBlink->start();
+  f.timerBlink_Timer();
+  EXPECT_NE(caption(), QColor(0x80, 0, 0));
+  f.timerBlink_Timer();
+  EXPECT_EQ(caption(), QColor(0x80, 0, 0));
+  f.timerBlink_Timer();
+  f.timerBlink_Timer();
+  EXPECT_EQ(caption(), QColor(0x80, 0, 0));
+  EXPECT_FALSE(f.timerBlink->isActive());
+  // A new preview starts a blink; a text that is not a date reads nothing.
+  f.PreviewDate(QStringLiteral("03-15-2003"), 1);
+  EXPECT_TRUE(f.timerBlink->isActive());
+  EXPECT_EQ(f.lbForgetDays->text(), QStringLiteral("    您应该在以下的遗忘临界日复习这些单词："));
+  f.PreviewDate(QStringLiteral("13-45-2003"), 0);  // not a date: nothing read
+  EXPECT_EQ(f.lsPreview->count(), 0);
+  EXPECT_TRUE(f.lbForgetDay[0]->text().isEmpty());
+
+  f.lsSrcDate->setCurrentRow(0);
+  const QString title = f.frPreviewDate->title();
+  emit f.lsPreview->itemClicked(nullptr);
+  EXPECT_EQ(messagesShown(), QStringList{QStringLiteral("在这个列表框就是给您看看而已，点它没什么用。")});
+  EXPECT_EQ(f.frPreviewDate->title(), title);
+
+  f.btHelp->click();
+  ASSERT_EQ(lexor::test::testServices().opener->opened.size(), 1);
+  EXPECT_TRUE(lexor::test::testServices().opener->opened[0].endsWith(
+      QStringLiteral("/doc/lexor2003help.htm#SelectDateHelp")));
+  EXPECT_TRUE(f.lsSrcDate->count() > 0);  // the dialog stays as it was
+}
+
+TEST_F(SelectDateTest, SevenReviewsDoneAreCongratulated) {
+  const int L = day(2003, 1, 1);
+  makeBook({learnedPage(L, {L, L + 1, L + 4, L + 10, L + 30, L + 60, L + 70}), learnedPage(L + 1)});
+  SelectDateForm& f = open();
+  f.udMonthDown->click();
+  f.udMonthDown->click();  // January
+  EXPECT_EQ(texts(f.lsSrcDate), (QStringList{"01-01-2003     001 pages      7", "01-02-2003     001 pages      0"}));
+  EXPECT_EQ(f.lbForgetDays->text(), QStringLiteral("    恭喜，7 次复习已经全部完成。"));
+  EXPECT_EQ(f.lbForgetDay[6]->text(), QStringLiteral("7. 03-12-2003"));
+  EXPECT_EQ(f.lbForgetDay[6]->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
+  f.lsSrcDate->setCurrentRow(1);
+  EXPECT_EQ(f.lbForgetDays->text(), QStringLiteral("    您应该在以下的遗忘临界日复习这些单词："));
 }
 
 TEST_F(SelectDateTest, MonthAndYearNavigation) {
