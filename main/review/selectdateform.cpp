@@ -413,26 +413,17 @@ void SelectDateForm::btOk_Click() {
                                : rc::reviewDays(pages, m_chosen.days(), today, intervals);
   const bool written = corvex::vcWritePageTagFile(lexor::toGbk(g.CurBookFile), recorded) == 0;
   QApplication::restoreOverrideCursor();
-  finishReview(written ? std::move(taken) : std::vector<int>{});
   if (!written) {
+    // The recorded copy is dropped: the review starts only on saved records.
     say(kPagesNotWritten, lexor::MsgIcon::Warning);
     reject();
     return;
   }
   m_tags = std::move(recorded);
-  accept();
-}
-
-bool SelectDateForm::finishReview(std::vector<int> pages) {
-  auto& g = globals();
-  if (pages.empty()) {
-    g.ReviewCancelled = -1;
-    return false;
-  }
-  g.ReviewPageCount = static_cast<std::int32_t>(pages.size());
-  g.ReviewPages = std::move(pages);
+  g.ReviewPageCount = static_cast<std::int32_t>(taken.size());
+  g.ReviewPages = std::move(taken);
   g.ReviewCancelled = 0;
-  return true;
+  accept();
 }
 
 }  // namespace lexmain

@@ -116,7 +116,6 @@ class SelectDateForm final : public QDialog {
   void showChosen(int currentRow = -1);
   void showYearMonth();
   void paintPreviewCaption(bool visible);
-  bool finishReview(std::vector<int> pages);
 
   std::vector<corvex::PageTag> m_tags;  // pages, then the trailing record
   std::vector<DateItem> m_monthItems;
