@@ -235,7 +235,7 @@ void CardForm::PrintCommand() {
     if (chosen == 0) {
       g.PrintCardCount = 0;
       PrintHowMuchCardsForm howMany(this);
-      howMany.teTotal->setText(QStringLiteral(" %1").arg(m_piles.pile(0).index + 1));
+      howMany.propose(m_piles.pile(0).index + 1);
       lexor::dialogs().exec(howMany);
       if (g.PrintCardCount == 0) return;
     }

@@ -53,7 +53,8 @@ void DragControl::moved(QWidget& self, QMouseEvent* event) {
   QPixmap icon = self.grab().scaled(self.width() / 3 + 1, self.height() / 3 + 1, Qt::KeepAspectRatio,
                                     Qt::SmoothTransformation);
   drag->setPixmap(icon);
-  drag->setHotSpot(QPoint(icon.width() / 2, icon.height() / 2));
+  // Beside the pointer, so that the target under it stays in sight.
+  drag->setHotSpot(QPoint(-24, icon.height() / 2));
   drag->exec(Qt::MoveAction);
 }
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -76,6 +77,12 @@ PrintHowMuchCardsForm::PrintHowMuchCardsForm(QWidget* parent) : QDialog(parent) 
   connect(teTotal, &QLineEdit::returnPressed, this, &PrintHowMuchCardsForm::btOK_Click);
   connect(btCancel, &QPushButton::clicked, this, &PrintHowMuchCardsForm::btCancel_Click);
   CenterForm(*this);
+}
+
+void PrintHowMuchCardsForm::propose(int count) {
+  const QString text = QString::number(count);
+  teTotal->setMaxLength(std::max(4, int(text.size())));
+  teTotal->setText(text);
 }
 
 void PrintHowMuchCardsForm::btOK_Click() {

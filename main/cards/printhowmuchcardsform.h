@@ -28,6 +28,10 @@ class PrintHowMuchCardsForm final : public QDialog {
   QPushButton* btOK;
   QPushButton* btCancel;
 
+  // Puts the proposed count into the box. The count goes in without the
+  // blank a number text starts with: with it, a four-digit count would not fit
+  // the box and would be cut to a wrong number.
+  void propose(int count);
   void btOK_Click();
   void btCancel_Click();
 };

@@ -246,7 +246,7 @@ TEST_F(CardFormTest, RealCardsPrintTheFirstCardsOfTheMainPile) {
   dialogs().dialogHandlers.push_back(cardMode);
   dialogs().dialogHandlers.push_back([](QDialog& d) {
     auto& howMany = dynamic_cast<PrintHowMuchCardsForm&>(d);
-    EXPECT_EQ(howMany.teTotal->text(), QStringLiteral(" 4")) << "the current card's position";
+    EXPECT_EQ(howMany.teTotal->text(), QStringLiteral("4")) << "the current card's position";
     EXPECT_EQ(howMany.lbTotal->text(), QStringLiteral("主卡片堆共有 6 张卡片"));
     howMany.btCancel->click();
     return int(QDialog::Rejected);
@@ -422,6 +422,13 @@ TEST(PrintHowMuchCardsFormTest, AcceptsOnlyCountsOfTheMainPile) {
   form.teTotal->setText(QStringLiteral("5"));
   form.btCancel_Click();
   EXPECT_EQ(globals().PrintCardCount, 0);
+
+  globals().MainPileCount = 3846;
+  PrintHowMuchCardsForm large;
+  large.propose(3846);
+  EXPECT_EQ(large.teTotal->text(), QStringLiteral("3846")) << "a four-digit proposal is not cut";
+  large.btOK_Click();
+  EXPECT_EQ(globals().PrintCardCount, 3846);
 }
 
 }  // namespace
