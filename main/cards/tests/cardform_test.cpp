@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -323,6 +325,52 @@ TEST_F(CardFormTest, BoxIconsBrowseAndEmptyTheTrash) {
   form->imgBox[8]->doubleClicked();
   EXPECT_EQ(read(8), box({}));
   EXPECT_EQ(fileText(QStringLiteral("card.lib")), QStringLiteral("$"));
+}
+
+TEST_F(CardFormTest, DraggingOverBoxIconsLightsThemUpAndDrops) {
+  makeCards({3});
+  loadAndOpen(0);
+  const auto enter = [](QWidget& target, DragItem item) {
+    std::unique_ptr<QMimeData> mime(dragMime(item));
+    QDragEnterEvent e(QPoint(5, 5), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &e);
+    return e.isAccepted();
+  };
+  const auto leave = [](QWidget& target) {
+    QDragLeaveEvent e;
+    QApplication::sendEvent(&target, &e);
+  };
+  const auto drop = [](QWidget& target, DragItem item) {
+    std::unique_ptr<QMimeData> mime(dragMime(item));
+    QDropEvent e(QPointF(5, 5), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &e);
+  };
+  // As Qt delivers them: a drop goes to the widget that took the drag's enter.
+  const DragItem card{DragKind::ThickCard, 0};
+  const QImage dark = form->imgBox[4]->pixmap().toImage();
+  EXPECT_TRUE(enter(*form->imgBox[4], card));
+  EXPECT_TRUE(form->imgBox[4]->lit());
+  EXPECT_NE(form->imgBox[4]->pixmap().toImage(), dark);
+  leave(*form->imgBox[4]);
+  EXPECT_FALSE(form->imgBox[4]->lit());
+  EXPECT_EQ(form->imgBox[4]->pixmap().toImage(), dark);
+
+  EXPECT_FALSE(enter(*form->imgBox[0], card)) << "the open box";
+  EXPECT_FALSE(form->imgBox[0]->lit());
+  EXPECT_FALSE(enter(*form->Picture2, DragItem{DragKind::ThinCard, 1})) << "a temporary card onto the main card";
+
+  EXPECT_TRUE(enter(*form->imgBox[8], card));
+  EXPECT_TRUE(form->imgBox[8]->lit());
+  const Ids cards = read(0).cards;
+  drop(*form->imgBox[8], card);
+  EXPECT_FALSE(form->imgBox[8]->lit()) << "a drop puts the resting picture back";
+  EXPECT_EQ(read(8), box({cards[0]}));
+  EXPECT_EQ(form->pnRemain->text(), QStringLiteral(" 1 / 2"));
+
+  EXPECT_TRUE(enter(*form->lbTmpCardName[0], card));
+  drop(*form->lbTmpCardName[0], card);
+  EXPECT_EQ(form->pnTmpTotal[0]->text(), QStringLiteral("1/1"));
+  EXPECT_TRUE(form->Picture1[0]->isVisibleTo(form.get()));
 }
 
 TEST_F(CardFormTest, StartUpShowsTheChooserThenTheTips) {
