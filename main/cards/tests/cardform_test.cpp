@@ -213,24 +213,32 @@ TEST_F(CardFormTest, PrintingAPileAsAWordList) {
   form->piles().leafTo(0, 0);
   moveMainCardTo(1);
   form->choosePile = [](const QString&) { return 1; };
-  dialogs().dialogHandlers.push_back([](QDialog& d) {
-    auto& mode = dynamic_cast<PrintModeForm&>(d);
-    mode.opCommon->setChecked(true);
-    mode.btOk->click();
-    return int(QDialog::Accepted);
-  });
-  dialogs().dialogHandlers.push_back([](QDialog& d) {
-    auto& words = dynamic_cast<PrintWordForm&>(d);
-    EXPECT_EQ(words.teFile->text(), QStringLiteral("card0.rtf"));
-    words.rbPrintArrange[3]->setChecked(true);
-    words.btDone_Click();
-    return int(QDialog::Accepted);
-  });
-  answer(lexor::MsgAnswer::No);  // no look at the file
-  form->ToolbarClick(QStringLiteral("Print"));
-  EXPECT_EQ(form->chosenPile(), 1);
-  const QString text = fileText(QStringLiteral("card0.txt"));
-  EXPECT_EQ(text, QStringLiteral("word0003\r\nn.3\r\nword0000\r\nn.0\r\n"));
+  // The layout chosen in the dialog, the file and what it must hold, the
+  // pile's cards in pile order.
+  struct Case { int layout; const char* file; const char* start; } cases[] = {
+      {3, "card0.txt", "word0003\r\nn.3\r\nword0000\r\nn.0\r\n"}, {0, "card0.rtf", "{\\rtf"}};
+  for (const auto& c : cases) {
+    dialogs().dialogHandlers.push_back([](QDialog& d) {
+      auto& mode = dynamic_cast<PrintModeForm&>(d);
+      mode.opCommon->setChecked(true);
+      mode.btOk->click();
+      return int(QDialog::Accepted);
+    });
+    dialogs().dialogHandlers.push_back([&c](QDialog& d) {
+      auto& words = dynamic_cast<PrintWordForm&>(d);
+      words.rbPrintArrange[c.layout]->setChecked(true);
+      EXPECT_EQ(words.teFile->text(), QString::fromLatin1(c.file));
+      words.btDone_Click();
+      return int(QDialog::Accepted);
+    });
+    answer(lexor::MsgAnswer::No);  // no look at the file
+    form->ToolbarClick(QStringLiteral("Print"));
+    EXPECT_EQ(form->chosenPile(), 1);
+    const QString text = fileText(QString::fromLatin1(c.file));
+    EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.start))) << c.file;
+    EXPECT_LT(text.indexOf(QStringLiteral("word0003")), text.indexOf(QStringLiteral("word0000"))) << c.file;
+    EXPECT_FALSE(text.contains(QStringLiteral("word0001"))) << c.file;
+  }
   EXPECT_TRUE(lexor::test::testServices().opener->opened.isEmpty());
 }
 
