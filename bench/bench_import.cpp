@@ -65,6 +65,7 @@ void BM_ImportGdsIntoUserBook(benchmark::State& state) {
     if (gdsimport::ConvertPgyToTxt("words.gds", "tmp.txt") != 0) state.SkipWithError("decode");
     const corvex::VcReport r = corvex::vcConvertTxtFileToBook(f.dict, "bench", "tmp.txt");
     if (r.result == -1) state.SkipWithError("book");
+    state.counters["words"] = r.result;
     QFile::remove(QStringLiteral("tmp.txt"));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.gds.size()));
