@@ -68,7 +68,9 @@ MainForm::MainForm(QWidget* parent) : QDialog(parent) {
 void MainForm::btBrowse_Click() {
   // The dialog must not leave another folder current: the import works in the user folder.
   const QString here = QDir::currentPath();
-  const QString name = lexor::dialogs().openFileName(this, windowTitle(), here, QStringLiteral("*.gds (*.gds);;* (*)"));
+  // Word files are the learner's own: the dialog starts in the home folder.
+  const QString name = lexor::dialogs().openFileName(this, windowTitle(), QDir::homePath(),
+                                                     QStringLiteral("*.gds (*.gds *.GDS);;* (*)"));
   if (!name.isEmpty() && !name.contains(QLatin1Char('*'))) teFileName->setText(QDir::toNativeSeparators(name));
   QDir::setCurrent(here);
 }
