@@ -155,16 +155,21 @@ bool runUpgrade(const UpgradeRequest& request) {
     if (!ask(question)) return false;
   }
 
+  if (!QDir().mkpath(newUser)) {
+    say(QStringLiteral("不能建立用户文件夹 %1，学习记录没有升级。").arg(QDir::toNativeSeparators(newUser)));
+    return false;
+  }
+
   const int mode = modeOfOption(request.option);
   const QString scratch = file(newUser, QString::fromLatin1(kScratchFolder));
+  int unwritten = 0;  // record files that could not be written: the learner must hear of them
   {
     WaitCursor wait;
-    QDir().mkpath(newUser);
     QDir::setCurrent(newUser);
     QString source = oldUser;
     if (mode == 0 || mode == 1) {
       QDir().mkpath(scratch);
-      corvex::vcCopyAllFile(folderArg(scratch), folderArg(oldUser));
+      if (corvex::vcCopyAllFile(folderArg(scratch), folderArg(oldUser)) < 0) ++unwritten;
       if (mode == 0) {
         QDir::setCurrent(scratch);
         corvex::vcConvertRecordToVantor3(0, "", "");
@@ -182,11 +187,13 @@ bool runUpgrade(const UpgradeRequest& request) {
     for (const QString& tag : ktcomm::matchingFiles(gbk(source + QStringLiteral("/*.tag")))) {
       const QString name = QFileInfo(tag).fileName();
       if (name.startsWith(QStringLiteral("note"))) continue;  // notebooks are copied as they are
-      corvex::vcConvert2001BookRecTo2003(gbk(name.left(name.size() - 4)), folderArg(source), folderArg(newUser));
+      if (corvex::vcConvert2001BookRecTo2003(gbk(name.left(name.size() - 4)), folderArg(source),
+                                             folderArg(newUser)) == -1)
+        ++unwritten;
     }
     DeleteOldBadBookRecord(newUser);
-    ktcomm::vcCopyGroupFile(folderArg(newUser), gbk(source + QStringLiteral("/note*.*")));
-    ktcomm::vcCopyGroupFile(folderArg(newUser), gbk(source + QStringLiteral("/*.mdb")));
+    for (const char* pattern : {"/note*.*", "/*.mdb"})
+      if (ktcomm::vcCopyGroupFile(folderArg(newUser), gbk(source + QLatin1String(pattern))) < 0) ++unwritten;
     if (mode == 0 || mode == 1) {
       ktcomm::vcBatDeleteFile(gbk(scratch + QStringLiteral("/*.*")));
       QDir(newUser).rmdir(QString::fromLatin1(kScratchFolder));
@@ -204,9 +211,13 @@ bool runUpgrade(const UpgradeRequest& request) {
   }
   {
     WaitCursor wait;
-    ktcomm::vcCopyGroupFile(folderArg(request.installDir + QStringLiteral("/bdclib")),
-                            gbk(request.oldFolder + QStringLiteral("/bdclib/zj*.*")));
+    if (ktcomm::vcCopyGroupFile(folderArg(request.installDir + QStringLiteral("/bdclib")),
+                                gbk(request.oldFolder + QStringLiteral("/bdclib/zj*.*"))) < 0)
+      ++unwritten;
   }
+  if (unwritten > 0)
+    lexor::messages().show(QStringLiteral("有些学习记录文件没能写入（可能是磁盘已满或没有写入权限），这些记录没有升级。"),
+                           lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);
   QDir::setCurrent(request.installDir);
   say(QStringLiteral("学习记录升级完毕。\r\n升级后的学习记录放在 ") + QDir::toNativeSeparators(newUser) +
       QStringLiteral("  文件夹下。\r\n您在<<澄心记2003>>中应该在主界面上按 “用户管理” 按钮，\r\n"

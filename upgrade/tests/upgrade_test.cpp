@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
+
 #include <QFile>
 
 namespace {
@@ -138,6 +140,27 @@ TEST(Upgrade, RefusesTheSameFolderAndAsksBeforeAnExistingOne) {
   lexor::test::installTestServices();
   EXPECT_FALSE(uplift::runUpgrade({3, f.old(), QString(), f.prog()}));
   EXPECT_EQ(testServices().messages->texts(), QStringList{QString::fromUtf8(uplift::kMsgNoRecords)});
+}
+
+TEST(Upgrade, WriteFailuresAreReportedNotHidden) {
+  Installations f;
+  f.books2001({"3b0"});
+  testServices().messages->answers = {MsgAnswer::Ok, MsgAnswer::No};
+  lexor::AtomicFile::setFailAfterBytesForTesting(0);
+  const bool ran = uplift::runUpgrade(request(f, 3));
+  lexor::AtomicFile::setFailAfterBytesForTesting(-1);
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(f.has("prog/tom.ile/3b0.pag"));
+  const QStringList texts = testServices().messages->texts();
+  ASSERT_GE(texts.size(), 2);
+  EXPECT_TRUE(texts[texts.size() - 2].startsWith(QStringLiteral("有些学习记录文件没能写入"))) << texts.join(QLatin1Char('|')).toStdString();
+
+  // A program folder where the user folder cannot be made: nothing is done.
+  lexor::test::installTestServices();
+  Installations g;
+  g.books2001({"3b0"});
+  g.put("prog/tom.ile", "a file in the way");
+  EXPECT_FALSE(uplift::runUpgrade(request(g, 3)));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The word-file converter, byte by byte: fields, layouts, short records, failures.
 #include "gdsfile.h"
+#include "platform/files.h"
 #include "platform/testsupport/testservices.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,20 @@ TEST(GdsConvert, FilesThatCannotBeOpened) {
   // still follows the name as given.
   EXPECT_EQ(ConvertPgyToTxt("WORDS.gds", "out.txt"), 0);
   EXPECT_EQ(readBytes("out.txt"), "one\r\nfirst\r\n");
+}
+
+TEST(GdsConvert, AFailedWriteKeepsTheOldOutput) {
+  TempCwd dir;
+  ASSERT_TRUE(writeBytes("words.gds", wordFile(gdsimport::kGdsLayout, {{"one", "", "first"}})));
+  ASSERT_TRUE(writeBytes("out.txt", "old"));
+  for (bool atCommit : {false, true}) {
+    lexor::AtomicFile::setFailAfterBytesForTesting(atCommit ? -1 : 2);
+    lexor::AtomicFile::setFailCommitForTesting(atCommit);
+    EXPECT_EQ(ConvertPgyToTxt("words.gds", "out.txt"), -3) << atCommit;
+    lexor::AtomicFile::setFailAfterBytesForTesting(-1);
+    lexor::AtomicFile::setFailCommitForTesting(false);
+    EXPECT_EQ(readBytes("out.txt"), "old") << atCommit;
+  }
 }
 
 TEST(GdsConvert, CallsMayOverlap) {
