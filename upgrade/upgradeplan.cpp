@@ -58,13 +58,29 @@ void renewRootLibraries(const QString& installDir, const QString& scratch) {
   }
 }
 
-// Copies of the program folder's *.mdb that the old ones are about to replace.
-bool backUpNoteDatabases(const QString& installDir, const QString& oldFolder) {
+// The note database of this suite is an SQLite file; an older edition's
+// database in another format would leave every user without notes.
+bool readableNoteDatabase(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// Replaces the program folder's *.mdb by the old installation's, keeping a
+// .bak copy of each file replaced. False when something was not replaced.
+bool replaceNoteDatabases(const QString& installDir, const QString& oldFolder) {
   bool ok = true;
   for (const QString& old : ktcomm::matchingFiles(gbk(oldFolder + QStringLiteral("/*.mdb")))) {
-    const QString current = lexor::resolvePath(file(installDir, QFileInfo(old).fileName()));
-    if (!QFileInfo(current).isFile()) continue;
-    ok = ktcomm::vcCopyFile(gbk(current), gbk(current + QStringLiteral(".bak"))) == 0 && ok;
+    const QString name = QFileInfo(old).fileName();
+    if (name.compare(QStringLiteral("usernote.mdb"), Qt::CaseInsensitive) == 0 && !readableNoteDatabase(old)) {
+      say(QStringLiteral("老版本的批注数据（%1）的格式本软件不能使用，批注数据没有替换。").arg(name));
+      continue;
+    }
+    const QString current = lexor::resolvePath(file(installDir, name));
+    if (QFileInfo(current).isFile() && ktcomm::vcCopyFile(gbk(current), gbk(current + QStringLiteral(".bak"))) != 0) {
+      ok = false;  // no backup, no replacement
+      continue;
+    }
+    if (ktcomm::vcCopyFile(gbk(old), gbk(current)) != 0) ok = false;
   }
   return ok;
 }
@@ -149,7 +165,7 @@ bool runUpgrade(const UpgradeRequest& request) {
     say(QString::fromUtf8(kMsgSameFolder));
     return false;
   }
-  if (QFileInfo(newUser).exists()) {
+  if (QFileInfo(newUser).isDir()) {
     const QString question = QStringLiteral("%1 已经有用户文件夹“%2”。升级会用老版本的学习记录覆盖其中同名的记录。要继续吗？")
                                  .arg(QDir::toNativeSeparators(request.installDir), QFileInfo(newUser).fileName());
     if (!ask(question)) return false;
@@ -203,12 +219,8 @@ bool runUpgrade(const UpgradeRequest& request) {
   const QString notesQuestion = QString::fromUtf8(kAskNotes) +
                                 QStringLiteral("\n注意：批注数据由本机的所有用户共用，替换后所有用户的批注都会改变。"
                                                "原来的文件会备份为同名的 .bak 文件。");
-  if (ask(notesQuestion)) {
-    if (backUpNoteDatabases(request.installDir, request.oldFolder))
-      ktcomm::vcCopyGroupFile(folderArg(request.installDir), gbk(request.oldFolder + QStringLiteral("/*.mdb")));
-    else
-      say(QStringLiteral("无法备份原来的批注数据，批注数据没有替换。"));
-  }
+  if (ask(notesQuestion) && !replaceNoteDatabases(request.installDir, request.oldFolder))
+    say(QStringLiteral("有些批注数据文件没能备份或替换，原来的文件没有改变。"));
   {
     WaitCursor wait;
     if (ktcomm::vcCopyGroupFile(folderArg(request.installDir + QStringLiteral("/bdclib")),

@@ -69,6 +69,9 @@ TEST(Upgrade, Mode1CarriesRecordsThroughTheTables) {
 TEST(Upgrade, Mode3ReadsTheOldFolderOnlyAndReplacesNotesWithABackup) {
   Installations f;
   f.books2001({"2b4", "1b0", "13b0"});
+  const std::string oldNotes = std::string("SQLite format 3\0", 16) + "old notes";
+  f.put("old/usernote.mdb", oldNotes);
+  f.put("old/userdict.mdb", "old user dictionary");
   f.put("old/tom.ile/note0.tag", "nb");
   const auto oldBefore = snapshot(f.old());
   testServices().messages->answers = {MsgAnswer::Yes};
@@ -79,8 +82,10 @@ TEST(Upgrade, Mode3ReadsTheOldFolderOnlyAndReplacesNotesWithABackup) {
   EXPECT_EQ(f.get("prog/tom.ile/14b0.tag"), "tag 13b0");
   EXPECT_EQ(f.get("prog/tom.ile/note0.tag"), "nb");
   EXPECT_FALSE(f.has("prog/tom.ile/TmpToConvert"));
-  EXPECT_EQ(f.get("prog/usernote.mdb"), "old notes");
+  EXPECT_EQ(f.get("prog/usernote.mdb"), oldNotes);
   EXPECT_EQ(f.get("prog/usernote.mdb.bak"), "new notes");
+  EXPECT_EQ(f.get("prog/userdict.mdb"), "old user dictionary");
+  EXPECT_FALSE(f.has("prog/userdict.mdb.bak")) << "nothing to back up";
   const auto& shown = testServices().messages->shown;
   ASSERT_GE(shown.size(), 1u);
   EXPECT_TRUE(shown[0].text.contains(QStringLiteral("所有用户"))) << "the question says it affects every user";
@@ -140,6 +145,16 @@ TEST(Upgrade, RefusesTheSameFolderAndAsksBeforeAnExistingOne) {
   lexor::test::installTestServices();
   EXPECT_FALSE(uplift::runUpgrade({3, f.old(), QString(), f.prog()}));
   EXPECT_EQ(testServices().messages->texts(), QStringList{QString::fromUtf8(uplift::kMsgNoRecords)});
+}
+
+TEST(Upgrade, ANoteDatabaseOfAnotherFormatIsNotTaken) {
+  Installations f;  // the old usernote.mdb is not an SQLite file
+  f.books2001({"3b0"});
+  testServices().messages->answers = {MsgAnswer::Yes};
+  ASSERT_TRUE(uplift::runUpgrade(request(f, 3)));
+  EXPECT_EQ(f.get("prog/usernote.mdb"), "new notes");
+  EXPECT_FALSE(f.has("prog/usernote.mdb.bak"));
+  EXPECT_TRUE(testServices().messages->texts().at(1).contains(QStringLiteral("批注数据没有替换")));
 }
 
 TEST(Upgrade, WriteFailuresAreReportedNotHidden) {
