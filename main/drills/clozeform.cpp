@@ -20,7 +20,8 @@ namespace {
 const QColor kLightYellow(255, 255, 224);
 
 QFont makeFont(const QString& family, double points) {
-  QFont f(family);
+  QFont f;  // the application font unless a family is named
+  if (!family.isEmpty()) f.setFamilies({family, f.family()});
   f.setPointSizeF(points);
   return f;
 }

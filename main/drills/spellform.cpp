@@ -51,7 +51,8 @@ PagePicture* box(QWidget* parent, const char* name, QRect r, const QFont& font, 
 }
 
 QFont makeFont(const QString& family, int points, bool bold = false) {
-  QFont f(family);
+  QFont f;  // the application font unless a family is named
+  if (!family.isEmpty()) f.setFamilies({family, f.family()});
   f.setPointSize(points);
   f.setBold(bold);
   return f;
