@@ -3,6 +3,10 @@
 #include "drillfixture.h"
 #include "main/drills/shootform.h"
 #include "main/drills/shootlogic.h"
+#include "platform/speech.h"
+
+#include <QDir>
+#include <QEnterEvent>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -190,6 +194,54 @@ TEST_F(ShootTest, ModeBoxesExcludeEachOtherAndTheSettingsAreKept) {
   ShootForm again;
   EXPECT_FALSE(again.ckHideword->isChecked());
   EXPECT_TRUE(again.ckNoSound->isChecked());
+}
+
+TEST_F(ShootTest, EffectSoundsOnlyWhileTheyAreOnAndTheMouseSelectsAPlane) {
+  QDir(prog.root()).mkpath(QStringLiteral("sound"));
+  lexor::Pcm pcm;
+  pcm.data.assign(200, 128);
+  const auto bytes = lexor::pcmWavBytes(pcm);
+  for (const char* f : {"fire.wav", "Order.wav", "Miss.wav", "Explode.wav"})
+    ASSERT_TRUE(lexor::test::writeBytes(prog.path(QStringLiteral("sound/") + QLatin1String(f)),
+                                        std::string(bytes.begin(), bytes.end())));
+  makeNumberedBook(4);
+  auto& played = lexor::test::testServices().sound->played;
+  struct Case {
+    bool effectsOff;
+    std::size_t sounds;  // order (mouse), fire, miss
+  } cases[] = {{true, 0}, {false, 3}};
+  for (const Case& c : cases) {
+    ShootForm form;
+    if (c.effectsOff) form.ckEffectSound->click();
+    form.finishWait();
+    played.clear();
+    const int wrong = form.planes().rightPlane == 1 ? 2 : 1;  // not the plane selected at the start
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(form.piExplain[wrong], &enter);  // hovering selects
+    EXPECT_EQ(form.selectedPlane(), wrong);
+    key(form.Text1, Qt::Key_Return);
+    form.finishWait();
+    EXPECT_EQ(form.state(), State::AwaitNext);
+    EXPECT_EQ(played.size(), c.sounds) << c.effectsOff;
+    form.reject();
+  }
+}
+
+TEST_F(ShootTest, WithoutASoundDeviceTheWordIsShownAndTheModeBoxesAreOff) {
+  lexor::test::testServices().sound->hasDevice = false;
+  globals().AudioReady = corvex::vcIfAudioReady();
+  makeNumberedBook(4);
+  ShootForm form;
+  form.show();
+  form.finishWait();
+  QApplication::processEvents();
+  EXPECT_FALSE(form.ckHideword->isChecked());
+  EXPECT_TRUE(form.ckNoSound->isChecked());
+  EXPECT_FALSE(form.ckHideword->isEnabled());
+  EXPECT_FALSE(form.ckNoSound->isEnabled());
+  key(form.Text1, Qt::Key_F2);
+  EXPECT_TRUE(spoken().isEmpty());
+  form.reject();
 }
 
 }  // namespace
