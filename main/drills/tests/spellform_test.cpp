@@ -73,7 +73,7 @@ TEST_F(SpellTest, EnterDuringThePauseOrTheRightSoundCountsNothing) {
   int enters = 0;
   sound.whileWaiting = [&] {
     ++enters;
-    form.teWord->setText(QStringLiteral("word0000"));
+    form.teWord->setText(QStringLiteral("zzz"));
     key(form.teWord, Qt::Key_Return);
   };
   type(form.teWord, QStringLiteral("word0000"));
@@ -82,8 +82,12 @@ TEST_F(SpellTest, EnterDuringThePauseOrTheRightSoundCountsNothing) {
   ASSERT_EQ(form.state(), State::Pausing);
   type(form.teWord, QStringLiteral("word0000"));  // the box still holds the answer
   key(form.teWord, Qt::Key_Return);
+  type(form.teWord, QStringLiteral("zzz"));
+  EXPECT_EQ(form.state(), State::Pausing);
   EXPECT_EQ(form.currentWord(), "word0000");
   EXPECT_EQ(form.offset(), 0);
+  EXPECT_TRUE(form.drillScore().isRight(0));  // no second answer counted
+  EXPECT_TRUE(wrongWords().empty());
   form.finishPause();
   EXPECT_EQ(form.currentWord(), "word0001");  // exactly one word on
   EXPECT_EQ(form.state(), State::Asking);
