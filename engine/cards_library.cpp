@@ -67,6 +67,10 @@ int vcDumpCardTrash() {
     set.add(boxPath(box), std::move(out));
   }
   set.add(coll::pathOf(QStringLiteral("card.lib")), std::move(newLib));
+  // The trash's ids point into the old library: it is emptied in the same
+  // replacement, so no trash card can ever read a record of the new one.
+  lexor::Bytes emptyTrash(kCardBoxHeader, 0);
+  set.add(boxPath(kTrashBox), std::move(emptyTrash));
   vcCloseCardLib();
   const bool ok = set.commit();
   vcOpenCardLib();

@@ -4,6 +4,7 @@
 #include "main/learning/learningcommands.h"
 #include "main/notebooks/notebookscommands.h"
 #include "main/review/reviewcommands.h"
+#include "main/review/reviewdatecommands.h"
 #include "main/roots/rootscommands.h"
 #include "main/shell/startprogram.h"
 #include "platform/sounddevices.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   lexor::installSystemSound();
   lexmain::registerLearningCommands();
   lexmain::registerReviewCommands();
+  lexmain::registerReviewDateCommands();
   lexmain::registerCardsCommands();
   lexmain::registerNotebooksCommands();
   lexmain::registerDrillsCommands();

@@ -140,7 +140,7 @@ TEST_F(CardsTest, TrashDumpRenumbersBoxByBox) {
   EXPECT_EQ(get("card0"), box(1, {1, 13}));
   EXPECT_EQ(get("card5"), box(0, {21}));
   EXPECT_EQ(get("card7"), box(4, {}));
-  EXPECT_EQ(get("card8"), box(0, {b})) << "the caller empties the trash";
+  EXPECT_EQ(get("card8"), box(0, {})) << "the trash is emptied with the library";
   EXPECT_TRUE(cardLibIsOpen());
   EXPECT_EQ(readCardLib(21, 4), "dddd") << "the read handle sees the new library";
 

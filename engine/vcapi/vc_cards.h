@@ -33,10 +33,11 @@ int vcAppendCardFile(int box, std::span<const std::int32_t> ids);
 int vcDragIntoCardBox(int box, std::int32_t wordPos);
 // The same for several words, each card cut after its meaning; 0, or -3.
 int vcBatMakeCards(int box, std::span<const std::int32_t> wordPositions);
-// Rebuilds card.lib from boxes 0 to 7 with ids renumbered from 1; the cards only
-// in the trash disappear. All new files are written before any is renamed in:
-// 0, or -3 with every old file unchanged. The card library is open afterwards.
-// The caller then empties the trash with vcCreateACardFile(kTrashBox).
+// Rebuilds card.lib from boxes 0 to 7 with ids renumbered from 1 and empties the
+// trash with it; the cards only in the trash disappear. All new files are
+// written before any is renamed in: 0, or -3 with every old file unchanged; -1
+// (nothing changed) when a box is missing or damaged. The card library is open
+// afterwards.
 int vcDumpCardTrash();
 // Card-library read handle for the card window, the getters and the search.
 int vcOpenCardLib();

@@ -159,6 +159,9 @@ struct LexorGlobals {
   std::int32_t RenameNotebookIndex = 0;
   std::int32_t DeleteMode = 0;
   std::int32_t DeletePageCount = 0;
+
+  // ---- drills
+  std::int32_t DrillWordPos = 0;  // list position of the word a drill asks
 };
 
 // The one block of the process.

@@ -1,0 +1,92 @@
+#include "gdsimport.h"
+
+#include "platform/files.h"
+#include "platform/paths.h"
+
+#include <QFile>
+#include <array>
+
+namespace gdsimport {
+
+const GdsLayout& layoutForPath(std::string_view path) {
+  const bool gds = path.find(".gds") != std::string_view::npos || path.find(".GDS") != std::string_view::npos;
+  return gds ? kGdsLayout : kDefaultLayout;
+}
+
+int IsTrimChar(unsigned char byte) {
+  switch (byte) {
+    case 9: case 10: case 13: case 26: case ' ':
+      return 1;
+    default:
+      return byte >= '0' && byte <= '9' ? 1 : 0;
+  }
+}
+
+std::string_view TrimFieldEnd(std::string_view text) {
+  std::size_t len = text.size();
+  while (len > 1 && IsTrimChar(static_cast<unsigned char>(text[len - 1]))) --len;
+  return text.substr(0, len);
+}
+
+std::string_view StripLeadingStars(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == '*') ++i;
+  return text.substr(i);
+}
+
+std::string_view fieldText(std::string_view raw) {
+  return StripLeadingStars(TrimFieldEnd(raw.substr(0, raw.find('\0'))));
+}
+
+namespace {
+
+// Output gathered in a block and handed to the save helper a block at a time.
+class LineWriter {
+ public:
+  explicit LineWriter(lexor::AtomicFile& file) : m_file(file) { m_block.reserve(kBlock + 128); }
+  void line(std::string_view text) {
+    m_block.append(text);
+    m_block.append("\r\n");
+    if (m_block.size() >= kBlock) flush();
+  }
+  bool flush() {
+    if (!m_block.empty() && !m_file.write(m_block)) m_ok = false;
+    m_block.clear();
+    return m_ok;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 64 * 1024;
+  lexor::AtomicFile& m_file;
+  std::string m_block;
+  bool m_ok = true;
+};
+
+}  // namespace
+
+int ConvertPgyToTxt(std::string_view inPath, std::string_view outPath) {
+  QFile in(lexor::resolveGbkPath(inPath));
+  if (!in.open(QIODevice::ReadOnly)) return -1;
+  lexor::AtomicFile out(lexor::resolveGbkPath(outPath));
+  if (!out.open()) return -1;
+
+  const GdsLayout& layout = layoutForPath(inPath);
+  if (!in.seek(static_cast<qint64>(layout.header))) return out.commit() ? 0 : -3;
+  LineWriter writer(out);
+  std::array<char, kLargestField + 1> field{};  // one field at a time, on this call's stack
+  auto readField = [&](std::size_t size) {
+    return in.read(field.data(), static_cast<qint64>(size)) == static_cast<qint64>(size);
+  };
+  for (;;) {
+    if (!readField(layout.wordBytes)) break;
+    writer.line(fieldText(std::string_view(field.data(), layout.wordBytes)));
+    if (!readField(layout.skipBytes) || !readField(layout.explainBytes)) break;
+    writer.line(fieldText(std::string_view(field.data(), layout.explainBytes)));
+  }
+  if (!writer.flush() || !out.commit()) return -3;
+  return 0;
+}
+
+void vcLoadGdsimport() {}
+
+}  // namespace gdsimport

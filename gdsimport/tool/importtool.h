@@ -1,0 +1,41 @@
+#pragma once
+// The import tool's work without its window: finding the user, opening the
+// dictionaries, and one import of a word file into a user book.
+#include <QString>
+
+namespace gdstool {
+
+inline constexpr char kCaption[] = "词库导入工具（适用于《澄心记2003》)";
+inline constexpr char kNoUserStored[] = "230026";
+inline constexpr char kMsgDictError[] = "词典文件打开错误。";
+inline constexpr char kMsgNoUser[] = "您应该先在《澄心记》中登记一个用户名，然后才能用本工具。";
+inline constexpr char kMsgNoFile[] = "您还没有指定要导入的文件.";
+inline constexpr char kMsgNoTitle[] = "您还没有指定书名.";
+inline constexpr char kMsgFailed[] = "词库导入失败";
+inline constexpr char kMsgDone[] = "词库导入成功";
+inline constexpr char kTextFile[] = "tmp.txt";
+
+// The user folder <name>.ile in `folder` for the name the settings store
+// holds: trailing blanks removed, the name validated, letter case ignored.
+// Only a folder counts; a file of that name does not. Empty when none.
+QString findUserFolder(const QString& folder, const QString& storedName);
+
+enum class StartOutcome { Ready, NoDictionaries, NoUser };
+
+// The start procedure up to the window: the program folder becomes current,
+// the dictionaries are opened, the converter and the engine loaded, the user
+// found and the user folder made current. A failure has shown its message.
+StartOutcome startTool(QString* userDir = nullptr);
+// Closes the dictionaries at the end of the run.
+void finishTool();
+
+// One import (the user folder is current): checks the file name and the
+// title, asks before an existing user book of that title is replaced, turns
+// the file into tmp.txt and that into the book zj<title>, shows the outcome
+// and removes tmp.txt. True when the book was made.
+bool importWordFile(const QString& fileName, const QString& title);
+
+// The help page about word libraries, opened in place of a download site.
+QString wordLibraryHelpPage();
+
+}  // namespace gdstool

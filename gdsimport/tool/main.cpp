@@ -1,0 +1,19 @@
+// Gdsimport: wires the real services, runs the start procedure and the window.
+#include "gdsimport/tool/importtool.h"
+#include "gdsimport/tool/mainform.h"
+#include "platform/widgets/widgetservices.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  app.setApplicationDisplayName(QString::fromUtf8(gdstool::kCaption));
+  lexor::installWidgetServices();
+  if (gdstool::startTool() != gdstool::StartOutcome::Ready) return 0;
+  {
+    gdstool::MainForm form;
+    form.exec();
+  }
+  gdstool::finishTool();
+  return 0;
+}

@@ -1,0 +1,180 @@
+// The import tool end to end on a small word file and a fixture dictionary:
+// start-up, the new book, tmp.txt, note12, titles, replacing a book.
+#include "engine/fixtures/bookfixture.h"
+#include "gdsimport/lib/tests/gdsfile.h"
+#include "gdsimport/tool/importtool.h"
+#include "gdsimport/tool/mainform.h"
+#include "common/dictwriter.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
+#include "platform/testsupport/testservices.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using corvex::fixtures::gbk;
+using lexor::test::readBytes;
+using lexor::test::testServices;
+using lexor::test::writeBytes;
+
+class ImportTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writeDictionaries();
+    ASSERT_TRUE(QDir(prog.root()).mkpath(QStringLiteral("tester.ile")));
+    lexor::settings().set(QStringLiteral("lexor2003"), QStringLiteral("User"), QStringLiteral("name"),
+                          QStringLiteral("tester"));
+  }
+  void TearDown() override { gdstool::finishTool(); }
+
+  void writeDictionaries() {
+    std::vector<ktcomm::DictEntry> words(2);
+    words[0].headword = "apple";
+    words[0].phonetics = "ap";
+    words[0].sections[ktcomm::SectionMeaning] = {gbk("苹果")};
+    words[1].headword = "bow";
+    words[1].phonetics = "bau";
+    words[1].sections[ktcomm::SectionMeaning] = {gbk("弓")};
+    ASSERT_TRUE(ktcomm::writeDictionary(ktcomm::DictKind::Word, words, prog.path("dictlib/mivoec.idx"),
+                                        prog.path("dictlib/mivoec.lib")));
+    std::vector<ktcomm::DictEntry> phrases(1);
+    phrases[0].headword = "give up";
+    phrases[0].sections[ktcomm::SectionMeaning] = {gbk("放弃")};
+    ASSERT_TRUE(ktcomm::writeDictionary(ktcomm::DictKind::Phrase, phrases, prog.path("dictlib/mivoexp.idx"),
+                                        prog.path("dictlib/mivoexp.lib")));
+  }
+
+  // A word file of three records beside the program folder.
+  QString wordFile() {
+    const QString path = prog.path("words.gds");
+    writeBytes(path, gdsimport::test::wordFile(gdsimport::kGdsLayout, {{"apple  1", "", gbk("苹果 12")},
+                                                                       {"**bow2", "", gbk("鞠躬")},
+                                                                       {"zebra", "", gbk("斑马")}}));
+    return path;
+  }
+  std::string book(const std::string& title, const char* ext = "") {
+    return readBytes(lexor::resolveGbkPath(std::string("../bdclib/zj") + gbk(title) + ext));
+  }
+
+  corvex::fixtures::ProgramFolder prog{QStringLiteral("other")};
+};
+
+TEST_F(ImportTool, ImportsAWordFileIntoAUserBookAndLeavesNote12Alone) {
+  QString userDir;
+  ASSERT_EQ(gdstool::startTool(&userDir), gdstool::StartOutcome::Ready);
+  EXPECT_EQ(QDir(userDir).dirName(), QStringLiteral("tester.ile"));
+  const std::string note12 = "$wrong[]x$";
+  writeBytes("note12.lib", note12);
+  writeBytes("note12", std::string(4, '\0'));
+
+  EXPECT_TRUE(gdstool::importWordFile(wordFile(), QStringLiteral("  我的书  ")));
+  EXPECT_EQ(testServices().messages->texts(), QStringList{QStringLiteral("词库导入成功")});
+  const std::string lib = book("我的书", ".lib");
+  EXPECT_NE(lib.find("$apple[ap]"), std::string::npos) << lib;
+  EXPECT_NE(lib.find("$bow[bau]"), std::string::npos) << lib;
+  EXPECT_NE(lib.find("$zebra[]" + gbk("斑马")), std::string::npos) << "a word the dictionary lacks keeps the file's explanation";
+  EXPECT_EQ(book("我的书").size(), 12u) << "three positions in the index";
+  EXPECT_FALSE(QFile::exists(QStringLiteral("tmp.txt")));
+  EXPECT_EQ(readBytes("note12.lib"), note12);
+  EXPECT_EQ(readBytes("note12"), std::string(4, '\0'));
+}
+
+TEST_F(ImportTool, RefusesMissingInputAndHostileTitles) {
+  ASSERT_EQ(gdstool::startTool(), gdstool::StartOutcome::Ready);
+  const QString file = wordFile();
+  const QStringList before = QDir(prog.bookFolder()).entryList(QDir::Files);
+  struct Case {
+    QString file, title, message;
+  };
+  const Case cases[] = {
+      {QStringLiteral("  "), QStringLiteral("书"), QStringLiteral("您还没有指定要导入的文件.")},
+      {file, QStringLiteral("   "), QStringLiteral("您还没有指定书名.")},
+      {file, QStringLiteral("../../evil"), QString()},
+      {file, QStringLiteral("a\\b"), QString()},
+      {file, QStringLiteral(".."), QString()},
+      {file, QStringLiteral("*"), QString()},
+      {file, QStringLiteral("abcdefghijklmnopqrstuvwxyz"), QString()},
+      {prog.path("missing.gds"), QStringLiteral("书"), QStringLiteral("词库导入失败")},
+  };
+  for (const Case& c : cases) {
+    testServices().messages->shown.clear();
+    EXPECT_FALSE(gdstool::importWordFile(c.file, c.title)) << c.title.toStdString();
+    ASSERT_EQ(testServices().messages->shown.size(), 1u) << c.title.toStdString();
+    if (!c.message.isEmpty()) EXPECT_EQ(testServices().messages->texts().front(), c.message);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("tmp.txt")));
+  }
+  EXPECT_EQ(QDir(prog.bookFolder()).entryList(QDir::Files), before) << "no book file was made";
+  EXPECT_FALSE(QFile::exists(prog.path("evil")));
+}
+
+TEST_F(ImportTool, ReplacesAnExistingBookOnlyAfterAYes) {
+  ASSERT_EQ(gdstool::startTool(), gdstool::StartOutcome::Ready);
+  writeBytes(lexor::resolveGbkPath("../bdclib/zjmine.lib"), "$old[]x$");
+  writeBytes(lexor::resolveGbkPath("../bdclib/zjmine"), std::string(4, '\0'));
+  testServices().messages->answers = {lexor::MsgAnswer::No};
+  EXPECT_FALSE(gdstool::importWordFile(wordFile(), QStringLiteral("mine")));
+  EXPECT_EQ(book("mine", ".lib"), "$old[]x$");
+  EXPECT_EQ(testServices().messages->shown.at(0).buttons, lexor::MsgButtons::YesNo);
+
+  testServices().messages->answers = {lexor::MsgAnswer::Yes};
+  EXPECT_TRUE(gdstool::importWordFile(wordFile(), QStringLiteral("MINE")))
+      << "the title matches the book regardless of letter case";
+  EXPECT_NE(book("mine", ".lib").find("apple"), std::string::npos);
+  EXPECT_EQ(testServices().messages->texts().back(), QStringLiteral("词库导入成功"));
+}
+
+TEST_F(ImportTool, StartFindsTheUserFolderOnly) {
+  struct Case {
+    const char* stored;  // nullptr: no name stored
+    bool found;
+  };
+  QFile(prog.path("bob.ile")).open(QIODevice::WriteOnly);  // a file, not a user folder
+  const Case cases[] = {{"tester", true}, {"TESTER  ", true}, {nullptr, false},
+                        {"bob", false},   {"../tester", false}, {"230026", false}};
+  for (const Case& c : cases) {
+    lexor::test::installTestServices();
+    if (c.stored)
+      lexor::settings().set(QStringLiteral("lexor2003"), QStringLiteral("user"), QStringLiteral("name"),
+                            QString::fromLatin1(c.stored));
+    const gdstool::StartOutcome r = gdstool::startTool();
+    EXPECT_EQ(r, c.found ? gdstool::StartOutcome::Ready : gdstool::StartOutcome::NoUser) << c.stored;
+    if (!c.found)
+      EXPECT_EQ(testServices().messages->texts(),
+                QStringList{QStringLiteral("您应该先在《澄心记》中登记一个用户名，然后才能用本工具。")});
+    gdstool::finishTool();
+  }
+  QFile::remove(prog.path("dictlib/mivoexp.lib"));
+  lexor::test::installTestServices();
+  EXPECT_EQ(gdstool::startTool(), gdstool::StartOutcome::NoDictionaries);
+  EXPECT_EQ(testServices().messages->texts(), QStringList{QStringLiteral("词典文件打开错误。")});
+}
+
+TEST_F(ImportTool, WindowBrowsesImportsAndOpensTheHelpPage) {
+  ASSERT_EQ(gdstool::startTool(), gdstool::StartOutcome::Ready);
+  const QString here = QDir::currentPath();
+  gdstool::MainForm form;
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("词库导入工具（适用于《澄心记2003》)"));
+  form.teFileName->setText(QStringLiteral("kept.gds"));
+  testServices().dialogs->fileNames = {QString()};  // cancelled
+  form.btBrowse->click();
+  EXPECT_EQ(form.teFileName->text(), QStringLiteral("kept.gds"));
+  testServices().dialogs->fileNames = {wordFile()};
+  form.btBrowse->click();
+  EXPECT_EQ(form.teFileName->text(), wordFile());
+  EXPECT_EQ(QDir::currentPath(), here);
+  form.teBookName->setText(QStringLiteral("窗口"));
+  form.btImport->click();
+  EXPECT_EQ(testServices().messages->texts(), QStringList{QStringLiteral("词库导入成功")});
+  form.btDownloadPgy->click();
+  ASSERT_EQ(testServices().opener->opened.size(), 1);
+  EXPECT_TRUE(testServices().opener->opened[0].contains(QStringLiteral("lexor2003help.htm")));
+  EXPECT_TRUE(testServices().opener->opened[0].endsWith(QStringLiteral("#wordlibrary")));
+}
+
+}  // namespace

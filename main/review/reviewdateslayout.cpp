@@ -1,0 +1,144 @@
+// The controls of the review-date dialog and where they stand.
+#include "selectdateform.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace lexmain {
+namespace {
+
+constexpr char kDateHeading[] = "初记日期       页数       已复习次数";
+constexpr char kMissedHeading[] = "初记日期        页数           未按时进行的复习";
+
+template <typename T>
+T* named(T* w, const QString& name) {
+  w->setObjectName(name);
+  return w;
+}
+
+QPushButton* button(QWidget* parent, const char* caption, const char* name, QRect at) {
+  auto* b = named(new QPushButton(QString::fromUtf8(caption), parent), QString::fromLatin1(name));
+  b->setGeometry(at);
+  // No button of this dialog takes Enter: only a click confirms a review.
+  b->setAutoDefault(false);
+  b->setDefault(false);
+  return b;
+}
+
+QLabel* label(QWidget* parent, const QString& text, QRect at, const char* name = nullptr) {
+  auto* l = new QLabel(text, parent);
+  if (name) l->setObjectName(QString::fromLatin1(name));
+  l->setGeometry(at);
+  return l;
+}
+
+QListWidget* list(QWidget* parent, const char* name, QRect at, bool multi) {
+  auto* l = named(new QListWidget(parent), QString::fromLatin1(name));
+  l->setGeometry(at);
+  l->setFont(QFont(QStringLiteral("Arial"), 9));
+  l->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  return l;
+}
+
+QToolButton* arrow(QWidget* parent, const char* name, Qt::ArrowType type, QRect at) {
+  auto* b = named(new QToolButton(parent), QString::fromLatin1(name));
+  b->setArrowType(type);
+  b->setGeometry(at);
+  return b;
+}
+
+QGroupBox* frame(QWidget* parent, const char* caption, const char* name, QRect at) {
+  auto* f = named(new QGroupBox(QString::fromUtf8(caption), parent), QString::fromLatin1(name));
+  f->setGeometry(at);
+  return f;
+}
+
+}  // namespace
+
+void SelectDateForm::buildLayout() {
+  setObjectName(QStringLiteral("SelectDateForm"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(777, 548);
+  const QString heading = QString::fromUtf8(kDateHeading);
+
+  frRecord = frame(this, "1.您的初记情况记录", "frRecord", {8, 6, 244, 312});
+  pnYear = label(frRecord, QString(), {10, 22, 70, 22}, "pnYear");
+  pnYear->setFrameShape(QFrame::Panel);
+  pnYear->setFrameShadow(QFrame::Sunken);
+  UdYearUp = arrow(frRecord, "UdYear(up)", Qt::UpArrow, {80, 22, 16, 11});
+  UdYearDown = arrow(frRecord, "UdYear(down)", Qt::DownArrow, {80, 33, 16, 11});
+  pnMonth = label(frRecord, QString(), {112, 22, 56, 22}, "pnMonth");
+  pnMonth->setFrameShape(QFrame::Panel);
+  pnMonth->setFrameShadow(QFrame::Sunken);
+  udMonthUp = arrow(frRecord, "udMonth(up)", Qt::UpArrow, {168, 22, 16, 11});
+  udMonthDown = arrow(frRecord, "udMonth(down)", Qt::DownArrow, {168, 33, 16, 11});
+  label(frRecord, heading, {10, 50, 230, 18});
+  lsSrcDate = list(frRecord, "lsSrcDate", {10, 68, 224, 204}, true);
+  btAdd = button(frRecord, "添 加", "btAdd", {150, 278, 84, 26});
+
+  frRecommend = frame(this, "2.以下单词今天处于遗忘临界日，建议复习", "frRecommend", {8, 322, 244, 196});
+  label(frRecommend, heading, {10, 22, 230, 18});
+  lsRecommend = list(frRecommend, "lsRecommend", {10, 40, 224, 112}, true);
+  lbTotalRecommend = label(frRecommend, QString(), {10, 162, 70, 20}, "lbTotalRecommend");
+  btAddRecommend = button(frRecommend, "添加", "btAddRecommend", {84, 158, 70, 26});
+  btAddAllRecommend = button(frRecommend, "全部添加", "btAddAllRecommend", {160, 158, 74, 26});
+
+  frMissing = frame(this, "3.以下单词未能按计划及时进行复习，建议今天补上", "frMissing", {258, 6, 408, 188});
+  label(frMissing, QString::fromUtf8(kMissedHeading), {10, 22, 390, 18});
+  lsMissing = list(frMissing, "lsMissing", {10, 40, 388, 108}, true);
+  lbTotalMissing = label(frMissing, QString(), {10, 156, 90, 20}, "lbTotalMissing");
+  btAddMissing = button(frMissing, "添加", "btAddMissing", {246, 154, 70, 26});
+  btAddAllMissing = button(frMissing, "全部添加", "btAddAllMissing", {322, 154, 76, 26});
+
+  frToday = frame(this, "我今天要复习的单词", "frToday", {258, 200, 256, 318});
+  label(frToday, heading, {10, 22, 236, 18});
+  lsDestDate = list(frToday, "lsDestDate", {10, 40, 236, 210}, false);
+  pnSelectedPages = label(frToday, QString(), {10, 256, 236, 20}, "pnSelectedPages");
+  btRemove = button(frToday, "删除", "btRemove", {10, 282, 110, 26});
+  btClear = button(frToday, "清空", "btClear", {136, 282, 110, 26});
+
+  frPreviewDate = frame(this, "", "frPreviewDate", {520, 196, 250, 322});
+  lbThisDay = label(frPreviewDate, QStringLiteral("   在这一天初记了以下单词："), {8, 18, 236, 18}, "lbThisDay");
+  lsPreview = list(frPreviewDate, "lsPreview", {8, 38, 236, 118}, false);
+  QPalette grey = lsPreview->palette();
+  grey.setColor(QPalette::Base, palette().color(QPalette::Button));
+  lsPreview->setPalette(grey);
+  lbForgetDays = label(frPreviewDate, QStringLiteral("    您应该在以下的遗忘临界日复习这些单词："), {4, 160, 242, 18},
+                       "lbForgetDays");
+  for (int j = 0; j < 7; ++j)
+    lbForgetDay[j] = label(frPreviewDate, QString(), {24, 180 + 17 * j, 200, 17},
+                           QStringLiteral("lbForgetDay(%1)").arg(j).toLatin1().constData());
+  auto* green = label(frPreviewDate, QString(), {24, 302, 10, 10});
+  green->setStyleSheet(QStringLiteral("background-color: #00c000;"));
+  label(frPreviewDate, QStringLiteral("实际复习日期"), {38, 298, 80, 18});
+  auto* red = label(frPreviewDate, QString(), {128, 302, 10, 10});
+  red->setStyleSheet(QStringLiteral("background-color: #800000;"));
+  label(frPreviewDate, QStringLiteral("遗忘临界日"), {142, 298, 80, 18});
+
+  btOk = button(this, "开始复习", "btOk", {676, 14, 92, 30});
+  btHelp = button(this, "使用说明", "btHelp", {676, 54, 92, 30});
+  btCancel = button(this, "取  消", "btCancel", {676, 94, 92, 30});
+  btRecommend = button(this, "按建议复习", "btRecommend", {676, 134, 92, 26});
+  btRecommend->hide();
+  btReviewAll = button(this, "全部复习", "btReviewAll", {676, 164, 92, 26});
+  btReviewAll->hide();
+  ckAllDays = named(new QCheckBox(QStringLiteral("所有学过的单词都复习"), this), QStringLiteral("ckAllDays"));
+  ckAllDays->setGeometry(520, 170, 150, 20);
+  ckAllDays->hide();
+  lbHelp = label(this,
+                 QStringLiteral("   在各个列表框里选中一些项目，然后按边上的 “添加” 按钮将选中的项目添加到 “我今天要复习的单词” "
+                                "列表框中。“我今天要复习的单词” 列表框里的内容就是您今天想要复习的内容"),
+                 {8, 520, 762, 28}, "lbHelp");
+  lbHelp->setWordWrap(true);
+
+  timerBlink = new QTimer(this);
+  timerBlink->setObjectName(QStringLiteral("timerBlink"));
+  timerBlink->setInterval(150);
+}
+
+}  // namespace lexmain

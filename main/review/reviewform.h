@@ -1,0 +1,192 @@
+#pragma once
+// ReviewForm: the review window. It works through the review list seven
+// words a page: main and temporary degrees, meaning recall, the current word
+// with its details and note, deletion marks in a user notebook, and the save
+// of the degrees (or the rebuild of the notebook) when it returns or closes.
+//
+// The opener sets the inputs in globals() (CurBookFile, ReviewNoteBookFlag,
+// ReviewingWrongWords, ReviewPages or the roots, ...) and presets FormLoadOk
+// 0; the constructor is the load and sets FormLoadOk 1 when the book's files
+// were read. The list rules are in reviewlist.h, the key table in
+// reviewkeys.h, the save decisions in reviewsave.h.
+#include "main/learning/pageformwidgets.h"
+#include "main/review/reviewkeys.h"
+#include "main/review/reviewlist.h"
+#include "main/review/reviewsave.h"
+
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QScrollBar;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+
+namespace lexmain {
+
+class WordDetailPanel;
+
+class ReviewForm final : public QDialog {
+  Q_OBJECT
+ public:
+  explicit ReviewForm(QWidget* parent = nullptr);  // the load
+  ~ReviewForm() override;
+
+  bool loaded() const { return m_loaded; }
+  // Toolbar keys whose commands this window runs; the others stay disabled.
+  static bool hasCommand(const QString& key);
+
+  // ---- the list (reviewlist.h holds the rules)
+  void BuildReviewList();
+  void ToResort(int nSeq);
+  void MakeCardsFromList();
+  void lsDegreeMin_Click();
+  void lsDegreeMax_Click();
+  void lsTmp_Click();
+  ReviewRanges ranges() const { return m_ranges; }
+
+  // ---- pages, keys and degrees
+  void DisplayReviewPage();
+  void SetSearchedWordToCurrent();
+  bool FormKeyDown(int vk);  // true when the key was consumed
+  void RaiseRowDegree(int row);
+  void LowerRowDegree(int row);
+  void SetCurrentRowDegree(int row, int degree);
+  void ChooseDegreeByMenu(int row, bool temporary);
+  void ToggleThinkMean();
+  void SetUppercase(bool pressed);
+  void piWord_MouseDown(int row, int button, int x);
+  void piMean_MouseDown(int row, int button);
+  void piMean_MouseUp(int button);
+  void Picture1_MouseDown(int row, int button);
+  void pnDegree_Click(int row);
+  void pnTmpDegree_Click(int row);
+  void hsPage_Change();
+  void ToolbarReview_ButtonClick(const QString& key);
+  void ToolbarReview_ButtonMenuClick(const QString& key);
+
+  // ---- deletion, saving, closing
+  void MarkCurrentWord();
+  void MarkCurrentPage();
+  void SelectDeleteWords();
+  void SaveReview();
+  void ReturnFromReview();
+  // Saves the note box on the word it was written for; every command that
+  // opens another window calls it first.
+  void SaveNote();
+
+  // The degree pop-up; tests replace it. The chosen degree or -1.
+  std::function<int(QMenu&)> degreeMenuRunner;
+
+  // ---- controls
+  QMenuBar* menuBar = nullptr;
+  QMenu* muOther = nullptr;
+  QMenu* muDegree = nullptr;
+  QMenu* muDeleteWord = nullptr;
+  QToolBar* ToolbarReview = nullptr;
+  QAction* toolButton(const QString& key) const;
+  QAction* menuItem(const QString& name) const;
+  std::array<PagePicture*, 7> piWord{};
+  std::array<PagePicture*, 7> piMean{};
+  std::array<PagePanel*, 7> pnDegree{};
+  std::array<PagePanel*, 7> pnTmpDegree{};
+  std::array<PagePicture*, 7> Picture1{};
+  QScrollBar* hsPage = nullptr;
+  QFrame* pnCurWord = nullptr;
+  PagePicture* piCurWord = nullptr;
+  PagePicture* piCurMean = nullptr;
+  PagePicture* piCurPron = nullptr;
+  PagePicture* piLongMean = nullptr;
+  QFrame* piDegree = nullptr;
+  QComboBox* lsDegreeMin = nullptr;
+  QComboBox* lsDegreeMax = nullptr;
+  QComboBox* lsTmpMin = nullptr;
+  QComboBox* lsTmpMax = nullptr;
+  QPushButton* btSetRangeOk = nullptr;
+  QCheckBox* ckAutoHide = nullptr;
+  WordDetailPanel* detail = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  QTimer* TimerHint = nullptr;
+  QString statusText(int panel) const;  // panels 1 to 5
+  QColor wordColour(int row) const;
+  QColor degreeColour(int degree) const;
+
+  // ---- window state
+  std::vector<std::int32_t> TmpDegrees;   // 100 + word number
+  std::vector<std::int32_t> DeleteMarks;  // word number
+  int DeletionsPending = 0;
+  int NotebookWordCount = 0;
+  int Returning = 0;
+  std::vector<int> MeaningShown;  // list place
+  int ThinkMeanOn = 0;
+  int ChosenDegree = -1;
+  int DegreeMenuOpen = 0;
+  std::array<int, 7> MeanWidth{};
+  int CurRow = 0;
+  int LastRow = 0;
+  int DetailKind = 1;
+  int RangeUpdating = 0;
+  QString CurWordText;
+  int LongMeanPos = -1;
+  SaveOutcome saveOutcome() const { return m_saveOutcome; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ public slots:
+  void reject() override;
+
+ private:
+  void buildWindow();
+  void buildMenus();
+  void buildToolbar();
+  void buildRangePanel();
+  bool Form_Load();
+  void FormUnload();
+  void setStatusText(int panel, const QString& text);
+  void setRanges(const ReviewRanges& r);
+  void showPage(int page);
+  int wordAt(int row) const;  // word number of the row, -1 for an empty row
+  bool rowFilled(int row) const;
+  void paintRowDegree(int row, int degree);
+  void repaintRow(int row);
+  void repaintCurrent();
+  void paintWord(int row, QPainter& p);
+  void paintMean(int row, QPainter& p);
+  void paintPron(int row, QPainter& p);
+  int measureMeaning(int pos) const;
+  void stepDetailTab();
+  void markRow(int row);
+  int wordCount() const;  // words with both an index entry and a tag
+  std::string englishWord(int pos) const;
+
+  ReviewKind m_kind;
+  ReviewSource m_source;
+  ReviewRanges m_ranges;
+  SaveOutcome m_saveOutcome = SaveOutcome::NotSaved;
+  int m_removed = 0;
+  int m_openerWordCount = 0;
+  std::array<int, 7> m_offset{};
+  QWidget* m_client = nullptr;
+  QWidget* m_leftPane = nullptr;
+  QWidget* m_lowerArea = nullptr;
+  std::array<QLabel*, 5> m_status{};
+  bool m_loaded = false;
+  bool m_unloaded = false;
+  bool m_hidMain = false;
+};
+
+}  // namespace lexmain

@@ -1,0 +1,358 @@
+// The controls of the review window, placed as the window was designed
+// (twips divided by 15).
+#include "main/learning/worddetailpanel.h"
+#include "main/review/reviewform.h"
+#include "main/shell/areacommands.h"
+#include "main/shell/cmlexorcommon.h"
+#include "main/shell/lexorwordfont.h"
+#include "engine/vcapi/vcapi.h"
+#include "main/shell/lexorglobals.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lexmain {
+namespace {
+const QColor kBack(0xE0, 0xE0, 0xE0);
+
+void setBack(QWidget* w, const QColor& back, const QColor& text = Qt::black) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, back);
+  p.setColor(QPalette::WindowText, text);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+QLabel* label(QWidget* parent, const QString& text, const QRect& at) {
+  auto* l = new QLabel(text, parent);
+  l->setGeometry(at);
+  return l;
+}
+}  // namespace
+
+void ReviewForm::buildWindow() {
+  setFixedSize(794, 560);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  buildMenus();
+  layout->setMenuBar(menuBar);
+  m_client = new QWidget(this);
+  m_client->setObjectName(QStringLiteral("client"));
+  setBack(m_client, kBack);
+  layout->addWidget(m_client, 1);
+  buildToolbar();
+
+  QFont wordFont(QStringLiteral("MS Sans Serif"));
+  wordFont.setPixelSize(16);
+  wordFont.setBold(true);
+  QFont meanFont(QStringLiteral("宋体"));
+  meanFont.setPixelSize(16);
+  QFont digitFont(QStringLiteral("Arial"));
+  digitFont.setPixelSize(15);
+  digitFont.setBold(true);
+  for (int row = 0; row < kReviewRows; ++row) {
+    const int top = (990 + 360 * row) / 15;
+    piWord[row] = new PagePicture(m_client, QStringLiteral("piWord(%1)").arg(row));
+    piWord[row]->setGeometry(190, top, 180, 26);
+    piWord[row]->setFont(wordFont);
+    piMean[row] = new PagePicture(m_client, QStringLiteral("piMean(%1)").arg(row));
+    piMean[row]->setGeometry(374, top, 228, 26);
+    piMean[row]->setFont(meanFont);
+    pnDegree[row] = new PagePanel(m_client, QStringLiteral("pnDegree(%1)").arg(row));
+    pnDegree[row]->setGeometry(606, top, 16, 23);
+    pnDegree[row]->setFont(digitFont);
+    pnTmpDegree[row] = new PagePanel(m_client, QStringLiteral("pnTmpDegree(%1)").arg(row));
+    pnTmpDegree[row]->setGeometry(624, top, 16, 23);
+    Picture1[row] = new PagePicture(m_client, QStringLiteral("Picture1(%1)").arg(row));
+    Picture1[row]->setGeometry(644, top, 128, 26);
+    Picture1[row]->setFont(meanFont);
+    Picture1[row]->setFocusPolicy(Qt::StrongFocus);
+    // A click on a row takes the focus from the note box, so the keys that
+    // follow change degrees instead of landing in a note.
+    for (QWidget* w : {static_cast<QWidget*>(piWord[row]), static_cast<QWidget*>(piMean[row]),
+                       static_cast<QWidget*>(pnDegree[row]), static_cast<QWidget*>(pnTmpDegree[row])})
+      w->setFocusPolicy(Qt::ClickFocus);
+    for (QWidget* w : {static_cast<QWidget*>(piWord[row]), static_cast<QWidget*>(piMean[row]),
+                       static_cast<QWidget*>(Picture1[row]), static_cast<QWidget*>(pnDegree[row]),
+                       static_cast<QWidget*>(pnTmpDegree[row])})
+      setBack(w, kBack);
+    pnTmpDegree[row]->setStyleSheet(QStringLiteral("color: #606060;"));
+    piWord[row]->onPaint = [this, row](QPainter& p) { paintWord(row, p); };
+    piMean[row]->onPaint = [this, row](QPainter& p) { paintMean(row, p); };
+    Picture1[row]->onPaint = [this, row](QPainter& p) { paintPron(row, p); };
+    piWord[row]->onMouseDown = [this, row](int b, int x, int) { piWord_MouseDown(row, b, std::max(x, 0)); };
+    piMean[row]->onMouseDown = [this, row](int b, int, int) { piMean_MouseDown(row, b); };
+    piMean[row]->onMouseUp = [this](int b) { piMean_MouseUp(b); };
+    Picture1[row]->onMouseDown = [this, row](int b, int, int) { Picture1_MouseDown(row, b); };
+    pnDegree[row]->onClick = [this, row] { pnDegree_Click(row); };
+    pnTmpDegree[row]->onClick = [this, row] { pnTmpDegree_Click(row); };
+  }
+  hsPage = new QScrollBar(Qt::Vertical, m_client);
+  hsPage->setObjectName(QStringLiteral("hsPage"));
+  hsPage->setGeometry(776, 48, 17, 208);
+  hsPage->setRange(0, 0);
+  connect(hsPage, &QScrollBar::valueChanged, this, [this] { hsPage_Change(); });
+  connect(hsPage, &QScrollBar::sliderMoved, this, [this](int v) { setStatusText(2, pageNumberText(v)); });
+
+  pnCurWord = new QFrame(m_client);
+  pnCurWord->setObjectName(QStringLiteral("pnCurWord"));
+  pnCurWord->setGeometry(186, 256, 608, 25);
+  pnCurWord->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  const QColor green(0x0F, 0xAE, 0x73);
+  setBack(pnCurWord, green, Qt::white);
+  piCurWord = new PagePicture(pnCurWord, QStringLiteral("piCurWord"));
+  piCurWord->setGeometry(12, 0, 175, 22);
+  piCurWord->setFont(wordFont);
+  piCurMean = new PagePicture(pnCurWord, QStringLiteral("piCurMean"));
+  piCurMean->setGeometry(198, 2, 229, 22);
+  piCurMean->setFont(meanFont);
+  piCurPron = new PagePicture(pnCurWord, QStringLiteral("piCurPron"));
+  piCurPron->setGeometry(448, 2, 140, 22);
+  piCurPron->setFont(meanFont);
+  for (auto* w : {piCurWord, piCurMean, piCurPron}) setBack(w, green, Qt::white);
+  const auto curPos = [this] { return CurRow >= 0 && CurRow < kReviewRows ? globals().RowWordPos[CurRow] : -1; };
+  piCurWord->onPaint = [curPos](QPainter& p) { corvex::vcDispWord(curPos(), p, 0, 2); };
+  piCurMean->onPaint = [curPos](QPainter& p) { corvex::vcDispExplain(curPos(), p, 0, 2); };
+  piCurPron->onPaint = [curPos](QPainter& p) {
+    if (curPos() >= 0) corvex::vcDispPronun(curPos(), p, 0, 2);
+  };
+
+  piLongMean = new PagePicture(m_client, QStringLiteral("piLongMean"));
+  piLongMean->setGeometry(282, 356, 415, 24);
+  piLongMean->setFont(meanFont);
+  setBack(piLongMean, kBack);
+  piLongMean->setStyleSheet(QStringLiteral("border: 1px solid #808080;"));
+  piLongMean->onPaint = [this](QPainter& p) {
+    if (LongMeanPos >= 0) corvex::vcDispExplain(LongMeanPos, p, 2, 2);
+  };
+  piLongMean->hide();
+
+  m_leftPane = new QWidget(m_client);
+  m_leftPane->setObjectName(QStringLiteral("leftPane"));
+  m_leftPane->setGeometry(0, 48, 183, 233);
+  m_lowerArea = new QWidget(m_client);
+  m_lowerArea->setObjectName(QStringLiteral("lowerArea"));
+  m_lowerArea->setGeometry(0, 282, 794, 231);
+  detail = new WordDetailPanel(m_lowerArea);
+  detail->setGeometry(0, 0, m_lowerArea->width(), m_lowerArea->height());
+  detail->rtfSecondDetail->setParent(m_leftPane);
+  detail->rtfSecondDetail->setGeometry(0, 0, m_leftPane->width(), m_leftPane->height());
+  detail->rtfSecondDetail->show();
+  detail->setFormKeyDown([this](QKeyEvent*) {});
+  connect(detail, &WordDetailPanel::detailTabChanged, this, [this](int tab) { DetailKind = tab; });
+
+  buildRangePanel();
+
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setSizeGripEnabled(false);
+  static constexpr int widths[5] = {90, 70, 90, 170, 360};
+  for (int i = 0; i < 5; ++i) {
+    m_status[i] = new QLabel(StatusBar1);
+    m_status[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_status[i]->setMinimumWidth(widths[i]);
+    StatusBar1->addWidget(m_status[i], i == 4 ? 1 : 0);
+  }
+  layout->addWidget(StatusBar1);
+
+  TimerHint = new QTimer(this);
+  TimerHint->setObjectName(QStringLiteral("TimerHint"));
+  TimerHint->setInterval(500);
+  TimerHint->setSingleShot(true);
+  // Key preview: the window sees every key before the control with the focus.
+  qApp->installEventFilter(this);
+}
+
+void ReviewForm::buildRangePanel() {
+  piDegree = new QFrame(m_client);
+  piDegree->setObjectName(QStringLiteral("piDegree"));
+  piDegree->setGeometry(0, 48, 183, 207);
+  piDegree->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  setBack(piDegree, kBack);
+  QFont big(QStringLiteral("Arial"));
+  big.setPixelSize(16);
+  big.setBold(true);
+  QFont small(QStringLiteral("Arial"));
+  small.setPixelSize(14);
+  auto combo = [this](const char* name, const QRect& at, const QFont& font) {
+    auto* c = new QComboBox(piDegree);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setGeometry(at);
+    c->setFont(font);
+    for (int d = 0; d <= 5; ++d) c->addItem(QString::number(d));
+    return c;
+  };
+  label(piDegree, QStringLiteral("主陌生程度范围"), QRect(10, 8, 160, 20));
+  lsDegreeMin = combo("lsDegreeMin", QRect(10, 30, 60, 26), big);
+  label(piDegree, QStringLiteral("到"), QRect(80, 34, 20, 20));
+  lsDegreeMax = combo("lsDegreeMax", QRect(104, 30, 60, 26), big);
+  label(piDegree, QStringLiteral("临时陌生程度范围"), QRect(10, 68, 160, 20));
+  lsTmpMin = combo("lsTmpMin", QRect(10, 90, 60, 24), small);
+  label(piDegree, QStringLiteral("到"), QRect(80, 94, 20, 20));
+  lsTmpMax = combo("lsTmpMax", QRect(104, 90, 60, 24), small);
+  ckAutoHide = new QCheckBox(QStringLiteral("筛选后自动关闭本框"), piDegree);
+  ckAutoHide->setObjectName(QStringLiteral("ckAutoHide"));
+  ckAutoHide->setGeometry(10, 128, 168, 22);
+  btSetRangeOk = new QPushButton(QStringLiteral("关闭"), piDegree);
+  btSetRangeOk->setObjectName(QStringLiteral("btSetRangeOk"));
+  btSetRangeOk->setGeometry(50, 164, 80, 28);
+  btSetRangeOk->setAutoDefault(false);
+  // Kept from the designed panel; never shown and without effect.
+  const char* seq[3] = {"乱序", "正序", "逆序"};
+  for (int i = 0; i < 3; ++i) {
+    auto* c = new QCheckBox(QString::fromUtf8(seq[i]), piDegree);
+    c->setObjectName(QStringLiteral("ckSeq(%1)").arg(i));
+    c->hide();
+  }
+  connect(lsDegreeMin, &QComboBox::currentIndexChanged, this, [this] { lsDegreeMin_Click(); });
+  connect(lsDegreeMax, &QComboBox::currentIndexChanged, this, [this] { lsDegreeMax_Click(); });
+  connect(lsTmpMin, &QComboBox::currentIndexChanged, this, [this] { lsTmp_Click(); });
+  connect(lsTmpMax, &QComboBox::currentIndexChanged, this, [this] { lsTmp_Click(); });
+  connect(ckAutoHide, &QCheckBox::clicked, this, [](bool on) {
+    SaveUserSetting(QStringLiteral("DegreeAutoHide"), on ? QStringLiteral("1") : QStringLiteral("0"));
+  });
+  connect(btSetRangeOk, &QPushButton::clicked, piDegree, &QWidget::hide);
+  piDegree->hide();
+}
+
+void ReviewForm::buildMenus() {
+  menuBar = new QMenuBar(this);
+  QAction* font = menuBar->addAction(QStringLiteral("字体设置"));
+  font->setObjectName(QStringLiteral("muFont"));
+  connect(font, &QAction::triggered, this, [this] {
+    SaveNote();
+    ChooseWordFont(*this, kReviewRows);
+    for (auto* w : piWord) w->update();
+  });
+  QAction* help = menuBar->addAction(QStringLiteral("帮助"));
+  help->setObjectName(QStringLiteral("muHelp"));
+  connect(help, &QAction::triggered, this, [this] { ToolbarReview_ButtonClick(QStringLiteral("Help")); });
+  QAction* ret = menuBar->addAction(QStringLiteral("返回"));
+  ret->setObjectName(QStringLiteral("muReturn"));
+  connect(ret, &QAction::triggered, this, [this] { ReturnFromReview(); });
+
+  // The launchers of the "辅助功能" menu open windows of later work; they are
+  // present and disabled until then.
+  muOther = new QMenu(QStringLiteral("OtherFun"), this);
+  muOther->setObjectName(QStringLiteral("muOther"));
+  struct Item {
+    const char* name;
+    const char* caption;
+    const char* separatorBefore;
+  };
+  const Item items[] = {{"muSearch", "查找单词", nullptr},         {"muPrint", "打印单词", "sep1"},
+                        {"muRecordTape", "单词录音--磁带", "sep2"}, {"muRecordCD", "单词录音--CD文件", nullptr},
+                        {"muRecordMp3", "单词录音--MP3文件", nullptr}, {"muSaveToCardbox", "单词转存入卡片盒", "musep4"},
+                        {"muSaveToNote", "单词转存入笔记本", nullptr}, {"muType", "打字练习", "musep200"},
+                        {"muTidelex", "随风记", "musep5"}};
+  for (const auto& it : items) {
+    if (it.separatorBefore) muOther->addSeparator()->setObjectName(QString::fromLatin1(it.separatorBefore));
+    QAction* a = muOther->addAction(QString::fromUtf8(it.caption));
+    a->setObjectName(QString::fromLatin1(it.name));
+    a->setEnabled(false);
+  }
+
+  muDegree = new QMenu(QStringLiteral("Popup"), this);
+  muDegree->setObjectName(QStringLiteral("muDegree"));
+  for (int d = 0; d <= 5; ++d) {
+    QAction* a = muDegree->addAction(QString::number(d));
+    a->setObjectName(QStringLiteral("muSetDegree(%1)").arg(d));
+    a->setData(d);
+  }
+  degreeMenuRunner = [](QMenu& menu) {
+    const QPoint at = QCursor::pos() - QPoint(menu.sizeHint().width() / 2, 0);
+    QAction* chosen = menu.exec(at);
+    return chosen ? chosen->data().toInt() : -1;
+  };
+}
+
+void ReviewForm::buildToolbar() {
+  ToolbarReview = new QToolBar(m_client);
+  ToolbarReview->setObjectName(QStringLiteral("ToolbarReview"));
+  ToolbarReview->setGeometry(0, 0, 794, 46);
+  ToolbarReview->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  ToolbarReview->setIconSize(QSize(16, 16));
+  QFont small = ToolbarReview->font();
+  small.setPixelSize(11);
+  ToolbarReview->setFont(small);
+  ToolbarReview->setStyleSheet(QStringLiteral("QToolButton { padding: 1px; margin: 0px; }"));
+  struct Button {
+    const char* key;
+    const char* caption;
+    const char* tip;
+    QStyle::StandardPixmap icon;
+    bool check;
+    bool separatorAfter;
+  };
+  const Button buttons[] = {
+      {"Range", "单词筛选", "筛选指定陌生程度范围内的单词", QStyle::SP_FileDialogListView, false, false},
+      {"ReSort", "打乱次序", "调整单词的排列次序", QStyle::SP_BrowserReload, false, false},
+      {"Uppercase", "单词大写", nullptr, QStyle::SP_ArrowUp, true, true},
+      {"Browse", "自动浏览", nullptr, QStyle::SP_MediaPlay, false, false},
+      {"ThinkMean", "词义回想", nullptr, QStyle::SP_MessageBoxQuestion, false, false},
+      {"Spell", "听写练习", nullptr, QStyle::SP_FileDialogDetailedView, false, false},
+      {"Contrast", "跟读对比", nullptr, QStyle::SP_MediaVolume, false, false},
+      {"Listen", "听力训练", nullptr, QStyle::SP_MediaSeekForward, false, false},
+      {"Cloze", "例句学习", nullptr, QStyle::SP_FileDialogInfoView, false, true},
+      {"ModifyWord", "修改单词", nullptr, QStyle::SP_FileDialogContentsView, false, false},
+      {"DeleteWord", "删除单词", nullptr, QStyle::SP_TrashIcon, false, true},
+      {"Others", "辅助功能", nullptr, QStyle::SP_FileDialogNewFolder, false, true},
+      {"Return", "返回", nullptr, QStyle::SP_ArrowBack, false, false},
+  };
+  for (const auto& b : buttons) {
+    const QString key = QString::fromLatin1(b.key);
+    QAction* a = ToolbarReview->addAction(style()->standardIcon(b.icon), QString::fromUtf8(b.caption));
+    a->setObjectName(key);
+    a->setCheckable(b.check);
+    if (b.tip) a->setToolTip(QString::fromUtf8(b.tip));
+    a->setEnabled(hasCommand(key));
+    connect(a, &QAction::triggered, this, [this, key] { ToolbarReview_ButtonClick(key); });
+    if (key == QLatin1String("DeleteWord")) {
+      muDeleteWord = new QMenu(this);
+      muDeleteWord->setObjectName(QStringLiteral("muDeleteWord"));
+      for (const auto& [name, caption] : {std::pair{"DeletePage", "删除本页"}, std::pair{"SelectDelete", "选择删除"}}) {
+        QAction* item = muDeleteWord->addAction(QString::fromUtf8(caption));
+        const QString itemKey = QString::fromLatin1(name);
+        item->setObjectName(itemKey);
+        connect(item, &QAction::triggered, this, [this, itemKey] { ToolbarReview_ButtonMenuClick(itemKey); });
+      }
+      a->setMenu(muDeleteWord);
+      if (auto* tb = qobject_cast<QToolButton*>(ToolbarReview->widgetForAction(a)))
+        tb->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    if (QWidget* button = ToolbarReview->widgetForAction(a))
+      button->setFixedWidth(key == QLatin1String("DeleteWord") ? 66 : 56);
+    if (b.separatorAfter) ToolbarReview->addSeparator();
+  }
+}
+
+bool ReviewForm::hasCommand(const QString& key) {
+  static const QStringList own{QStringLiteral("Range"),     QStringLiteral("ReSort"),     QStringLiteral("Uppercase"),
+                               QStringLiteral("ThinkMean"), QStringLiteral("DeleteWord"), QStringLiteral("Return"),
+                               QStringLiteral("Help")};
+  if (own.contains(key)) return true;
+  // Windows of other areas, opened through the area command registry.
+  if (key == QLatin1String("Browse")) return hasAreaCommand(QStringLiteral("BrowseForm"));
+  if (key == QLatin1String("Spell")) return hasAreaCommand(QStringLiteral("SpellForm"));
+  if (key == QLatin1String("Listen")) return hasAreaCommand(QStringLiteral("ShootForm"));
+  return false;
+}
+
+}  // namespace lexmain

@@ -1,0 +1,517 @@
+// The review window's page: drawing, keys, degrees, recall, marks and the
+// toolbar dispatch.
+#include "main/learning/worddetailpanel.h"
+#include "main/learning/rangeform.h"
+#include "main/review/deleteform.h"
+#include "main/review/reviewform.h"
+#include "main/shell/areacommands.h"
+#include "main/shell/cmlexorcommon.h"
+#include "main/shell/hintform.h"
+#include "main/shell/vantorcommon.h"
+#include "main/shell/lexorglobals.h"
+
+#include "engine/vcapi/vcapi.h"
+#include "platform/codepage.h"
+#include "platform/services.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QTextEdit>
+#include <QApplication>
+#include <QFrame>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolBar>
+
+namespace lexmain {
+namespace {
+
+// Virtual-key codes of the keys the table knows; 0 for any other key. Only
+// the digits of the main keyboard count, not those of the keypad.
+int virtualKey(const QKeyEvent& e) {
+  const int k = e.key();
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return (e.modifiers() & Qt::KeypadModifier) ? 0 : 48 + (k - Qt::Key_0);
+  switch (k) {
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    default: return 0;
+  }
+}
+
+// The sixteen colours a degree colour number names.
+QColor paletteColour(int n) {
+  static const QColor palette16[16] = {
+      QColor(0, 0, 0),       QColor(0, 0, 128),   QColor(0, 128, 0),   QColor(0, 128, 128),
+      QColor(128, 0, 0),     QColor(128, 0, 128), QColor(128, 128, 0), QColor(192, 192, 192),
+      QColor(128, 128, 128), QColor(0, 0, 255),   QColor(0, 255, 0),   QColor(0, 255, 255),
+      QColor(255, 0, 0),     QColor(255, 0, 255), QColor(255, 255, 0), QColor(255, 255, 255)};
+  return palette16[n & 15];
+}
+
+void setTextColour(QWidget* w, const QColor& c) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, c);
+  w->setPalette(p);
+}
+
+}  // namespace
+
+QColor ReviewForm::degreeColour(int degree) const {
+  return paletteColour(degree >= 0 && degree < 9 ? globals().DegreeColors[static_cast<std::size_t>(degree)] : 0);
+}
+
+QColor ReviewForm::wordColour(int row) const {
+  return row >= 0 && row < kReviewRows ? piWord[row]->palette().color(QPalette::WindowText) : QColor();
+}
+
+int ReviewForm::wordAt(int row) const {
+  const auto& g = globals();
+  const int place = g.PageFirstPos + row;
+  if (row < 0 || row > LastRow || place < 0 || place >= static_cast<int>(g.WordList.size())) return -1;
+  return g.WordList[static_cast<std::size_t>(place)];
+}
+
+bool ReviewForm::rowFilled(int row) const {
+  return row >= 0 && row < kReviewRows && !pnDegree[row]->text().isEmpty() && wordAt(row) >= 0;
+}
+
+std::string ReviewForm::englishWord(int pos) const {
+  std::string word;
+  if (pos >= 0) corvex::vcGetEnglishWordFromBook(pos, word);
+  return CutAtNul(word);
+}
+
+// ---------------------------------------------------------------- drawing
+
+int ReviewForm::measureMeaning(int pos) const {
+  QImage scratch(600, 24, QImage::Format_RGB32);
+  QPainter p(&scratch);
+  p.setFont(piMean[0]->font());
+  return corvex::vcDispExplain(pos, p, 0, 2);
+}
+
+void ReviewForm::paintWord(int row, QPainter& p) {
+  const auto& g = globals();
+  const int pos = g.RowWordPos[row];
+  // A row without a word stays blank.
+  if (g.RowWordVisible[row] != 1 || pos < 0) return;
+  corvex::vcDispWord(pos, p, 0, 2);
+  if (row == CurRow) corvex::vcDrawUnderLine(p, QColor(0, 0, 255));
+}
+
+void ReviewForm::paintMean(int row, QPainter& p) {
+  const auto& g = globals();
+  const int place = g.PageFirstPos + row;
+  if (place > g.ListWordCount - 1) return;
+  const int pos = g.RowWordPos[row];
+  const bool shown = place < static_cast<int>(MeaningShown.size()) && MeaningShown[static_cast<std::size_t>(place)] == -1;
+  if (shown && pos >= 0) {
+    MeanWidth[row] = corvex::vcDispExplain(pos, p, 0, 2);
+    if (row == CurRow) corvex::vcDrawUnderLine(p, QColor(0, 0, 255));
+  } else {
+    if (shown) MeanWidth[row] = 0;
+    corvex::vcDispExplain(-1, p, 0, 2);
+  }
+}
+
+void ReviewForm::paintPron(int row, QPainter& p) {
+  const int pos = globals().RowWordPos[row];
+  if (pos < 0) return;
+  corvex::vcDispPronun(pos, p, m_offset[row], 2);
+  if (row == CurRow) corvex::vcDrawUnderLine(p, QColor(0, 0, 255));
+}
+
+void ReviewForm::repaintRow(int row) {
+  piWord[row]->update();
+  piMean[row]->update();
+  Picture1[row]->update();
+}
+
+void ReviewForm::repaintCurrent() {
+  piCurWord->update();
+  piCurMean->update();
+  piCurPron->update();
+}
+
+void ReviewForm::DisplayReviewPage() {
+  auto& g = globals();
+  g.PageFirstPos = g.CurPage * kReviewRows;
+  LastRow = g.ListWordCount - g.PageFirstPos > 6 ? 6 : g.ListWordCount - g.PageFirstPos - 1;
+  g.PageRowCount = LastRow + 1;
+  for (int row = std::max(LastRow + 1, 0); row < kReviewRows; ++row) {
+    g.RowWordPos[row] = -1;
+    MeanWidth[row] = 0;
+    for (PagePanel* panel : {pnDegree[row], pnTmpDegree[row]}) {
+      panel->setText(QString());
+      panel->hide();
+    }
+    repaintRow(row);
+  }
+  for (int row = 0; row <= LastRow; ++row) {
+    const int w = wordAt(row);
+    const std::size_t tag = corvex::kTagHeaderLongs + static_cast<std::size_t>(w);
+    const int d = corvex::vcGetPriority(g.WordTags[tag]);
+    m_offset[row] = 0;
+    setTextColour(pnDegree[row], degreeColour(d));
+    setTextColour(piWord[row], DeleteMarks[static_cast<std::size_t>(w)] != 0 ? Qt::white : degreeColour(d));
+    g.RowWordVisible[row] = 1;
+    pnDegree[row]->setText(QString::number(d));
+    pnTmpDegree[row]->setText(QString::number(TmpDegrees[tag]));
+    pnDegree[row]->show();
+    pnTmpDegree[row]->show();
+    g.RowWordPos[row] = g.BookIndex[static_cast<std::size_t>(w)];
+    repaintRow(row);
+  }
+  setStatusText(2, pageNumberText(g.CurPage));
+  setStatusText(3, remainingText(g.ListPageCount, g.ListWordCount, g.CurPage));
+  {
+    const QSignalBlocker block(hsPage);
+    hsPage->setValue(g.CurPage);
+  }
+  repaintCurrent();
+  if (LastRow < 0) {
+    // An empty list: no current word, but a note typed before still reaches its word.
+    SaveNote();
+    CurRow = 0;
+    return;
+  }
+  piWord_MouseDown(0, 1, -1200);
+}
+
+void ReviewForm::SetSearchedWordToCurrent() { piWord_MouseDown(globals().SearchedWordIndex % kReviewRows, 1, 0); }
+
+void ReviewForm::showPage(int page) {
+  globals().CurPage = page;
+  DisplayReviewPage();
+}
+
+void ReviewForm::hsPage_Change() {
+  if (hsPage->value() == globals().CurPage) return;
+  SaveNote();
+  showPage(hsPage->value());
+}
+
+// ---------------------------------------------------------------- keys
+
+bool ReviewForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return QDialog::eventFilter(watched, event);
+  auto* w = static_cast<QWidget*>(watched);
+  if (w->window() != this) return QDialog::eventFilter(watched, event);
+  QWidget* focus = QApplication::focusWidget();
+  const bool first = focus && focus->window() == this ? w == focus : w == this;
+  if (!first) return QDialog::eventFilter(watched, event);
+  const int vk = virtualKey(*static_cast<QKeyEvent*>(event));
+  if (vk == 0) return false;
+  if (FormKeyDown(vk)) return true;
+  // The detail panes never take typed text.
+  if (!detail) return false;
+  const QWidget* panes[2] = {detail->rtfMainDetail, detail->rtfSecondDetail};
+  for (const QWidget* pane : panes)
+    if (w == pane || w->parentWidget() == pane) return true;
+  return false;
+}
+
+void ReviewForm::keyPressEvent(QKeyEvent* event) {
+  // Esc does not close the review: only Return and the close box do.
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool ReviewForm::FormKeyDown(int vk) {
+  if (detail && detail->noteHasFocus()) return false;
+  ReviewKeyState s;
+  s.curPage = globals().CurPage;
+  s.maxPage = hsPage->maximum();
+  s.curRow = CurRow;
+  s.lastRow = LastRow;
+  s.recall = ThinkMeanOn == -1;
+  s.canMark = m_kind.userNotebook();
+  s.detailKind = DetailKind;
+  for (int k = 0; k < 9; ++k)
+    s.tabUsable[static_cast<std::size_t>(k)] = detail && detail->tabEnabled(k) && !detail->pnDetail[k]->isHidden();
+  const ReviewKeyAction a = reviewKeyAction(vk, s);
+  switch (a.kind) {
+    case ReviewKeyAction::Nothing: break;
+    case ReviewKeyAction::ShowPage: showPage(a.value); break;
+    case ReviewKeyAction::MoveRow:
+      if (a.toggleMeaning) piMean_MouseDown(CurRow, 1);
+      piWord_MouseDown(a.value, 1, 0);
+      break;
+    case ReviewKeyAction::Raise: RaiseRowDegree(a.value); break;
+    case ReviewKeyAction::Lower: LowerRowDegree(a.value); break;
+    case ReviewKeyAction::Mark: MarkCurrentWord(); break;
+    case ReviewKeyAction::SetDegree: SetCurrentRowDegree(CurRow, a.value); break;
+    case ReviewKeyAction::Speak: Picture1_MouseDown(CurRow, 1); break;
+    case ReviewKeyAction::DetailTab: detail->pnDetail_Click(a.value); break;
+  }
+  return a.consumed;
+}
+
+// ---------------------------------------------------------------- degrees
+
+void ReviewForm::paintRowDegree(int row, int degree) {
+  auto& g = globals();
+  pnDegree[row]->setText(QString::number(degree));
+  setTextColour(pnDegree[row], degreeColour(degree));
+  setTextColour(piWord[row], degreeColour(degree));
+  piWord[row]->update();
+  corvex::vcSetPriority(g.WordTags[corvex::kTagHeaderLongs + static_cast<std::size_t>(wordAt(row))], degree);
+}
+
+void ReviewForm::RaiseRowDegree(int row) {
+  if (!rowFilled(row)) return;
+  paintRowDegree(row, stepDegree(pnDegree[row]->text().toInt(), true));
+}
+
+void ReviewForm::LowerRowDegree(int row) {
+  if (!rowFilled(row)) return;
+  paintRowDegree(row, stepDegree(pnDegree[row]->text().toInt(), false));
+}
+
+void ReviewForm::SetCurrentRowDegree(int row, int degree) {
+  if (!rowFilled(row) || degree < 0 || degree > 5) return;
+  paintRowDegree(row, degree);
+}
+
+void ReviewForm::ChooseDegreeByMenu(int row, bool temporary) {
+  if (!rowFilled(row)) return;
+  ChosenDegree = degreeMenuRunner ? degreeMenuRunner(*muDegree) : -1;
+  if (ChosenDegree < 0 || ChosenDegree > 5) {
+    ChosenDegree = -1;
+    return;
+  }
+  const int w = wordAt(row);
+  if (temporary) {
+    pnTmpDegree[row]->setText(QString::number(ChosenDegree));
+    TmpDegrees[corvex::kTagHeaderLongs + static_cast<std::size_t>(w)] = ChosenDegree;
+  } else {
+    DeleteMarks[static_cast<std::size_t>(w)] = 0;
+    paintRowDegree(row, ChosenDegree);
+  }
+  ChosenDegree = -1;
+  DegreeMenuOpen = 0;
+}
+
+void ReviewForm::pnDegree_Click(int row) { ChooseDegreeByMenu(row, false); }
+void ReviewForm::pnTmpDegree_Click(int row) { ChooseDegreeByMenu(row, true); }
+
+void ReviewForm::ToggleThinkMean() {
+  const bool on = ThinkMeanOn != -1;
+  ThinkMeanOn = on ? -1 : 0;
+  for (auto* w : {piCurWord, piCurMean, piCurPron}) w->setVisible(!on);
+  if (QAction* a = toolButton(QStringLiteral("ThinkMean"))) a->setText(on ? QStringLiteral("结束回想") : QStringLiteral("词义回想"));
+  for (const QString& key : recallDisabledKeys())
+    if (QAction* a = toolButton(key)) a->setEnabled(!on && hasCommand(key));
+  std::fill(MeaningShown.begin(), MeaningShown.end(), on ? 0 : -1);
+  for (auto* m : piMean) m->update();
+}
+
+void ReviewForm::SetUppercase(bool pressed) {
+  corvex::vcSetUpperCaseFlag(pressed ? 1 : 0);
+  for (auto* w : piWord) w->update();
+  piCurWord->update();
+}
+
+// ---------------------------------------------------------------- mouse
+
+void ReviewForm::piWord_MouseDown(int row, int button, int x) {
+  const auto& g = globals();
+  if (row < 0 || row > LastRow || button != 1) return;
+  SaveNote();
+  const int old = CurRow;
+  CurRow = row;
+  repaintCurrent();
+  repaintRow(row);
+  if (old >= 0 && old < kReviewRows) repaintRow(old);
+  const int w = wordAt(row);
+  if (x >= 0 && w >= 0 && DeleteMarks[static_cast<std::size_t>(w)] != 0) {
+    DeleteMarks[static_cast<std::size_t>(w)] = 0;
+    setTextColour(piWord[row], degreeColour(pnDegree[row]->text().toInt()));
+    piWord[row]->update();
+    return;
+  }
+  CurWordText = lexor::fromGbk(englishWord(g.RowWordPos[row]));
+  if (detail) detail->ShowWordDetail(CurWordText, DetailKind);
+}
+
+void ReviewForm::piMean_MouseDown(int row, int button) {
+  auto& g = globals();
+  if (!rowFilled(row)) return;
+  const std::size_t place = static_cast<std::size_t>(g.PageFirstPos + row);
+  if (button == 1) {
+    if (row != CurRow) piWord_MouseDown(row, 1, 30);
+    if (ThinkMeanOn == -1) {
+      if (place < MeaningShown.size()) MeaningShown[place] = MeaningShown[place] != 0 ? 0 : -1;
+    } else if (DegreeMenuOpen == -1) {
+      DegreeMenuOpen = 0;
+    } else {
+      DegreeMenuOpen = -1;
+      ChooseDegreeByMenu(row, false);
+    }
+    piMean[row]->update();
+  } else if (button == 2) {
+    if (ThinkMeanOn == -1) {
+      if (place < MeaningShown.size() && MeaningShown[place] == 0) {
+        MeaningShown[place] = -1;
+        piMean[row]->update();
+      }
+      return;
+    }
+    const int meanWidth = measureMeaning(g.RowWordPos[row]);
+    if (piMean[row]->width() - 4 > meanWidth) return;
+    const int stripWidth = meanWidth + 15;
+    const QPoint topLeft = piMean[row]->mapTo(m_client, QPoint(0, 0));
+    int left = topLeft.x();
+    // The strip ends at the window's right edge at most, and never starts left of it.
+    if (left + stripWidth > width()) left = std::max(width() - stripWidth, 0);
+    piLongMean->setGeometry(left, topLeft.y(), stripWidth, piLongMean->height());
+    LongMeanPos = g.RowWordPos[row];
+    piLongMean->show();
+    piLongMean->raise();
+    piLongMean->update();
+  }
+}
+
+void ReviewForm::piMean_MouseUp(int button) {
+  if (button == 2) piLongMean->hide();
+}
+
+void ReviewForm::Picture1_MouseDown(int row, int button) {
+  if (!rowFilled(row)) return;
+  if (row != CurRow) piWord_MouseDown(row, 1, 30);
+  if (button == 1) {
+    if (m_offset[row] >= 0) {
+      CurWordText = lexor::fromGbk(englishWord(globals().RowWordPos[row]));
+      SpeakWord(CurWordText);
+    } else {
+      m_offset[row] += 16;
+      Picture1[row]->update();
+    }
+  } else if (button == 2 && m_offset[row] > -240) {
+    m_offset[row] -= 16;
+    Picture1[row]->update();
+  }
+}
+
+// ---------------------------------------------------------------- marks
+
+void ReviewForm::markRow(int row) {
+  const int w = wordAt(row);
+  if (w < 0) return;
+  DeleteMarks[static_cast<std::size_t>(w)] = 1;
+  setTextColour(piWord[row], Qt::white);
+  piWord[row]->update();
+  DeletionsPending = -1;
+}
+
+void ReviewForm::MarkCurrentWord() {
+  if (!m_kind.userNotebook()) return;
+  markRow(CurRow);
+}
+
+void ReviewForm::MarkCurrentPage() {
+  if (!m_kind.userNotebook()) return;
+  for (int row = 0; row < globals().PageRowCount; ++row) markRow(row);
+  if (hsPage->value() < hsPage->maximum()) hsPage->setValue(hsPage->value() + 1);
+}
+
+void ReviewForm::SelectDeleteWords() {
+  auto& g = globals();
+  if (!m_kind.userNotebook()) return;
+  SaveNote();
+  g.DeleteMode = 0;
+  {
+    DeleteForm form(this);
+    lexor::dialogs().exec(form);
+  }
+  std::size_t from = 0;
+  std::size_t to = 0;
+  if (g.DeleteMode == 1) {
+    to = g.WordList.size();
+  } else if (g.DeleteMode == 2) {
+    from = static_cast<std::size_t>(std::max(g.PageFirstPos, 0));
+    to = std::min(g.WordList.size(), from + static_cast<std::size_t>(g.DeletePageCount) * kReviewRows);
+  } else {
+    return;
+  }
+  for (std::size_t i = from; i < to; ++i) DeleteMarks[static_cast<std::size_t>(g.WordList[i])] = 1;
+  DeletionsPending = -1;
+  DisplayReviewPage();
+}
+
+// ---------------------------------------------------------------- commands
+
+void ReviewForm::ToolbarReview_ButtonClick(const QString& key) {
+  Picture1[0]->setFocus();
+  auto& g = globals();
+  if (key == QLatin1String("Range")) {
+    piDegree->setVisible(piDegree->isHidden());
+    if (piDegree->isVisible()) piDegree->raise();
+  } else if (key == QLatin1String("ReSort")) {
+    ToResort(0);
+  } else if (key == QLatin1String("Uppercase")) {
+    const QAction* a = toolButton(key);
+    SetUppercase(a && a->isChecked());
+  } else if (key == QLatin1String("ThinkMean")) {
+    ToggleThinkMean();
+  } else if (key == QLatin1String("DeleteWord")) {
+    MarkCurrentWord();
+  } else if (key == QLatin1String("Return")) {
+    ReturnFromReview();
+  } else if (key == QLatin1String("Help")) {
+    SaveNote();
+    g.HintKind = 2;
+    HintForm hint(this);
+    hint.ckDispNextTime->setChecked(GetUserSetting(QStringLiteral("HintReview"), QStringLiteral("1")).trimmed().toDouble() != 0);
+    lexor::dialogs().exec(hint);
+  } else if (hasCommand(key)) {
+    // Windows of other areas work on a range of the list.
+    const QString form = key == QLatin1String("Browse") ? QStringLiteral("BrowseForm")
+                         : key == QLatin1String("Spell") ? QStringLiteral("SpellForm")
+                                                         : QStringLiteral("ShootForm");
+    SaveNote();
+    g.RangeCancelled = 0;
+    if (key == QLatin1String("Browse")) g.WordListSource = QStringLiteral("Review");
+    {
+      RangeForm range(this);
+      lexor::dialogs().exec(range);
+    }
+    if (g.RangeCancelled != 0) return;
+    if (key == QLatin1String("Listen") && g.RangeWordCount <= 3) {
+      lexor::messages().show(QStringLiteral("该陌生程度范围内至少要4个单词才能进行听力训练。"));
+      return;
+    }
+    const QString savedNote = g.CurNoteText;
+    const bool hide = key == QLatin1String("Browse") && !m_kind.wrongWords;
+    if (hide) this->hide();
+    runAreaCommand(form);
+    if (hide) show();
+    g.CurNoteText = savedNote;
+    DisplayReviewPage();
+  }
+}
+
+void ReviewForm::ToolbarReview_ButtonMenuClick(const QString& key) {
+  if (key == QLatin1String("DeletePage"))
+    MarkCurrentPage();
+  else if (key == QLatin1String("SelectDelete"))
+    SelectDeleteWords();
+}
+
+}  // namespace lexmain

@@ -1,0 +1,34 @@
+#pragma once
+// BoardForm: the score board that the scored drills and the games program's
+// shooting game show at their end. It shows the score it is given and one
+// picture for its band.
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace lexsel {
+
+// The four pictures of the board, by score band.
+enum class BoardPicture { Excellent, Happy, Why, Sad };  // img100, imgHappyDog, imgWhyDog, imgdog
+// 95 and more Excellent, 80-94 Happy, 60-79 Why, below 60 Sad.
+BoardPicture boardPicture(int score);
+
+class BoardForm final : public QDialog {
+  Q_OBJECT
+ public:
+  // score: the program's ExerciseScore.
+  explicit BoardForm(int score, QWidget* parent = nullptr);
+
+  QFrame* Frame1 = nullptr;
+  QLabel* lbScore = nullptr;
+  QLabel* Image1 = nullptr;
+  QLabel* img100 = nullptr;
+  QLabel* imgHappyDog = nullptr;
+  QLabel* imgWhyDog = nullptr;
+  QLabel* imgdog = nullptr;
+  QPushButton* Command1 = nullptr;
+};
+
+}  // namespace lexsel

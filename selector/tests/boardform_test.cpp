@@ -1,0 +1,38 @@
+// The score board: the score as shown and the one picture of its band.
+#include "selector/boardform.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using lexsel::BoardForm;
+using lexsel::BoardPicture;
+
+namespace {
+
+TEST(BoardForm, PictureBands) {
+  struct Case {
+    int score;
+    BoardPicture picture;
+    const char* visible;
+  } cases[] = {
+      {100, BoardPicture::Excellent, "img100"}, {95, BoardPicture::Excellent, "img100"},
+      {94, BoardPicture::Happy, "imgHappyDog"}, {80, BoardPicture::Happy, "imgHappyDog"},
+      {79, BoardPicture::Why, "imgWhyDog"},     {60, BoardPicture::Why, "imgWhyDog"},
+      {59, BoardPicture::Sad, "imgdog"},        {0, BoardPicture::Sad, "imgdog"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lexsel::boardPicture(c.score), c.picture) << c.score;
+    BoardForm form(c.score);
+    EXPECT_EQ(form.lbScore->text(), QString::number(c.score));  // no blank before the number
+    int shown = 0;
+    for (QLabel* l : {form.img100, form.imgHappyDog, form.imgWhyDog, form.imgdog}) {
+      if (!l->isHidden()) {
+        ++shown;
+        EXPECT_EQ(l->objectName(), QLatin1String(c.visible)) << c.score;
+      }
+    }
+    EXPECT_EQ(shown, 1) << c.score;
+  }
+}
+
+}  // namespace

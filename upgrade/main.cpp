@@ -1,0 +1,21 @@
+// uplift2003: wires the real services and opens the version window.
+#include "engine/vcapi/vcapi.h"
+#include "platform/paths.h"
+#include "platform/widgets/widgetservices.h"
+#include "upgrade/mainform.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  app.setApplicationDisplayName(QStringLiteral("学习记录升级程序"));
+  lexor::installWidgetServices();
+  corvex::vcLoadCorvex2001();
+  // The main program starts this from a user folder; the program folder is where the work goes.
+  uplift::globals().InstallDir = lexor::programFolder();
+  QDir::setCurrent(uplift::globals().InstallDir);
+  uplift::MainForm form;
+  form.exec();
+  return 0;
+}

@@ -1,0 +1,90 @@
+// The version window and the folder window driven as a user would.
+#include "upgrade/folderlist.h"
+#include "upgrade/mainform.h"
+#include "upgrade/restoreform.h"
+#include "upgrade/tests/upgradefixture.h"
+#include "upgrade/upgradeplan.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+using lexor::MsgAnswer;
+using lexor::test::testServices;
+using uplift::test::Installations;
+
+// Highlights the row of the folder list that stands for `folder`.
+bool highlight(uplift::FolderList& list, const QString& folder) {
+  for (int i = 0; i < list.count(); ++i)
+    if (list.item(i)->data(Qt::UserRole).toString() == QFileInfo(folder).canonicalFilePath()) {
+      list.setCurrentRow(i);
+      return true;
+    }
+  return false;
+}
+
+TEST(UpgradeWindows, VersionWindowNeedsAChoiceThenUpgradesThroughTheFolderWindow) {
+  Installations f;
+  f.books2001({"2b5"});
+  uplift::globals().InstallDir = f.prog();
+  QDir::setCurrent(f.path("."));
+  uplift::MainForm form;
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("学习记录升级程序（升级到澄心记 2003）"));
+  for (QRadioButton* rb : form.rbVersion) EXPECT_FALSE(rb->isChecked());
+  EXPECT_EQ(form.rbVersion[2]->text(), QStringLiteral("远航英语 Ⅲ"));
+  form.btOk->click();
+  EXPECT_EQ(testServices().messages->texts(), QStringList{QString::fromUtf8(uplift::kMsgNoEdition)});
+  EXPECT_TRUE(testServices().dialogs->execed.isEmpty());
+
+  form.rbVersion[1]->click();
+  testServices().messages->answers = {MsgAnswer::No};
+  QStringList usersSeen;
+  testServices().dialogs->dialogHandlers.push_back([&](QDialog& d) {
+    auto& restore = dynamic_cast<uplift::RestoreForm&>(d);
+    EXPECT_EQ(restore.lsUser->count(), 0) << "the start folder holds no users";
+    EXPECT_TRUE(highlight(*restore.dirBack, f.old()));
+    for (int i = 0; i < restore.lsUser->count(); ++i) usersSeen << restore.lsUser->item(i)->text();
+    restore.btBackup->click();
+    return restore.result();
+  });
+  form.btOk->click();
+  EXPECT_EQ(testServices().dialogs->execed, QStringList{QStringLiteral("RestoreForm")});
+  EXPECT_EQ(usersSeen, QStringList{QStringLiteral("tom")});
+  EXPECT_EQ(uplift::globals().UpgradeMode, 1);
+  EXPECT_EQ(f.get("prog/tom.ile/2b1.tag"), "tag 2b5");
+  EXPECT_EQ(form.result(), QDialog::Accepted) << "both windows close after the upgrade";
+}
+
+TEST(UpgradeWindows, FolderWindowEmptyListUnreadablePlaceAndCancel) {
+  Installations f;
+  uplift::globals().InstallDir = f.prog();
+  uplift::globals().option = 3;
+  QDir::setCurrent(f.prog());
+  uplift::RestoreForm restore;
+  EXPECT_EQ(restore.dirBack->path(), QFileInfo(f.prog()).canonicalFilePath());
+  restore.btBackup->click();
+  EXPECT_EQ(testServices().messages->texts(), QStringList{QString::fromUtf8(uplift::kMsgNoRecords)});
+  EXPECT_FALSE(restore.upgraded());
+
+  // Opening a folder by a double click lists its subfolders and its users.
+  ASSERT_TRUE(restore.dirBack->setPath(f.old()));
+  EXPECT_EQ(restore.lsUser->count(), 1);
+  QDir(f.path("locked")).mkpath(QStringLiteral("."));
+  QFile::setPermissions(f.path("locked"), QFileDevice::Permissions());
+  if (!QDir(f.path("locked")).isReadable()) {  // root reads everything
+    EXPECT_FALSE(restore.dirBack->setPath(f.path("locked")));
+    EXPECT_EQ(restore.dirBack->path(), QFileInfo(f.old()).canonicalFilePath());
+  }
+  QFile::setPermissions(f.path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+  restore.btReturn->click();
+  EXPECT_EQ(restore.result(), QDialog::Rejected);
+  EXPECT_FALSE(QFileInfo::exists(f.newUser()));
+}
+
+}  // namespace

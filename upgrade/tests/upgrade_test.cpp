@@ -1,0 +1,181 @@
+// Whole upgrades of fixture old installations, one per mode, and the refusals.
+#include "engine/vcapi/vcapi.h"
+#include "upgrade/tests/upgradefixture.h"
+#include "upgrade/upgradeplan.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+
+#include <QFile>
+
+namespace {
+
+using lexor::MsgAnswer;
+using lexor::test::testServices;
+using uplift::test::Installations;
+using uplift::test::snapshot;
+
+uplift::UpgradeRequest request(const Installations& f, int option) {
+  return {option, f.old(), QStringLiteral("tom.ile"), f.prog()};
+}
+
+std::string tags2000(std::initializer_list<std::int32_t> values) {
+  std::string t(400, '\0');
+  for (std::int32_t v : values) t.append(reinterpret_cast<const char*>(&v), 4);
+  return t;
+}
+
+TEST(Upgrade, Mode1CarriesRecordsThroughTheTables) {
+  for (int option : {1, 2}) {
+    Installations f;
+    f.books2001({"0b0", "1b0", "1b5", "2b0", "2b4", "2b7", "10b0", "13b0", "3b2"});
+    f.put("old/tom.ile/note3.tag", "notebook tags");
+    f.put("old/tom.ile/note3.lib", "$w[]m$");
+    f.put("old/tom.ile/note3", std::string(4, '\0'));
+    f.put("old/tom.ile/root.mdb", "user roots");
+    const auto oldBefore = snapshot(f.old());
+    testServices().messages->answers = {MsgAnswer::No};  // keep the note database
+    if (option == 2) testServices().messages->answers.push_front(MsgAnswer::Ok);  // the importer note
+    ASSERT_TRUE(uplift::runUpgrade(request(f, option)));
+
+    EXPECT_EQ(f.get("prog/tom.ile/zj新东方GRE词汇精选.tag"), "tag 0b0");
+    EXPECT_EQ(f.get("prog/tom.ile/2b0.tag"), "tag 2b4");
+    EXPECT_EQ(f.get("prog/tom.ile/2b3.tag"), "tag 2b7");
+    EXPECT_EQ(f.get("prog/tom.ile/14b0.tag"), "tag 13b0");
+    EXPECT_EQ(f.get("prog/tom.ile/3b2.tag"), "tag 3b2");
+    EXPECT_TRUE(f.has("prog/tom.ile/3b2.pag")) << "page records converted";
+    for (const char* gone : {"2b4.tag", "2b7.tag", "1b0.tag", "1b5.tag", "1b0.pag", "10b0.tag", "13b0.tag", "0b0.tag"})
+      EXPECT_FALSE(f.has(QStringLiteral("prog/tom.ile/") + QLatin1String(gone))) << gone;
+    EXPECT_EQ(f.get("prog/tom.ile/note3.tag"), "notebook tags");
+    EXPECT_EQ(f.get("prog/tom.ile/note3.lib"), "$w[]m$");
+    EXPECT_FALSE(f.has("prog/tom.ile/note3.pag")) << "notebooks are not converted";
+    EXPECT_EQ(f.get("prog/tom.ile/root.mdb"), "user roots");
+    EXPECT_FALSE(f.has("prog/tom.ile/TmpToConvert")) << "the scratch folder is removed";
+    EXPECT_EQ(f.get("prog/bdclib/zjmybook.lib"), "$mine[]x$");
+    EXPECT_FALSE(f.has("prog/bdclib/1b0.lib"));
+    EXPECT_EQ(f.get("prog/usernote.mdb"), "new notes");
+    EXPECT_EQ(snapshot(f.old()), oldBefore) << "the old installation is only read";
+
+    const QStringList texts = testServices().messages->texts();
+    ASSERT_EQ(texts.size(), option == 2 ? 3 : 2) << texts.join(QLatin1Char('|')).toStdString();
+    if (option == 2) EXPECT_TRUE(texts[0].startsWith(QStringLiteral("注意：只有运行过")));
+    EXPECT_TRUE(texts.back().startsWith(QStringLiteral("学习记录升级完毕。")));
+    EXPECT_TRUE(texts.back().contains(f.newUser()));
+    lexor::test::installTestServices();
+  }
+}
+
+TEST(Upgrade, Mode3ReadsTheOldFolderOnlyAndReplacesNotesWithABackup) {
+  Installations f;
+  f.books2001({"2b4", "1b0", "13b0"});
+  const std::string oldNotes = std::string("SQLite format 3\0", 16) + "old notes";
+  f.put("old/usernote.mdb", oldNotes);
+  f.put("old/userdict.mdb", "old user dictionary");
+  f.put("old/tom.ile/note0.tag", "nb");
+  const auto oldBefore = snapshot(f.old());
+  testServices().messages->answers = {MsgAnswer::Yes};
+  ASSERT_TRUE(uplift::runUpgrade(request(f, 3)));
+  EXPECT_EQ(snapshot(f.old()), oldBefore);
+  EXPECT_EQ(f.get("prog/tom.ile/2b4.tag"), "tag 2b4") << "no table B in mode 3";
+  EXPECT_FALSE(f.has("prog/tom.ile/1b0.tag"));
+  EXPECT_EQ(f.get("prog/tom.ile/14b0.tag"), "tag 13b0");
+  EXPECT_EQ(f.get("prog/tom.ile/note0.tag"), "nb");
+  EXPECT_FALSE(f.has("prog/tom.ile/TmpToConvert"));
+  EXPECT_EQ(f.get("prog/usernote.mdb"), oldNotes);
+  EXPECT_EQ(f.get("prog/usernote.mdb.bak"), "new notes");
+  EXPECT_EQ(f.get("prog/userdict.mdb"), "old user dictionary");
+  EXPECT_FALSE(f.has("prog/userdict.mdb.bak")) << "nothing to back up";
+  const auto& shown = testServices().messages->shown;
+  ASSERT_GE(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].text.contains(QStringLiteral("所有用户"))) << "the question says it affects every user";
+}
+
+TEST(Upgrade, Mode0ConvertsThe2000LayoutWithTheMasterRootLibraries) {
+  Installations f;
+  const std::string t0 = tags2000({1, 2}), t2 = tags2000({3}), t4 = tags2000({4, 5, 6});
+  f.put("old/tom.ile/0b0.tag", t0);
+  f.put("old/tom.ile/0b1.tag", tags2000({7}));
+  f.put("old/tom.ile/0b2.tag", t2);
+  f.put("old/tom.ile/0b4.tag", t4);
+  f.put("old/tom.ile/root.mdb", "old roots");
+  testServices().messages->answers = {MsgAnswer::Ok, MsgAnswer::No};
+  ASSERT_TRUE(uplift::runUpgrade(request(f, 0)));
+  auto converted = [](const std::string& old) {
+    auto bytes = corvex::convert2000TagBytes(std::span(reinterpret_cast<const std::uint8_t*>(old.data()), old.size()));
+    return std::string(bytes.begin(), bytes.end());
+  };
+  EXPECT_EQ(f.get("prog/tom.ile/zj新东方GRE词汇精选.tag"), converted(t0));
+  EXPECT_EQ(f.get("prog/tom.ile/zj新东方托福词汇精选.tag"), converted(t2)) << "0b2 became 0b1, then table A";
+  EXPECT_EQ(f.get("prog/tom.ile/zj新东方GMAT词汇精选.tag"), converted(t4)) << "0b4 became 0b2, then table A";
+  EXPECT_EQ(f.get("prog/tom.ile/root.mdb"), "master root");
+  EXPECT_EQ(f.get("prog/tom.ile/flc.mdb"), "master flc");
+  EXPECT_TRUE(QFileInfo(f.path("prog/tom.ile/root.mdb")).permissions() & QFile::WriteOwner);
+  EXPECT_FALSE(f.has("prog/tom.ile/TmpToConvert"));
+  EXPECT_EQ(f.get("prog/usernote.mdb"), "new notes");
+  EXPECT_TRUE(testServices().messages->texts().front().startsWith(QStringLiteral("在《澄心记2003》中")));
+}
+
+TEST(Upgrade, RefusesTheSameFolderAndAsksBeforeAnExistingOne) {
+  Installations f;
+  f.books2001({"3b0"});
+  // The old folder is the program folder itself, also when reached through a link.
+  QDir(f.prog()).mkpath(QStringLiteral("tom.ile"));
+  f.put("prog/tom.ile/3b0.tag", "current");
+  ASSERT_TRUE(QFile::link(f.prog(), f.path("link")));
+  const auto progBefore = snapshot(f.prog());
+  for (const QString& old : {f.prog(), f.path("link"), f.path("prog/../prog")}) {
+    lexor::test::installTestServices();
+    EXPECT_FALSE(uplift::runUpgrade({3, old, QStringLiteral("TOM.ile"), f.prog()})) << old.toStdString();
+    EXPECT_EQ(testServices().messages->texts(), QStringList{QString::fromUtf8(uplift::kMsgSameFolder)});
+  }
+  EXPECT_EQ(snapshot(f.prog()), progBefore);
+
+  lexor::test::installTestServices();
+  testServices().messages->answers = {MsgAnswer::No};
+  EXPECT_FALSE(uplift::runUpgrade(request(f, 3)));
+  EXPECT_EQ(testServices().messages->shown.at(0).buttons, lexor::MsgButtons::YesNo);
+  EXPECT_EQ(snapshot(f.prog()), progBefore) << "No writes nothing";
+
+  lexor::test::installTestServices();
+  testServices().messages->answers = {MsgAnswer::Yes, MsgAnswer::No};
+  EXPECT_TRUE(uplift::runUpgrade(request(f, 3)));
+  EXPECT_EQ(f.get("prog/tom.ile/3b0.tag"), "tag 3b0");
+
+  lexor::test::installTestServices();
+  EXPECT_FALSE(uplift::runUpgrade({3, f.old(), QString(), f.prog()}));
+  EXPECT_EQ(testServices().messages->texts(), QStringList{QString::fromUtf8(uplift::kMsgNoRecords)});
+}
+
+TEST(Upgrade, ANoteDatabaseOfAnotherFormatIsNotTaken) {
+  Installations f;  // the old usernote.mdb is not an SQLite file
+  f.books2001({"3b0"});
+  testServices().messages->answers = {MsgAnswer::Yes};
+  ASSERT_TRUE(uplift::runUpgrade(request(f, 3)));
+  EXPECT_EQ(f.get("prog/usernote.mdb"), "new notes");
+  EXPECT_FALSE(f.has("prog/usernote.mdb.bak"));
+  EXPECT_TRUE(testServices().messages->texts().at(1).contains(QStringLiteral("批注数据没有替换")));
+}
+
+TEST(Upgrade, WriteFailuresAreReportedNotHidden) {
+  Installations f;
+  f.books2001({"3b0"});
+  testServices().messages->answers = {MsgAnswer::Ok, MsgAnswer::No};
+  lexor::AtomicFile::setFailAfterBytesForTesting(0);
+  const bool ran = uplift::runUpgrade(request(f, 3));
+  lexor::AtomicFile::setFailAfterBytesForTesting(-1);
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(f.has("prog/tom.ile/3b0.pag"));
+  const QStringList texts = testServices().messages->texts();
+  ASSERT_GE(texts.size(), 2);
+  EXPECT_TRUE(texts[texts.size() - 2].startsWith(QStringLiteral("有些学习记录文件没能写入"))) << texts.join(QLatin1Char('|')).toStdString();
+
+  // A program folder where the user folder cannot be made: nothing is done.
+  lexor::test::installTestServices();
+  Installations g;
+  g.books2001({"3b0"});
+  g.put("prog/tom.ile", "a file in the way");
+  EXPECT_FALSE(uplift::runUpgrade(request(g, 3)));
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+#include "upgradeplan.h"
+
+#include "common/fileops.h"
+#include "engine/vcapi/vcapi.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace uplift {
+
+namespace {
+
+std::string gbk(const QString& s) { return lexor::toGbk(s); }
+QString file(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
+
+void rename(const QString& folder, const QString& from, const QString& to) {
+  ktcomm::vcRename(gbk(file(folder, from)), gbk(file(folder, to)));
+}
+void unlink(const QString& folder, const QString& name) { ktcomm::vcUnlink(gbk(file(folder, name))); }
+
+// A folder argument of the engine and the common library: ends in a separator.
+std::string folderArg(const QString& folder) { return gbk(folder + QLatin1Char('/')); }
+
+class WaitCursor {
+ public:
+  WaitCursor() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      m_on = true;
+    }
+  }
+  ~WaitCursor() {
+    if (m_on) QApplication::restoreOverrideCursor();
+  }
+
+ private:
+  bool m_on = false;
+};
+
+void say(const QString& text) { lexor::messages().show(text); }
+bool ask(const QString& text) {
+  return lexor::messages().show(text, lexor::MsgButtons::YesNo, lexor::MsgIcon::Question) == lexor::MsgAnswer::Yes;
+}
+
+// The master root libraries of the installation replace the scratch copies.
+void renewRootLibraries(const QString& installDir, const QString& scratch) {
+  for (const char* name : {"root.mdb", "flc.mdb"}) {
+    const QString master = lexor::resolvePath(installDir + QStringLiteral("/bdclib/") + QLatin1String(name));
+    if (!QFileInfo(master).isFile()) continue;
+    ktcomm::vcCopyFile(gbk(master), gbk(file(scratch, QLatin1String(name))));
+    QFile::setPermissions(lexor::resolvePath(file(scratch, QLatin1String(name))),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  }
+}
+
+// The note database of this suite is an SQLite file; an older edition's
+// database in another format would leave every user without notes.
+bool readableNoteDatabase(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// Replaces the program folder's *.mdb by the old installation's, keeping a
+// .bak copy of each file replaced. False when something was not replaced.
+bool replaceNoteDatabases(const QString& installDir, const QString& oldFolder) {
+  bool ok = true;
+  for (const QString& old : ktcomm::matchingFiles(gbk(oldFolder + QStringLiteral("/*.mdb")))) {
+    const QString name = QFileInfo(old).fileName();
+    if (name.compare(QStringLiteral("usernote.mdb"), Qt::CaseInsensitive) == 0 && !readableNoteDatabase(old)) {
+      say(QStringLiteral("老版本的批注数据（%1）的格式本软件不能使用，批注数据没有替换。").arg(name));
+      continue;
+    }
+    const QString current = lexor::resolvePath(file(installDir, name));
+    if (QFileInfo(current).isFile() && ktcomm::vcCopyFile(gbk(current), gbk(current + QStringLiteral(".bak"))) != 0) {
+      ok = false;  // no backup, no replacement
+      continue;
+    }
+    if (ktcomm::vcCopyFile(gbk(old), gbk(current)) != 0) ok = false;
+  }
+  return ok;
+}
+
+}  // namespace
+
+const char* optionCaption(int index) {
+  static const char* const captions[kOptionCount] = {"澄心记2000 附赠星汉词宗", "远航英语 2", "远航英语 Ⅲ",
+                                                     "澄心记2001 或 远航英语IV"};
+  return index >= 0 && index < kOptionCount ? captions[index] : "";
+}
+
+int modeOfOption(int index) { return index == 2 ? 1 : index; }
+
+void ConvertXdfRecordTo2001(const QString& folder) {
+  static const char* const rows[][2] = {{"0b0", "zj新东方GRE词汇精选"},
+                                        {"0b1", "zj新东方托福词汇精选"},
+                                        {"0b2", "zj新东方GMAT词汇精选"}};
+  for (const auto& row : rows)
+    for (const char* ext : {".tag", ".day", ".pag"})
+      rename(folder, QString::fromUtf8(row[0]) + QLatin1String(ext), QString::fromUtf8(row[1]) + QLatin1String(ext));
+}
+
+void ConvertCetAndNewConceptTo2001(const QString& folder) {
+  struct Step {
+    const char* a;  // a -> tmp, b -> a, then tmp -> b or tmp deleted
+    const char* b;
+    bool swap;
+  };
+  static const Step steps[] = {{"1b5", "1b0", true},  {"1b6", "1b1", true},  {"2b0", "2b4", false},
+                               {"2b1", "2b5", false}, {"2b2", "2b6", false}, {"2b3", "2b7", false}};
+  for (const char* ext : {".tag", ".day", ".pag"}) {
+    const QString tmp = QStringLiteral("tmp") + QLatin1String(ext);
+    for (const Step& s : steps) {
+      const QString a = QLatin1String(s.a) + QLatin1String(ext), b = QLatin1String(s.b) + QLatin1String(ext);
+      rename(folder, a, tmp);
+      rename(folder, b, a);
+      if (s.swap)
+        rename(folder, tmp, b);
+      else
+        unlink(folder, tmp);
+    }
+  }
+}
+
+void DeleteOldBadBookRecord(const QString& folder) {
+  for (const char* id : {"1b0", "1b1", "1b3", "1b5", "1b6", "10b0", "10b1", "10b2", "13b1"}) {
+    unlink(folder, QLatin1String(id) + QStringLiteral(".tag"));
+    unlink(folder, QLatin1String(id) + QStringLiteral(".pag"));
+  }
+  rename(folder, QStringLiteral("13b0.tag"), QStringLiteral("14b0.tag"));
+  rename(folder, QStringLiteral("13b0.pag"), QStringLiteral("14b0.pag"));
+}
+
+QStringList oldUserFolders(const QString& folder) {
+  QStringList users;
+  for (const QString& e : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+    if (e.size() > 4 && e.endsWith(QStringLiteral(".ile"), Qt::CaseInsensitive)) users << e;
+  return users;
+}
+
+QString shownUserName(const QString& entry) { return entry.left(entry.size() - 4); }
+
+bool samePath(const QString& a, const QString& b) {
+  auto canonical = [](const QString& p) {
+    const QString resolved = lexor::resolvePath(p);
+    const QString c = QFileInfo(resolved).canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(QFileInfo(resolved).absoluteFilePath()) : c;
+  };
+  return canonical(a) == canonical(b);
+}
+
+bool runUpgrade(const UpgradeRequest& request) {
+  if (request.userEntry.isEmpty()) {
+    say(QString::fromUtf8(kMsgNoRecords));
+    return false;
+  }
+  const QString oldUser = file(request.oldFolder, request.userEntry);
+  const QString userFolderName = shownUserName(request.userEntry) + QStringLiteral(".ile");
+  const QString newUser = lexor::resolvePath(file(request.installDir, userFolderName));
+  if (samePath(oldUser, newUser)) {
+    say(QString::fromUtf8(kMsgSameFolder));
+    return false;
+  }
+  if (QFileInfo(newUser).isDir()) {
+    const QString question = QStringLiteral("%1 已经有用户文件夹“%2”。升级会用老版本的学习记录覆盖其中同名的记录。要继续吗？")
+                                 .arg(QDir::toNativeSeparators(request.installDir), QFileInfo(newUser).fileName());
+    if (!ask(question)) return false;
+  }
+
+  if (!QDir().mkpath(newUser)) {
+    say(QStringLiteral("不能建立用户文件夹 %1，学习记录没有升级。").arg(QDir::toNativeSeparators(newUser)));
+    return false;
+  }
+
+  const int mode = modeOfOption(request.option);
+  const QString scratch = file(newUser, QString::fromLatin1(kScratchFolder));
+  int unwritten = 0;  // record files that could not be written: the learner must hear of them
+  {
+    WaitCursor wait;
+    QDir::setCurrent(newUser);
+    QString source = oldUser;
+    if (mode == 0 || mode == 1) {
+      QDir().mkpath(scratch);
+      if (corvex::vcCopyAllFile(folderArg(scratch), folderArg(oldUser)) < 0) ++unwritten;
+      if (mode == 0) {
+        QDir::setCurrent(scratch);
+        corvex::vcConvertRecordToVantor3(0, "", "");
+        renewRootLibraries(request.installDir, scratch);
+        QDir::setCurrent(newUser);
+      }
+      ConvertXdfRecordTo2001(scratch);
+      ConvertCetAndNewConceptTo2001(scratch);
+      DeleteOldBadBookRecord(scratch);
+      source = scratch;
+    }
+    if (mode == 0) say(QString::fromUtf8(kMsgMode0) + QString::fromUtf8(kMsgImporterNote));
+    if (mode == 1 && request.option == 2) say(QString::fromUtf8(kMsgImporterNote));
+
+    for (const QString& tag : ktcomm::matchingFiles(gbk(source + QStringLiteral("/*.tag")))) {
+      const QString name = QFileInfo(tag).fileName();
+      if (name.startsWith(QStringLiteral("note"))) continue;  // notebooks are copied as they are
+      if (corvex::vcConvert2001BookRecTo2003(gbk(name.left(name.size() - 4)), folderArg(source),
+                                             folderArg(newUser)) == -1)
+        ++unwritten;
+    }
+    DeleteOldBadBookRecord(newUser);
+    for (const char* pattern : {"/note*.*", "/*.mdb"})
+      if (ktcomm::vcCopyGroupFile(folderArg(newUser), gbk(source + QLatin1String(pattern))) < 0) ++unwritten;
+    if (mode == 0 || mode == 1) {
+      ktcomm::vcBatDeleteFile(gbk(scratch + QStringLiteral("/*.*")));
+      QDir(newUser).rmdir(QString::fromLatin1(kScratchFolder));
+    }
+  }
+
+  const QString notesQuestion = QString::fromUtf8(kAskNotes) +
+                                QStringLiteral("\n注意：批注数据由本机的所有用户共用，替换后所有用户的批注都会改变。"
+                                               "原来的文件会备份为同名的 .bak 文件。");
+  if (ask(notesQuestion) && !replaceNoteDatabases(request.installDir, request.oldFolder))
+    say(QStringLiteral("有些批注数据文件没能备份或替换，原来的文件没有改变。"));
+  {
+    WaitCursor wait;
+    if (ktcomm::vcCopyGroupFile(folderArg(request.installDir + QStringLiteral("/bdclib")),
+                                gbk(request.oldFolder + QStringLiteral("/bdclib/zj*.*"))) < 0)
+      ++unwritten;
+  }
+  if (unwritten > 0)
+    lexor::messages().show(QStringLiteral("有些学习记录文件没能写入（可能是磁盘已满或没有写入权限），这些记录没有升级。"),
+                           lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);
+  QDir::setCurrent(request.installDir);
+  say(QStringLiteral("学习记录升级完毕。\r\n升级后的学习记录放在 ") + QDir::toNativeSeparators(newUser) +
+      QStringLiteral("  文件夹下。\r\n您在<<澄心记2003>>中应该在主界面上按 “用户管理” 按钮，\r\n"
+                     "选择与该文件夹对应的用户名，就能使用这些学习记录了。 "));
+  return true;
+}
+
+}  // namespace uplift
