@@ -135,6 +135,12 @@ VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const I
         continue;
       meaning = std::string(coll::firstLine(meaning));
       meaning.resize(lexor::gbkCutLength(meaning, kLookedUpMeaningCut));
+    } else if (meaning.empty()) {
+      // An empty meaning line, or none at the end of the file: the meaning is
+      // looked up as for a missing one, and the word stays even without it.
+      if (vcGetExplainFromMeanLib(word, meaning) < 0) ktcomm::vcCmGetDictMeanAndPron(dict, word, meaning, pron);
+      meaning = std::string(coll::firstLine(meaning));
+      meaning.resize(lexor::gbkCutLength(meaning, kLookedUpMeaningCut));
     }
     if (pron.empty()) ktcomm::vcCmGetDictPron(dict, word, pron);
     const std::string record = recordField(word) + recordPron(pron) + recordField(meaning) + "$";

@@ -34,6 +34,10 @@ AddWdForm::AddWdForm(int notebook, QWidget* parent) : QDialog(parent), m_noteboo
   teWord->setObjectName(QStringLiteral("teWord"));
   teWord->setMaxLength(30);
   teWord->setGeometry(80, 14, 240, 28);
+  // Enter in either box is taken here, so it never presses the add button
+  // directly: the first Enter looks the word up, the next one (on the
+  // button) adds it.
+  teWord->installEventFilter(this);
   auto* lbMean = new QLabel(QStringLiteral("词义："), this);
   lbMean->setGeometry(16, 54, 60, 24);
   teMean = new QPlainTextEdit(this);
@@ -74,7 +78,6 @@ AddWdForm::AddWdForm(int notebook, QWidget* parent) : QDialog(parent), m_noteboo
   btExit->setObjectName(QStringLiteral("btExit"));
   btExit->setGeometry(350, 344, 100, 32);
   btExit->setAutoDefault(false);
-  connect(teWord, &QLineEdit::returnPressed, this, [this] { teWord_Enter(); });
   connect(btAdd, &QPushButton::clicked, this, [this] { btAdd_Click(); });
   connect(btExit, &QPushButton::clicked, this, [this] { reject(); });
 
@@ -95,10 +98,14 @@ int AddWdForm::repeatMode() const {
 void AddWdForm::rbRepeat_Click(int index) { SaveUserSetting(QStringLiteral("NoteRepeatMode"), QString::number(index)); }
 
 bool AddWdForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == teMean && event->type() == QEvent::KeyPress) {
+  if ((watched == teMean || watched == teWord) && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      teMean_Enter();
+      if (watched == teWord) {
+        teWord_Enter();
+      } else {
+        teMean_Enter();
+      }
       return true;
     }
   }

@@ -84,10 +84,11 @@ void NewNoteForm::build() {
   before->setGeometry(10, 340, 100, 24);
   pnTotal = new QLabel(frBooks);
   pnTotal->setObjectName(QStringLiteral("pnTotal"));
-  pnTotal->setGeometry(110, 340, 80, 24);
+  pnTotal->setGeometry(100, 340, 60, 24);
+  pnTotal->setAlignment(Qt::AlignCenter);
   pnTotal->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
   auto* after = new QLabel(QStringLiteral("词"), frBooks);
-  after->setGeometry(195, 340, 30, 24);
+  after->setGeometry(162, 340, 30, 24);
 
   btLearnThis = button(this, "btLearnThis", "学习选中的笔记本", 280, 20);
   btLearnThis->setGeometry(280, 20, 230, 34);

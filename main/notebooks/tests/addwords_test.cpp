@@ -5,10 +5,13 @@
 #include "main/shell/cmlexorcommon.h"
 #include "notebookfixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace lexmain::test {
@@ -49,6 +52,32 @@ TEST_F(AddWordsTest, EnterLooksTheMeaningUp) {
   form.teWord->setText(QStringLiteral("   "));
   form.teWord_Enter();
   EXPECT_EQ(form.teMean->toPlainText(), "kept");
+}
+
+TEST_F(AddWordsTest, FirstEnterLooksUpAndTheNextOneAdds) {
+  AddWdForm form(3);
+  form.show();
+  auto press = [](QWidget* w) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(w, &up);
+  };
+  form.teWord->setText(QStringLiteral("book"));
+  press(form.teWord);
+  EXPECT_EQ(form.teMean->toPlainText(), "n.书");
+  EXPECT_EQ(words(3).size(), 2u);
+  EXPECT_EQ(form.pnTotal->text(), "");
+  press(form.btAdd);
+  EXPECT_EQ(words(3).size(), 3u);
+  EXPECT_EQ(form.pnTotal->text(), "已添加1词");
+  // Enter in the meaning box moves on to the button; it adds nothing itself.
+  form.teWord->setText(QStringLiteral("qwzzy"));
+  press(form.teWord);
+  form.teMean->setPlainText(QStringLiteral("生词"));
+  press(form.teMean);
+  EXPECT_EQ(words(3).size(), 3u);
+  EXPECT_EQ(form.teMean->toPlainText(), "生词");
 }
 
 TEST_F(AddWordsTest, DuplicatesUnderEachPolicy) {
