@@ -12,6 +12,7 @@
 #include "notebooklogic.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
+#include "sortform.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -103,7 +104,6 @@ void NewNoteForm::build() {
   btCopy = button(frManage, "btCopy", "拷  贝", 125, 116);
   btConvert = button(frManage, "btConvert", "转换成书", 10, 162);
   btSort = button(frManage, "btSort", "排  序", 125, 162);
-  btSort->setEnabled(false);
   btRepair = button(frManage, "btRepair", "数据修复", 10, 208);
   btHelp = button(this, "btHelp", "帮  助", 280, 350);
   btExit = button(this, "btExit", "返  回", 400, 350);
@@ -297,7 +297,8 @@ void NewNoteForm::btSort_Click() {
     say("该笔记本里没有单词.");
     return;
   }
-  // Sorting a notebook is not built yet: the button stays disabled.
+  SortForm dialog(i, this);
+  lexor::dialogs().exec(dialog);
 }
 
 void NewNoteForm::btConvert_Click() {

@@ -1,6 +1,8 @@
 #include "main/notebooks/notebookscommands.h"
 
 #include "main/notebooks/newnoteform.h"
+#include "main/notebooks/rearrangeforms.h"
+#include "main/notebooks/savetonoteform.h"
 #include "main/shell/areacommands.h"
 #include "main/shell/lexorglobals.h"
 #include "main/shell/shellforms.h"
@@ -18,6 +20,8 @@ void openNotebookWindow() {
 
 void registerNotebooksCommands() {
   registerAreaCommand(QStringLiteral("LearnNotebook"), [] { openNotebookWindow(); });
+  registerAreaCommand(QStringLiteral("ReArrange"), [] { openRearrange(); });
+  registerAreaCommand(QStringLiteral("SaveToNoteForm"), [] { openSaveToNote(); });
 }
 
 }  // namespace lexmain

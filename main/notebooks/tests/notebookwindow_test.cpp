@@ -115,7 +115,8 @@ TEST_F(NotebookWindowTest, ReturnAndRefusals) {
     NewNoteForm form;
     form.btLearnThis_Click();  // notebook 1 is empty
     form.lsBook_DblClick();
-    EXPECT_EQ(messagesShown(), (QStringList{"该笔记本里没有单词.", "笔记本里没有单词!"}));
+    form.btSort_Click();
+    EXPECT_EQ(messagesShown(), (QStringList{"该笔记本里没有单词.", "笔记本里没有单词!", "该笔记本里没有单词."}));
     form.btExit_Click();
   }
   EXPECT_EQ(globals().CurBookFile, "1b0");
