@@ -156,6 +156,23 @@ TEST_F(UserBookTest, NameChecks) {
   EXPECT_EQ(lexor::test::testServices().dialogs->execed, QStringList{"SaveToNoteForm"});
 }
 
+TEST_F(UserBookTest, StaleTagFilesOfAReplacedBookStillLoad) {
+  // Another user's tag file of a book replaced since: more tags than words,
+  // then fewer. Every word gets one tag, never a read past the array.
+  prog.makeBook("zjshared", corvex::fixtures::numberedWords(4));
+  for (int stale : {9, 2}) {
+    std::vector<std::int32_t> tags(100 + stale, 3);
+    ASSERT_EQ(corvex::vcWriteWordTagFile("zjshared", tags, stale), 0);
+    globals().CurBookFile = QStringLiteral("zjshared");
+    ASSERT_TRUE(loadBookIntoMemory(QStringLiteral("zjshared")).text.isEmpty()) << stale;
+    EXPECT_EQ(globals().BookIndex.size(), 4u) << stale;
+    EXPECT_EQ(globals().WordTags.size(), 104u) << stale;
+    EXPECT_EQ(filterByDegree(globals().BookIndex, globals().WordTags, 3, 3), std::min(stale, 4)) << stale;
+    corvex::vcCloseBookLib();
+    emptyBookArrays();
+  }
+}
+
 TEST_F(UserBookTest, AFailedReplaceKeepsTheOldBook) {
   form(QStringLiteral("keep"), 0, 1).btOK_Click();
   const std::string index = read(book("zjkeep")), lib = read(book("zjkeep.lib")), tags = read("zjkeep.tag");
@@ -302,10 +319,10 @@ TEST_F(SaveToNoteTest, ReviewListIntoANotebook) {
   clearAreaCommands();
   registerNotebooksCommands();
   LexorGlobals& g = globals();
-  g.BookIndex = prog.makeBook("1b1", {{"apple", "'aepl", gbk("n.苹果")},
-                                      {"pear", "pe2", gbk("n.梨")},
-                                      {"kiwi", "", gbk("猕猴桃")},
-                                      {"plum", "", gbk("李子")}});
+  g.BookIndex = prog.makeBook("1b1", {{"apple", "'aepl", gbk("n.苹果"), ""},
+                                      {"pear", "pe2", gbk("n.梨"), ""},
+                                      {"kiwi", "", gbk("猕猴桃"), ""},
+                                      {"plum", "", gbk("李子"), ""}});
   g.WordList = {3, 1, 99, 2};  // 99 is no word of the book
   g.ListWordCount = 4;
   ASSERT_GE(corvex::vcOpenBookLib("1b1"), 0);
