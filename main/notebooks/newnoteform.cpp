@@ -108,7 +108,10 @@ void NewNoteForm::build() {
   btHelp = button(this, "btHelp", "帮  助", 280, 350);
   btExit = button(this, "btExit", "返  回", 400, 350);
 
+  // Keys move the selection as clicks do: the engine's notebook and the
+  // count always follow the list.
   connect(lsBook, &QListWidget::itemClicked, this, [this] { lsBook_Click(); });
+  connect(lsBook, &QListWidget::currentRowChanged, this, [this] { lsBook_Click(); });
   connect(lsBook, &QListWidget::itemDoubleClicked, this, [this] { lsBook_DblClick(); });
   connect(btLearnThis, &QPushButton::clicked, this, [this] { btLearnThis_Click(); });
   connect(btRename, &QPushButton::clicked, this, [this] { btRename_Click(); });
@@ -223,8 +226,12 @@ void NewNoteForm::closingSteps() {
 }
 
 void NewNoteForm::btClear_Click() {
-  if (say("真的要删除这本笔记本中的所有单词?", lexor::MsgButtons::OkCancel) == lexor::MsgAnswer::Ok)
+  const int i = selectedNotebook();
+  if (i < 0) return;
+  if (say("真的要删除这本笔记本中的所有单词?", lexor::MsgButtons::OkCancel) == lexor::MsgAnswer::Ok) {
+    corvex::vcSetCurNoteBook(lexor::toGbk(notebookId(i)));
     corvex::vcDeleteNoteBook();
+  }
   lsBook_Click();
 }
 

@@ -70,7 +70,7 @@ SaveToNoteForm::SaveToNoteForm(QWidget* parent) : QDialog(parent) {
   Command1 = new QPushButton(QStringLiteral("取消"), this);
   Command1->setObjectName(QStringLiteral("Command1"));
   Command1->setGeometry(170, 386, 90, 32);
-  connect(lsBook, &QListWidget::itemClicked, this, [this] { lsBook_Click(); });
+  connect(lsBook, &QListWidget::currentRowChanged, this, [this] { lsBook_Click(); });
   connect(lsBook, &QListWidget::itemDoubleClicked, this, [this] { btOk_Click(); });
   connect(btOk, &QPushButton::clicked, this, [this] { btOk_Click(); });
   connect(Command1, &QPushButton::clicked, this, [this] { reject(); });

@@ -10,6 +10,8 @@
 #include "main/shell/cmlexorcommon.h"
 #include "notebookfixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,6 +45,14 @@ TEST_F(NotebookWindowTest, ListItemsNamesAndCounts) {
   form.lsBook->setCurrentRow(2);
   form.lsBook_Click();
   EXPECT_EQ(form.pnTotal->text(), "0");
+  // Moving by keys counts too, and the clear works on the notebook shown.
+  QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+  QApplication::sendEvent(form.lsBook, &up);
+  EXPECT_EQ(form.lsBook->currentRow(), 1);
+  EXPECT_EQ(form.pnTotal->text(), "7");
+  form.btClear_Click();
+  EXPECT_EQ(words(1).size(), 0u);
+  EXPECT_EQ(words(0).size(), 3u);
 }
 
 TEST_F(NotebookWindowTest, RememberedNotebookAndBrokenTagFiles) {
