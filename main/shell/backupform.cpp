@@ -144,6 +144,7 @@ RestoreForm::RestoreForm(QWidget* parent)
   btBackup->setText(QStringLiteral("恢复"));
   layOut(nullptr);
   connect(btBackup, &QPushButton::clicked, this, &RestoreForm::btBackup_Click);
+  KeepEnterHarmless(*this, btReturn);  // restoring replaces the current records
   Form_Load();
 }
 
