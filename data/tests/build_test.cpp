@@ -335,7 +335,8 @@ TEST_F(DataBuild, DocsSoundsAndFontsAreInPlace) {
       {"sound/right.wav", "WAVE"},
       {"sound/Explode.wav", "WAVE"},
       {"font/pron.fon", ""},
-      {"font/Qelktprn.ttf", ""},
+      {"font/Qelktprn.ttf", "QelPhonetic"},
+      {"font/OFL.txt", "SIL Open Font License"},
       {"lexor2003.usr", ""},
   };
   for (const Case& c : cases) {
