@@ -1,6 +1,7 @@
 // databuilder: builds the shipped data folders from the word source.
 //   databuilder --source <ecdict.csv> --out <program folder> --texts <data/text>
 //               [--jobs N] [--scratch <folder>] [--font-dir <folder>]... [--no-sound]
+//               [--wordnet <folder>]
 //   databuilder --speak <word list> <sample file> <result>
 //     one worker of the parallel speech synthesis, started by the builder itself
 #include "data/lib/builder.h"
@@ -18,7 +19,8 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: databuilder --source <ecdict.csv> --out <program folder> --texts <data/text>\n"
-               "                   [--jobs N] [--scratch <folder>] [--font-dir <folder>]... [--no-sound]\n");
+               "                   [--jobs N] [--scratch <folder>] [--font-dir <folder>]... [--no-sound]\n"
+               "                   [--wordnet <folder of data.noun, data.verb, data.adj, data.adv>]\n");
   return 2;
 }
 
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
     else if (a == QStringLiteral("--font-dir")) opt.fontDirs << value();
     else if (a == QStringLiteral("--jobs")) opt.jobs = std::max(1, value().toInt());
     else if (a == QStringLiteral("--no-sound")) opt.sound = false;
+    else if (a == QStringLiteral("--wordnet")) opt.wordnet = value();
     else return usage();
   }
   if (opt.source.isEmpty() || opt.out.isEmpty()) return usage();

@@ -39,8 +39,9 @@ void addBookWords(BuildContext& ctx, const std::vector<int>& entries) {
   for (int i : entries) ctx.bookWords.push_back(ctx.source.entries[static_cast<std::size_t>(i)].word);
 }
 
-// "act（行动，做）：action 行动；actor 演员" within kRootTextBytes.
-std::string rootText(const BuildContext& ctx, const PlannedRoot& r, TextStats& stats) {
+}  // namespace
+
+std::string rootExplanation(const BuildContext& ctx, const PlannedRoot& r, TextStats& stats) {
   std::string text = gbk(QString::fromStdString(r.line.root) + QStringLiteral("（") +
                              QString::fromStdString(r.line.meaning) + QStringLiteral("）："),
                          stats);
@@ -57,8 +58,6 @@ std::string rootText(const BuildContext& ctx, const PlannedRoot& r, TextStats& s
   }
   return text;
 }
-
-}  // namespace
 
 bool planBooks(BuildContext& ctx, QString* error) {
   for (const BookSpec& spec : shippedBooks()) {
@@ -87,7 +86,9 @@ bool buildBooks(BuildContext& ctx, QString* error) {
   const QString folder = ctx.path(QStringLiteral("bdclib"));
   for (const PlannedBook& b : ctx.books) {
     if (!writeBook(folder, b.spec.id, recordsOf(ctx, b.entries), error)) return false;
-    ctx.report.books.push_back({b.spec.id, b.spec.title, static_cast<int>(b.entries.size())});
+    int withExamples = 0;
+    for (int i : b.entries) withExamples += ctx.withExamples.count(foldWord(ctx.source.entries[static_cast<std::size_t>(i)].word)) != 0;
+    ctx.report.books.push_back({b.spec.id, b.spec.title, static_cast<int>(b.entries.size()), withExamples});
   }
   return true;
 }
@@ -116,7 +117,7 @@ bool buildRootBooks(BuildContext& ctx, QString* error) {
     if (r.line.kind == RootKind::Suffix) type = 3;
     if (!byRoot.addRoot(gbk(QString::fromStdString(r.line.root), ctx.report.text),
                         gbk(QString::fromStdString(r.line.meaning), ctx.report.text), r.first, r.count) ||
-        !typed[static_cast<std::size_t>(type)].addRootText(rootText(ctx, r, ctx.report.text), r.first, r.count)) {
+        !typed[static_cast<std::size_t>(type)].addRootText(rootExplanation(ctx, r, ctx.report.text), r.first, r.count)) {
       if (error) *error = QStringLiteral("line %1 does not fit a root record").arg(r.line.line);
       return false;
     }
