@@ -35,6 +35,12 @@ std::vector<BookWord> recordsOf(BuildContext& ctx, const std::vector<int>& entri
   return words;
 }
 
+int withExamples(const BuildContext& ctx, const std::vector<int>& entries) {
+  int n = 0;
+  for (int i : entries) n += ctx.withExamples.count(foldWord(ctx.source.entries[static_cast<std::size_t>(i)].word)) != 0;
+  return n;
+}
+
 void addBookWords(BuildContext& ctx, const std::vector<int>& entries) {
   for (int i : entries) ctx.bookWords.push_back(ctx.source.entries[static_cast<std::size_t>(i)].word);
 }
@@ -86,9 +92,7 @@ bool buildBooks(BuildContext& ctx, QString* error) {
   const QString folder = ctx.path(QStringLiteral("bdclib"));
   for (const PlannedBook& b : ctx.books) {
     if (!writeBook(folder, b.spec.id, recordsOf(ctx, b.entries), error)) return false;
-    int withExamples = 0;
-    for (int i : b.entries) withExamples += ctx.withExamples.count(foldWord(ctx.source.entries[static_cast<std::size_t>(i)].word)) != 0;
-    ctx.report.books.push_back({b.spec.id, b.spec.title, static_cast<int>(b.entries.size()), withExamples});
+    ctx.report.books.push_back({b.spec.id, b.spec.title, static_cast<int>(b.entries.size()), withExamples(ctx, b.entries)});
   }
   return true;
 }
@@ -99,7 +103,8 @@ bool buildRootBooks(BuildContext& ctx, QString* error) {
   // words one run of its index.
   const RootPlan& roots = ctx.roots;
   if (!writeBook(folder, "7b0", recordsOf(ctx, roots.bookEntries), error)) return false;
-  ctx.report.books.push_back({"7b0", "英语单词词根记忆大全", static_cast<int>(roots.bookEntries.size())});
+  ctx.report.books.push_back(
+      {"7b0", "英语单词词根记忆大全", static_cast<int>(roots.bookEntries.size()), withExamples(ctx, roots.bookEntries)});
   ctx.report.roots = static_cast<int>(roots.roots.size());
   ctx.report.missingListWords = roots.missing;
 
@@ -133,7 +138,8 @@ bool buildRootBooks(BuildContext& ctx, QString* error) {
   // The category book 8b0 and its library flc.mdb: category and English name.
   const RootPlan& cats = ctx.categories;
   if (!writeBook(folder, "8b0", recordsOf(ctx, cats.bookEntries), error)) return false;
-  ctx.report.books.push_back({"8b0", "英语单词分类记忆", static_cast<int>(cats.bookEntries.size())});
+  ctx.report.books.push_back(
+      {"8b0", "英语单词分类记忆", static_cast<int>(cats.bookEntries.size()), withExamples(ctx, cats.bookEntries)});
   ctx.report.categories = static_cast<int>(cats.roots.size());
   ctx.report.missingListWords.insert(ctx.report.missingListWords.end(), cats.missing.begin(), cats.missing.end());
   corvex::RootLibraryWriter flc(5);
