@@ -1,10 +1,17 @@
 // Opening a 20,000-word book as the learning window does (library, index,
-// tags, pages), and saving its tags and pages. Budget: open under 5 ms warm.
+// tags, pages), and saving its tags and pages. Budget: open within 10 times a
+// plain read of the three files it reads (index, tags, pages), measured in
+// the same run.
+#include "bench/ratio.h"
 #include "engine/fixtures/bookfixture.h"
 #include "engine/state.h"
 #include "engine/vcapi/vc_base.h"
 
+#include <QFile>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +61,30 @@ void BM_OpenBook(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenBook)->Unit(benchmark::kMillisecond);
 
+// The baseline: the same three files read whole into memory, nothing decoded.
+void BM_PlainReadOfTheThreeFiles(benchmark::State& state) {
+  const auto& prog = bookFolder();
+  std::vector<std::string> files;
+  for (const QString& f : {prog.path(QStringLiteral("bdclib/1b0")), prog.userFolder() + QStringLiteral("/1b0.tag"),
+                           prog.userFolder() + QStringLiteral("/1b0.pag")})
+    files.push_back(QFile::encodeName(f).toStdString());
+  for (auto _ : state) {
+    for (const std::string& name : files) {
+      const int fd = ::open(name.c_str(), O_RDONLY);
+      struct stat st {};
+      if (fd < 0 || ::fstat(fd, &st) != 0) {
+        state.SkipWithError("cannot read the book's files");
+        break;
+      }
+      std::vector<std::uint8_t> data(static_cast<std::size_t>(st.st_size));
+      if (::read(fd, data.data(), data.size()) != static_cast<ssize_t>(data.size())) state.SkipWithError("short read");
+      ::close(fd);
+      benchmark::DoNotOptimize(data.data());
+    }
+  }
+}
+BENCHMARK(BM_PlainReadOfTheThreeFiles)->Unit(benchmark::kMillisecond);
+
 void BM_SaveTagsAndPages(benchmark::State& state) {
   bookFolder();
   corvex::resetEngine();
@@ -68,4 +99,7 @@ BENCHMARK(BM_SaveTagsAndPages)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return lexbench::runWithRatios(
+      argc, argv, {{"book open against a plain read of its files", "BM_OpenBook", "BM_PlainReadOfTheThreeFiles", 10}});
+}

@@ -64,7 +64,7 @@ int vcOpenBookIdxAndReturnNum(std::string_view book) {
   lexor::RecordReader in(r.data);
   const std::size_t count = r.data.size() / 4;  // a remainder is ignored
   s.m_index.resize(count);
-  for (std::size_t k = 0; k < count; ++k) s.m_index[k] = *in.i32(4 * k);
+  in.i32s(0, s.m_index);
   s.m_indexRead = 0;
   s.m_indexOpen = true;
   return static_cast<int>(count);

@@ -60,11 +60,9 @@ int textWidth(const QFont& font, std::string_view text) {
 }
 
 void drawUnderline(QPainter& painter, std::uint32_t rgb) {
-  const QPen old = painter.pen();
-  painter.setPen(QPen(QColor::fromRgb(rgb), 1, Qt::SolidLine));
-  // The old line ran to (600, 22) without its end point.
-  painter.drawLine(0, 22, 599, 22);
-  painter.setPen(old);
+  // The old line ran to (600, 22) without its end point: one pixel row, 600
+  // wide, filled directly instead of stroked with a pen.
+  painter.fillRect(QRect(0, 22, 600, 1), QColor::fromRgb(rgb));
 }
 
 // ---- rows ------------------------------------------------------------------------------

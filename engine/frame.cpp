@@ -1,5 +1,6 @@
 // Frame of the engine: load and unload, flags, small utilities and the
 // pass-throughs to the common library.
+#include "engine/printface.h"
 #include "engine/state.h"
 #include "engine/vcapi/vc_base.h"
 
@@ -23,7 +24,8 @@ BaseState::BaseState() : m_windowsKind(ktcomm::vcNtOr95()) {}
 
 namespace {
 // At unload the microphone recording of this process is dropped. Fonts are
-// registered by the programs themselves; the engine installs nothing.
+// registered by the programs themselves; the engine's load (the first
+// vcLoadCorvex2001) only puts the print face where other programs find it.
 struct UnloadCleanup {
   ~UnloadCleanup() { QFile::remove(lexor::resolvePath(QStringLiteral("lexormic.wav"))); }
 } g_unloadCleanup;
@@ -31,7 +33,11 @@ struct UnloadCleanup {
 unsigned char lowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 }  // namespace
 
-void vcLoadCorvex2001() {}
+void vcLoadCorvex2001() {
+  // Once per process; a missing face or a failed copy is ignored.
+  static const FaceInstall installed = installPrintFace();
+  (void)installed;
+}
 void vcClickSound() {}
 
 int vcSetUpperCaseFlag(int flag) { return engine().base.m_upperCaseFlag = flag; }

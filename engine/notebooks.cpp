@@ -234,16 +234,22 @@ VcReport vcMergeNoteBook(int deleteSource, std::string_view source, std::string_
 }
 
 int vcCopyNoteBook(std::string_view source, std::string_view dest) {
+  // The target gets all three files or keeps its own: a file the source lacks
+  // is given as empty (no words, library "$", tags for the index's words), so
+  // no old file of the target is left beside the copied ones.
+  auto read = [](const QString& path, lexor::Bytes missing) -> std::optional<lexor::Bytes> {
+    if (!coll::exists(path)) return missing;
+    return coll::readAll(path);
+  };
+  auto index = read(indexPath(source), {});
+  auto lib = read(libPath(source), lexor::Bytes{'$'});
+  if (!index || !lib) return -3;
+  auto tags = read(tagPath(source), blankTagFile(index->size() / 4));
+  if (!tags) return -3;
   coll::ReplaceSet set;
-  const std::pair<QString, QString> files[] = {{tagPath(source), tagPath(dest)},
-                                               {libPath(source), libPath(dest)},
-                                               {indexPath(source), indexPath(dest)}};
-  for (const auto& [from, to] : files) {
-    if (!coll::exists(from)) continue;
-    auto bytes = coll::readAll(from);
-    if (!bytes) return -3;
-    set.add(to, std::move(*bytes));
-  }
+  set.add(tagPath(dest), std::move(*tags));
+  set.add(libPath(dest), std::move(*lib));
+  set.add(indexPath(dest), std::move(*index));
   return set.commit() ? 0 : -3;
 }
 

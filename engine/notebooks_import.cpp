@@ -18,8 +18,9 @@ using namespace notes;
 
 namespace {
 
-// Import limits: the longest word and meaning line read at once (line end
-// included); longer lines are split and their rest read as the next line.
+// Import limits: the longest word and meaning line kept (line end included).
+// A longer line is cut between characters and the rest of it is dropped, so a
+// long meaning never turns into a word of its own.
 struct ImportRules {
   std::size_t wordRead;
   std::size_t meaningRead;
@@ -41,16 +42,31 @@ class LineReader {
       m_text.push_back(static_cast<char>(bytes[i]));
     }
   }
-  // The next line or piece of at most maxBytes bytes (its line end included).
+  // The next line, cut to fit maxBytes with its line end, never inside a
+  // double-byte character; the rest of the line is skipped.
   std::optional<std::string> next(std::size_t maxBytes) {
+    if (m_pos >= m_text.size()) return std::nullopt;
+    std::size_t end = m_text.find('\n', m_pos);
+    const bool ended = end != std::string::npos;
+    if (!ended) end = m_text.size();
+    const std::string_view line(m_text.data() + m_pos, end - m_pos);
+    const std::size_t keep = lexor::gbkCutLength(line, maxBytes > 0 ? maxBytes - 1 : 0);
+    std::string out(line.substr(0, keep));
+    if (ended) out.push_back('\n');
+    m_pos = ended ? end + 1 : end;
+    return out;
+  }
+  // The next piece of at most maxBytes bytes (its line end included): the
+  // rest of a longer line is the next piece.
+  std::optional<std::string> nextPiece(std::size_t maxBytes) {
     if (m_pos >= m_text.size()) return std::nullopt;
     std::size_t end = m_pos;
     while (end < m_text.size() && end - m_pos < maxBytes) {
       if (m_text[end++] == '\n') break;
     }
-    std::string line = m_text.substr(m_pos, end - m_pos);
+    std::string piece = m_text.substr(m_pos, end - m_pos);
     m_pos = end;
-    return line;
+    return piece;
   }
   std::size_t pos() const { return m_pos; }
   void seek(std::size_t pos) { m_pos = pos; }
@@ -119,6 +135,12 @@ VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const I
         continue;
       meaning = std::string(coll::firstLine(meaning));
       meaning.resize(lexor::gbkCutLength(meaning, kLookedUpMeaningCut));
+    } else if (meaning.empty()) {
+      // An empty meaning line, or none at the end of the file: the meaning is
+      // looked up as for a missing one, and the word stays even without it.
+      if (vcGetExplainFromMeanLib(word, meaning) < 0) ktcomm::vcCmGetDictMeanAndPron(dict, word, meaning, pron);
+      meaning = std::string(coll::firstLine(meaning));
+      meaning.resize(lexor::gbkCutLength(meaning, kLookedUpMeaningCut));
     }
     if (pron.empty()) ktcomm::vcCmGetDictPron(dict, word, pron);
     const std::string record = recordField(word) + recordPron(pron) + recordField(meaning) + "$";
@@ -152,7 +174,7 @@ int checkFormat(std::string_view path, bool everyLine) {
   if (!bytes) return -1;
   LineReader in(*bytes);
   int number = 0;
-  while (auto line = in.next(99)) {
+  while (auto line = in.nextPiece(99)) {
     ++number;
     if (!everyLine && number % 2 == 0) continue;
     for (char c : *line)

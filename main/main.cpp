@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   // Windows come and go while the program runs (splash, login, learning
   // windows hide the main window); the program ends by its own decision.
   app.setQuitOnLastWindowClosed(false);
-  lexor::installWidgetServices();
+  // Message boxes that name no caption carry the program's title.
+  lexor::installWidgetServices(QStringLiteral("澄心记2003"));
   lexor::installSystemSound();
   lexmain::registerLearningCommands();
   lexmain::registerReviewCommands();

@@ -4,6 +4,7 @@
 #include "paths.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -32,10 +33,22 @@ QUrl openerUrl(const QString& target) {
   return url;
 }
 
+QString cannotOpenMessage(const QString& target, const QUrl& url) {
+  if (url.isLocalFile())
+    return QStringLiteral("无法打开文件 %1\n系统中没有能打开这种文件的程序，请用您自己的程序打开它。")
+        .arg(QDir::toNativeSeparators(url.toLocalFile()));
+  return QStringLiteral("无法打开 %1\n系统中没有能打开它的程序（例如浏览器），请用您自己的程序打开它。")
+      .arg(url.isEmpty() ? target : url.toString());
+}
+
+DesktopOpener::DesktopOpener() : m_launch([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
+
 bool DesktopOpener::open(const QString& target) {
   const QUrl url = openerUrl(target);
   if (!url.isValid() || url.isEmpty()) return false;
-  return QDesktopServices::openUrl(url);
+  if (m_launch && m_launch(url)) return true;
+  messages().show(cannotOpenMessage(target, url), MsgButtons::Ok, MsgIcon::Warning);
+  return false;
 }
 
 std::shared_ptr<IOpener> makeSystemOpener() { return std::make_shared<DesktopOpener>(); }

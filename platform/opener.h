@@ -3,6 +3,7 @@
 #include "services.h"
 
 #include <QUrl>
+#include <functional>
 
 namespace lexor {
 
@@ -13,9 +14,21 @@ namespace lexor {
 // Empty for an empty target.
 QUrl openerUrl(const QString& target);
 
+// The text shown when the desktop has no program for a target: it names the
+// file (or address) so that the user can open it by hand.
+QString cannotOpenMessage(const QString& target, const QUrl& url);
+
+// Hands targets to the desktop's program for them. A target the desktop
+// cannot open is reported: open() gives false and a message box says so.
 class DesktopOpener final : public IOpener {
  public:
+  using Launcher = std::function<bool(const QUrl&)>;
+  DesktopOpener();  // QDesktopServices
+  explicit DesktopOpener(Launcher launch) : m_launch(std::move(launch)) {}
   bool open(const QString& target) override;
+
+ private:
+  Launcher m_launch;
 };
 
 }  // namespace lexor

@@ -7,28 +7,6 @@
 
 namespace lexor {
 
-std::optional<std::uint8_t> RecordReader::u8(std::size_t off) const {
-  if (!has(off, 1)) return std::nullopt;
-  return m_data[off];
-}
-std::optional<std::uint16_t> RecordReader::u16(std::size_t off) const {
-  if (!has(off, 2)) return std::nullopt;
-  return getU16(m_data.data() + off);
-}
-std::optional<std::int16_t> RecordReader::i16(std::size_t off) const {
-  auto v = u16(off);
-  if (!v) return std::nullopt;
-  return static_cast<std::int16_t>(*v);
-}
-std::optional<std::uint32_t> RecordReader::u32(std::size_t off) const {
-  if (!has(off, 4)) return std::nullopt;
-  return getU32(m_data.data() + off);
-}
-std::optional<std::int32_t> RecordReader::i32(std::size_t off) const {
-  auto v = u32(off);
-  if (!v) return std::nullopt;
-  return static_cast<std::int32_t>(*v);
-}
 std::optional<std::string_view> RecordReader::bytes(std::size_t off, std::size_t len) const {
   if (!has(off, len)) return std::nullopt;
   return std::string_view(reinterpret_cast<const char*>(m_data.data() + off), len);

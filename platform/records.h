@@ -1,8 +1,10 @@
 #pragma once
 // Fixed little-endian records. All byte arithmetic on record files goes through
 // these helpers: reads are bounds-checked, writes append or patch in place.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,8 +15,19 @@ namespace lexor {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Plain decoders for already checked buffers.
+inline std::uint16_t getU16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+inline std::uint32_t getU32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
 // Bounds-checked reader over a byte span. Every getter returns false (or
-// nullopt) instead of reading past the end.
+// nullopt) instead of reading past the end. The getters are inline: whole
+// files of tags and pages are read value by value. Runs of values are read in
+// bulk by the array readers (a plain copy on little-endian hosts).
 class RecordReader {
  public:
   RecordReader() = default;
@@ -26,11 +39,32 @@ class RecordReader {
   bool has(std::size_t offset, std::size_t len) const {
     return offset <= m_data.size() && len <= m_data.size() - offset;
   }
-  std::optional<std::uint8_t> u8(std::size_t off) const;
-  std::optional<std::uint16_t> u16(std::size_t off) const;
-  std::optional<std::int16_t> i16(std::size_t off) const;
-  std::optional<std::uint32_t> u32(std::size_t off) const;
-  std::optional<std::int32_t> i32(std::size_t off) const;
+  std::optional<std::uint8_t> u8(std::size_t off) const {
+    if (!has(off, 1)) return std::nullopt;
+    return m_data[off];
+  }
+  std::optional<std::uint16_t> u16(std::size_t off) const {
+    if (!has(off, 2)) return std::nullopt;
+    return getU16(m_data.data() + off);
+  }
+  std::optional<std::int16_t> i16(std::size_t off) const {
+    if (!has(off, 2)) return std::nullopt;
+    return static_cast<std::int16_t>(getU16(m_data.data() + off));
+  }
+  std::optional<std::uint32_t> u32(std::size_t off) const {
+    if (!has(off, 4)) return std::nullopt;
+    return getU32(m_data.data() + off);
+  }
+  std::optional<std::int32_t> i32(std::size_t off) const {
+    if (!has(off, 4)) return std::nullopt;
+    return static_cast<std::int32_t>(getU32(m_data.data() + off));
+  }
+  // out.size() consecutive values from off; false (out unchanged) when they
+  // do not all lie inside the data.
+  bool u16s(std::size_t off, std::span<std::uint16_t> out) const { return array(off, out); }
+  bool i16s(std::size_t off, std::span<std::int16_t> out) const { return array(off, out); }
+  bool u32s(std::size_t off, std::span<std::uint32_t> out) const { return array(off, out); }
+  bool i32s(std::size_t off, std::span<std::int32_t> out) const { return array(off, out); }
   // Raw bytes [off, off+len); nullopt when out of range.
   std::optional<std::string_view> bytes(std::size_t off, std::size_t len) const;
   // Zero-terminated text inside a fixed field of fieldLen bytes.
@@ -38,6 +72,20 @@ class RecordReader {
   std::span<const std::uint8_t> span() const { return m_data; }
 
  private:
+  template <typename T>
+  bool array(std::size_t off, std::span<T> out) const {
+    static_assert(sizeof(T) == 2 || sizeof(T) == 4);
+    if (out.size() > m_data.size() / sizeof(T) || !has(off, out.size() * sizeof(T))) return false;
+    const std::uint8_t* p = m_data.data() + off;
+    if constexpr (std::endian::native == std::endian::little) {
+      if (!out.empty()) std::memcpy(out.data(), p, out.size() * sizeof(T));
+    } else {
+      for (std::size_t i = 0; i < out.size(); ++i, p += sizeof(T))
+        out[i] = static_cast<T>(sizeof(T) == 2 ? getU16(p) : getU32(p));
+    }
+    return true;
+  }
+
   std::span<const std::uint8_t> m_data;
 };
 
@@ -71,13 +119,5 @@ inline bool putI32(Bytes& buf, std::size_t off, std::int32_t v) {
   return putU32(buf, off, static_cast<std::uint32_t>(v));
 }
 
-// Plain decoders for already checked buffers.
-inline std::uint16_t getU16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-inline std::uint32_t getU32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 }  // namespace lexor

@@ -35,12 +35,19 @@ std::vector<BookWord> recordsOf(BuildContext& ctx, const std::vector<int>& entri
   return words;
 }
 
+int withExamples(const BuildContext& ctx, const std::vector<int>& entries) {
+  int n = 0;
+  for (int i : entries) n += ctx.withExamples.count(foldWord(ctx.source.entries[static_cast<std::size_t>(i)].word)) != 0;
+  return n;
+}
+
 void addBookWords(BuildContext& ctx, const std::vector<int>& entries) {
   for (int i : entries) ctx.bookWords.push_back(ctx.source.entries[static_cast<std::size_t>(i)].word);
 }
 
-// "act（行动，做）：action 行动；actor 演员" within kRootTextBytes.
-std::string rootText(const BuildContext& ctx, const PlannedRoot& r, TextStats& stats) {
+}  // namespace
+
+std::string rootExplanation(const BuildContext& ctx, const PlannedRoot& r, TextStats& stats) {
   std::string text = gbk(QString::fromStdString(r.line.root) + QStringLiteral("（") +
                              QString::fromStdString(r.line.meaning) + QStringLiteral("）："),
                          stats);
@@ -57,8 +64,6 @@ std::string rootText(const BuildContext& ctx, const PlannedRoot& r, TextStats& s
   }
   return text;
 }
-
-}  // namespace
 
 bool planBooks(BuildContext& ctx, QString* error) {
   for (const BookSpec& spec : shippedBooks()) {
@@ -87,7 +92,7 @@ bool buildBooks(BuildContext& ctx, QString* error) {
   const QString folder = ctx.path(QStringLiteral("bdclib"));
   for (const PlannedBook& b : ctx.books) {
     if (!writeBook(folder, b.spec.id, recordsOf(ctx, b.entries), error)) return false;
-    ctx.report.books.push_back({b.spec.id, b.spec.title, static_cast<int>(b.entries.size())});
+    ctx.report.books.push_back({b.spec.id, b.spec.title, static_cast<int>(b.entries.size()), withExamples(ctx, b.entries)});
   }
   return true;
 }
@@ -98,7 +103,8 @@ bool buildRootBooks(BuildContext& ctx, QString* error) {
   // words one run of its index.
   const RootPlan& roots = ctx.roots;
   if (!writeBook(folder, "7b0", recordsOf(ctx, roots.bookEntries), error)) return false;
-  ctx.report.books.push_back({"7b0", "英语单词词根记忆大全", static_cast<int>(roots.bookEntries.size())});
+  ctx.report.books.push_back(
+      {"7b0", "英语单词词根记忆大全", static_cast<int>(roots.bookEntries.size()), withExamples(ctx, roots.bookEntries)});
   ctx.report.roots = static_cast<int>(roots.roots.size());
   ctx.report.missingListWords = roots.missing;
 
@@ -116,7 +122,7 @@ bool buildRootBooks(BuildContext& ctx, QString* error) {
     if (r.line.kind == RootKind::Suffix) type = 3;
     if (!byRoot.addRoot(gbk(QString::fromStdString(r.line.root), ctx.report.text),
                         gbk(QString::fromStdString(r.line.meaning), ctx.report.text), r.first, r.count) ||
-        !typed[static_cast<std::size_t>(type)].addRootText(rootText(ctx, r, ctx.report.text), r.first, r.count)) {
+        !typed[static_cast<std::size_t>(type)].addRootText(rootExplanation(ctx, r, ctx.report.text), r.first, r.count)) {
       if (error) *error = QStringLiteral("line %1 does not fit a root record").arg(r.line.line);
       return false;
     }
@@ -132,7 +138,8 @@ bool buildRootBooks(BuildContext& ctx, QString* error) {
   // The category book 8b0 and its library flc.mdb: category and English name.
   const RootPlan& cats = ctx.categories;
   if (!writeBook(folder, "8b0", recordsOf(ctx, cats.bookEntries), error)) return false;
-  ctx.report.books.push_back({"8b0", "英语单词分类记忆", static_cast<int>(cats.bookEntries.size())});
+  ctx.report.books.push_back(
+      {"8b0", "英语单词分类记忆", static_cast<int>(cats.bookEntries.size()), withExamples(ctx, cats.bookEntries)});
   ctx.report.categories = static_cast<int>(cats.roots.size());
   ctx.report.missingListWords.insert(ctx.report.missingListWords.end(), cats.missing.begin(), cats.missing.end());
   corvex::RootLibraryWriter flc(5);

@@ -11,7 +11,10 @@ QString BuildReport::summary() const {
   QStringList out;
   out << QStringLiteral("source entries: %1 (rows refused: %2)").arg(sourceEntries).arg(badRows);
   for (const BookResult& b : books)
-    out << QStringLiteral("book %1 %2: %3 words").arg(QString::fromStdString(b.id), QString::fromStdString(b.title)).arg(b.words);
+    out << QStringLiteral("book %1 %2: %3 words, %4 with examples")
+               .arg(QString::fromStdString(b.id), QString::fromStdString(b.title))
+               .arg(b.words)
+               .arg(b.withExamples);
   out << QStringLiteral("roots: %1, categories: %2, list words not in the source: %3")
              .arg(roots)
              .arg(categories)
@@ -32,6 +35,13 @@ QString BuildReport::summary() const {
              .arg(dictWords)
              .arg(dictPhrases)
              .arg(dict.skippedHeadwords);
+  out << QStringLiteral("word dictionary: %1 words with examples (%2 examples, %3 left out: not plain text or too long), "
+                        "%4 with root texts, %5 with related words")
+             .arg(dict.wordsWithExamples)
+             .arg(dict.examples)
+             .arg(dict.examplesSkipped)
+             .arg(dict.wordsWithRoots)
+             .arg(dict.wordsWithRelated);
   out << QStringLiteral("meaning library: %1 words").arg(meaningWords);
   out << QStringLiteral("sound library: %1 words, %2 without sound").arg(spokenWords).arg(silentWords);
   out << QStringLiteral("characters outside code page 936 replaced by '?': %1").arg(text.unmapped);

@@ -7,12 +7,14 @@
 #include "data/lib/phonetic.h"
 #include "data/lib/roots.h"
 #include "data/lib/selection.h"
+#include "data/lib/wordnet.h"
 
 #include <QDir>
 #include <QString>
 #include <QStringList>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace databuild {
@@ -24,6 +26,7 @@ struct BuildOptions {
   QString program;       // this builder, started again as speech worker
   QString scratch;       // a folder for the workers' lists and results
   QStringList fontDirs;  // where to find DejaVuSans.ttf and CharisSIL-Regular.ttf
+  QString wordnet;       // the lexical database's folder (data.noun, ...); empty: no examples or related words
   int jobs = 2;          // speech worker processes
   bool sound = true;     // false: no pronunciation library (tests that do not need it)
   std::size_t frequencyWords = 20000;  // words of the frequency levels and the meaning library
@@ -33,6 +36,7 @@ struct BookResult {
   std::string id;
   std::string title;  // UTF-8
   int words = 0;
+  int withExamples = 0;  // words that have example sentences in the word dictionary
 };
 
 struct BuildReport {
@@ -74,6 +78,8 @@ struct BuildContext {
   std::vector<std::string> bookWords;   // every word of every book, for the sound library
   std::unordered_map<std::string, std::string> spokenIpa;  // word -> the synthesiser's IPA
   QDir out;
+  WordNet wordnet;                                  // empty without BuildOptions::wordnet
+  std::unordered_set<std::string> withExamples;     // folded words with example sentences
 
   std::string_view ipaOf(const std::string& word) const {
     auto it = spokenIpa.find(word);
@@ -88,6 +94,10 @@ bool buildData(const BuildOptions& options, BuildReport& report, QString* error)
 // The meaning library's bytes: 224-byte records (word, meaning) of the given
 // words, sorted by the word with letters folded; *count gets the records written.
 std::string meaningLibrary(const Source& src, const std::vector<int>& words, TextStats& stats, int* count);
+
+// "act（行动，做）：action 行动；actor 演员": a root's explanation as the root
+// book shows it (GBK), within the engine's root text buffer.
+std::string rootExplanation(const BuildContext& ctx, const PlannedRoot& root, TextStats& stats);
 
 // Stages, in the order buildData runs them. Each returns false with a message.
 bool buildDocs(BuildContext& ctx, QString* error);          // doc/, sound/, font/, the disc marker

@@ -35,17 +35,64 @@ std::vector<std::string> gbkLines(const QString& text, TextStats& stats) {
   return out;
 }
 
-// The English explanations: a line that starts with blanks continues the
-// one before it (the older explanations wrap their sentences).
-QString englishText(std::string_view definition) {
-  QStringList lines;
-  for (const QString& raw : QString::fromUtf8(definition.data(), static_cast<qsizetype>(definition.size())).split(u'\n')) {
-    if (raw.trimmed().isEmpty()) continue;
-    if (!lines.isEmpty() && raw.front().isSpace()) lines.back() += u' ' + raw.trimmed();
-    else lines << raw.trimmed();
+bool plainAscii(std::string_view s) {
+  for (char ch : s) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c >= 0x7F) return false;
   }
-  if (lines.size() > kEnglishLines) lines = lines.mid(0, kEnglishLines);
-  return lines.join(u'\n');
+  return true;
+}
+
+// The meaning line of the word for a part of speech of the lexical database
+// (n, v, a, s, r), else its first meaning line.
+QString meaningForPos(const QStringList& lines, char pos) {
+  static const std::pair<char, QStringList> kinds[] = {
+      {'n', {QStringLiteral("n.")}},
+      {'v', {QStringLiteral("v."), QStringLiteral("vt."), QStringLiteral("vi.")}},
+      {'a', {QStringLiteral("a."), QStringLiteral("adj.")}},
+      {'s', {QStringLiteral("a."), QStringLiteral("adj.")}},
+      {'r', {QStringLiteral("ad."), QStringLiteral("adv.")}},
+  };
+  for (const auto& [p, prefixes] : kinds) {
+    if (p != pos) continue;
+    for (const QString& line : lines)
+      if (prefixes.contains(line.section(u' ', 0, 0))) return line;
+  }
+  return lines.isEmpty() ? QString() : lines.first();
+}
+
+std::vector<std::string> exampleLines(const Entry& e, const WordNet& net, TextStats& text, DictStats& stats) {
+  std::vector<std::string> out;
+  const QStringList meanings = fullMeaning(e.translation).split(u'\n', Qt::SkipEmptyParts);
+  std::size_t taken = 0;
+  for (const WordNetExample& ex : wordNetExamples(net, e.word, inflectedForms(e.exchange))) {
+    if (!plainAscii(ex.sentence) || ex.sentence.size() > kExampleLineBytes) {
+      ++stats.examplesSkipped;
+      continue;
+    }
+    if (taken == kExamplesPerWord) break;
+    out.push_back(ex.sentence);
+    out.push_back(gbk(QStringLiteral("【词义】") + meaningForPos(meanings, ex.pos), text));
+    ++taken;
+  }
+  return out;
+}
+
+std::vector<std::string> relatedLines(const Entry& e, const WordNet& net, const std::unordered_set<std::string>& headwords,
+                                      TextStats& text) {
+  const WordNetRelations rel = wordNetRelations(net, e.word);
+  std::vector<std::string> out;
+  auto line = [&](const QString& label, const std::vector<std::string>& words) {
+    QStringList kept;
+    for (const std::string& w : words)
+      if (kept.size() < static_cast<qsizetype>(kRelatedPerKind) && headwords.count(foldWord(w)) != 0)
+        kept << QString::fromStdString(w);
+    if (!kept.isEmpty()) out.push_back(gbk(label + kept.join(QStringLiteral(", ")), text));
+  };
+  line(QStringLiteral("同义词："), rel.synonyms);
+  line(QStringLiteral("反义词："), rel.antonyms);
+  line(QStringLiteral("派生词："), rel.derived);
+  return out;
 }
 
 bool generalMeaning(std::string_view translation) {
@@ -56,6 +103,41 @@ bool generalMeaning(std::string_view translation) {
 }
 
 }  // namespace
+
+std::vector<std::string> inflectedForms(std::string_view exchange) {
+  std::vector<std::string> out;
+  for (const QString& part : QString::fromUtf8(exchange.data(), static_cast<qsizetype>(exchange.size())).split(u'/')) {
+    const qsizetype colon = part.indexOf(u':');
+    if (colon != 1 || part.startsWith(u'0') || part.startsWith(u'1')) continue;
+    const QString form = part.mid(2).trimmed();
+    if (!form.isEmpty()) out.push_back(form.toStdString());
+  }
+  return out;
+}
+
+// The English explanations: a line that starts with blanks continues the
+// one before it (the older explanations wrap their sentences).
+QString englishText(std::string_view definition) {
+  static const std::pair<QString, QString> abbreviations[] = {
+      {QStringLiteral("r. "), QStringLiteral("adv. ")},
+      {QStringLiteral("a. "), QStringLiteral("adj. ")},
+      {QStringLiteral("s. "), QStringLiteral("adj. ")},
+  };
+  QStringList lines;
+  for (const QString& raw : QString::fromUtf8(definition.data(), static_cast<qsizetype>(definition.size())).split(u'\n')) {
+    if (raw.trimmed().isEmpty()) continue;
+    if (!lines.isEmpty() && raw.front().isSpace()) lines.back() += u' ' + raw.trimmed();
+    else lines << raw.trimmed();
+  }
+  if (lines.size() > kEnglishLines) lines = lines.mid(0, kEnglishLines);
+  for (QString& line : lines)
+    for (const auto& [from, to] : abbreviations)
+      if (line.startsWith(from)) {
+        line = to + line.mid(from.size());
+        break;
+      }
+  return lines.join(u'\n');
+}
 
 std::unordered_set<std::string> commonWords(const Source& src) {
   std::unordered_set<std::string> out;
@@ -85,7 +167,7 @@ std::vector<int> selectPhrases(const Source& src, const std::unordered_set<std::
 
 std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<int>& phrases,
                                            const std::unordered_map<std::string, std::string>& ipa, TextStats& text,
-                                           PhoneticStats& phon, DictStats& stats) {
+                                           PhoneticStats& phon, DictStats& stats, const DictExtras& extras) {
   // Phrases by their first word. A word with many keeps the most useful: the
   // shortest, and of those the ones whose other words are the most frequent
   // ("take off" before "take aback"); they are listed alphabetically.
@@ -128,6 +210,11 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
       return src.entries[static_cast<std::size_t>(a)].word < src.entries[static_cast<std::size_t>(b)].word;
     });
   }
+  // Related words are listed only when this dictionary has them too.
+  std::unordered_set<std::string> headwords;
+  if (extras.wordnet)
+    for (const Entry& e : src.entries)
+      if (!e.isPhrase() && !e.translation.empty() && dictHeadword(e.word)) headwords.insert(foldWord(e.word));
   std::vector<ktcomm::DictEntry> out;
   std::unordered_set<std::string> seen;
   for (const Entry& e : src.entries) {
@@ -152,6 +239,19 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
       d.sections[ktcomm::SectionPhrases] = gbkLines(phraseText(e.word, list), text);
     }
     if (d.sections[ktcomm::SectionMeaning].empty()) continue;
+    if (extras.wordnet) {
+      d.sections[ktcomm::SectionExamples] = exampleLines(e, *extras.wordnet, text, stats);
+      d.sections[ktcomm::SectionRelated] = relatedLines(e, *extras.wordnet, headwords, text);
+    }
+    auto roots = extras.rootTexts.find(foldWord(e.word));
+    if (roots != extras.rootTexts.end()) d.sections[ktcomm::SectionRoot] = roots->second;
+    if (!d.sections[ktcomm::SectionExamples].empty()) {
+      ++stats.wordsWithExamples;
+      stats.examples += static_cast<long>(d.sections[ktcomm::SectionExamples].size() / 2);
+      if (extras.withExamples) extras.withExamples->insert(foldWord(e.word));
+    }
+    stats.wordsWithRoots += !d.sections[ktcomm::SectionRoot].empty();
+    stats.wordsWithRelated += !d.sections[ktcomm::SectionRelated].empty();
     out.push_back(std::move(d));
   }
   return out;

@@ -4,6 +4,7 @@
 #include "data/lib/ecdict.h"
 #include "data/lib/meaning.h"
 #include "data/lib/phonetic.h"
+#include "data/lib/wordnet.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -13,9 +14,35 @@ namespace databuild {
 
 inline constexpr std::size_t kPhrasesPerWord = 30;
 
+inline constexpr std::size_t kExamplesPerWord = 6;
+inline constexpr std::size_t kRelatedPerKind = 12;
+inline constexpr std::size_t kExampleLineBytes = 200;  // longer example sentences are left out
+
 struct DictStats {
   int skippedHeadwords = 0;  // entries whose headword the dictionary cannot hold
+  int wordsWithExamples = 0;
+  long examples = 0;
+  long examplesSkipped = 0;  // not plain ASCII text, or longer than kExampleLineBytes
+  int wordsWithRoots = 0;
+  int wordsWithRelated = 0;
 };
+
+// What the word dictionary takes besides the word source.
+struct DictExtras {
+  const WordNet* wordnet = nullptr;  // examples and related words; none when null
+  // Folded word -> the explanations (GBK) of the roots, prefixes and suffixes it stands under.
+  std::unordered_map<std::string, std::vector<std::string>> rootTexts;
+  // Filled by wordEntries: the folded words that got examples.
+  std::unordered_set<std::string>* withExamples = nullptr;
+};
+
+// The inflections of an entry's exchange field ("p:went/d:gone/3:goes"), the
+// lemma entries ("0:", "1:") left out.
+std::vector<std::string> inflectedForms(std::string_view exchange);
+
+// The English explanations with the usual abbreviations for the parts of
+// speech ("r." becomes "adv.", "a." and "s." become "adj.").
+QString englishText(std::string_view definition);
 
 // Words counted as everyday English: tagged by an examination list or ranked
 // among the 20,000 most frequent. Phrases are taken only when all their
@@ -30,11 +57,19 @@ std::vector<int> selectPhrases(const Source& src, const std::unordered_set<std::
 //   词义 the meanings, one part of speech a line; 英释 the English explanations;
 //   短语 the phrases that begin with the word, "～" in its place: at most
 //      kPhrasesPerWord, the shortest with the most frequent words, alphabetically;
-//   变化 the inflections with Chinese labels. Sections without a source stay empty.
+//   变化 the inflections with Chinese labels;
+//   例句 up to kExamplesPerWord example sentences of the lexical database that
+//      contain the word or an inflected form, each followed by the word's
+//      Chinese meaning for that part of speech, marked "【词义】" (the
+//      database has no translations);
+//   词根 the explanations of the roots, prefixes and suffixes the word stands under;
+//   相关词 synonyms, antonyms and derivationally related forms that are words
+//      of this dictionary, a line per kind. Sections without a source stay empty.
 // Words the source gives no phonetics for take the synthesiser's (`ipa`, by word).
 std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<int>& phrases,
                                            const std::unordered_map<std::string, std::string>& ipa, TextStats& text,
-                                           PhoneticStats& phon, DictStats& stats);
+                                           PhoneticStats& phon, DictStats& stats,
+                                           const DictExtras& extras = {});
 
 // Phrase dictionary entries: the selected phrases with their meanings.
 std::vector<ktcomm::DictEntry> phraseEntries(const Source& src, const std::vector<int>& phrases, TextStats& text,

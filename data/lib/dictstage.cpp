@@ -45,8 +45,24 @@ std::string meaningLibrary(const Source& src, const std::vector<int>& words, Tex
 
 bool buildDictionaries(BuildContext& ctx, QString* error) {
   const std::vector<int> phrases = selectPhrases(ctx.source, commonWords(ctx.source));
-  std::vector<ktcomm::DictEntry> words =
-      wordEntries(ctx.source, phrases, ctx.spokenIpa, ctx.report.text, ctx.report.dictPhonetics, ctx.report.dict);
+  DictExtras extras;
+  if (!ctx.options.wordnet.isEmpty()) {
+    if (!loadWordNet(ctx.options.wordnet, ctx.wordnet, error)) return false;
+    extras.wordnet = &ctx.wordnet;
+  }
+  // The root section: every word of the root book gets the explanation of
+  // each root, prefix or suffix it stands under.
+  for (const PlannedRoot& r : ctx.roots.roots) {
+    const std::string text = rootExplanation(ctx, r, ctx.report.text);
+    for (int i : r.entries) {
+      std::vector<std::string>& lines = extras.rootTexts[foldWord(ctx.source.entries[static_cast<std::size_t>(i)].word)];
+      if (std::find(lines.begin(), lines.end(), text) == lines.end()) lines.push_back(text);
+    }
+  }
+  extras.withExamples = &ctx.withExamples;
+  std::vector<ktcomm::DictEntry> words = wordEntries(ctx.source, phrases, ctx.spokenIpa, ctx.report.text,
+                                                     ctx.report.dictPhonetics, ctx.report.dict, extras);
+  ctx.wordnet = WordNet();  // large: not needed any more
   ctx.report.dictWords = static_cast<int>(words.size());
   if (!ktcomm::writeDictionary(ktcomm::DictKind::Word, std::move(words), ctx.path(QStringLiteral("dictlib/mivoec.idx")),
                                ctx.path(QStringLiteral("dictlib/mivoec.lib")), error))

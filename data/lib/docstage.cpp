@@ -1,5 +1,6 @@
 // Texts, effect sounds, fonts and the sound-disc marker.
 #include "data/lib/builder.h"
+#include "data/lib/phoneticfont.h"
 #include "data/lib/tones.h"
 
 #include "platform/codepage.h"
@@ -18,13 +19,23 @@ const char* const kDocFiles[] = {"tipnew.txt",  "tipreview.txt", "tipcard.txt", 
                                  "tiproot.txt", "tipflc.txt",    "tester.TXT",         "news.txt",
                                  "lexor2003help.htm", "lexorfaq.htm"};
 
-// Fonts the programs register from font/: the screen face for phonetics and
-// the face for printing them. Both must hold every IPA symbol of the code table.
+// Fonts the programs register from font/: the screen face for phonetics,
+// copied, and the source of the print face QelPhonetic, which is made from it
+// (its glyphs at the print codes).
 struct FontCopy {
   const char* source;
   const char* target;
 };
-const FontCopy kFonts[] = {{"DejaVuSans.ttf", "pron.fon"}, {"CharisSIL-Regular.ttf", "Qelktprn.ttf"}};
+const FontCopy kFonts[] = {{"DejaVuSans.ttf", "pron.fon"}};
+const char kPrintFaceSource[] = "CharisSIL-Regular.ttf";
+
+QString findFont(const QStringList& dirs, const char* name) {
+  for (const QString& dir : dirs) {
+    const QString candidate = QDir(dir).filePath(QString::fromLatin1(name));
+    if (QFileInfo::exists(candidate)) return candidate;
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -57,14 +68,7 @@ bool buildDocs(BuildContext& ctx, QString* error) {
     }
   }
   for (const FontCopy& font : kFonts) {
-    QString found;
-    for (const QString& dir : ctx.options.fontDirs) {
-      const QString candidate = QDir(dir).filePath(QString::fromLatin1(font.source));
-      if (QFileInfo::exists(candidate)) {
-        found = candidate;
-        break;
-      }
-    }
+    const QString found = findFont(ctx.options.fontDirs, font.source);
     if (found.isEmpty()) {
       if (error) *error = QStringLiteral("font %1 not found in %2").arg(QString::fromLatin1(font.source), ctx.options.fontDirs.join(u' '));
       return false;
@@ -76,6 +80,13 @@ bool buildDocs(BuildContext& ctx, QString* error) {
       return false;
     }
   }
+  const QString printSource = findFont(ctx.options.fontDirs, kPrintFaceSource);
+  if (printSource.isEmpty()) {
+    if (error) *error = QStringLiteral("font %1 not found in %2").arg(QString::fromLatin1(kPrintFaceSource), ctx.options.fontDirs.join(u' '));
+    return false;
+  }
+  if (!makePhoneticFont(phoneticFontScript(), printSource, ctx.path(QStringLiteral("font")), error))
+    return false;
   // The marker that identifies a sound disc: the program folder, copied to a
   // disc or mounted as one, carries the sounds in wdpron2/ beside it.
   if (!lexor::saveFile(ctx.path(QStringLiteral("lexor2003.usr")), std::string_view("lexor2003 sound library\r\n"))) {

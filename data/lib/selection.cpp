@@ -16,6 +16,12 @@ std::vector<BookSpec> shippedBooks() {
                                    "十五", "十六", "十七", "十八", "十九", "二十"};
   for (int k = 0; k < 20; ++k)
     books.push_back({"4b" + std::to_string(k), std::string(levels[k]) + "级词汇", "", k});
+  // Class 12 is this suite's own: books for middle-school and high-school
+  // learners, the GRE list and the source's Oxford core mark.
+  books.push_back({"12b0", "中考词汇", "zk", -1});
+  books.push_back({"12b1", "高考词汇", "gk", -1});
+  books.push_back({"12b2", "GRE 核心词汇", "gre", -1});
+  books.push_back({"12b3", "牛津核心词汇", std::string(kOxfordMark), -1});
   books.push_back({"14b0", "最新计算机统计TOEFL词汇", "toefl", -1});
   books.push_back({"16b0", "最新雅思词汇精选", "ielts", -1});
   return books;
@@ -44,7 +50,8 @@ std::vector<int> selectByTag(const Source& src, std::string_view tag) {
   std::vector<int> out;
   for (std::size_t i = 0; i < src.entries.size(); ++i) {
     const Entry& e = src.entries[i];
-    if (e.hasTag(tag) && usableWord(e.word)) out.push_back(static_cast<int>(i));
+    const bool marked = tag == kOxfordMark ? e.oxford > 0 : e.hasTag(tag);
+    if (marked && usableWord(e.word)) out.push_back(static_cast<int>(i));
   }
   std::sort(out.begin(), out.end(), [&](int a, int b) {
     const std::string& wa = src.entries[static_cast<std::size_t>(a)].word;

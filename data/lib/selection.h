@@ -18,6 +18,9 @@ struct BookSpec {
   int level = -1;     // frequency level 0..19, -1 for a tagged book
 };
 
+// The "tag" that selects the source's Oxford core words (its oxford column).
+inline constexpr std::string_view kOxfordMark = "oxford";
+
 // The shipped books whose titles the source honestly matches.
 std::vector<BookSpec> shippedBooks();
 
@@ -28,7 +31,7 @@ bool usableWord(std::string_view word);
 // ASCII case folding, the order of every sorted file of the suite.
 std::string foldWord(std::string_view word);
 
-// Entry numbers of the usable words carrying a tag, in alphabetical order
+// Entry numbers of the usable words carrying a tag (or kOxfordMark), in alphabetical order
 // (letter case ignored, then as written).
 std::vector<int> selectByTag(const Source& src, std::string_view tag);
 

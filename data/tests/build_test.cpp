@@ -8,6 +8,7 @@
 #include "engine/soundlib.h"
 #include "engine/vcapi/vc_roots.h"
 #include "engine/vcapi/vc_sound.h"
+#include "engine/vcapi/vc_text_sentence.h"
 #include "data/lib/samples.h"
 #include "engine/vcapi/vc_base.h"
 #include "platform/codepage.h"
@@ -15,6 +16,7 @@
 #include "platform/testsupport/testservices.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,9 +34,9 @@ std::string g(const char* utf8) { return lexor::toGbk(QString::fromUtf8(utf8)); 
 // word, phonetic, translation, tag, frq, exchange, definition
 const char* const kSource =
     "word,phonetic,definition,translation,pos,collins,oxford,tag,bnc,frq,exchange,detail,audio\n"
-    "apple,'æpl,\"n. fruit with red or yellow or green skin\",\"n. 苹果, 家伙\\n[医] 苹果\",,,,zk cet4,2446,2695,s:apples,,\n"
-    "abandon,ә'bændәn,,\"vt. 放弃, 抛弃\\nn. 放任\",,,,cet4 cet6 ky,2057,2182,d:abandoned/p:abandoned,,\n"
-    "give,ɡiv,\"v. transfer possession of something\",\"vt. 给, 赠送\\nvi. 捐赠\",,,,zk cet4 ielts,80,90,p:gave/d:given,,\n"
+    "apple,'æpl,\"n. fruit with red or yellow or green skin\",\"n. 苹果, 家伙\\n[医] 苹果\",,,1,zk cet4,2446,2695,s:apples,,\n"
+    "abandon,ә'bændәn,,\"vt. 放弃, 抛弃\\nn. 放任\",,,,cet4 cet6 ky gre,2057,2182,d:abandoned/p:abandoned/i:abandoning,,\n"
+    "give,ɡiv,\"v. transfer possession of something\",\"vt. 给, 赠送\\nvi. 捐赠\",,,,zk gk cet4 ielts,80,90,p:gave/d:given,,\n"
     "give up,,,\"放弃, 停止\",,,,,0,0,,,\n"
     "give way,,,\"让路, 让步\",,,,,0,0,,,\n"
     "way,wei,,n. 方法; 道路,,,,zk cet4,100,95,s:ways,,\n"
@@ -49,7 +51,24 @@ const char* const kSource =
     "pear,pєә,,n. 梨,,,,zk,5000,4000,,,\n"
     "long,lɒŋ,,\"a. 长的, 远的, 长期的, 冗长的, 过长的, 高的, 长久的, 迟缓的, 大量的, 很多的, 充足的, 很长的\\nadv. 长期地, 始终\\nn. 长时间\",,,,cet4,200,180,,,\n"
     "café,'kæfei,,n. 咖啡馆,,,,cet4,3000,2900,,,\n"
-    "weirdly,,,adv. 古怪地,,,,cet4,0,0,,,\n";
+    "weirdly,,r. in a strange manner,adv. 古怪地,,,,cet4,0,0,,,\n"
+    "abandonment,ә'bændәnmәnt,,n. 放弃,,,,,0,0,,,\n"
+    "keep,ki:p,,v. 保持,,,,,0,0,,,\n";
+
+// The lexical database's four data files, in its format (offset, file number,
+// part of speech, hexadecimal word count, words with lexical ids, pointers,
+// verb frames, gloss with quoted examples).
+const char* const kWordNetVerb =
+    "  1 This software and database is being provided to you, the LICENSEE, by\n"
+    "02228031 40 v 02 abandon 0 give_up 0 002 + 00204439 n 0101 ! 02000001 v 0101 01 + 08 00 | forsake, leave behind; "
+    "\"We abandoned the old car in the empty parking lot\"; \"abandon the ship\"; \"she was abandoning hope caf\xc3\xa9\"; "
+    "\"the crew left\"\n"
+    "02000001 40 v 01 keep 0 001 ! 02228031 v 0101 01 + 08 00 | retain; \"keep the change\"\n"
+    "this line is not a synset\n";
+const char* const kWordNetNoun =
+    "00204439 04 n 01 abandonment 0 001 + 02228031 v 0101 | the act of giving something up; \"his abandonment of the ship\"\n";
+const char* const kWordNetAdj = "00200000 00 a 01 long(a) 0 000 | primarily temporal sense; \"a long life\"\n";
+const char* const kWordNetAdv = "00100000 02 r 01 weirdly 0 000 | in a weird manner; \"she was dressed weirdly\"\n";
 
 const char* const kRoots =
     "前缀\tre-\t再，回\treturn rebuild nosuchword\n"
@@ -82,6 +101,11 @@ class DataBuild : public ::testing::Test {
     ASSERT_TRUE(writeText(texts + QStringLiteral("/roots.txt"), kRoots));
     ASSERT_TRUE(writeText(texts + QStringLiteral("/categories.txt"), kCategories));
     ASSERT_TRUE(writeText(s_dir->filePath(QStringLiteral("ecdict.csv")), kSource));
+    const QString wordnet = s_dir->filePath(QStringLiteral("wordnet"));
+    ASSERT_TRUE(writeText(wordnet + QStringLiteral("/data.verb"), kWordNetVerb));
+    ASSERT_TRUE(writeText(wordnet + QStringLiteral("/data.noun"), kWordNetNoun));
+    ASSERT_TRUE(writeText(wordnet + QStringLiteral("/data.adj"), kWordNetAdj));
+    ASSERT_TRUE(writeText(wordnet + QStringLiteral("/data.adv"), kWordNetAdv));
     BuildOptions opt;
     opt.source = s_dir->filePath(QStringLiteral("ecdict.csv"));
     opt.out = s_dir->filePath(QStringLiteral("prog"));
@@ -91,6 +115,7 @@ class DataBuild : public ::testing::Test {
     QDir().mkpath(opt.scratch);
     opt.fontDirs << QStringLiteral("/usr/share/fonts/truetype/dejavu") << QStringLiteral("/usr/share/fonts/truetype/charis");
     opt.jobs = 2;
+    opt.wordnet = wordnet;
     opt.frequencyWords = 9;  // levels of 1,000 cannot be shown with a small source: one short level
     s_report = new BuildReport;
     QString error;
@@ -153,6 +178,10 @@ TEST_F(DataBuild, BooksOpenWithTheirWordsAndGetTagAndPageFiles) {
       {"1b1", {"abandon", "rebuild", "smile"}},
       {"1b4", {"abandon"}},
       {"16b0", {"give"}},
+      {"12b0", {"apple", "give", "pear", "the", "up", "way"}},
+      {"12b1", {"give"}},
+      {"12b2", {"abandon"}},
+      {"12b3", {"apple"}},
       {"4b0", {"the", "up", "give", "way", "long", "action", "return", "smile", "actor"}},
       {"7b0", {"return", "rebuild", "action", "actor", "readable"}},
       {"8b0", {"apple", "pear"}},
@@ -335,7 +364,8 @@ TEST_F(DataBuild, DocsSoundsAndFontsAreInPlace) {
       {"sound/right.wav", "WAVE"},
       {"sound/Explode.wav", "WAVE"},
       {"font/pron.fon", ""},
-      {"font/Qelktprn.ttf", ""},
+      {"font/Qelktprn.ttf", "QelPhonetic"},
+      {"font/OFL.txt", "SIL Open Font License"},
       {"lexor2003.usr", ""},
   };
   for (const Case& c : cases) {
@@ -382,4 +412,91 @@ TEST_F(DataBuild, SoundLibraryHasEveryBookWordWithAudibleSamples) {
   }
   corvex::vcClosePron();
   EXPECT_EQ(corvex::vcIfSoundFileReady("lexor2003.usr", "w0.sd"), 1);
+}
+
+// The sections that come from the lexical database and the root lists.
+TEST_F(DataBuild, DictionaryHasExamplesRootsAndRelatedWords) {
+  ktcomm::DictObject dict;
+  ktcomm::vcInitDictObject(dict, progPath("dictlib/mivoec.idx"), progPath("dictlib/mivoec.lib"));
+  ASSERT_EQ(ktcomm::vcCmOpenDict(dict), 0);
+  struct Case {
+    const char* word;
+    int section;
+    std::vector<std::string> lines;  // UTF-8
+  } cases[] = {
+      // An example with an inflected form, one with the word; the one with a
+      // character the code page lacks and the one without the word are left out.
+      {"abandon", 2,
+       {"We abandoned the old car in the empty parking lot", "【词义】vt. 放弃，抛弃", "abandon the ship",
+        "【词义】vt. 放弃，抛弃"}},
+      // A phrase ("give up") is no word of this dictionary; a derived form is.
+      {"abandon", 6, {"反义词：keep", "派生词：abandonment"}},
+      {"abandonment", 6, {"派生词：abandon"}},
+      {"weirdly", 2, {"she was dressed weirdly", "【词义】adv. 古怪地"}},
+      {"weirdly", 1, {"adv. in a strange manner"}},
+      {"long", 2, {"a long life", "【词义】a. 长的，远的，长期的，冗长的，过长的，高的，长久的，迟缓的，大量的，很多的，充足的，很长的"}},
+      {"return", 5, {"re-（再，回）：return 返回；rebuild 重建"}},
+      {"action", 5, {"act（行动，做）：action 行动；actor 男演员"}},
+      {"apple", 2, {}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_GT(ktcomm::vcCmSearchWord(dict, c.word), 0) << c.word;
+    std::string text;
+    const int section[] = {c.section};
+    ktcomm::vcCmGetDetail(dict, text, section);
+    std::string expected;
+    if (!c.lines.empty()) {
+      expected = std::string(ktcomm::dictSectionHeading(c.section)) + "\r\n";
+      for (const std::string& l : c.lines) expected += g(l.c_str()) + "\r\n";
+    }
+    EXPECT_EQ(text, expected) << c.word << " section " << c.section;
+  }
+
+  // The cloze drill finds the word, or its inflected form, in those examples.
+  bool sawInflected = false, sawWord = false;
+  for (int round = 0; round < 40 && !(sawInflected && sawWord); ++round) {
+    // The pick is seeded by the clock's second.
+    lexor::test::testServices().clock->set(QDateTime::fromSecsSinceEpoch(1700000000 + round));
+    corvex::ClozeSentence cloze;
+    ASSERT_EQ(corvex::vcGetClozeSentence(dict, "abandon", cloze), 1);
+    if (cloze.answer == "abandoned") {
+      EXPECT_EQ(cloze.sentence, "We _________ the old car in the empty parking lot");
+      sawInflected = true;
+    } else {
+      EXPECT_EQ(cloze.answer, "abandon");
+      EXPECT_EQ(cloze.sentence, "_______ the ship");
+      sawWord = true;
+    }
+    EXPECT_EQ(cloze.meaning, g("【词义】vt. 放弃，抛弃"));
+  }
+  EXPECT_TRUE(sawInflected && sawWord);
+  ktcomm::vcCmCloseDict(dict);
+
+  // abandon (2), abandonment, keep, long, weirdly
+  EXPECT_EQ(s_report->dict.wordsWithExamples, 5);
+  EXPECT_EQ(s_report->dict.examples, 6);
+  EXPECT_EQ(s_report->dict.examplesSkipped, 1);
+  EXPECT_GE(s_report->dict.wordsWithRoots, 5);
+  EXPECT_EQ(s_report->dict.wordsWithRelated, 3);
+  for (const BookResult& b : s_report->books)
+    if (b.id == "12b2") EXPECT_EQ(b.withExamples, 1);
+}
+
+TEST(WordNetData, MalformedLinesAreCountedAndPointersResolved) {
+  WordNet net;
+  long bad = 0;
+  parseWordNetData(kWordNetVerb, 'v', net, &bad);
+  parseWordNetData(kWordNetNoun, 'n', net, &bad);
+  parseWordNetData("00000001 00 n 01 x 0 999 | too few pointers\n", 'n', net, &bad);
+  resolveWordNet(net);
+  EXPECT_EQ(bad, 2);
+  ASSERT_EQ(net.synsets.size(), 3u);
+  EXPECT_EQ(net.synsets[0].words, (std::vector<std::string>{"abandon", "give up"}));
+  EXPECT_EQ(net.synsets[0].pointers.at(0).target, 2);
+  EXPECT_EQ(net.synsets[0].pointers.at(1).target, 1);
+  EXPECT_EQ(net.byLemma.at("give up"), std::vector<int>{0});
+  const WordNetRelations rel = wordNetRelations(net, "Abandon");
+  EXPECT_TRUE(rel.synonyms.empty());  // "give up" is no single word
+  EXPECT_EQ(rel.antonyms, std::vector<std::string>{"keep"});
+  EXPECT_EQ(rel.derived, std::vector<std::string>{"abandonment"});
 }

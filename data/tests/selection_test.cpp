@@ -83,6 +83,10 @@ TEST(Selection, ShippedBooksAndLevels) {
       {"4b0", "一级词汇", "", 0},
       {"4b10", "十一级词汇", "", 10},
       {"4b19", "二十级词汇", "", 19},
+      {"12b0", "中考词汇", "zk", -1},
+      {"12b1", "高考词汇", "gk", -1},
+      {"12b2", "GRE 核心词汇", "gre", -1},
+      {"12b3", "牛津核心词汇", "oxford", -1},
       {"14b0", "最新计算机统计TOEFL词汇", "toefl", -1},
       {"16b0", "最新雅思词汇精选", "ielts", -1},
   };
@@ -93,7 +97,7 @@ TEST(Selection, ShippedBooksAndLevels) {
     EXPECT_EQ(it->tag, c.tag);
     EXPECT_EQ(it->level, c.level);
   }
-  EXPECT_EQ(books.size(), 25u);
+  EXPECT_EQ(books.size(), 29u);
 
   // Level k takes ranks k*1000 .. k*1000+999 of the ranked list; a level past
   // the list is empty and the last level may be short.

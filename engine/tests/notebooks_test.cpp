@@ -74,7 +74,10 @@ TEST_F(NotebooksTest, ImportOfTwoLineFiles) {
        "apple['aepl]" + meaning95 + "$"},
       {"record characters in a meaning", "apple\r\n" + std::string("a$b[c]~*d") + "\r\n", false, 1,
        "apple['aepl]a b c   d$"},
-      {"a last word line without meaning", "apple\r\n" + x + "\r\npear", false, 2, "apple['aepl]" + x + "$pear[]$"},
+      {"a last word line without meaning: looked up", "apple\r\n" + x + "\r\npear", false, 2,
+       "apple['aepl]" + x + "$pear[]" + gbk("n.梨") + "$"},
+      {"an empty meaning line: looked up, or the word stays without", "zebra\r\n\r\nqwzzy\r\n\r\n", true, 2,
+       "zebra[zi:br]" + gbk("n.斑马") + "$qwzzy[]$"},
   };
   for (const auto& c : cases) {
     const std::string old = "$old[o]o$";

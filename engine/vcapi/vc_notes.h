@@ -56,7 +56,9 @@ int vcDeleteNoteBook();
 // Appends notebook source to dest; deleteSource empties source afterwards (it
 // is then the current notebook); 0 or -1.
 VcReport vcMergeNoteBook(int deleteSource, std::string_view source, std::string_view dest);
-// Copies tags, library and index of source over dest (missing ones skipped); 0, or -3.
+// Copies tags, library and index of source over dest, all three replaced
+// together (a file the source lacks is given as empty); 0, or -3 with dest as
+// it was.
 int vcCopyNoteBook(std::string_view source, std::string_view dest);
 // Rebuilds notebook n without the words whose flag is non-zero. The notebook
 // is the open book library; positions and flags hold one element per word,

@@ -66,7 +66,7 @@ class CardForm final : public QWidget {
   void SearchMainPile();
   void SoundClick(int pile);
   // Writes a pile into the notebooks' transfer file.
-  void SavePileToNotebook(int pileNo);
+  bool SavePileToNotebook(int pileNo);
   // Shows the outcome of a move: messages, beep, browser, labels, piles.
   void applyOutcome(const CardOutcome& out);
   // Redraws every pile and its counter, bar and visibility from the model.

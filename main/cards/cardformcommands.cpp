@@ -201,16 +201,20 @@ void CardForm::SaveNoteCommand() {
   const int chosen = choosePile(QStringLiteral("SaveNote"));
   if (chosen < 0 || !(chosen == 0 ? muMain : muTmp[chosen - 1])->isEnabled()) return;
   m_chosenPile = chosen;
-  SavePileToNotebook(chosen);
+  // The notebook dialog reads the pile from the transfer file: without it
+  // there is nothing to save.
+  if (!SavePileToNotebook(chosen)) return;
+  globals().SaveToNoteTag = QStringLiteral("FromCard");
   runAreaCommand(QStringLiteral("SaveToNoteForm"));
 }
 
-void CardForm::SavePileToNotebook(int pileNo) {
-  if (pileNo < 0 || pileNo > kTmpPiles) return;
+bool CardForm::SavePileToNotebook(int pileNo) {
+  if (pileNo < 0 || pileNo > kTmpPiles) return false;
   busy(true);
   const int r = corvex::vcCreateCardPrintFile("bpstmpz.bbt", pileCards(m_piles.pile(pileNo)), corvex::PrintPlainText);
   busy(false);
   if (r == -3) warn("笔记本文件无法生成，也许磁盘空间不够.");
+  return r >= 0;
 }
 
 void CardForm::PrintCommand() {

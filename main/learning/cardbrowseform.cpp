@@ -29,6 +29,7 @@ CardBrowseForm::CardBrowseForm(QWidget* parent) : QDialog(parent) {
   Command1->setGeometry(138, 290, 110, 28);
   connect(btDeleteAll, &QPushButton::clicked, this, [this] { btDeleteAll_Click(); });
   connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
+  KeepEnterHarmless(*this, Command1);
   CenterForm(*this);
 
   std::vector<std::string> words;

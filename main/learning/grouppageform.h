@@ -13,6 +13,7 @@ class GroupPageForm final : public QDialog {
  public:
   explicit GroupPageForm(QWidget* parent = nullptr);
   void setTag(const QString& book) { m_tag = book; }  // the book whose group size is set
+  const QString& tag() const { return m_tag; }
   void btOk_Click();
 
   QLineEdit* teGroupPage = nullptr;

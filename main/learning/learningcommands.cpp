@@ -4,6 +4,7 @@
 #include "main/shell/lexorglobals.h"
 #include "main/shell/shellforms.h"
 #include "pageform.h"
+#include "grouppageform.h"
 #include "planform.h"
 #include "platform/services.h"
 
@@ -58,6 +59,12 @@ PageForm* openGroupLearning() {
 void registerLearningCommands() {
   registerAreaCommand(QStringLiteral("NewWords"), [] { openPageLearning(); });
   registerAreaCommand(QStringLiteral("GroupNewWords"), [] { openGroupLearning(); });
+  // The book dialog's "设定每组页数": pages per group of the book selected there.
+  registerAreaCommand(QStringLiteral("GroupPageForm"), [] {
+    GroupPageForm dialog(QApplication::activeModalWidget());
+    dialog.setTag(globals().GroupPageBookId);
+    lexor::dialogs().exec(dialog);
+  });
 }
 
 }  // namespace lexmain

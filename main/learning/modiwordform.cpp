@@ -80,6 +80,8 @@ ModiWordForm::ModiWordForm(QWidget* parent) : QDialog(parent) {
   connect(btAdd, &QPushButton::clicked, this, &ModiWordForm::btAdd_Click);
   connect(btDict, &QPushButton::clicked, this, &ModiWordForm::btDict_Click);
   connect(btExit, &QPushButton::clicked, this, &QDialog::reject);
+  // Enter in the word box neither replaces the typed meaning nor writes the record.
+  KeepEnterHarmless(*this, nullptr);
 
   // Form_Load: the word as the book holds it.
   auto& g = globals();

@@ -262,10 +262,23 @@ void PageForm::paintMean(int row, QPainter& p) {
   if (SpellingOn == -1 && m_redLine && row == SpellRow) corvex::vcDrawUnderLine(p, QColor(255, 0, 0));
 }
 
+bool PageForm::wordHidden(int row) const {
+  return SpellingOn == -1 && row >= 0 && row < kRows && globals().RowWordVisible[row] != 1;
+}
+
+void PageForm::refreshDetail() {
+  const int pos = CurRow >= 0 && CurRow < kRows ? globals().RowWordPos[CurRow] : -1;
+  emit currentWordChanged(pos >= 0 ? lexor::fromGbk(wordAt(pos)) : QString(), CurDetailTab);
+}
+
 void PageForm::paintPron(int row, QPainter& p) {
   const auto& g = globals();
   if (row > 6 || pnDegree[row]->text().isEmpty()) return;
-  corvex::vcDispPronun(g.RowWordPos[row], p, m_offset[row], 2);
+  // The phonetics would spell out a word the practice still asks for.
+  if (wordHidden(row))
+    corvex::vcDrawUnderLine(p, QColor(128, 128, 128));
+  else
+    corvex::vcDispPronun(g.RowWordPos[row], p, m_offset[row], 2);
   if (row == CurRow) corvex::vcDrawUnderLine(p, QColor(0, 0, 255));
 }
 
@@ -323,6 +336,7 @@ void PageForm::DisplayPage() {
   if (SpellingOn == -1) {
     askSpellRow();
     MarkPageLearning();
+    refreshDetail();
   }
   if (RecallOn == -1 || ToolRunActive == -1) MarkPageLearning();
   repaintCurrent();
@@ -453,6 +467,7 @@ void PageForm::piMean_MouseDown(int row, int button) {
         MeaningShown[word] = MeaningShown[word] == -1 ? 0 : -1;
         if (MeaningShown[word] == -1) MeanWidth[row] = measureMeaning(g.RowWordPos[row]);
         piCurMean->update();
+        refreshDetail();
       }
     } else if (filled) {
       if (DegreeMenuPending == -1) {
@@ -469,6 +484,7 @@ void PageForm::piMean_MouseDown(int row, int button) {
       MeanWidth[row] = measureMeaning(g.RowWordPos[row]);
       piMean[row]->update();
       piCurMean->update();
+      refreshDetail();
       return;
     }
     if (MeanWidth[row] >= piMean[row]->width() - 4) {

@@ -174,6 +174,11 @@ class PageForm final : public QWidget, public PageToolbarHost {
   std::string wordAt(int pos) const;
   QColor degreeColour(int degree) const;
   int measureMeaning(int pos) const;
+  // True while spelling practice keeps the word of the row off the screen.
+  bool wordHidden(int row) const;
+  // The detail panel shows the current row's word, leaving out what a
+  // practice mode hides (the unanswered word, a hidden meaning).
+  void refreshDetail();
 
   std::array<int, 7> m_offset{};
   QWidget* m_client = nullptr;
@@ -184,6 +189,7 @@ class PageForm final : public QWidget, public PageToolbarHost {
   bool m_unloaded = false;
   bool m_hidMain = false;
   bool m_redLine = false;
+  bool m_judging = false;  // an answer is being judged (its sound plays)
 };
 
 }  // namespace lexmain

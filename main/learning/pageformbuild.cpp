@@ -110,9 +110,12 @@ void PageForm::buildWindow() {
   piCurPron->setGeometry(448, 2, 140, 22);
   piCurPron->setFont(meanFont);
   for (auto* w : {piCurWord, piCurMean, piCurPron}) setBack(w, green, Qt::white);
-  piCurWord->onPaint = [this](QPainter& p) { corvex::vcDispWord(globals().RowWordPos[CurRow], p, 0, 2); };
+  piCurWord->onPaint = [this](QPainter& p) {
+    if (!wordHidden(CurRow)) corvex::vcDispWord(globals().RowWordPos[CurRow], p, 0, 2);
+  };
   piCurPron->onPaint = [this](QPainter& p) {
-    if (globals().RowWordPos[CurRow] >= 0) corvex::vcDispPronun(globals().RowWordPos[CurRow], p, 0, 2);
+    if (globals().RowWordPos[CurRow] >= 0 && !wordHidden(CurRow))
+      corvex::vcDispPronun(globals().RowWordPos[CurRow], p, 0, 2);
   };
   piCurMean->onPaint = [this](QPainter& p) {
     const auto& g = globals();
@@ -143,7 +146,14 @@ void PageForm::buildWindow() {
   detail->rtfSecondDetail->setGeometry(0, 0, m_detailPane->width(), m_detailPane->height());
   detail->rtfSecondDetail->show();
   connect(this, &PageForm::currentWordChanged, this, [this](const QString& word, int tab) {
-    detail->ShowWordDetail(word, tab);
+    const auto& g = globals();
+    const std::size_t index = static_cast<std::size_t>(g.PageFirstPos + CurRow);
+    DetailHide hide = DetailHide::Nothing;
+    if (wordHidden(CurRow))
+      hide = DetailHide::Word;
+    else if (index < MeaningShown.size() && MeaningShown[index] == 0)
+      hide = DetailHide::Meaning;
+    detail->ShowWordDetail(word, tab, hide);
     CurDetailTab = detail->curDetailTab();
   });
   connect(this, &PageForm::nextDetailTab, this, [this] { stepDetailTab(); });

@@ -79,6 +79,7 @@ planForm::planForm(QWidget* parent) : QDialog(parent) {
   connect(lsGroup, &QListWidget::itemDoubleClicked, this, [this] { btOk_Click(); });
   connect(btOk, &QPushButton::clicked, this, [this] { btOk_Click(); });
   connect(btRestore, &QPushButton::clicked, this, [this] { btRestore_Click(); });
+  KeepEnterHarmless(*this, btOk);  // never the reset of the groups
   connect(btSetGroupPages, &QPushButton::clicked, this, [] {
     lexor::messages().show(QStringLiteral(
         "        您可以设定本书每组的页数。这个设定在分组学习，玩游戏，以及“随风记”中都起作用。设定的方法是在有鲜花图案的主界面上点“学一本书”按钮后，在选书的界面上用下方的“设定每组页数”按钮进行。"));

@@ -54,7 +54,10 @@ void PageForm::ToggleSpelling() {
   }
   for (int row = 0; row < kRows; ++row) {
     g.RowWordVisible[row] = starting ? 0 : 1;
-    if (g.PageFirstPos + row < g.BookWordCount) piWord[row]->update();
+    if (g.PageFirstPos + row < g.BookWordCount) {
+      piWord[row]->update();
+      Picture1[row]->update();
+    }
   }
   if (starting) {
     piSpell->show();
@@ -74,9 +77,19 @@ void PageForm::ToggleSpelling() {
     showSpellMark(nullptr);
     piContrast->hide();
   }
+  repaintCurrent();
+  refreshDetail();
 }
 
 void PageForm::checkSpelling() {
+  // The right-answer sound plays to its end while events run: an Enter
+  // pressed meanwhile must neither judge nor skip the next row.
+  if (m_judging) return;
+  m_judging = true;
+  const struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{m_judging};
   auto& g = globals();
   if (SpellWrong == -1) {
     SpellWrong = 0;
@@ -102,6 +115,7 @@ void PageForm::checkSpelling() {
     showSpellMark(imgRight);
     piSpell->repaint();
     corvex::vcRightSound();
+    if (SpellingOn != -1) return;  // the practice was ended while the sound played
     showSpellMark(imgWhat);
     teWord->clear();
   }
@@ -118,6 +132,12 @@ void PageForm::checkSpelling() {
   piMean[SpellRow]->update();
   g.RowWordVisible[SpellRow] = 1;
   piWord[SpellRow]->update();
+  Picture1[SpellRow]->update();
+  if (SpellRow == CurRow) {
+    // The current row's word is answered: the strip and the panel show it now.
+    repaintCurrent();
+    refreshDetail();
+  }
   SpellRow += 1;
   m_redLine = true;
   piMean[SpellRow]->update();
@@ -151,6 +171,7 @@ void PageForm::ToggleRecall() {
   }
   for (auto* w : piMean) w->update();
   piCurMean->update();
+  refreshDetail();
 }
 
 }  // namespace lexmain

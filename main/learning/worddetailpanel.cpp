@@ -47,6 +47,13 @@ QString paneText(const std::string& gbk) {
   return t;
 }
 
+// Drops the meaning sections (词义 0, 英释 1) from the main pane and their tabs.
+void withoutMeanings(DetailLayout& layout) {
+  std::erase_if(layout.kinds, [](int kind) { return kind == 0 || kind == 1; });
+  layout.tabEnabled[0] = false;
+  layout.tabEnabled[1] = false;
+}
+
 }  // namespace
 
 WordDetailPanel::WordDetailPanel(QWidget* parent) : QWidget(parent) {
@@ -124,9 +131,25 @@ WordDetailPanel::WordDetailPanel(QWidget* parent) : QWidget(parent) {
 
 bool WordDetailPanel::tabEnabled(int i) const { return i >= 0 && i < kDetailTabs && pnDetail[i]->isEnabled(); }
 
-int WordDetailPanel::ShowWordDetail(const QString& word, int tab) {
+int WordDetailPanel::ShowWordDetail(const QString& word, int tab, DetailHide hide) {
   if (m_noteChanged) SaveNote();
   auto& g = globals();
+  if (hide == DetailHide::Word) {
+    // The asked word of a practice: nothing of it, not even its note.
+    m_word.clear();
+    m_noteWord.clear();
+    m_curDetailTab = tab;
+    const QSignalBlocker block(teNote);
+    teNote->clear();
+    teNote->setEnabled(false);
+    m_noteEnabled = false;
+    m_noteChanged = false;
+    rtfMainDetail->clear();
+    rtfSecondDetail->clear();
+    m_layout = DetailLayout{};
+    for (int i = 0; i < kDetailTabs; ++i) pnDetail[i]->setEnabled(false);
+    return 0;
+  }
   m_word = word;
   m_curDetailTab = tab;
 
@@ -162,6 +185,7 @@ int WordDetailPanel::ShowWordDetail(const QString& word, int tab) {
   std::string buffer;
   if (m_phrase) {
     m_layout = phraseDetailLayout(g.PhraseDict.sectionCount(0), g.PhraseDict.sectionCount(2));
+    if (hide == DetailHide::Meaning) withoutMeanings(m_layout);
     for (int i = 0; i < kDetailTabs; ++i) pnDetail[i]->setEnabled(m_layout.tabEnabled[i]);
     if (!m_layout.kinds.empty()) {
       ktcomm::vcCmGetDetailExp(g.PhraseDict, buffer, m_layout.kinds);
@@ -173,6 +197,7 @@ int WordDetailPanel::ShowWordDetail(const QString& word, int tab) {
   std::array<int, 7> counts{};
   for (int i = 0; i < 7; ++i) counts[i] = g.WordDict.sectionCount(i);
   m_layout = wordDetailLayout(counts);
+  if (hide == DetailHide::Meaning) withoutMeanings(m_layout);
   for (int i = 0; i < kDetailTabs; ++i) pnDetail[i]->setEnabled(m_layout.tabEnabled[i]);
   std::string second;
   const int n = ktcomm::vcCmGetDetail(g.WordDict, second, m_layout.secondKinds);

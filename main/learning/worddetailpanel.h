@@ -19,6 +19,10 @@ class QTimer;
 
 namespace lexmain {
 
+// What a practice mode keeps off the panel: nothing, the word's meanings
+// (sections 词义 and 英释), or the whole word (note, tabs and both panes).
+enum class DetailHide { Nothing, Meaning, Word };
+
 class WordDetailPanel : public QWidget {
   Q_OBJECT
  public:
@@ -26,7 +30,8 @@ class WordDetailPanel : public QWidget {
 
   // Fills the note box, the tabs and both panes for the word; a note still
   // pending for the previous word is saved on that word first. Always 0.
-  int ShowWordDetail(const QString& word, int tab);
+  // With `hide` the panel leaves out what would give a practice answer away.
+  int ShowWordDetail(const QString& word, int tab, DetailHide hide = DetailHide::Nothing);
   // Puts the section first in the main pane (nothing when it is not shown).
   int ShowDetailSection(int section);
   void pnDetail_Click(int index);

@@ -144,7 +144,14 @@ RestoreForm::RestoreForm(QWidget* parent)
   btBackup->setText(QStringLiteral("恢复"));
   layOut(nullptr);
   connect(btBackup, &QPushButton::clicked, this, &RestoreForm::btBackup_Click);
+  KeepEnterHarmless(*this, btReturn);  // restoring replaces the current records
   Form_Load();
+  // A backup lies in the user's folder inside the folder last chosen, and
+  // only that folder is taken: offer it when it is there.
+  const QString inside = QDir(dirBack->text()).filePath(globals().UserDir);
+  if (!globals().UserDir.isEmpty() && !isUserBackupFolder(dirBack->text(), globals().UserDir) &&
+      QFileInfo(inside).isDir())
+    dirBack->setText(QDir::toNativeSeparators(inside));
 }
 
 void RestoreForm::btBackup_Click() {

@@ -30,7 +30,7 @@ RecoverBookForm::RecoverBookForm(QWidget* parent) : QDialog(parent) {
   ckDeleteDegree->setObjectName(QStringLiteral("ckDeleteDegree"));
   btOk = button(this, "btOk", QStringLiteral("确定"));
   btCancel = button(this, "btCancel", QStringLiteral("取消"));
-  btOk->setDefault(true);
+  KeepEnterHarmless(*this, btCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label1);
   layout->addWidget(ckDeleteDegree);
@@ -61,7 +61,7 @@ PresetDegreeForm::PresetDegreeForm(QWidget* parent) : QDialog(parent) {
   cbdegree->setCurrentIndex(0);
   btOk = button(this, "btOk", QStringLiteral("确定"));
   btCancel = button(this, "btCancel", QStringLiteral("取消"));
-  btOk->setDefault(true);
+  KeepEnterHarmless(*this, btCancel);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   top->addWidget(Label1);

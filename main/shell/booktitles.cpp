@@ -85,7 +85,8 @@ QStringList bookTitles(int classIdx) {
     case 11:
       return {QStringLiteral("高教自考英语")};
     case 12:
-      return numbered(QStringLiteral("名师推荐词汇第%1册"), six.mid(0, 4));
+      return {QStringLiteral("中考词汇"), QStringLiteral("高考词汇"), QStringLiteral("GRE 核心词汇"),
+              QStringLiteral("牛津核心词汇")};
     case 13:
       return {QStringLiteral("表1.真题和PP2类比反义词总词表"), QStringLiteral("表2.真题和PP2填空总词表"),
               QStringLiteral("表3.真题和PP2类比反义主考词表"), QStringLiteral("表4.No题类比反义词总词表"),

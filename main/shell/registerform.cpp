@@ -38,6 +38,9 @@ RegisterForm::RegisterForm(QWidget* parent) : QDialog(parent) {
   cbNameList->setObjectName(QStringLiteral("cbNameList"));
   cbNameList->setEditable(true);
   cbNameList->setInsertPolicy(QComboBox::NoInsert);
+  // A user name becomes a folder name: the box takes no more than the name
+  // validator accepts (25 characters).
+  cbNameList->lineEdit()->setMaxLength(25);
   QPalette white = cbNameList->palette();
   white.setColor(QPalette::Base, Qt::white);
   cbNameList->setPalette(white);

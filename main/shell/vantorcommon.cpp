@@ -6,7 +6,9 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 
+#include <QDialog>
 #include <QFrame>
+#include <QPushButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -30,6 +32,14 @@ void CheckScreenSize() {
 
 std::string CutAtNul(std::string_view text) {
   return std::string(text.substr(0, static_cast<std::size_t>(ktcomm::vcTextLength(text))));
+}
+
+void KeepEnterHarmless(QDialog& dialog, QPushButton* harmless) {
+  for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+  }
+  if (harmless) harmless->setDefault(true);
 }
 
 void CenterForm(QWidget& window) {

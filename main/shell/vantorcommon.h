@@ -5,6 +5,8 @@
 #include <string_view>
 
 class QFrame;
+class QDialog;
+class QPushButton;
 
 class QToolBar;
 class QWidget;
@@ -24,6 +26,11 @@ void CheckScreenSize();
 std::string CutAtNul(std::string_view text);
 // Centres the window on the primary screen (whole-pixel halves, truncated).
 void CenterForm(QWidget& window);
+
+// Enter in a dialog that can delete, clear, replace or restore does the
+// harmless thing: no button of the dialog becomes the default by taking the
+// focus, and Enter clicks `harmless` (nothing at all when it is null).
+void KeepEnterHarmless(QDialog& dialog, QPushButton* harmless);
 
 // The white, sunken picture area on which tips and news are written.
 QFrame* MakeTextPicture(QWidget* parent, const QString& name);

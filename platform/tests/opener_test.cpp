@@ -45,3 +45,25 @@ TEST(OpenerUrl, NothingToOpenIsRefused) {
   EXPECT_FALSE(opener.open(QString()));
   EXPECT_FALSE(opener.open(QStringLiteral("#only-an-anchor")));
 }
+
+TEST(DesktopOpenerTest, FailureIsReportedWithTheFileNamed) {
+  lexor::test::testServices().messages->shown.clear();
+  QUrl launched;
+  bool launches = false;
+  DesktopOpener opener([&](const QUrl& url) {
+    launched = url;
+    return launches;
+  });
+  EXPECT_FALSE(opener.open(QStringLiteral("/tmp/lexor 帮助/lexor2003help.htm")));
+  EXPECT_EQ(launched.toLocalFile(), QStringLiteral("/tmp/lexor 帮助/lexor2003help.htm"));
+  auto& shown = lexor::test::testServices().messages->shown;
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].text.contains(QStringLiteral("/tmp/lexor 帮助/lexor2003help.htm")));
+  EXPECT_EQ(shown[0].icon, MsgIcon::Warning);
+  EXPECT_FALSE(opener.open(QStringLiteral("http://www.example.com/faq.htm")));
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(shown[1].text.contains(QStringLiteral("http://www.example.com/faq.htm")));
+  launches = true;
+  EXPECT_TRUE(opener.open(QStringLiteral("/tmp/x.rtf")));
+  EXPECT_EQ(shown.size(), 2u);  // success says nothing
+}

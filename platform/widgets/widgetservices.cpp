@@ -6,17 +6,23 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace lexor {
 namespace {
 
 class BoxMessages final : public IMessages {
  public:
+  explicit BoxMessages(QString applicationTitle) : m_applicationTitle(std::move(applicationTitle)) {}
   MsgAnswer show(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override {
     QMessageBox box(QApplication::activeWindow());
     box.setText(text);
-    box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+    if (!title.isEmpty())
+      box.setWindowTitle(title);
+    else
+      box.setWindowTitle(m_applicationTitle.isEmpty() ? QApplication::applicationDisplayName() : m_applicationTitle);
     switch (icon) {
       case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
       case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
@@ -43,6 +49,9 @@ class BoxMessages final : public IMessages {
       default: return MsgAnswer::Cancel;
     }
   }
+
+ private:
+  QString m_applicationTitle;
 };
 
 class WidgetDialogs final : public IDialogs {
@@ -69,8 +78,23 @@ class WidgetDialogs final : public IDialogs {
 
 }  // namespace
 
-void installWidgetServices() {
-  services().messages = std::make_shared<BoxMessages>();
+bool loadQtTranslations() {
+  static QTranslator* loaded = nullptr;
+  if (loaded) return true;
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  // "qt" names the catalogue of all Qt modules; the program is Chinese on any locale.
+  if (!translator->load(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+      !QCoreApplication::installTranslator(translator)) {
+    delete translator;
+    return false;
+  }
+  loaded = translator;
+  return true;
+}
+
+void installWidgetServices(const QString& applicationTitle) {
+  loadQtTranslations();
+  services().messages = std::make_shared<BoxMessages>(applicationTitle);
   services().dialogs = std::make_shared<WidgetDialogs>();
   ensureDefaultServices();
 }

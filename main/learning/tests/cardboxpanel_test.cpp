@@ -117,6 +117,25 @@ TEST_F(CardBoxTest, ListingABox) {
   EXPECT_EQ(box.readAll(), QByteArray(40, '\0'));
 }
 
+TEST_F(CardBoxTest, EnterInTheBoxBrowserDeletesNothing) {
+  PageForm& f = openWithCards(false, false);
+  f.cardBox->pnCardBox_Click(1);
+  ASSERT_EQ(cards(1), 1);
+  globals().BrowseCardBox = 1;
+  answer(lexor::MsgAnswer::Yes);  // were it asked, the question would be answered yes
+  CardBrowseForm browse;
+  browse.show();
+  browse.lsCardBox->setFocus();
+  for (QWidget* target : {static_cast<QWidget*>(browse.lsCardBox), static_cast<QWidget*>(&browse)}) {
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+  }
+  EXPECT_TRUE(messagesShown().isEmpty());
+  EXPECT_EQ(cards(1), 1);
+  EXPECT_FALSE(browse.btDeleteAll->isDefault());
+  EXPECT_EQ(browse.result(), int(QDialog::Rejected));  // Enter went back
+}
+
 TEST_F(CardBoxTest, BatchCardsOfTheBookOrGroup) {
   struct Case {
     const char* name;

@@ -167,6 +167,27 @@ TEST_F(PlanTest, GroupLearningMarksTheGroupsPagesThatAreNotLearned) {
   clearAreaCommands();
 }
 
+TEST_F(PlanTest, BookDialogOpensTheGroupSizeDialogForTheSelectedBook) {
+  registerLearningCommands();
+  ASSERT_TRUE(hasAreaCommand(QStringLiteral("GroupPageForm")));
+  globals().GroupPageBookId = QStringLiteral("3b2");
+  globals().PagesPerGroup = 4;
+  QString tag;
+  lexor::test::testServices().dialogs->dialogHandlers.push_back([&](QDialog& d) {
+    auto& form = static_cast<GroupPageForm&>(d);
+    tag = form.tag();
+    EXPECT_EQ(form.teGroupPage->text(), QStringLiteral("4"));
+    form.teGroupPage->setText(QStringLiteral("9"));
+    form.btOk_Click();
+    return int(QDialog::Accepted);
+  });
+  EXPECT_TRUE(runAreaCommand(QStringLiteral("GroupPageForm")));
+  EXPECT_EQ(lexor::test::testServices().dialogs->execed, QStringList{QStringLiteral("GroupPageForm")});
+  EXPECT_EQ(tag, QStringLiteral("3b2"));
+  EXPECT_EQ(GetUserSetting(QStringLiteral("3b2GroupPageNum"), QString()), QStringLiteral("9"));
+  clearAreaCommands();
+}
+
 TEST_F(PlanTest, GroupSizeDialog) {
   globals().PagesPerGroup = 5;
   struct Case {

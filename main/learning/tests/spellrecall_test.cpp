@@ -1,12 +1,19 @@
 #include "pageformfixture.h"
 
+#include "common/dictwriter.h"
+#include "engine/vcapi/vcapi.h"
+#include "main/learning/worddetailpanel.h"
 #include "main/shell/cmlexorcommon.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/speech.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTextEdit>
 
 namespace lexmain::test {
 namespace {
@@ -26,7 +33,123 @@ class SpellTest : public PageFormTest {
     f.teWord->setText(text);
     key(Qt::Key_Return);
   }
+  // A word dictionary that knows words 21 to 27 (page 3): meaning, English
+  // explanation and a plural form that all name the word.
+  void makeDictionary() {
+    std::vector<ktcomm::DictEntry> words;
+    for (int i = 21; i <= 27; ++i) {
+      const std::string w = "word00" + std::to_string(i);
+      ktcomm::DictEntry e;
+      e.headword = w;
+      e.sections[0].push_back(lexor::toGbk(QStringLiteral("n.词义") + QString::fromStdString(w)));
+      e.sections[1].push_back("the meaning of " + w);
+      e.sections[4].push_back(w + "s");
+      words.push_back(std::move(e));
+    }
+    std::vector<ktcomm::DictEntry> phrases(1);
+    phrases[0].headword = "by the way";
+    phrases[0].sections[0].push_back("x");
+    const QString d = prog.path(QStringLiteral("dictlib"));
+    QString error;
+    ASSERT_TRUE(ktcomm::writeDictionary(ktcomm::DictKind::Word, words, d + "/mivoec.idx", d + "/mivoec.lib", &error));
+    ASSERT_TRUE(
+        ktcomm::writeDictionary(ktcomm::DictKind::Phrase, phrases, d + "/mivoexp.idx", d + "/mivoexp.lib", &error));
+    auto& g = globals();
+    ktcomm::vcInitDictObject(g.WordDict, lexor::toGbk(d + "/mivoec.idx"), lexor::toGbk(d + "/mivoec.lib"));
+    ktcomm::vcInitExpDictObject(g.PhraseDict, lexor::toGbk(d + "/mivoexp.idx"), lexor::toGbk(d + "/mivoexp.lib"));
+    ASSERT_EQ(ktcomm::vcCmOpenDict(g.WordDict), 0);
+    ASSERT_EQ(ktcomm::vcCmOpenExpDict(g.PhraseDict), 0);
+  }
+  // Everything the panel shows, note box and both panes.
+  static QString panelText(const PageForm& f) {
+    return f.detail->teNote->toPlainText() + f.detail->rtfMainDetail->toPlainText() +
+           f.detail->rtfSecondDetail->toPlainText();
+  }
+  // True when the picture shows nothing but its background above the row's
+  // underline (y 22).
+  static bool blank(QWidget* w) {
+    const QImage img = w->grab().toImage();
+    for (int y = 0; y < std::min(img.height(), 22); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixel(x, y) != img.pixel(0, 0)) return false;
+    return true;
+  }
 };
+
+TEST_F(SpellTest, SpellingShowsNothingOfTheAskedWordUntilItIsAnswered) {
+  makeDictionary();
+  PageForm& f = openAt(3);
+  ASSERT_TRUE(panelText(f).contains("word0021"));
+  ASSERT_FALSE(blank(f.piCurWord));
+  ASSERT_FALSE(blank(f.piCurPron));
+  f.ToggleSpelling();
+  EXPECT_EQ(f.SpellRow, 0);
+  EXPECT_EQ(f.CurRow, 0);
+  EXPECT_FALSE(panelText(f).contains("word0021"));
+  EXPECT_TRUE(f.detail->rtfMainDetail->toPlainText().isEmpty());
+  EXPECT_TRUE(blank(f.piCurWord));
+  EXPECT_TRUE(blank(f.piCurPron));
+  for (int row = 0; row < 7; ++row) EXPECT_TRUE(blank(f.Picture1[row])) << row;
+  // Judged: the answered word is back in its row, the strip and the panel.
+  type(f, QStringLiteral("word0021"));
+  EXPECT_EQ(f.SpellRow, 1);
+  EXPECT_TRUE(panelText(f).contains("n.词义word0021"));
+  EXPECT_FALSE(blank(f.piCurWord));
+  EXPECT_FALSE(blank(f.piCurPron));
+  EXPECT_FALSE(blank(f.Picture1[0]));
+  EXPECT_TRUE(blank(f.Picture1[1]));  // the row asked now
+  // A new page during the practice hides everything again.
+  key(Qt::Key_PageDown);
+  EXPECT_EQ(f.CurRow, 0);
+  EXPECT_TRUE(blank(f.piCurWord));
+  EXPECT_FALSE(panelText(f).contains("word0028"));
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(blank(f.piCurWord));
+  EXPECT_FALSE(blank(f.Picture1[1]));
+}
+
+TEST_F(SpellTest, EnterWhileTheRightAnswerSoundsIsIgnored) {
+  lexor::Pcm tone;
+  tone.data.assign(200, 128);
+  ASSERT_TRUE(QDir(prog.root()).mkpath(QStringLiteral("sound")));
+  ASSERT_TRUE(lexor::saveFile(prog.path(QStringLiteral("sound/right.wav")), lexor::pcmWavBytes(tone)));
+  auto& sound = *lexor::test::testServices().sound;
+  ASSERT_EQ(corvex::vcIfAudioReady(), 1);
+  PageForm& f = openAt(3);
+  f.ToggleSpelling();
+  int rowDuringSound = -1;
+  sound.holdPlaying = true;
+  sound.whileWaiting = [&] {
+    key(Qt::Key_Return);  // a quick second Enter, box already judged
+    rowDuringSound = f.SpellRow;
+  };
+  type(f, QStringLiteral("word0021"));
+  sound.whileWaiting = nullptr;
+  sound.holdPlaying = false;
+  EXPECT_EQ(sound.played.size(), 1u);
+  EXPECT_EQ(rowDuringSound, 0);
+  EXPECT_EQ(f.SpellRow, 1) << "two Enters within the sound advance one row";
+  EXPECT_EQ(globals().RowWordVisible[1], 0);
+}
+
+TEST_F(SpellTest, RecallKeepsHiddenMeaningsOffThePanel) {
+  makeDictionary();
+  PageForm& f = openAt(3);
+  f.ToggleRecall();
+  EXPECT_FALSE(f.detail->rtfMainDetail->toPlainText().contains("词义word0021"));
+  EXPECT_FALSE(f.detail->rtfMainDetail->toPlainText().contains("meaning of"));
+  f.piMean_MouseDown(0, 1);  // revealed by a click: the panel shows it too
+  EXPECT_TRUE(f.detail->rtfMainDetail->toPlainText().contains("n.词义word0021"));
+  key(Qt::Key_Right);  // hides row 0 again, moves to the hidden row 1
+  EXPECT_EQ(f.CurRow, 1);
+  EXPECT_FALSE(f.detail->rtfMainDetail->toPlainText().contains("词义word0022"));
+  f.piMean_MouseDown(1, 2);  // a right click reveals
+  EXPECT_TRUE(f.detail->rtfMainDetail->toPlainText().contains("the meaning of word0022"));
+  key(Qt::Key_Right);
+  EXPECT_FALSE(f.detail->rtfMainDetail->toPlainText().contains("word0023"));
+  f.ToggleRecall();  // the end of the mode shows everything
+  EXPECT_TRUE(f.detail->rtfMainDetail->toPlainText().contains("n.词义word0023"));
+}
 
 TEST_F(SpellTest, StartingHidesWordsAndAsksRowZero) {
   PageForm& f = openAt(3);

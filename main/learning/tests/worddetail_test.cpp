@@ -141,6 +141,31 @@ TEST_F(DetailPanelTest, PhraseEnablesOnlyMeaningAndExamples) {
   EXPECT_TRUE(main().startsWith("<<<例句>>>"));
 }
 
+TEST_F(DetailPanelTest, PracticeModesKeepTheAnswerOffThePanel) {
+  panel.ShowWordDetail("apple", 0, DetailHide::Meaning);
+  EXPECT_EQ(panel.detailKinds(), (std::vector<int>{2, 3, 5}));
+  EXPECT_FALSE(main().contains("n.苹果"));
+  EXPECT_FALSE(main().contains("a fruit"));
+  EXPECT_FALSE(panel.tabEnabled(0));
+  EXPECT_FALSE(panel.tabEnabled(1));
+  panel.pnDetail_Click(0);  // a disabled tab brings nothing back
+  EXPECT_FALSE(main().contains("n.苹果"));
+  panel.ShowWordDetail("by the way", 0, DetailHide::Meaning);
+  EXPECT_EQ(panel.detailKinds(), (std::vector<int>{2}));
+
+  panel.ShowWordDetail("apple", 1, DetailHide::Word);
+  EXPECT_TRUE(main().isEmpty());
+  EXPECT_TRUE(panel.rtfSecondDetail->toPlainText().isEmpty());
+  EXPECT_TRUE(panel.teNote->toPlainText().isEmpty());
+  EXPECT_FALSE(panel.teNote->isEnabled());
+  EXPECT_TRUE(panel.curWordText().isEmpty());
+  for (int i = 0; i < kDetailTabs; ++i) EXPECT_FALSE(panel.tabEnabled(i));
+  // Shown again in full once the answer is given.
+  panel.ShowWordDetail("apple", 1);
+  EXPECT_TRUE(main().contains("n.苹果"));
+  EXPECT_TRUE(panel.teNote->isEnabled());
+}
+
 TEST_F(DetailPanelTest, UnknownWordLeavesBothPanesEmpty) {
   panel.ShowWordDetail("zzz", 1);
   EXPECT_TRUE(main().isEmpty());

@@ -108,7 +108,8 @@ TEST_F(Backup, BackupAndRestoreRoundTripMergesNotes) {
   writeNotes(homeFile(QStringLiteral("usernote.mdb")), {{"apple", "ripe"}, {"plum", "new"}});
   svc->messages->shown.clear();
   onDialog([&](QDialog& d) {
-    d.findChild<QLineEdit*>(QStringLiteral("dirBack"))->setText(dest.path());
+    // The last backup folder was saved; its tom.ile is offered at once.
+    EXPECT_EQ(QDir::cleanPath(d.findChild<QLineEdit*>(QStringLiteral("dirBack"))->text()), dest.path());
     click(d, "btBackup");
     return int(QDialog::Accepted);
   });

@@ -185,8 +185,7 @@ TEST_F(Login, NamesThatCannotBeAUserFolderAreRefused) {
                         {"   ", QString::fromUtf8(kMsgNameMissing)},
                         {"a/b", QString()},
                         {"..", QString()},
-                        {"x*", QString()},
-                        {QString(26, QLatin1Char('n')), QString()}};
+                        {"x*", QString()}};
   start();
   forms().face->LeaveSplash();
   for (const Case& c : cases) {
@@ -203,6 +202,23 @@ TEST_F(Login, NamesThatCannotBeAUserFolderAreRefused) {
   }
   EXPECT_TRUE(QDir(home()).entryList({"*.ile"}, QDir::Dirs | QDir::Files).isEmpty());
   EXPECT_EQ(setting("lexor2003", "User", "name"), QStringLiteral("<none>"));
+}
+
+TEST_F(Login, TheNameBoxStopsAtTwentyFiveCharacters) {
+  start();
+  forms().face->LeaveSplash();
+  QLineEdit* box = loginWindow().cbNameList->lineEdit();
+  box->clear();
+  for (int i = 0; i < 30; ++i) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, QStringLiteral("n"));
+    QApplication::sendEvent(box, &key);
+  }
+  EXPECT_EQ(box->text(), QString(25, QLatin1Char('n')));
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(box, &enter);
+  settle();
+  EXPECT_TRUE(svc->messages->shown.empty());
+  EXPECT_EQ(globals().UserDir, QString(25, QLatin1Char('n')) + QStringLiteral(".ile"));
 }
 
 TEST_F(Login, EnterInTheNameBoxActsAsOk) {

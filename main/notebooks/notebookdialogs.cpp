@@ -1,0 +1,157 @@
+#include "notebookdialogs.h"
+
+#include "engine/vcapi/vc_notes.h"
+#include "main/shell/cmlexorcommon.h"
+#include "main/shell/lexorglobals.h"
+#include "main/shell/vantorcommon.h"
+#include "notebooklogic.h"
+#include "platform/codepage.h"
+#include "platform/services.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace lexmain {
+
+namespace {
+
+lexor::MsgAnswer say(const QString& text, lexor::MsgButtons buttons = lexor::MsgButtons::Ok,
+                     lexor::MsgIcon icon = lexor::MsgIcon::None) {
+  return lexor::messages().show(text, buttons, icon);
+}
+lexor::MsgAnswer say(const char* text) { return say(QString::fromUtf8(text)); }
+
+void fixedDialog(QDialog& d, const char* name, const char* caption, int w, int h) {
+  d.setObjectName(QString::fromLatin1(name));
+  d.setWindowTitle(QString::fromUtf8(caption));
+  d.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  d.setFixedSize(w, h);
+}
+
+QLabel* label(QWidget* parent, const char* text, int x, int y, int w) {
+  auto* l = new QLabel(QString::fromUtf8(text), parent);
+  l->setGeometry(x, y, w, 24);
+  return l;
+}
+
+QComboBox* numberBox(QWidget* parent, const char* name, int x, int y) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(QString::fromLatin1(name));
+  for (int i = 1; i <= kNotebooks; ++i) c->addItem(QString::number(i));
+  c->setCurrentIndex(0);
+  c->setGeometry(x, y, 60, 26);
+  return c;
+}
+
+QPushButton* pushButton(QWidget* parent, const char* name, const char* caption, int x, int y) {
+  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setGeometry(x, y, 90, 30);
+  return b;
+}
+
+}  // namespace
+
+renameForm::renameForm(QWidget* parent) : QDialog(parent) {
+  fixedDialog(*this, "renameForm", "给笔记本命名", 330, 140);
+  label(this, "新的笔记本名字 ( 可以是中文 ) :", 16, 12, 300);
+  teName = new QLineEdit(this);
+  teName->setObjectName(QStringLiteral("teName"));
+  teName->setMaxLength(20);
+  teName->setGeometry(16, 42, 298, 26);
+  btOK = pushButton(this, "btOK", "确定", 60, 90);
+  btOK->setDefault(true);
+  btCancel = pushButton(this, "btCancel", "取消", 180, 90);
+  connect(btOK, &QPushButton::clicked, this, [this] { btOK_Click(); });
+  connect(btCancel, &QPushButton::clicked, this, [this] { reject(); });
+  globals().NotebookRenamed = 0;
+  CenterForm(*this);
+}
+
+void renameForm::btOK_Click() {
+  LexorGlobals& g = globals();
+  const QString name = teName->text().trimmed();
+  g.NewNotebookName = name;
+  SaveUserSetting(QStringLiteral("book%1").arg(g.RenameNotebookIndex), name);
+  g.NotebookRenamed = -1;
+  accept();
+}
+
+CopyForm::CopyForm(QWidget* parent) : QDialog(parent) {
+  fixedDialog(*this, "CopyForm", "拷贝笔记本", 330, 150);
+  label(this, "把第", 20, 16, 40);
+  cbSrc = numberBox(this, "cbSrc", 60, 14);
+  label(this, "个笔记本的单词", 126, 16, 180);
+  label(this, "拷贝到第", 20, 52, 70);
+  cbDest = numberBox(this, "cbDest", 90, 50);
+  label(this, "个笔记本中", 156, 52, 150);
+  btOK = pushButton(this, "btOK", "确 定", 60, 100);
+  btOK->setDefault(true);
+  btCancel = pushButton(this, "btCancel", "取消", 180, 100);
+  connect(btOK, &QPushButton::clicked, this, [this] { btOK_Click(); });
+  connect(btCancel, &QPushButton::clicked, this, [this] { reject(); });
+  CenterForm(*this);
+}
+
+void CopyForm::btOK_Click() {
+  const int s = cbSrc->currentIndex();
+  const int d = cbDest->currentIndex();
+  if (s == d) {
+    say("无法拷贝同一个笔记本!");
+    return;
+  }
+  const QString question = QStringLiteral("第%1个笔记本的原有内容将丢失，继续吗？").arg(d + 1);
+  if (say(question, lexor::MsgButtons::YesNo) != lexor::MsgAnswer::Yes) return;
+  if (notebookWordCount(s) == 0) {
+    say("源笔记本里没单词或笔记本打开错误!");
+    return;
+  }
+  // The three files are written beside the target and replace it together,
+  // so a failed copy leaves the target notebook as it was.
+  if (corvex::vcCopyNoteBook(lexor::toGbk(notebookId(s)), lexor::toGbk(notebookId(d))) != 0) {
+    say(QStringLiteral("笔记本拷贝失败，第%1个笔记本没有改变。可能是磁盘空间不足。").arg(d + 1),
+        lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);
+  }
+  accept();
+}
+
+MergeForm::MergeForm(QWidget* parent) : QDialog(parent) {
+  fixedDialog(*this, "MergeForm", "合并笔记本", 330, 180);
+  label(this, "把第", 20, 16, 40);
+  cbSrc = numberBox(this, "cbSrc", 60, 14);
+  label(this, "个笔记本的单词", 126, 16, 180);
+  label(this, "合并到第", 20, 52, 70);
+  cbDest = numberBox(this, "cbDest", 90, 50);
+  label(this, "个笔记本中", 156, 52, 150);
+  ckDeleteSrc = new QCheckBox(QStringLiteral("删除源笔记本的内容"), this);
+  ckDeleteSrc->setObjectName(QStringLiteral("ckDeleteSrc"));
+  ckDeleteSrc->setGeometry(20, 88, 290, 24);
+  btOK = pushButton(this, "btOK", "确 定", 60, 130);
+  btOK->setDefault(true);
+  btCancel = pushButton(this, "btCancel", "取消", 180, 130);
+  connect(btOK, &QPushButton::clicked, this, [this] { btOK_Click(); });
+  connect(btCancel, &QPushButton::clicked, this, [this] { reject(); });
+  CenterForm(*this);
+}
+
+void MergeForm::btOK_Click() {
+  const int s = cbSrc->currentIndex();
+  const int d = cbDest->currentIndex();
+  if (s == d) {
+    say("无法合并同一个笔记本!");
+    return;
+  }
+  if (notebookWordCount(s) == 0 || notebookWordCount(d) == 0) {
+    say("有一个笔记本里没单词或笔记本打开错误!");
+    return;
+  }
+  const corvex::VcReport r = corvex::vcMergeNoteBook(ckDeleteSrc->isChecked() ? 1 : 0,
+                                                      lexor::toGbk(notebookId(s)), lexor::toGbk(notebookId(d)));
+  for (const auto& m : r.messages) lexor::messages().show(m.text, lexor::MsgButtons::Ok, lexor::MsgIcon::None, m.title);
+  accept();
+}
+
+}  // namespace lexmain

@@ -1,0 +1,50 @@
+#include "platform/widgets/widgetservices.h"
+
+#include "platform/services.h"
+#include "platform/testsupport/testservices.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace lexor {
+namespace {
+
+TEST(WidgetServices, MessageBoxesSpeakChineseAndCarryTheProgramsTitle) {
+  ASSERT_TRUE(loadQtTranslations()) << "qt6-translations-l10n is not installed";
+  const auto oldMessages = services().messages;
+  const auto oldDialogs = services().dialogs;
+  installWidgetServices(QStringLiteral("澄心记2003"));
+  struct Seen {
+    QString title;
+    QStringList buttons;
+  };
+  std::vector<Seen> seen;
+  auto look = [&seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    Seen s{box->windowTitle(), {}};
+    for (QAbstractButton* b : box->buttons()) s.buttons << b->text().remove(QLatin1Char('&'));
+    seen.push_back(s);
+    box->button(box->buttons().size() > 1 ? QMessageBox::No : QMessageBox::Ok)->click();
+  };
+  QTimer::singleShot(0, look);
+  const MsgAnswer a = messages().show(QStringLiteral("真的全部删除？"), MsgButtons::YesNo, MsgIcon::Question);
+  QTimer::singleShot(0, look);
+  messages().show(QStringLiteral("完成"), MsgButtons::Ok, MsgIcon::None, QStringLiteral("远航复读王"));
+  services().messages = oldMessages;
+  services().dialogs = oldDialogs;
+  EXPECT_EQ(a, MsgAnswer::No);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].title, QStringLiteral("澄心记2003"));
+  ASSERT_EQ(seen[0].buttons.size(), 2);
+  EXPECT_TRUE(seen[0].buttons.join(' ').contains(QStringLiteral("是"))) << seen[0].buttons.join(' ').toStdString();
+  EXPECT_TRUE(seen[0].buttons.join(' ').contains(QStringLiteral("否"))) << seen[0].buttons.join(' ').toStdString();
+  EXPECT_EQ(seen[1].title, QStringLiteral("远航复读王"));
+  EXPECT_TRUE(seen[1].buttons.join(' ').contains(QStringLiteral("确定"))) << seen[1].buttons.join(' ').toStdString();
+}
+
+}  // namespace
+}  // namespace lexor
