@@ -6,6 +6,8 @@
 #include "pageform.h"
 #include "grouppageform.h"
 #include "planform.h"
+#include "printmodeform.h"
+#include "printwordform.h"
 #include "platform/services.h"
 
 #include <QApplication>
@@ -63,6 +65,17 @@ void registerLearningCommands() {
   registerAreaCommand(QStringLiteral("GroupPageForm"), [] {
     GroupPageForm dialog(QApplication::activeModalWidget());
     dialog.setTag(globals().GroupPageBookId);
+    lexor::dialogs().exec(dialog);
+  });
+  // The main window's "打印单词": how to print the whole book (PrintMode),
+  // then, for a word list, the file and layout (PrintCancelled, PrintFileName).
+  registerAreaCommand(QStringLiteral("PrintModeForm"), [] {
+    PrintModeForm dialog(QApplication::activeWindow());
+    lexor::dialogs().exec(dialog);
+  });
+  registerAreaCommand(QStringLiteral("PrintWordForm"), [] {
+    PrintWordForm dialog(QApplication::activeWindow());
+    dialog.setProperty("Tag", QStringLiteral("Review"));
     lexor::dialogs().exec(dialog);
   });
 }

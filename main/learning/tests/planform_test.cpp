@@ -3,6 +3,7 @@
 #include "main/learning/grouppageform.h"
 #include "main/learning/learningcommands.h"
 #include "main/learning/planform.h"
+#include "main/learning/printmodeform.h"
 #include "main/learning/rangeform.h"
 #include "main/shell/areacommands.h"
 #include "main/shell/cmlexorcommon.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace lexmain::test {
 namespace {
@@ -185,6 +187,25 @@ TEST_F(PlanTest, BookDialogOpensTheGroupSizeDialogForTheSelectedBook) {
   EXPECT_EQ(lexor::test::testServices().dialogs->execed, QStringList{QStringLiteral("GroupPageForm")});
   EXPECT_EQ(tag, QStringLiteral("3b2"));
   EXPECT_EQ(GetUserSetting(QStringLiteral("3b2GroupPageNum"), QString()), QStringLiteral("9"));
+  clearAreaCommands();
+}
+
+TEST_F(PlanTest, MainWindowPrintCommandsOpenThePrintDialogs) {
+  registerLearningCommands();
+  globals().PrintMode = -1;
+  lexor::test::testServices().dialogs->dialogHandlers.push_back([&](QDialog& d) {
+    auto& form = static_cast<PrintModeForm&>(d);
+    form.opCommon->setChecked(true);
+    form.btOk->click();
+    return int(QDialog::Accepted);
+  });
+  EXPECT_TRUE(runAreaCommand(QStringLiteral("PrintModeForm")));
+  EXPECT_EQ(globals().PrintMode, 0);
+  globals().PrintCancelled = 0;
+  EXPECT_TRUE(runAreaCommand(QStringLiteral("PrintWordForm")));  // rejected by the script: a cancel
+  EXPECT_NE(globals().PrintCancelled, 0);
+  EXPECT_EQ(lexor::test::testServices().dialogs->execed,
+            (QStringList{QStringLiteral("PrintModeForm"), QStringLiteral("PrintWordForm")}));
   clearAreaCommands();
 }
 
