@@ -6,17 +6,31 @@
 #include <QLabel>
 
 namespace lexmain {
+namespace {
+
+// The link colours apply to every state; a disabled panel must look disabled.
+void greyWhenDisabled(QWidget& w) {
+  QPalette p = w.palette();
+  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+  w.setPalette(p);
+}
+
+}  // namespace
 
 PagePanel* pronunciationButton(QWidget* parent, const char* name, const QString& text, QRect r) {
   auto* b = new PagePanel(parent, QLatin1String(name));
   b->setText(text);
+  // A label with a buddy draws its access letter underlined instead of the "&".
+  b->setBuddy(b);
   b->setGeometry(r);
   b->setAlignment(Qt::AlignCenter);
   b->setFrameStyle(QFrame::Panel | QFrame::Raised);
   LinkHighlightOff(*b);
+  greyWhenDisabled(*b);
   b->onHover = [b](bool in) {
     if (in) LinkHighlightOn(*b);
     else LinkHighlightOff(*b);
+    greyWhenDisabled(*b);
   };
   return b;
 }

@@ -221,6 +221,11 @@ void RecordForm::PageDown() {
 }
 
 bool RecordForm::eventFilter(QObject* watched, QEvent* e) {
+  // Every key comes here as a key press, none is taken as a shortcut first.
+  if (e->type() == QEvent::ShortcutOverride) {
+    e->accept();
+    return true;
+  }
   if (e->type() == QEvent::KeyPress) return previewKey(*static_cast<QKeyEvent*>(e));
   return QDialog::eventFilter(watched, e);
 }

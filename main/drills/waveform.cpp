@@ -258,6 +258,11 @@ void WaveForm::stopRecordingIfAny() {
 }
 
 bool WaveForm::eventFilter(QObject* watched, QEvent* e) {
+  // Every key comes here as a key press, none is taken as a shortcut first.
+  if (e->type() == QEvent::ShortcutOverride) {
+    e->accept();
+    return true;
+  }
   if (e->type() == QEvent::KeyPress) return previewKey(*static_cast<QKeyEvent*>(e));
   return QDialog::eventFilter(watched, e);
 }
