@@ -1,6 +1,7 @@
 // lexor2003: wires the real services and starts the program.
 #include "main/cards/cardscommands.h"
 #include "main/drills/drillscommands.h"
+#include "main/drills/pronunciationcommands.h"
 #include "main/learning/learningcommands.h"
 #include "main/notebooks/notebookscommands.h"
 #include "main/review/reviewcommands.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   lexmain::registerCardsCommands();
   lexmain::registerNotebooksCommands();
   lexmain::registerDrillsCommands();
+  lexmain::registerPronunciationCommands();
   lexmain::registerRootsCommands();
   if (!lexmain::StartProgram()) return 0;
   return app.exec();

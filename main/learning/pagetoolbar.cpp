@@ -8,6 +8,7 @@
 #include "main/learning/reportform.h"
 #include "main/learning/searchform.h"
 #include "main/learning/whatnewform.h"
+#include "main/shell/areacommands.h"
 #include "main/shell/lexorglobals.h"
 #include "main/shell/vantorcommon.h"
 #include "platform/codepage.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr int kStateField = 9;     // page record: state (1 not learned, 3 being learned)
 constexpr int kBookmarkField = 8;  // page record: bookmark (5 set, 6 not)
 constexpr char kPrintFailed[] = "打印文件生成错误.";
+constexpr char kNoContrastSound[] =
+    "跟读对比必须使用真人的单词发音。您的声卡驱动程序不对或没有放光盘，不能跟读对比。";
 
 std::function<void()>& focusReviewOpener() {
   static std::function<void()> opener;
@@ -48,8 +51,9 @@ const std::vector<ToolbarButton>& pageToolbarButtons() {
 void setFocusReviewOpener(std::function<void()> opener) { focusReviewOpener() = std::move(opener); }
 
 bool pageToolbarKeyAvailable(const QString& key) {
-  // Timed browsing and follow-reading belong to windows not in this program yet.
-  if (key == QLatin1String("Browse") || key == QLatin1String("Contrast")) return false;
+  // Timed browsing belongs to a window not in this program yet.
+  if (key == QLatin1String("Browse")) return false;
+  if (key == QLatin1String("Contrast")) return hasAreaCommand(QStringLiteral("WaveForm"));
   if (key == QLatin1String("Focus")) return bool(focusReviewOpener());
   return true;
 }
@@ -70,6 +74,7 @@ void Toolbar1_ButtonClick(PageToolbarHost& host, const QString& key, bool checke
   if (!pageToolbarKeyAvailable(key)) return;
   if (key == QLatin1String("ThinkMean")) host.ToggleRecall();
   else if (key == QLatin1String("Spell")) host.ToggleSpelling();
+  else if (key == QLatin1String("Contrast")) StartContrast(host);
   else if (key == QLatin1String("Focus")) FocusReview(host);
   else if (key == QLatin1String("BatCard")) BatchMakeCards(host);
   else if (key == QLatin1String("Record")) host.popupRecordMenu();
@@ -97,6 +102,18 @@ void FocusReview(PageToolbarHost& host) {
   g.ReviewPageCount = int(pages.size());
   host.saveAndClose();
   if (focusReviewOpener()) focusReviewOpener()();
+}
+
+void StartContrast(PageToolbarHost& host) {
+  auto& g = globals();
+  if (g.AudioReady == 0 || g.SoundFilesReady == 0) {
+    lexor::messages().show(QString::fromUtf8(kNoContrastSound));
+    return;
+  }
+  g.WordListSource = QStringLiteral("NewWords");
+  g.ListPageCount = g.BookPageCount;
+  if (!host.askRange(QString(), QString(), QString())) return;
+  runAreaCommand(QStringLiteral("WaveForm"));
 }
 
 void BatchMakeCards(PageToolbarHost& host) {

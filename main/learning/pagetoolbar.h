@@ -67,6 +67,8 @@ void setFocusReviewOpener(std::function<void()> opener);
 // The dispatcher; `checked` is the pressed state of a check button.
 void Toolbar1_ButtonClick(PageToolbarHost& host, const QString& key, bool checked = false);
 
+// Follow-reading over a range (the area command "WaveForm").
+void StartContrast(PageToolbarHost& host);
 void BatchMakeCards(PageToolbarHost& host);
 void FocusReview(PageToolbarHost& host);
 void PrintPages(PageToolbarHost& host);
