@@ -81,7 +81,7 @@ void RootForm::buildWindow() {
   digitFont.setPixelSize(15);
   digitFont.setBold(true);
   for (int row = 0; row < kRootRows; ++row) {
-    const int top = 68 + 27 * row;
+    const int top = 67 + 26 * row;
     piWord[row] = new PagePicture(m_client, QStringLiteral("piWord(%1)").arg(row));
     piWord[row]->setGeometry(190, top, 180, 26);
     piWord[row]->setFont(wordFont);

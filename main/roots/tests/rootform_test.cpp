@@ -248,3 +248,70 @@ TEST_F(RootFormTest, DrillsStampAfterTheRangeDialogOnly) {
 
 }  // namespace
 }  // namespace lexmain::test
+
+namespace lexmain::test {
+namespace {
+
+TEST_F(RootFormTest, FollowReadingNeedsASoundDeviceAndTheRecordedSounds) {
+  int runs = 0;
+  registerAreaCommand(QStringLiteral("WaveForm"), [&runs] { ++runs; });
+  auto& g = globals();
+  struct Case {
+    int audio, sounds;
+    bool opens;
+  };
+  const Case cases[] = {{0, -1, false}, {-1, 0, false}, {-1, -1, true}};
+  for (const Case& c : cases) {
+    g.AudioReady = c.audio;
+    g.SoundFilesReady = c.sounds;
+    RootForm& f = open();
+    svc().messages->shown.clear();
+    onDialog([](QDialog& d) {  // the range dialog
+      d.accept();
+      return 1;
+    });
+    const int before = runs;
+    f.ContrastRoot();
+    EXPECT_EQ(runs - before, c.opens ? 1 : 0);
+    if (!c.opens)
+      EXPECT_EQ(messagesShown(), QStringList{QStringLiteral(
+                                     "跟读对比必须使用真人的单词发音。您的声卡驱动程序不对或没有放光盘，不能跟读对比。")});
+    if (c.opens) EXPECT_EQ(g.WordListSource, QStringLiteral("RootForm"));
+    // Follow-reading never marks a root learned.
+    EXPECT_EQ(g.RootRecords[0].learnDate, -1);
+    svc().dialogs->dialogHandlers.clear();
+    drop();
+  }
+}
+
+TEST_F(RootFormTest, PrintingOnTheSecondPagePrintsTheWholeList) {
+  auto& g = globals();
+  RootForm& f = open();
+  key(Qt::Key_PageDown);
+  ASSERT_EQ(g.CurPage, 1);
+  g.PrintFileName = prog->path(QStringLiteral("list.txt"));
+  g.PrintArrange = 3;
+  g.OpenInWordpad = 0;
+  ASSERT_EQ(f.MakeListPrintFile(), 0);
+  const QByteArray text = fileBytes(g.PrintFileName);
+  EXPECT_TRUE(text.contains("word0000"));
+  EXPECT_TRUE(text.contains("word0009"));
+  EXPECT_FALSE(text.contains("word0010"));  // the next root's
+  EXPECT_EQ(g.RootRecords[0].learnDate, -1);
+}
+
+TEST_F(RootFormTest, ReshuffleHoldsUntilTheNextRoot) {
+  auto& g = globals();
+  RootForm& f = open();
+  key(Qt::Key_PageDown);
+  f.ToResort(0);
+  EXPECT_EQ(g.CurPage, 0);
+  std::vector<std::int32_t> sorted = g.WordList;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  f.lsRoot->setCurrentRow(1);
+  EXPECT_EQ(g.WordList, (std::vector<std::int32_t>{10, 11, 12}));
+}
+
+}  // namespace
+}  // namespace lexmain::test
