@@ -315,3 +315,31 @@ TEST_F(RootFormTest, ReshuffleHoldsUntilTheNextRoot) {
 
 }  // namespace
 }  // namespace lexmain::test
+
+namespace lexmain::test {
+namespace {
+
+TEST_F(RootFormTest, AnEditedIndexIsWrittenEvenWhenTheAnswerIsNo) {
+  const QString index = prog->bookFolder() + QStringLiteral("/1b0");
+  const QByteArray tagsBefore = fileBytes(prog->userFolder() + QStringLiteral("/1b0.tag"));
+  const QByteArray libBefore = fileBytes(rootLibPath());
+  auto& g = globals();
+  RootForm& f = open();
+  key(Qt::Key_2, QStringLiteral("2"));
+  // As word editing leaves it: the word has a new place in the library.
+  std::swap(g.BookIndex[0], g.BookIndex[1]);
+  g.BookIndexDirty = 1;
+  answer(lexor::MsgAnswer::No);
+  f.close();
+  form.reset();
+  EXPECT_EQ(fileBytes(prog->userFolder() + QStringLiteral("/1b0.tag")), tagsBefore);
+  EXPECT_EQ(fileBytes(rootLibPath()), libBefore);
+  const QByteArray written = fileBytes(index);
+  ASSERT_GE(written.size(), 8);
+  lexor::RecordReader r(reinterpret_cast<const std::uint8_t*>(written.constData()), static_cast<std::size_t>(written.size()));
+  EXPECT_EQ(r.i32(0).value_or(-1), positions[1]);
+  EXPECT_EQ(r.i32(4).value_or(-1), positions[0]);
+}
+
+}  // namespace
+}  // namespace lexmain::test
