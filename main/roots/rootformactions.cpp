@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -52,6 +53,32 @@ const QStringList& recallKeys() {
                                 QStringLiteral("Range")};
   return keys;
 }
+
+// Moves the first window that another area shows next to the current-root
+// label, as the drills and the pronunciation tools open from here; the tools
+// open through the command registry, so they are placed when they show.
+class ToolPlacer final : public QObject {
+ public:
+  ToolPlacer(QWidget& host, QPoint at) : m_host(host), m_at(at) { qApp->installEventFilter(this); }
+  ~ToolPlacer() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!m_done && event->type() == QEvent::Show && watched->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(watched);
+      if (w->isWindow() && w != &m_host && qobject_cast<QDialog*>(w)) {
+        m_done = true;
+        w->move(m_at);
+      }
+    }
+    return false;
+  }
+
+ private:
+  QWidget& m_host;
+  QPoint m_at;
+  bool m_done = false;
+};
 
 }  // namespace
 
@@ -105,7 +132,16 @@ bool RootForm::rangeStep(bool setSource) {
   return g.RangeCancelled == 0;
 }
 
-void RootForm::runTool(const QString& command) { runAreaCommand(command); }
+void RootForm::runTool(const QString& command) {
+  if (command == QLatin1String("BrowseForm")) {
+    runAreaCommand(command);
+    return;
+  }
+  // 60 twips right of the current-root label and 705 twips below its top.
+  const QPoint at = lbCurRoot->mapToGlobal(QPoint(0, 0)) + QPoint(60 / 15, 705 / 15);
+  ToolPlacer placer(*this, at);
+  runAreaCommand(command);
+}
 
 void RootForm::BrowseRoot() {
   auto& g = globals();
