@@ -273,10 +273,12 @@ TEST_F(RootFormTest, FollowReadingNeedsASoundDeviceAndTheRecordedSounds) {
     const int before = runs;
     f.ContrastRoot();
     EXPECT_EQ(runs - before, c.opens ? 1 : 0);
-    if (!c.opens)
+    if (c.opens) {
+      EXPECT_EQ(g.WordListSource, QStringLiteral("RootForm"));
+    } else {
       EXPECT_EQ(messagesShown(), QStringList{QStringLiteral(
                                      "跟读对比必须使用真人的单词发音。您的声卡驱动程序不对或没有放光盘，不能跟读对比。")});
-    if (c.opens) EXPECT_EQ(g.WordListSource, QStringLiteral("RootForm"));
+    }
     // Follow-reading never marks a root learned.
     EXPECT_EQ(g.RootRecords[0].learnDate, -1);
     svc().dialogs->dialogHandlers.clear();
