@@ -7,6 +7,7 @@
 #include "main/roots/rootscommands.h"
 #include "platform/records.h"
 #include "main/shell/areacommands.h"
+#include "main/shell/cmlexorcommon.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -341,6 +342,23 @@ TEST_F(RootFormTest, AnEditedIndexIsWrittenEvenWhenTheAnswerIsNo) {
   lexor::RecordReader r(reinterpret_cast<const std::uint8_t*>(written.constData()), static_cast<std::size_t>(written.size()));
   EXPECT_EQ(r.i32(0).value_or(-1), positions[1]);
   EXPECT_EQ(r.i32(4).value_or(-1), positions[0]);
+}
+
+}  // namespace
+}  // namespace lexmain::test
+
+namespace lexmain::test {
+namespace {
+
+TEST_F(RootFormTest, StartRootSettingInsideTheListOnly) {
+  const std::vector<std::pair<const char*, int>> cases = {{"1", 1}, {"2", 2}, {"3", 0}, {"-1", 0}, {"x", 0}};
+  for (const auto& [stored, start] : cases) {
+    SaveUserSetting(QStringLiteral("1b0"), QString::fromLatin1(stored));
+    RootForm& f = open();
+    EXPECT_EQ(f.CurRootPos, start) << stored;
+    EXPECT_EQ(f.lsRoot->currentRow(), start) << stored;
+    drop();
+  }
 }
 
 }  // namespace
