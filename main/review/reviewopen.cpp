@@ -47,6 +47,7 @@ QPointer<ReviewForm>& reviewFormSlot() {
 
 bool OpenPageReview() { return openModeless(false); }
 bool OpenNotebookReview() { return openModeless(false); }
+bool OpenRootReview() { return openModeless(false); }
 bool OpenFocusReview() { return openModeless(true); }
 
 bool OpenDueTodayReview() {

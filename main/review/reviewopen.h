@@ -13,6 +13,11 @@ class ReviewForm;
 // Returns true when the window opened.
 bool OpenPageReview();
 
+// The review window over the words of the roots in RootList (RootListCount
+// entries of RootRecords) with RootReviewMode 300, as the root review-date
+// dialog hands them over; captioned as above. Returns true when it opened.
+bool OpenRootReview();
+
 // The open review window, if any.
 QPointer<ReviewForm>& reviewFormSlot();
 

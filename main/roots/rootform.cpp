@@ -1,0 +1,368 @@
+// The root window's load, root list, word list, stamping, save and unload.
+#include "main/roots/rootform.h"
+
+#include "engine/vcapi/vcapi.h"
+#include "main/learning/cardboxpanel.h"
+#include "main/learning/usernotes.h"
+#include "main/learning/worddetailpanel.h"
+#include "main/shell/cmlexorcommon.h"
+#include "main/shell/hintform.h"
+#include "main/shell/lexorglobals.h"
+#include "main/shell/shellforms.h"
+#include "main/shell/vantorcommon.h"
+#include "platform/codepage.h"
+#include "platform/services.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace lexmain {
+namespace {
+
+void busy(bool on) {
+  if (on)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+void say(const char* text, lexor::MsgIcon icon) {
+  lexor::messages().show(QString::fromUtf8(text), lexor::MsgButtons::Ok, icon);
+}
+
+}  // namespace
+
+RootForm::RootForm(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("RootForm"));
+  setAttribute(Qt::WA_QuitOnClose, false);
+  buildWindow();
+  m_loaded = Form_Load();
+  if (m_loaded) {
+    connect(TimerHint, &QTimer::timeout, this, [this] {
+      if (GetUserSetting(QStringLiteral("HintRoot"), QStringLiteral("1")).trimmed().toDouble() == 0) return;
+      SaveNote();
+      globals().HintKind = 5;
+      HintForm hint(this);
+      hint.ckDispNextTime->setChecked(true);
+      lexor::dialogs().exec(hint);
+    });
+    TimerHint->start();
+  }
+}
+
+RootForm::~RootForm() {
+  qApp->removeEventFilter(this);
+  FormUnload();
+}
+
+QAction* RootForm::toolButton(const QString& key) const {
+  return ToolbarReview ? ToolbarReview->findChild<QAction*>(key) : nullptr;
+}
+
+QString RootForm::statusText(int panel) const {
+  return panel >= 1 && panel <= 3 ? m_status[static_cast<std::size_t>(panel - 1)]->text() : QString();
+}
+
+void RootForm::setStatusText(int panel, const QString& text) {
+  if (panel >= 1 && panel <= 3) m_status[static_cast<std::size_t>(panel - 1)]->setText(text);
+}
+
+int RootForm::wordCount() const {
+  const auto& g = globals();
+  return std::max(0, std::min<int>(static_cast<int>(g.BookIndex.size()), m_tagCount));
+}
+
+// ---------------------------------------------------------------- loading
+
+bool RootForm::Form_Load() {
+  auto& g = globals();
+  SetProductCaption(*this);
+  g.BookIndexDirty = 0;
+  RangeLock = -1;
+  m_learning = g.RootFormMode != kRootReviewMode;
+  OpenUserNoteDb();
+  const std::string book = lexor::toGbk(g.CurBookFile);
+  g.BookLibEnd = corvex::vcOpenBookLib(book);
+  if (g.BookLibEnd == -1) {
+    say("词库文件打开错误.", lexor::MsgIcon::None);
+    return false;
+  }
+  DetailTab = 1;
+  CurRow = 0;
+  ChosenDegree = -1;
+  corvex::vcSetUpperCaseFlag(0);
+  if (g.RootLibId == 4)
+    for (const char* key : {"Contrast", "Spell", "Record"})
+      SetToolbarButtonVisible(*ToolbarReview, QString::fromLatin1(key), 0);
+
+  if (m_learning) {
+    g.RootCount = LoadRootLib();
+    if (g.RootCount == -1) {
+      g.RootRecords.clear();
+      return false;
+    }
+    if (g.RootCount == 0 || g.RootRecords.empty()) {
+      // Nothing to choose from: the window does not open.
+      say(kNoRoots, lexor::MsgIcon::Warning);
+      g.RootRecords.clear();
+      return false;
+    }
+    const int count = static_cast<int>(g.RootRecords.size());
+    g.RootCount = count;
+    bool ok = false;
+    const int start = GetUserSetting(g.CurBookFile, QStringLiteral("0")).trimmed().toInt(&ok);
+    StartRoot = ok && start >= 0 && start < count ? start : 0;
+    g.RootList.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) g.RootList[static_cast<std::size_t>(i)] = i;
+    g.RootListCount = count;
+    CurRootPos = StartRoot;
+  } else {
+    // Only learned roots that the library really holds are reviewed.
+    std::vector<std::int32_t> list;
+    const int n = std::min<int>(g.RootListCount, static_cast<int>(g.RootList.size()));
+    for (int i = 0; i < n; ++i) {
+      const int r = g.RootList[static_cast<std::size_t>(i)];
+      if (r >= 0 && r < static_cast<int>(g.RootRecords.size()) && g.RootRecords[static_cast<std::size_t>(r)].learnDate != -1)
+        list.push_back(r);
+    }
+    if (list.empty()) {
+      say("没有要复习的词根.", lexor::MsgIcon::Warning);
+      return false;
+    }
+    g.RootList = std::move(list);
+    g.RootListCount = static_cast<int>(g.RootList.size());
+    CurRootPos = 0;
+    StartRoot = g.RootList[0];
+  }
+
+  busy(true);
+  const int tags = corvex::vcOpenBookTagAndReturnNum(book);
+  if (tags < 0) {
+    busy(false);
+    say("单词标志文件打开错误.", lexor::MsgIcon::Error);
+    return false;
+  }
+  m_tagCount = tags;
+  g.BookWordCount = tags;
+  g.WordTags.assign(corvex::kTagHeaderLongs + static_cast<std::size_t>(tags), 0);
+  TempDegrees.assign(g.WordTags.size(), 0);
+  if (corvex::vcReadWordTagThenCloseTag(g.WordTags) == -2) {
+    busy(false);
+    say("单词标志文件读错误.", lexor::MsgIcon::Error);
+    return false;
+  }
+  const int words = corvex::vcOpenBookIdxAndReturnNum(book);
+  if (words < 0) {
+    busy(false);
+    say("本书的索引文件打开错误.", lexor::MsgIcon::Warning);
+    return false;
+  }
+  g.BookWordCount = words;
+  g.BookIndex.assign(static_cast<std::size_t>(words), 0);
+  if (corvex::vcReadBookIndex(g.BookIndex) == -2) {
+    corvex::vcCloseBookIdx();
+    busy(false);
+    say("本书的索引文件读错误.", lexor::MsgIcon::Warning);
+    return false;
+  }
+  g.CurPage = 0;
+  g.GroupFirstPage = -1;
+  g.GroupLastPage = -1;
+  RecallMode = 0;
+  for (int row = 0; row < kRootRows; ++row) g.RowWordVisible[static_cast<std::size_t>(row)] = 1;
+  // Both temporary lists start without a selection: the first build finds
+  // nothing and widens them to 0-5.
+  lsDegreeMin->setCurrentIndex(0);
+  lsDegreeMax->setCurrentIndex(5);
+  lsTmpMin->setCurrentIndex(-1);
+  lsTmpMax->setCurrentIndex(-1);
+  g.FormLoadOk = 1;
+  Saved = 0;
+  MenuReArm = 0;
+  busy(false);
+  CenterForm(*this);
+  if (QScreen* s = QGuiApplication::primaryScreen(); s && s->geometry().width() <= 800) move(x(), 0);
+  cardBox->readSettings();
+  cardBox->refreshCounts();
+  if (forms().main && forms().main->isVisible()) {
+    forms().main->hide();
+    m_hidMain = true;
+  }
+  addToRootList();
+  RangeLock = 0;
+  selectRoot(CurRootPos);
+  if (g.AudioReady == 0) SetToolbarButtonEnabled(*ToolbarReview, QStringLiteral("Contrast"), 0);
+  lbCurrent->setText(g.RootLibId == 5 ? QStringLiteral("类别:") : QStringLiteral("词根:"));
+  g.StudyMode = 7;
+  return true;
+}
+
+// ---------------------------------------------------------------- roots
+
+void RootForm::addToRootList() {
+  const auto& g = globals();
+  const QSignalBlocker block(lsRoot);
+  lsRoot->clear();
+  for (int i = 0; i < g.RootListCount && i < static_cast<int>(g.RootList.size()); ++i) {
+    const int r = g.RootList[static_cast<std::size_t>(i)];
+    lsRoot->addItem(rootListEntry(g.RootRecords[static_cast<std::size_t>(r)], m_learning));
+  }
+}
+
+void RootForm::selectRoot(int pos) {
+  if (pos < 0 || pos >= lsRoot->count()) return;
+  if (lsRoot->currentRow() == pos) {
+    lsRoot_Click();
+  } else {
+    lsRoot->setCurrentRow(pos);  // runs lsRoot_Click
+  }
+}
+
+void RootForm::lsRoot_Click() {
+  auto& g = globals();
+  const int pos = lsRoot->currentRow();
+  if (pos < 0 || pos >= static_cast<int>(g.RootList.size())) return;
+  SaveNote();
+  CurRootPos = pos;
+  const RootEntry& r = g.RootRecords[static_cast<std::size_t>(g.RootList[static_cast<std::size_t>(pos)])];
+  RootWordCount = r.wordCount;
+  RootFirstWord = r.firstWord;
+  RootText = lexor::fromGbk(r.text1);
+  RootMeaning = lexor::fromGbk(r.text2);
+  lbCurRoot->setText(rootCaption(pos, r, g.RootLibId));
+  BuildRootWordList();
+}
+
+void RootForm::setRanges(const ReviewRanges& r) {
+  const int before = RangeLock;
+  RangeLock = -1;
+  lsDegreeMin->setCurrentIndex(r.main.min);
+  lsDegreeMax->setCurrentIndex(r.main.max);
+  lsTmpMin->setCurrentIndex(r.tmp.min);
+  lsTmpMax->setCurrentIndex(r.tmp.max);
+  RangeLock = before;
+  m_ranges = r;
+}
+
+void RootForm::BuildRootWordList() {
+  auto& g = globals();
+  if (CurRootPos < 0 || CurRootPos >= static_cast<int>(g.RootList.size())) return;
+  m_ranges = {{lsDegreeMin->currentIndex(), lsDegreeMax->currentIndex()},
+              {lsTmpMin->currentIndex(), lsTmpMax->currentIndex()}};
+  busy(true);
+  g.CurPage = 0;
+  const RootEntry& root = g.RootRecords[static_cast<std::size_t>(g.RootList[static_cast<std::size_t>(CurRootPos)])];
+  ReviewListResult result = buildRootWordList(root, wordCount(), g.WordTags, TempDegrees, m_ranges);
+  if (result.widened != Widening::None) setRanges(result.ranges);
+  g.WordList = std::move(result.list);
+  g.ListWordCount = static_cast<int>(g.WordList.size());
+  MeaningShown.assign(g.WordList.size(), -1);
+  g.ListPageCount = listPageCount(g.ListWordCount);
+  {
+    const QSignalBlocker block(hsPage);
+    hsPage->setRange(0, std::max(g.ListPageCount - 1, 0));
+    hsPage->setValue(0);
+  }
+  busy(false);
+  DisplayRootPage();
+  setStatusText(1, rootCountText(g.ListPageCount, g.ListWordCount));
+  setStatusText(3, rangeText(m_ranges));
+}
+
+void RootForm::lsDegree_Click() {
+  if (RangeLock == -1) return;
+  RangeLock = -1;
+  lsTmpMin->setCurrentIndex(0);
+  lsTmpMax->setCurrentIndex(5);
+  RangeLock = 0;
+  BuildRootWordList();
+  if (ckAutoHide->isChecked()) piDegree->hide();
+}
+
+void RootForm::lsTmp_Click() {
+  if (RangeLock == -1) return;
+  BuildRootWordList();
+  if (ckAutoHide->isChecked()) piDegree->hide();
+}
+
+void RootForm::StampRootLearnDate() {
+  auto& g = globals();
+  const int pos = CurRootPos;
+  if (pos < 0 || pos >= static_cast<int>(g.RootList.size())) return;
+  RootEntry& r = g.RootRecords[static_cast<std::size_t>(g.RootList[static_cast<std::size_t>(pos)])];
+  if (!stampRoot(r, GetTodaySerial())) return;
+  if (QListWidgetItem* item = lsRoot->item(pos)) item->setText(stampedListEntry(item->text()));
+}
+
+void RootForm::stampOn(RootTrigger trigger) {
+  if (stampsLearnDate(trigger)) StampRootLearnDate();
+}
+
+// ---------------------------------------------------------------- saving
+
+void RootForm::SaveNote() {
+  if (detail && detail->noteChanged()) detail->SaveNote();
+}
+
+void RootForm::SaveRootWork() {
+  auto& g = globals();
+  // Only a window that loaded has anything to write: never an empty tag
+  // array or an emptied root library.
+  if (!m_loaded) return;
+  g.StudyMode = 5;
+  busy(true);
+  const RootSaveResult r = writeRootWork(g.CurBookFile, g.RootLibId, g.WordTags, m_tagCount, g.RootRecords);
+  busy(false);
+  if (r.tagsFailed) say("单词标志文件写错误.", lexor::MsgIcon::Error);
+  if (r.rootsFailed) say(kRootSaveFailed, lexor::MsgIcon::Error);
+}
+
+void RootForm::ReturnToMain() {
+  Saved = 1;
+  SaveNote();
+  SaveRootWork();
+  close();
+}
+
+void RootForm::closeEvent(QCloseEvent* event) {
+  FormUnload();
+  event->accept();
+}
+
+void RootForm::FormUnload() {
+  if (m_unloaded) return;
+  m_unloaded = true;
+  auto& g = globals();
+  TimerHint->stop();
+  const RootCloseSteps steps = rootCloseSteps(m_loaded && g.FormLoadOk == 1, Saved == 1, g.BookIndexDirty == 1);
+  if (steps.ask && lexor::messages().show(QStringLiteral("保存一切操作结果?"), lexor::MsgButtons::YesNo,
+                                          lexor::MsgIcon::Question) == lexor::MsgAnswer::Yes)
+    SaveRootWork();
+  if (steps.writeIndex) corvex::vcWriteBookIndex(lexor::toGbk(g.CurBookFile), g.BookIndex);
+  if (m_loaded) SaveNote();
+  g.WordTags.clear();
+  g.PageTags.clear();
+  TempDegrees.clear();
+  g.BookIndex.clear();
+  g.WordList.clear();
+  g.ListWordCount = 0;
+  g.RootRecords.clear();
+  g.RootList.clear();
+  g.RootListCount = 0;
+  corvex::vcCloseBookIdx();
+  corvex::vcCloseBookLib();
+  CloseUserNoteDb();
+  if (forms().main && (m_hidMain || !m_loaded)) forms().main->show();
+}
+
+}  // namespace lexmain

@@ -1,0 +1,375 @@
+// The root window's toolbar and the learning actions it starts: browsing,
+// meaning recall, the drills, follow-reading and tape, batch cards, word
+// editing, printing, shuffling and the sound exports.
+#include "engine/vcapi/vcapi.h"
+#include "main/learning/cardboxpanel.h"
+#include "main/learning/makecardsform.h"
+#include "main/learning/modiwordform.h"
+#include "main/learning/printmodeform.h"
+#include "main/learning/printwordform.h"
+#include "main/learning/rangeform.h"
+#include "main/learning/recordexport.h"
+#include "main/learning/recordexportform.h"
+#include "main/learning/worddetailpanel.h"
+#include "main/roots/rootform.h"
+#include "main/shell/areacommands.h"
+#include "main/shell/lexorglobals.h"
+#include "main/shell/vantorcommon.h"
+#include "platform/codepage.h"
+#include "platform/services.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QScrollBar>
+#include <QToolBar>
+
+namespace lexmain {
+namespace {
+
+void busy(bool on) {
+  if (on)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+void tell(const char* text, lexor::MsgIcon icon = lexor::MsgIcon::None) {
+  lexor::messages().show(QString::fromUtf8(text), lexor::MsgButtons::Ok, icon);
+}
+
+constexpr char kPrintFailed[] = "打印文件生成错误.";
+constexpr char kNoContrast[] = "跟读对比必须使用真人的单词发音。您的声卡驱动程序不对或没有放光盘，不能跟读对比。";
+
+// The keys meaning recall disables while it is on.
+const QStringList& recallKeys() {
+  static const QStringList keys{QStringLiteral("Contrast"), QStringLiteral("Spell"),  QStringLiteral("Browse"),
+                                QStringLiteral("ReSort"),   QStringLiteral("Listen"), QStringLiteral("Record"),
+                                QStringLiteral("Range")};
+  return keys;
+}
+
+// Moves the first window that another area shows next to the current-root
+// label, as the drills and the pronunciation tools open from here; the tools
+// open through the command registry, so they are placed when they show.
+class ToolPlacer final : public QObject {
+ public:
+  ToolPlacer(QWidget& host, QPoint at) : m_host(host), m_at(at) { qApp->installEventFilter(this); }
+  ~ToolPlacer() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!m_done && event->type() == QEvent::Show && watched->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(watched);
+      if (w->isWindow() && w != &m_host && qobject_cast<QDialog*>(w)) {
+        m_done = true;
+        w->move(m_at);
+      }
+    }
+    return false;
+  }
+
+ private:
+  QWidget& m_host;
+  QPoint m_at;
+  bool m_done = false;
+};
+
+}  // namespace
+
+void RootForm::ToolbarReview_ButtonClick(const QString& key) {
+  // The rows take the focus from the note box, so the window's keys work again.
+  Picture1[0]->setFocus();
+  if (!hasCommand(key)) return;
+  if (key == QLatin1String("Range")) {
+    piDegree->setVisible(piDegree->isHidden());
+    if (piDegree->isVisible()) piDegree->raise();
+  } else if (key == QLatin1String("ReSort")) {
+    ToResort(0);
+  } else if (key == QLatin1String("Uppercase")) {
+    const QAction* a = toolButton(key);
+    SetUpperCase(a && a->isChecked());
+  } else if (key == QLatin1String("Browse")) {
+    BrowseRoot();
+  } else if (key == QLatin1String("ThinkMean")) {
+    ToggleMeaningRecall();
+  } else if (key == QLatin1String("Spell")) {
+    SpellRoot();
+  } else if (key == QLatin1String("Contrast")) {
+    ContrastRoot();
+  } else if (key == QLatin1String("Listen")) {
+    ListenRoot();
+  } else if (key == QLatin1String("BatMakeCards")) {
+    BatchCardsAction();
+  } else if (key == QLatin1String("ModifyWord")) {
+    ModifyRowWord();
+  } else if (key == QLatin1String("Print")) {
+    PrintRootList();
+  } else if (key == QLatin1String("Record")) {
+    const int x = GetToolbarButtonLeft(*ToolbarReview, key);
+    muRecord->popup(ToolbarReview->mapToGlobal(QPoint(x, ToolbarReview->height())));
+  } else if (key == QLatin1String("Return")) {
+    ReturnToMain();
+  }
+}
+
+// The range dialog over the list from the page shown; false when cancelled.
+bool RootForm::rangeStep(bool setSource) {
+  auto& g = globals();
+  SaveNote();
+  g.RangeCancelled = 0;
+  if (setSource) g.WordListSource = QStringLiteral("RootForm");
+  if (g.ListWordCount <= 0) return false;
+  {
+    RangeForm range(this);
+    lexor::dialogs().exec(range);
+  }
+  return g.RangeCancelled == 0;
+}
+
+void RootForm::runTool(const QString& command) {
+  if (command == QLatin1String("BrowseForm")) {
+    runAreaCommand(command);
+    return;
+  }
+  // 60 twips right of the current-root label and 705 twips below its top.
+  const QPoint at = lbCurRoot->mapToGlobal(QPoint(0, 0)) + QPoint(60 / 15, 705 / 15);
+  ToolPlacer placer(*this, at);
+  runAreaCommand(command);
+}
+
+void RootForm::BrowseRoot() {
+  auto& g = globals();
+  if (!rangeStep(true)) return;
+  stampOn(RootTrigger::Browse);
+  const QString savedNote = g.CurNoteText;
+  hide();
+  runTool(QStringLiteral("BrowseForm"));
+  show();
+  g.CurNoteText = savedNote;
+  DisplayRootPage();
+}
+
+void RootForm::SpellRoot() {
+  if (!rangeStep(false)) return;
+  stampOn(RootTrigger::Spell);
+  runTool(QStringLiteral("SpellForm"));
+  DisplayRootPage();
+}
+
+void RootForm::ListenRoot() {
+  if (!rangeStep(false)) return;
+  if (globals().RangeWordCount <= 3) {
+    tell("该陌生程度范围内至少要4个单词才能进行听力训练。");
+    return;
+  }
+  stampOn(RootTrigger::Listen);
+  runTool(QStringLiteral("ShootForm"));
+  DisplayRootPage();
+}
+
+void RootForm::ContrastRoot() {
+  const auto& g = globals();
+  // Follow-reading compares with recorded sounds: without a sound device or
+  // the sound library it is refused, as page learning refuses it.
+  if (g.AudioReady == 0 || g.SoundFilesReady == 0) {
+    tell(kNoContrast);
+    return;
+  }
+  if (!rangeStep(true)) return;
+  stampOn(RootTrigger::Contrast);
+  runTool(QStringLiteral("WaveForm"));
+}
+
+void RootForm::muRecordTape_Click() {
+  if (globals().AudioReady == 0) {
+    tell("声卡驱动程序不对，不能录制磁带。");
+    return;
+  }
+  if (!hasAreaCommand(QStringLiteral("RecordForm")) || !rangeStep(true)) return;
+  stampOn(RootTrigger::Tape);
+  runTool(QStringLiteral("RecordForm"));
+}
+
+void RootForm::ToggleMeaningRecall() {
+  const bool on = RecallMode != -1;
+  if (on) {
+    for (auto* w : {piCurWord, piCurMean, piCurPron}) w->hide();
+    lsDegreeMax->setEnabled(false);
+    lsDegreeMin->setEnabled(false);
+    RecallMode = -1;
+    lsRoot->setEnabled(false);
+  } else {
+    lsDegreeMax->setEnabled(true);
+    lsDegreeMin->setEnabled(true);
+    for (auto* w : {piCurWord, piCurMean, piCurPron}) w->show();
+    RecallMode = 0;
+    lsRoot->setEnabled(true);
+  }
+  if (QAction* a = toolButton(QStringLiteral("ThinkMean"))) a->setText(on ? QStringLiteral("结束回想") : QStringLiteral("词义回想"));
+  setRecallButtons(!on);
+  std::fill(MeaningShown.begin(), MeaningShown.end(), on ? 0 : -1);
+  if (on) stampOn(RootTrigger::RecallOn);
+  for (auto* m : piMean) m->update();
+}
+
+void RootForm::setRecallButtons(bool enabled) {
+  const auto& g = globals();
+  for (const QString& key : recallKeys()) {
+    QAction* a = toolButton(key);
+    if (!a) continue;
+    bool can = enabled && hasCommand(key);
+    if (key == QLatin1String("Contrast") && g.AudioReady == 0) can = false;
+    a->setEnabled(can);
+  }
+}
+
+void RootForm::BatchCardsAction() {
+  auto& g = globals();
+  SaveNote();
+  {
+    MakeCardsForm form(this);
+    form.pnPriority->setText(QStringLiteral("把陌生程度从%1到%2的单词制成卡片").arg(m_ranges.main.min).arg(m_ranges.main.max));
+    lexor::dialogs().exec(form);
+  }
+  if (g.MakeCardsBox >= 0) {
+    busy(true);
+    // The whole list, whatever page is shown.
+    const auto positions = listPositions(g.WordList, g.BookIndex);
+    const int r = corvex::vcBatMakeCards(g.MakeCardsBox, positions);
+    busy(false);
+    if (r == -3) tell("卡片文件添加错误.单词并未被添加到卡片盒.", lexor::MsgIcon::Warning);
+  }
+  cardBox->refreshCounts();
+}
+
+void RootForm::ModifyRowWord() {
+  auto& g = globals();
+  const int w = wordAt(CurRow);
+  if (w < 0) return;
+  SaveNote();
+  g.ModifyWordNum = w;
+  {
+    ModiWordForm form(this);
+    lexor::dialogs().exec(form);
+  }
+  if (w < static_cast<int>(g.BookIndex.size())) g.RowWordPos[CurRow] = g.BookIndex[static_cast<std::size_t>(w)];
+  repaintRow(CurRow);
+  repaintCurrent();
+}
+
+void RootForm::PrintRootList() {
+  auto& g = globals();
+  SaveNote();
+  g.PrintMode = -1;
+  {
+    PrintModeForm mode(this);
+    lexor::dialogs().exec(mode);
+  }
+  if (g.PrintMode == 0) {
+    g.PrintCancelled = 0;
+    {
+      PrintWordForm words(this);
+      words.setProperty("Tag", QStringLiteral("Review"));
+      lexor::dialogs().exec(words);
+    }
+    if (g.PrintCancelled != -1) MakeListPrintFile();
+  } else if (g.PrintMode == 1) {
+    if (MakeCardPrintFile() != -1 && corvex::vcStartCardPrinter() <= 32)
+      lexor::messages().show(cannotStartMessage(QStringLiteral("prtcrd.exe")));
+  }
+}
+
+int RootForm::MakeListPrintFile() {
+  auto& g = globals();
+  if (g.PrintFileName.isEmpty()) return -1;
+  busy(true);
+  const auto positions = listPositions(g.WordList, g.BookIndex);
+  const int r = corvex::vcCreatePrintFile(lexor::toGbk(g.PrintFileName), positions, g.PrintArrange);
+  busy(false);
+  if (r == -3) {
+    tell(kPrintFailed, lexor::MsgIcon::Warning);
+    return -1;
+  }
+  if (g.OpenInWordpad == -1) {
+    const corvex::VcReport report = corvex::vcFindWordpad(lexor::toGbk(g.PrintFileName));
+    for (const auto& m : report.messages) lexor::messages().show(m.text, lexor::MsgButtons::Ok, lexor::MsgIcon::None, m.title);
+  }
+  return 0;
+}
+
+int RootForm::MakeCardPrintFile() {
+  const auto& g = globals();
+  busy(true);
+  const auto positions = listPositions(g.WordList, g.BookIndex);
+  const int r = corvex::vcCreateRealCardPrintFile(positions);
+  busy(false);
+  if (r == -3) {
+    tell(kPrintFailed, lexor::MsgIcon::Warning);
+    return -1;
+  }
+  return 0;
+}
+
+void RootForm::muRecordCD_click() {
+  auto& g = globals();
+  if (g.SoundFilesReady == 0) {
+    tell(kNoSoundFiles);
+    return;
+  }
+  SaveNote();
+  g.RangeWordCount = g.ListWordCount;
+  g.RecordToCd = 1;
+  {
+    RecordOpForm form(QStringLiteral(".wav"), this);
+    lexor::dialogs().exec(form);
+  }
+  if (g.RecordFileBase.isEmpty()) return;
+  busy(true);
+  const bool ok = exportCdWave(g.RecordFileBase, listPositions(g.WordList, g.BookIndex), g.RecordGroupSize);
+  busy(false);
+  lexor::messages().show(QString::fromUtf8(ok ? kCdDone : kRecordFailed));
+}
+
+void RootForm::muRecordMp3_click() {
+  auto& g = globals();
+  if (g.SoundFilesReady == 0) {
+    tell(kNoSoundFiles);
+    return;
+  }
+  SaveNote();
+  g.RangeWordCount = g.ListWordCount;
+  g.RecordToCd = 0;
+  {
+    RecordOpForm form(QStringLiteral(".mp3"), this);
+    lexor::dialogs().exec(form);
+  }
+  if (g.RecordFileBase.isEmpty()) return;
+  busy(true);
+  const bool ok = exportMp3(g.RecordFileBase, listPositions(g.WordList, g.BookIndex), g.RecordGroupSize);
+  busy(false);
+  lexor::messages().show(QString::fromUtf8(ok ? kMp3Done : kRecordFailed));
+}
+
+void RootForm::ToResort(int nSeq) {
+  auto& g = globals();
+  if (nSeq == 0) {
+    shuffleList(g.WordList);
+    g.CurPage = 0;
+    const QSignalBlocker block(hsPage);
+    hsPage->setValue(0);
+  }
+  DisplayRootPage();
+}
+
+void RootForm::SetUpperCase(bool pressed) {
+  corvex::vcSetUpperCaseFlag(pressed ? 1 : 0);
+  for (auto* w : piWord) w->update();
+}
+
+}  // namespace lexmain

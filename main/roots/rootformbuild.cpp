@@ -1,0 +1,323 @@
+// The controls of the root window (twips divided by 15).
+#include "engine/vcapi/vcapi.h"
+#include "main/learning/cardboxpanel.h"
+#include "main/learning/worddetailpanel.h"
+#include "main/roots/rootform.h"
+#include "main/shell/areacommands.h"
+#include "main/shell/cmlexorcommon.h"
+#include "main/shell/lexorglobals.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace lexmain {
+namespace {
+const QColor kBack(0xE0, 0xE0, 0xE0);
+
+void setBack(QWidget* w, const QColor& back, const QColor& text = Qt::black) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, back);
+  p.setColor(QPalette::WindowText, text);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+QLabel* label(QWidget* parent, const QString& text, const QRect& at) {
+  auto* l = new QLabel(text, parent);
+  l->setGeometry(at);
+  return l;
+}
+}  // namespace
+
+void RootForm::buildWindow() {
+  setFixedSize(794, 560);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  m_client = new QWidget(this);
+  m_client->setObjectName(QStringLiteral("client"));
+  setBack(m_client, kBack);
+  layout->addWidget(m_client, 1);
+  buildToolbar();
+
+  lbCurrent = label(m_client, QStringLiteral("词根:"), QRect(4, 48, 60, 18));
+  lbCurrent->setObjectName(QStringLiteral("lbCurrent"));
+  lsRoot = new QListWidget(m_client);
+  lsRoot->setObjectName(QStringLiteral("lsRoot"));
+  lsRoot->setGeometry(0, 66, 183, 190);
+  lsRoot->setFont(QFont(QStringLiteral("宋体"), 11));
+  connect(lsRoot, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row >= 0) lsRoot_Click();
+  });
+  lbCurRoot = label(m_client, QString(), QRect(190, 47, 580, 19));
+  lbCurRoot->setObjectName(QStringLiteral("lbCurRoot"));
+  QFont rootFont(QStringLiteral("宋体"));
+  rootFont.setPixelSize(15);
+  rootFont.setBold(true);
+  lbCurRoot->setFont(rootFont);
+
+  QFont wordFont(QStringLiteral("MS Sans Serif"));
+  wordFont.setPixelSize(16);
+  wordFont.setBold(true);
+  QFont meanFont(QStringLiteral("宋体"));
+  meanFont.setPixelSize(16);
+  QFont digitFont(QStringLiteral("Arial"));
+  digitFont.setPixelSize(15);
+  digitFont.setBold(true);
+  for (int row = 0; row < kRootRows; ++row) {
+    const int top = 67 + 26 * row;
+    piWord[row] = new PagePicture(m_client, QStringLiteral("piWord(%1)").arg(row));
+    piWord[row]->setGeometry(190, top, 180, 26);
+    piWord[row]->setFont(wordFont);
+    piMean[row] = new PagePicture(m_client, QStringLiteral("piMean(%1)").arg(row));
+    piMean[row]->setGeometry(374, top, 228, 26);
+    piMean[row]->setFont(meanFont);
+    pnDegree[row] = new PagePanel(m_client, QStringLiteral("pnDegree(%1)").arg(row));
+    pnDegree[row]->setGeometry(606, top, 16, 23);
+    pnDegree[row]->setFont(digitFont);
+    pnTmpDegree[row] = new PagePanel(m_client, QStringLiteral("pnTmpDegree(%1)").arg(row));
+    pnTmpDegree[row]->setGeometry(624, top, 16, 23);
+    Picture1[row] = new PagePicture(m_client, QStringLiteral("Picture1(%1)").arg(row));
+    Picture1[row]->setGeometry(644, top, 128, 26);
+    Picture1[row]->setFont(meanFont);
+    Picture1[row]->setFocusPolicy(Qt::StrongFocus);
+    // A click on a row takes the focus from the note box, so the keys that
+    // follow work on the page again.
+    for (QWidget* w : {static_cast<QWidget*>(piWord[row]), static_cast<QWidget*>(piMean[row]),
+                       static_cast<QWidget*>(pnDegree[row]), static_cast<QWidget*>(pnTmpDegree[row])})
+      w->setFocusPolicy(Qt::ClickFocus);
+    for (QWidget* w : {static_cast<QWidget*>(piWord[row]), static_cast<QWidget*>(piMean[row]),
+                       static_cast<QWidget*>(Picture1[row]), static_cast<QWidget*>(pnDegree[row]),
+                       static_cast<QWidget*>(pnTmpDegree[row])})
+      setBack(w, kBack);
+    pnTmpDegree[row]->setStyleSheet(QStringLiteral("color: #606060;"));
+    piWord[row]->onPaint = [this, row](QPainter& p) { paintWord(row, p); };
+    piMean[row]->onPaint = [this, row](QPainter& p) { paintMean(row, p); };
+    Picture1[row]->onPaint = [this, row](QPainter& p) { paintPron(row, p); };
+    piWord[row]->onMouseDown = [this, row](int b, int, int) { piWord_MouseDown(row, b); };
+    piMean[row]->onMouseDown = [this, row](int b, int, int) { piMean_MouseDown(row, b); };
+    piMean[row]->onMouseUp = [this](int b) { piMean_MouseUp(b); };
+    Picture1[row]->onMouseDown = [this, row](int b, int, int) { Picture1_MouseDown(row, b); };
+    pnDegree[row]->onClick = [this, row] { pnDegree_Click(row); };
+    pnTmpDegree[row]->onClick = [this, row] { pnTmpDegree_Click(row); };
+  }
+  hsPage = new QScrollBar(Qt::Vertical, m_client);
+  hsPage->setObjectName(QStringLiteral("hsPage"));
+  hsPage->setGeometry(776, 66, 17, 190);
+  hsPage->setRange(0, 0);
+  connect(hsPage, &QScrollBar::valueChanged, this, [this] { hsPage_Change(); });
+  connect(hsPage, &QScrollBar::sliderMoved, this, [this](int v) { setStatusText(2, pageNumberText(v)); });
+
+  pnCurWord = new QFrame(m_client);
+  pnCurWord->setObjectName(QStringLiteral("pnCurWord"));
+  pnCurWord->setGeometry(186, 256, 608, 25);
+  pnCurWord->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  const QColor green(0x0F, 0xAE, 0x73);
+  setBack(pnCurWord, green, Qt::white);
+  piCurWord = new PagePicture(pnCurWord, QStringLiteral("piCurWord"));
+  piCurWord->setGeometry(12, 0, 175, 22);
+  piCurWord->setFont(wordFont);
+  piCurMean = new PagePicture(pnCurWord, QStringLiteral("piCurMean"));
+  piCurMean->setGeometry(198, 2, 229, 22);
+  piCurMean->setFont(meanFont);
+  piCurPron = new PagePicture(pnCurWord, QStringLiteral("piCurPron"));
+  piCurPron->setGeometry(448, 2, 140, 22);
+  piCurPron->setFont(meanFont);
+  for (auto* w : {piCurWord, piCurMean, piCurPron}) setBack(w, green, Qt::white);
+  const auto curPos = [this] { return CurRow >= 0 && CurRow < kRootRows ? globals().RowWordPos[CurRow] : -1; };
+  piCurWord->onPaint = [curPos](QPainter& p) { corvex::vcDispWord(curPos(), p, 0, 2); };
+  piCurMean->onPaint = [curPos](QPainter& p) { corvex::vcDispExplain(curPos(), p, 0, 2); };
+  piCurPron->onPaint = [curPos](QPainter& p) {
+    if (curPos() >= 0) corvex::vcDispPronun(curPos(), p, 0, 2);
+  };
+
+  piLongMean = new PagePicture(m_client, QStringLiteral("piLongMean"));
+  piLongMean->setGeometry(282, 356, 415, 24);
+  piLongMean->setFont(meanFont);
+  setBack(piLongMean, kBack);
+  piLongMean->setStyleSheet(QStringLiteral("border: 1px solid #808080;"));
+  piLongMean->onPaint = [this](QPainter& p) {
+    if (LongMeanPos >= 0) corvex::vcDispExplain(LongMeanPos, p, 2, 2);
+  };
+  piLongMean->hide();
+
+  auto* lower = new QWidget(m_client);
+  lower->setObjectName(QStringLiteral("lowerArea"));
+  lower->setGeometry(0, 282, 794, 231);
+  detail = new WordDetailPanel(lower);
+  detail->setGeometry(0, 0, lower->width(), lower->height());
+  // The second pane sits first in the splitter, left of the note.
+  detail->spliterDetail->insertWidget(0, detail->rtfSecondDetail);
+  detail->spliterDetail->setSizes({150, 150, 494});
+  detail->rtfSecondDetail->show();
+  detail->setFormKeyDown([](QKeyEvent*) {});
+  connect(detail, &WordDetailPanel::detailTabChanged, this, [this](int tab) { DetailTab = tab; });
+
+  cardBox = new CardBoxPanel(*m_client, QPoint(0, 256), QPoint(0, 128));
+  cardBox->currentWord = [this] { return CurWordText; };
+  cardBox->currentPosition = [this] { return CurRow >= 0 && CurRow < kRootRows ? globals().RowWordPos[CurRow] : -1; };
+  cardBox->beforeStore = [this] { SaveNote(); };
+
+  buildRangePanel();
+
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setSizeGripEnabled(false);
+  static constexpr int widths[3] = {110, 90, 200};
+  for (int i = 0; i < 3; ++i) {
+    m_status[static_cast<std::size_t>(i)] = new QLabel(StatusBar1);
+    m_status[static_cast<std::size_t>(i)]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_status[static_cast<std::size_t>(i)]->setMinimumWidth(widths[i]);
+    StatusBar1->addWidget(m_status[static_cast<std::size_t>(i)], i == 2 ? 1 : 0);
+  }
+  layout->addWidget(StatusBar1);
+
+  muDegree = new QMenu(QStringLiteral("Popup"), this);
+  muDegree->setObjectName(QStringLiteral("muDegree"));
+  for (int d = 0; d <= 5; ++d) {
+    QAction* a = muDegree->addAction(QString::number(d));
+    a->setObjectName(QStringLiteral("mu%1").arg(d));
+    a->setData(d);
+  }
+  degreeMenuRunner = [](QMenu& menu) {
+    const QPoint at = QCursor::pos() - QPoint(menu.sizeHint().width() / 2, menu.sizeHint().height() / 2);
+    QAction* chosen = menu.exec(at);
+    return chosen ? chosen->data().toInt() : -1;
+  };
+
+  TimerHint = new QTimer(this);
+  TimerHint->setObjectName(QStringLiteral("TimerHint"));
+  TimerHint->setInterval(500);
+  TimerHint->setSingleShot(true);
+  // Key preview: the window sees every key before the control with the focus.
+  qApp->installEventFilter(this);
+}
+
+void RootForm::buildRangePanel() {
+  piDegree = new QFrame(m_client);
+  piDegree->setObjectName(QStringLiteral("piDegree"));
+  piDegree->setGeometry(0, 48, 183, 207);
+  piDegree->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  setBack(piDegree, kBack);
+  QFont big(QStringLiteral("Arial"));
+  big.setPixelSize(16);
+  big.setBold(true);
+  auto combo = [this, &big](const char* name, const QRect& at) {
+    auto* c = new QComboBox(piDegree);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setGeometry(at);
+    c->setFont(big);
+    for (int d = 0; d <= 5; ++d) c->addItem(QString::number(d));
+    return c;
+  };
+  label(piDegree, QStringLiteral("主陌生程度范围"), QRect(10, 8, 160, 20));
+  lsDegreeMin = combo("lsDegreeMin", QRect(10, 30, 60, 26));
+  label(piDegree, QStringLiteral("到"), QRect(80, 34, 20, 20));
+  lsDegreeMax = combo("lsDegreeMax", QRect(104, 30, 60, 26));
+  label(piDegree, QStringLiteral("临时陌生程度范围"), QRect(10, 68, 160, 20));
+  lsTmpMin = combo("lsTmpMin", QRect(10, 90, 60, 26));
+  label(piDegree, QStringLiteral("到"), QRect(80, 94, 20, 20));
+  lsTmpMax = combo("lsTmpMax", QRect(104, 90, 60, 26));
+  ckAutoHide = new QCheckBox(QStringLiteral("自动关闭本框"), piDegree);
+  ckAutoHide->setObjectName(QStringLiteral("ckAutoHide"));
+  ckAutoHide->setGeometry(10, 128, 168, 22);
+  btSetRangeOk = new QPushButton(QStringLiteral("关闭"), piDegree);
+  btSetRangeOk->setObjectName(QStringLiteral("btSetRangeOk"));
+  btSetRangeOk->setGeometry(50, 164, 80, 28);
+  btSetRangeOk->setAutoDefault(false);
+  connect(lsDegreeMin, &QComboBox::currentIndexChanged, this, [this] { lsDegree_Click(); });
+  connect(lsDegreeMax, &QComboBox::currentIndexChanged, this, [this] { lsDegree_Click(); });
+  connect(lsTmpMin, &QComboBox::currentIndexChanged, this, [this] { lsTmp_Click(); });
+  connect(lsTmpMax, &QComboBox::currentIndexChanged, this, [this] { lsTmp_Click(); });
+  connect(btSetRangeOk, &QPushButton::clicked, piDegree, &QWidget::hide);
+  piDegree->installEventFilter(this);
+  piDegree->hide();
+}
+
+void RootForm::buildToolbar() {
+  ToolbarReview = new QToolBar(m_client);
+  ToolbarReview->setObjectName(QStringLiteral("ToolbarReview"));
+  ToolbarReview->setGeometry(0, 0, 794, 46);
+  ToolbarReview->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  ToolbarReview->setIconSize(QSize(16, 16));
+  QFont small = ToolbarReview->font();
+  small.setPixelSize(11);
+  ToolbarReview->setFont(small);
+  ToolbarReview->setStyleSheet(QStringLiteral("QToolButton { padding: 1px; margin: 0px; }"));
+  struct Button {
+    const char* key;
+    const char* caption;
+    const char* tip;
+    QStyle::StandardPixmap icon;
+    bool check;
+  };
+  const Button buttons[] = {
+      {"Range", "单词筛选", "筛选指定陌生程度范围内的单词", QStyle::SP_FileDialogListView, false},
+      {"ReSort", "打乱次序", "调整单词的排列次序", QStyle::SP_BrowserReload, false},
+      {"Uppercase", "单词大写", nullptr, QStyle::SP_ArrowUp, true},
+      {"Browse", "自动浏览", nullptr, QStyle::SP_MediaPlay, false},
+      {"ThinkMean", "词义回想", nullptr, QStyle::SP_MessageBoxQuestion, false},
+      {"Spell", "听写练习", nullptr, QStyle::SP_FileDialogDetailedView, false},
+      {"Contrast", "跟读对比", nullptr, QStyle::SP_MediaVolume, false},
+      {"Listen", "听力训练", nullptr, QStyle::SP_MediaSeekForward, false},
+      {"BatMakeCards", "批量制卡", nullptr, QStyle::SP_FileDialogNewFolder, false},
+      {"ModifyWord", "修改单词", nullptr, QStyle::SP_FileDialogContentsView, false},
+      {"Print", "单词打印", nullptr, QStyle::SP_DialogSaveButton, false},
+      {"Record", "单词录音", nullptr, QStyle::SP_DriveCDIcon, false},
+      {"Return", "返回", nullptr, QStyle::SP_ArrowBack, false},
+  };
+  for (const auto& b : buttons) {
+    const QString key = QString::fromLatin1(b.key);
+    QAction* a = ToolbarReview->addAction(style()->standardIcon(b.icon), QString::fromUtf8(b.caption));
+    a->setObjectName(key);
+    a->setCheckable(b.check);
+    if (b.tip) a->setToolTip(QString::fromUtf8(b.tip));
+    a->setEnabled(hasCommand(key));
+    connect(a, &QAction::triggered, this, [this, key] { ToolbarReview_ButtonClick(key); });
+    if (QWidget* button = ToolbarReview->widgetForAction(a)) button->setFixedWidth(56);
+  }
+
+  muRecord = new QMenu(QStringLiteral("单词录音"), this);
+  muRecord->setObjectName(QStringLiteral("muRecord"));
+  QAction* tape = muRecord->addAction(QStringLiteral("录制到磁带"));
+  tape->setObjectName(QStringLiteral("muRecordTape"));
+  tape->setEnabled(hasAreaCommand(QStringLiteral("RecordForm")));
+  connect(tape, &QAction::triggered, this, [this] { muRecordTape_Click(); });
+  QAction* cd = muRecord->addAction(QStringLiteral("录制到CD文件"));
+  cd->setObjectName(QStringLiteral("muRecordCD"));
+  connect(cd, &QAction::triggered, this, [this] { muRecordCD_click(); });
+  QAction* mp3 = muRecord->addAction(QStringLiteral("录制到MP3文件"));
+  mp3->setObjectName(QStringLiteral("muRecordMP3"));
+  connect(mp3, &QAction::triggered, this, [this] { muRecordMp3_click(); });
+}
+
+bool RootForm::hasCommand(const QString& key) {
+  static const QStringList own{QStringLiteral("Range"),        QStringLiteral("ReSort"),     QStringLiteral("Uppercase"),
+                               QStringLiteral("ThinkMean"),    QStringLiteral("BatMakeCards"), QStringLiteral("ModifyWord"),
+                               QStringLiteral("Print"),        QStringLiteral("Record"),     QStringLiteral("Return")};
+  if (own.contains(key)) return true;
+  // Windows of other areas, opened through the area command registry.
+  if (key == QLatin1String("Browse")) return hasAreaCommand(QStringLiteral("BrowseForm"));
+  if (key == QLatin1String("Spell")) return hasAreaCommand(QStringLiteral("SpellForm"));
+  if (key == QLatin1String("Listen")) return hasAreaCommand(QStringLiteral("ShootForm"));
+  if (key == QLatin1String("Contrast")) return hasAreaCommand(QStringLiteral("WaveForm"));
+  return false;
+}
+
+}  // namespace lexmain

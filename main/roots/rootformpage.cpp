@@ -1,0 +1,366 @@
+// The root window's page: drawing, keys, degrees and the mouse on the rows.
+#include "engine/vcapi/vcapi.h"
+#include "main/learning/worddetailpanel.h"
+#include "main/roots/rootform.h"
+#include "main/shell/lexorglobals.h"
+#include "main/shell/vantorcommon.h"
+#include "platform/codepage.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QImage>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextEdit>
+
+namespace lexmain {
+namespace {
+
+// Virtual-key codes of the keys the table knows; 0 for any other key. Only
+// the digits of the main keyboard count, not those of the keypad.
+int virtualKey(const QKeyEvent& e) {
+  const int k = e.key();
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return (e.modifiers() & Qt::KeypadModifier) ? 0 : 48 + (k - Qt::Key_0);
+  switch (k) {
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    default: return 0;
+  }
+}
+
+// The sixteen colours a degree colour number names.
+QColor paletteColour(int n) {
+  static const QColor palette16[16] = {
+      QColor(0, 0, 0),       QColor(0, 0, 128),   QColor(0, 128, 0),   QColor(0, 128, 128),
+      QColor(128, 0, 0),     QColor(128, 0, 128), QColor(128, 128, 0), QColor(192, 192, 192),
+      QColor(128, 128, 128), QColor(0, 0, 255),   QColor(0, 255, 0),   QColor(0, 255, 255),
+      QColor(255, 0, 0),     QColor(255, 0, 255), QColor(255, 255, 0), QColor(255, 255, 255)};
+  return palette16[n & 15];
+}
+
+void setTextColour(QWidget* w, const QColor& c) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, c);
+  w->setPalette(p);
+}
+
+}  // namespace
+
+QColor RootForm::degreeColour(int degree) const {
+  return paletteColour(degree >= 0 && degree < 9 ? globals().DegreeColors[static_cast<std::size_t>(degree)] : 0);
+}
+
+QColor RootForm::wordColour(int row) const {
+  return row >= 0 && row < kRootRows ? piWord[row]->palette().color(QPalette::WindowText) : QColor();
+}
+
+int RootForm::wordAt(int row) const {
+  const auto& g = globals();
+  const int place = g.PageFirstPos + row;
+  if (row < 0 || row > LastRow || place < 0 || place >= static_cast<int>(g.WordList.size())) return -1;
+  return g.WordList[static_cast<std::size_t>(place)];
+}
+
+bool RootForm::rowFilled(int row) const {
+  return row >= 0 && row < kRootRows && !pnDegree[row]->text().isEmpty() && wordAt(row) >= 0;
+}
+
+std::string RootForm::englishWord(int pos) const {
+  std::string word;
+  if (pos >= 0) corvex::vcGetEnglishWordFromBook(pos, word);
+  return CutAtNul(word);
+}
+
+// ---------------------------------------------------------------- drawing
+
+int RootForm::measureMeaning(int pos) const {
+  QImage scratch(600, 24, QImage::Format_RGB32);
+  QPainter p(&scratch);
+  p.setFont(piMean[0]->font());
+  return corvex::vcDispExplain(pos, p, 0, 2);
+}
+
+void RootForm::paintWord(int row, QPainter& p) {
+  const auto& g = globals();
+  const int pos = g.RowWordPos[row];
+  if (g.RowWordVisible[row] != 1 || pos < 0) return;
+  corvex::vcDispWord(pos, p, 0, 2);
+  if (row == CurRow) corvex::vcDrawUnderLine(p, QColor(0, 0, 255));
+}
+
+void RootForm::paintMean(int row, QPainter& p) {
+  const auto& g = globals();
+  const int place = g.PageFirstPos + row;
+  if (place > g.ListWordCount - 1) return;
+  const int pos = g.RowWordPos[row];
+  const bool shown = place < static_cast<int>(MeaningShown.size()) && MeaningShown[static_cast<std::size_t>(place)] == -1;
+  if (shown && pos >= 0) {
+    RowMeanWidth[row] = corvex::vcDispExplain(pos, p, 0, 2);
+    if (row == CurRow) corvex::vcDrawUnderLine(p, QColor(0, 0, 255));
+  } else {
+    if (pos < 0) RowMeanWidth[row] = 0;
+    corvex::vcDispExplain(-1, p, 0, 2);
+  }
+}
+
+void RootForm::paintPron(int row, QPainter& p) {
+  const int pos = globals().RowWordPos[row];
+  if (pos < 0) return;
+  corvex::vcDispPronun(pos, p, m_offset[row], 2);
+  if (row == CurRow) corvex::vcDrawUnderLine(p, QColor(0, 0, 255));
+}
+
+void RootForm::repaintRow(int row) {
+  piWord[row]->update();
+  piMean[row]->update();
+  Picture1[row]->update();
+}
+
+void RootForm::repaintCurrent() {
+  piCurWord->update();
+  piCurMean->update();
+  piCurPron->update();
+}
+
+void RootForm::DisplayRootPage() {
+  auto& g = globals();
+  g.PageFirstPos = g.CurPage * kRootRows;
+  LastRow = g.ListWordCount - g.PageFirstPos > 6 ? 6 : g.ListWordCount - g.PageFirstPos - 1;
+  g.PageRowCount = LastRow + 1;
+  for (int row = std::max(LastRow + 1, 0); row < kRootRows; ++row) {
+    g.RowWordPos[row] = -1;
+    RowMeanWidth[row] = 0;
+    for (PagePanel* panel : {pnDegree[row], pnTmpDegree[row]}) {
+      panel->setText(QString());
+      panel->hide();
+    }
+    repaintRow(row);
+  }
+  for (int row = 0; row <= LastRow; ++row) {
+    const int w = wordAt(row);
+    const std::size_t tag = corvex::kTagHeaderLongs + static_cast<std::size_t>(w);
+    const int d = corvex::vcGetPriority(g.WordTags[tag]);
+    m_offset[row] = 0;
+    setTextColour(pnDegree[row], degreeColour(d));
+    setTextColour(piWord[row], degreeColour(d));
+    g.RowWordVisible[row] = 1;
+    pnDegree[row]->setText(QString::number(d));
+    pnTmpDegree[row]->setText(QString::number(TempDegrees[tag]));
+    pnDegree[row]->show();
+    pnTmpDegree[row]->show();
+    g.RowWordPos[row] = g.BookIndex[static_cast<std::size_t>(w)];
+    repaintRow(row);
+  }
+  setStatusText(2, pageNumberText(g.CurPage));
+  setStatusText(3, remainingText(g.ListPageCount, g.ListWordCount, g.CurPage));
+  {
+    const QSignalBlocker block(hsPage);
+    hsPage->setValue(g.CurPage);
+  }
+  repaintCurrent();
+  if (LastRow < 0) {
+    // A root without words: an empty page and no current word.
+    SaveNote();
+    CurRow = 0;
+    CurWordText.clear();
+    return;
+  }
+  piWord_MouseDown(0, 1);
+}
+
+void RootForm::showPage(int page) {
+  SaveNote();
+  globals().CurPage = page;
+  DisplayRootPage();
+}
+
+void RootForm::hsPage_Change() {
+  if (hsPage->value() == globals().CurPage) return;
+  showPage(hsPage->value());
+}
+
+// ---------------------------------------------------------------- keys
+
+bool RootForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == piDegree && event->type() == QEvent::MouseButtonPress) {
+    piDegree->hide();
+    return true;
+  }
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return QWidget::eventFilter(watched, event);
+  auto* w = static_cast<QWidget*>(watched);
+  if (w->window() != this) return QWidget::eventFilter(watched, event);
+  QWidget* focus = QApplication::focusWidget();
+  const bool first = focus && focus->window() == this ? w == focus : w == this;
+  if (!first) return QWidget::eventFilter(watched, event);
+  const int vk = virtualKey(*static_cast<QKeyEvent*>(event));
+  if (vk == 0) return false;
+  if (FormKeyDown(vk)) return true;
+  // Neither the detail panes nor the root list take these keys themselves.
+  if (!detail) return false;
+  const QWidget* panes[3] = {detail->rtfMainDetail, detail->rtfSecondDetail, lsRoot};
+  for (const QWidget* pane : panes)
+    if (w == pane || w->parentWidget() == pane) return true;
+  return false;
+}
+
+bool RootForm::FormKeyDown(int vk) {
+  if (!m_loaded || (detail && detail->noteHasFocus())) return false;
+  RootKeyState s;
+  s.curPage = globals().CurPage;
+  s.maxPage = hsPage->maximum();
+  s.curRow = CurRow;
+  s.lastRow = LastRow;
+  s.recall = RecallMode == -1;
+  s.rootAbove = CurRootPos > 0;
+  s.rootBelow = CurRootPos + 1 < lsRoot->count();
+  s.detailTab = DetailTab;
+  for (int k = 0; k < 9; ++k)
+    s.tabUsable[static_cast<std::size_t>(k)] = detail && detail->tabEnabled(k) && !detail->pnDetail[k]->isHidden();
+  const RootKeyAction a = rootKeyAction(vk, s);
+  switch (a.kind) {
+    case RootKeyAction::Nothing: break;
+    case RootKeyAction::ShowPage: showPage(a.value); break;
+    // The neighbouring root opens at its page 0, also while recall mode
+    // keeps the root list disabled.
+    case RootKeyAction::PreviousRoot: selectRoot(CurRootPos - 1); break;
+    case RootKeyAction::NextRoot: selectRoot(CurRootPos + 1); break;
+    case RootKeyAction::MoveRow: piWord_MouseDown(a.value, 1); break;
+    case RootKeyAction::DegreeUp: StepRowDegree(CurRow, true); break;
+    case RootKeyAction::DegreeDown: StepRowDegree(CurRow, false); break;
+    case RootKeyAction::SetDegree: SetRowDegree(CurRow, a.value); break;
+    case RootKeyAction::Speak: Picture1_MouseDown(CurRow, 1); break;
+    case RootKeyAction::DetailTab: detail->pnDetail_Click(a.value); break;
+  }
+  return a.consumed;
+}
+
+// ---------------------------------------------------------------- degrees
+
+void RootForm::paintRowDegree(int row, int degree) {
+  auto& g = globals();
+  pnDegree[row]->setText(QString::number(degree));
+  setTextColour(pnDegree[row], degreeColour(degree));
+  setTextColour(piWord[row], degreeColour(degree));
+  piWord[row]->update();
+  corvex::vcSetPriority(g.WordTags[corvex::kTagHeaderLongs + static_cast<std::size_t>(wordAt(row))], degree);
+}
+
+void RootForm::StepRowDegree(int row, bool up) {
+  if (!rowFilled(row)) return;
+  paintRowDegree(row, rootDegreeStep(pnDegree[row]->text().toInt(), up));
+  stampOn(RootTrigger::UpDownKey);
+}
+
+void RootForm::SetRowDegree(int row, int degree) {
+  if (row < 0 || row >= kRootRows || !rowFilled(row) || degree < 0 || degree > 5) return;
+  stampOn(RootTrigger::DigitKey);
+  paintRowDegree(row, degree);
+}
+
+void RootForm::ChooseDegree(int row, bool temporary) {
+  if (!rowFilled(row)) return;
+  ChosenDegree = degreeMenuRunner ? degreeMenuRunner(*muDegree) : -1;
+  if (ChosenDegree < 0 || ChosenDegree > 5) {
+    ChosenDegree = -1;
+    return;
+  }
+  const int w = wordAt(row);
+  if (temporary) {
+    pnTmpDegree[row]->setText(QString::number(ChosenDegree));
+    TempDegrees[corvex::kTagHeaderLongs + static_cast<std::size_t>(w)] = ChosenDegree;
+    stampOn(RootTrigger::TempDegree);
+  } else {
+    paintRowDegree(row, ChosenDegree);
+    stampOn(RootTrigger::MenuDegree);
+  }
+  ChosenDegree = -1;
+  MenuReArm = 0;
+}
+
+void RootForm::pnDegree_Click(int row) { ChooseDegree(row, false); }
+void RootForm::pnTmpDegree_Click(int row) { ChooseDegree(row, true); }
+
+// ---------------------------------------------------------------- mouse
+
+void RootForm::piWord_MouseDown(int row, int button) {
+  const auto& g = globals();
+  if (row < 0 || row > LastRow || button != 1) return;
+  SaveNote();
+  const int old = CurRow;
+  CurRow = row;
+  repaintCurrent();
+  repaintRow(row);
+  if (old >= 0 && old < kRootRows) repaintRow(old);
+  CurWordText = lexor::fromGbk(englishWord(g.RowWordPos[row]));
+  if (detail) detail->ShowWordDetail(CurWordText, DetailTab);
+}
+
+void RootForm::piMean_MouseDown(int row, int button) {
+  auto& g = globals();
+  if (!rowFilled(row)) return;
+  const std::size_t place = static_cast<std::size_t>(g.PageFirstPos + row);
+  if (row != CurRow) piWord_MouseDown(row, 1);
+  if (button == 1) {
+    if (RecallMode == -1) {
+      if (place < MeaningShown.size()) MeaningShown[place] = MeaningShown[place] != 0 ? 0 : -1;
+    } else if (MenuReArm == -1) {
+      MenuReArm = 0;
+    } else {
+      MenuReArm = -1;
+      ChooseDegree(row, false);
+    }
+    piMean[row]->update();
+  } else if (button == 2) {
+    if (RecallMode == -1 && place < MeaningShown.size() && MeaningShown[place] == 0) {
+      MeaningShown[place] = -1;
+      piMean[row]->update();
+      return;
+    }
+    const int meanWidth = measureMeaning(g.RowWordPos[row]);
+    if (piMean[row]->width() - 4 > meanWidth) return;
+    const int stripWidth = meanWidth + 15;
+    const QPoint topLeft = piMean[row]->mapTo(m_client, QPoint(0, 0));
+    int left = topLeft.x();
+    if (left + stripWidth > width()) left = std::max(width() - stripWidth, 0);
+    piLongMean->setGeometry(left, topLeft.y(), stripWidth, piLongMean->height());
+    LongMeanPos = g.RowWordPos[row];
+    piLongMean->show();
+    piLongMean->raise();
+    piLongMean->update();
+  }
+}
+
+void RootForm::piMean_MouseUp(int button) {
+  if (button == 2) piLongMean->hide();
+}
+
+void RootForm::Picture1_MouseDown(int row, int button) {
+  if (!rowFilled(row)) return;
+  if (row != CurRow) piWord_MouseDown(row, 1);
+  if (button == 1) {
+    if (m_offset[row] >= 0) {
+      CurWordText = lexor::fromGbk(englishWord(globals().RowWordPos[row]));
+      SpeakWord(CurWordText);
+    } else {
+      m_offset[row] += 16;
+      Picture1[row]->update();
+    }
+  } else if (button == 2 && m_offset[row] > -240) {
+    m_offset[row] -= 16;
+    Picture1[row]->update();
+  }
+}
+
+}  // namespace lexmain
