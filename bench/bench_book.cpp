@@ -2,6 +2,7 @@
 // tags, pages), and saving its tags and pages. Budget: open within 10 times a
 // plain read of the three files it reads (index, tags, pages), measured in
 // the same run.
+#include "bench/benchbook.h"
 #include "bench/ratio.h"
 #include "engine/fixtures/bookfixture.h"
 #include "engine/state.h"
@@ -22,10 +23,7 @@ constexpr int kWords = 20000;
 corvex::fixtures::ProgramFolder& bookFolder() {
   static corvex::fixtures::ProgramFolder* prog = [] {
     auto* p = new corvex::fixtures::ProgramFolder();
-    p->makeBook("1b0", corvex::fixtures::numberedWords(kWords));
-    std::vector<int> degrees(kWords);
-    for (int k = 0; k < kWords; ++k) degrees[static_cast<std::size_t>(k)] = (k * 7) % 6;
-    p->writeDegrees("1b0", degrees);
+    lexbench::makeDegreeBook(*p, "1b0", kWords);
     std::vector<corvex::PageTag> pages(static_cast<std::size_t>(corvex::pagesForWords(kWords)) + 1);
     for (std::size_t i = 0; i < pages.size() / 2; ++i) {
       pages[i].state = corvex::PageLearned;

@@ -1,6 +1,7 @@
 // The review list of a whole 20,000-word book (every page learned, degrees
 // 0-5, shuffle on) and the opening of the review window on it, beside a plain
 // read of the same files (library, index, tags). Aim: within 10 times the read.
+#include "bench/benchbook.h"
 #include "engine/fixtures/bookfixture.h"
 #include "engine/state.h"
 #include "engine/vcapi/vc_base.h"
@@ -20,10 +21,7 @@ constexpr int kWords = 20000;
 corvex::fixtures::ProgramFolder& bookFolder() {
   static corvex::fixtures::ProgramFolder* prog = [] {
     auto* p = new corvex::fixtures::ProgramFolder();
-    p->makeBook("1b0", corvex::fixtures::numberedWords(kWords));
-    std::vector<int> degrees(kWords);
-    for (int k = 0; k < kWords; ++k) degrees[static_cast<std::size_t>(k)] = (k * 7) % 6;
-    p->writeDegrees("1b0", degrees);
+    lexbench::makeDegreeBook(*p, "1b0", kWords);
     std::vector<corvex::PageTag> pages(static_cast<std::size_t>(corvex::pagesForWords(kWords)) + 1);
     for (std::size_t i = 0; i + 1 < pages.size(); ++i) {
       pages[i].state = corvex::PageLearned;

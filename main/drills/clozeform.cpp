@@ -1,7 +1,7 @@
 #include "main/drills/clozeform.h"
 
 #include "engine/vcapi/vcapi.h"
-#include "main/drills/drillpictures.h"
+#include "main/drills/drillwidgets.h"
 #include "main/learning/pageformwidgets.h"
 #include "main/shell/cmlexorcommon.h"
 #include "main/shell/lexorglobals.h"
@@ -19,13 +19,6 @@ namespace {
 
 const QColor kLightYellow(255, 255, 224);
 
-QFont makeFont(const QString& family, double points) {
-  QFont f;  // the application font unless a family is named
-  if (!family.isEmpty()) f.setFamilies({family, f.family()});
-  f.setPointSizeF(points);
-  return f;
-}
-
 QLabel* label(QWidget* parent, const char* name, const QString& text, QRect r) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(QLatin1String(name));
@@ -33,22 +26,8 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QRect r) {
   return l;
 }
 
-QLabel* picture(QWidget* parent, const char* name, Face face, QRect r) {
-  auto* l = label(parent, name, QString(), r);
-  l->setPixmap(facePicture(face));
-  l->hide();
-  return l;
-}
-
 PagePicture* box(QWidget* parent, const char* name, QRect r, const QFont& f) {
-  auto* p = new PagePicture(parent, QLatin1String(name));
-  p->setGeometry(r);
-  p->setFont(f);
-  QPalette pal = p->palette();
-  pal.setColor(QPalette::Window, kLightYellow);
-  pal.setColor(QPalette::WindowText, Qt::black);
-  p->setPalette(pal);
-  return p;
+  return drillBox(parent, QLatin1String(name), r, f, kLightYellow);
 }
 
 }  // namespace
@@ -66,7 +45,7 @@ corvex::ClozeSentence drillCloze(ktcomm::DictObject& dict, const std::string& wo
   return c;
 }
 
-ClozeForm::ClozeForm(QWidget* parent) : ScoredDrill(parent) {
+ClozeForm::ClozeForm(QWidget* parent) : TypedAnswerDrill(parent) {
   build();
   CenterForm(*this);
   SetProductCaption(*this);
@@ -83,7 +62,7 @@ void ClozeForm::build() {
   setObjectName(QStringLiteral("ClozeForm"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(586, 250);
-  const QFont arial = makeFont(QStringLiteral("Arial"), 14.25);
+  const QFont arial = drillFont(QStringLiteral("Arial"), 14.25);
 
   ckSoundSentence = new QCheckBox(QStringLiteral("例句自动发声"), this);
   ckSoundSentence->setObjectName(QStringLiteral("ckSoundSentence"));
@@ -93,10 +72,10 @@ void ClozeForm::build() {
   pnTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   piESentence = box(this, "piESentence", QRect(10, 32, 566, 112), arial);
-  piMean = box(piESentence, "piMean", QRect(16, 8, 536, 26), makeFont(QString(), 12));
+  piMean = box(piESentence, "piMean", QRect(16, 8, 536, 26), drillFont(QString(), 12));
   piMean->hide();
   lbCSentence = label(piESentence, "lbCSentence", QStringLiteral("词义提示："), QRect(16, 84, 536, 24));
-  lbCSentence->setFont(makeFont(QString(), 12));
+  lbCSentence->setFont(drillFont(QString(), 12));
 
   SSPanel2 = label(this, "SSPanel2", QStringLiteral("在此输入单词："), QRect(10, 152, 120, 34));
   SSPanel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -106,9 +85,9 @@ void ClozeForm::build() {
   teWord->setGeometry(134, 152, 220, 34);
   teWord->setFont(arial);
   teWord->setMaxLength(20);
-  imgWhat = picture(this, "imgWhat", Face::What, QRect(362, 149, 40, 40));
-  imgGood = picture(this, "imgGood", Face::Good, QRect(362, 149, 40, 40));
-  imgBad = picture(this, "imgBad", Face::Bad, QRect(362, 149, 40, 40));
+  imgWhat = faceLabel(this, "imgWhat", Face::What, QRect(362, 149, 40, 40));
+  imgGood = faceLabel(this, "imgGood", Face::Good, QRect(362, 149, 40, 40));
+  imgBad = faceLabel(this, "imgBad", Face::Bad, QRect(362, 149, 40, 40));
   lbRight = label(this, "lbRight", QString(), QRect(410, 152, 166, 34));
   lbRight->setFont(arial);
   QPalette red = lbRight->palette();
@@ -117,17 +96,12 @@ void ClozeForm::build() {
   lbRight->hide();
 
   Label2 = label(this, "Label2", QStringLiteral("词义提示："), QRect(10, 194, 80, 24));
-  piMeanHint = box(this, "piMeanHint", QRect(92, 194, 380, 24), makeFont(QString(), 10.5));
+  piMeanHint = box(this, "piMeanHint", QRect(92, 194, 380, 24), drillFont(QString(), 10.5));
   piMeanHint->hide();
-  btReturn = new PagePanel(this, QStringLiteral("btReturn"));
-  btReturn->setText(QStringLiteral("结束填空"));
-  btReturn->setGeometry(486, 192, 90, 28);
-  LinkHighlightOff(*btReturn);
+  btReturn = returnLink(*this, QStringLiteral("结束填空"), QRect(486, 192, 90, 28));
   Label1 = label(this, "Label1", QStringLiteral("F2发音提示，F3词义提示，ESC返回"), QRect(10, 226, 566, 20));
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(300);
+  makePauseTimer();
 
   piESentence->onPaint = [this](QPainter& p) {
     // Measured in pixels, so a long sentence wraps inside the box.
@@ -138,34 +112,12 @@ void ClozeForm::build() {
   piMeanHint->onPaint = [this](QPainter& p) { corvex::vcDispExplain(wordPosition(), p, 1, 2); };
   piMean->onMouseDown = [this](int, int, int) { teWord->setFocus(); };
   connect(ckSoundSentence, &QCheckBox::clicked, this, [this](bool on) { AutoSound = on ? -1 : 0; });
-  connect(Timer1, &QTimer::timeout, this, [this] {
-    if (++PauseTicks >= 3) Timer1->stop();
-    continueAfterPause();
-  });
-  btReturn->onClick = [this] { reject(); };
-  btReturn->onHover = [this](bool in) {
-    if (in) LinkHighlightOn(*btReturn);
-    else LinkHighlightOff(*btReturn);
-  };
-}
-
-void ClozeForm::showEvent(QShowEvent* e) {
-  ScoredDrill::showEvent(e);
-  teWord->setFocus();
-  if (m_speakOnShow) {
-    m_speakOnShow = false;
-    QTimer::singleShot(0, this, [this] { speakSentence(false); });
-  }
 }
 
 void ClozeForm::NextDrillWord() {
   lbRight->hide();
   piMeanHint->hide();
-  teWord->clear();
-  imgGood->hide();
-  imgBad->hide();
-  imgWhat->show();
-  searchNextWord();
+  clearAnswerAndSearch();
 }
 
 void ClozeForm::atPassEnd() { piESentence->update(); }
@@ -187,16 +139,8 @@ void ClozeForm::prepareWord() {
   if (AutoSound != 0 && m_cloze.sentenceLength > 0) speakSentence(false);
 }
 
-void ClozeForm::showWordsLeft(int words) {
-  pnTotal->setText(QStringLiteral("还有 ") + signedNumber(words) + QStringLiteral(" 词"));
-}
-
 void ClozeForm::speakSentence(bool orWord) {
-  if (closing()) return;
-  if (!isVisible()) {
-    m_speakOnShow = true;
-    return;
-  }
+  if (closing() || !readyToSpeak()) return;
   const QString sample = lexor::fromGbk(m_cloze.sample);
   if (m_cloze.sampleLength > 0 && !sample.trimmed().isEmpty()) SpeakText(sample);
   else if (orWord) SpeakText(lexor::fromGbk(CurrentWord));
@@ -207,18 +151,8 @@ void ClozeForm::answer() {
   const std::string typed = lexor::toGbk(text);
   const bool right = !text.isEmpty() && corvex::vcStrcmp(typed, m_cloze.answer) == 0;
   if (right) {
-    markRight();
-    imgWhat->hide();
-    imgGood->show();
-    PauseTicks = 0;
-    m_state = State::Pausing;
-    Timer1->start();
     piMean->update();
-    {
-      SoundScope busy(*this);
-      corvex::vcRightSound();
-    }
-    continueAfterPause();
+    pauseAfterRight();
     return;
   }
   TypedText = text.isEmpty() ? std::string(" ") : typed;
@@ -234,20 +168,6 @@ void ClozeForm::answer() {
   lbRight->show();
   corvex::vcWrongSound();
   if (notTheWord) appendWrongWord(CurrentWord);
-}
-
-void ClozeForm::continueAfterPause() {
-  if (m_state != State::Pausing || PauseTicks < 3 || soundBusy() || closing()) return;
-  imgWhat->show();
-  imgGood->hide();
-  NextDrillWord();
-}
-
-void ClozeForm::finishPause() {
-  if (m_state != State::Pausing) return;
-  Timer1->stop();
-  PauseTicks = 3;
-  continueAfterPause();
 }
 
 bool ClozeForm::previewKey(QKeyEvent& e) {

@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <algorithm>
 
 namespace lexmain {
@@ -80,6 +81,20 @@ void ScoredDrill::done(int r) {
     unload();
   }
   QDialog::done(r);
+}
+
+bool ScoredDrill::readyToSpeak() {
+  if (isVisible()) return true;
+  m_speakOnShow = true;  // the first word is heard once the window is there
+  return false;
+}
+
+void ScoredDrill::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (m_speakOnShow) {
+    m_speakOnShow = false;
+    QTimer::singleShot(0, this, [this] { speakOnShow(); });
+  }
 }
 
 void ScoredDrill::startScoredDrill(QLabel* rounds) {

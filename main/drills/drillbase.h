@@ -59,6 +59,11 @@ class ScoredDrill : public QDialog {
   void done(int r) override;
   // Stores the window's settings as it closes.
   virtual void unload() {}
+  // Speech waits for the window: false while it is hidden, and then
+  // speakOnShow() runs once it is shown.
+  bool readyToSpeak();
+  virtual void speakOnShow() {}
+  void showEvent(QShowEvent* e) override;
 
   // Score 100, pass 1, before the first word; lbRounds shows "第 1 遍".
   void startScoredDrill(QLabel* rounds);
@@ -94,6 +99,7 @@ class ScoredDrill : public QDialog {
   lexsel::DrillScore m_score{0};
   bool m_finished = false;
   bool m_closing = false;
+  bool m_speakOnShow = false;
   int m_sounds = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "main/drills/shootform.h"
 
 #include "engine/vcapi/vcapi.h"
-#include "main/drills/drillpictures.h"
+#include "main/drills/drillwidgets.h"
 #include "main/learning/pageformwidgets.h"
 #include "main/shell/cmlexorcommon.h"
 #include "main/shell/lexorglobals.h"
@@ -36,23 +36,6 @@ QLabel* panel(QWidget* parent, const char* name, QRect r) {
   l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   l->setAlignment(Qt::AlignCenter);
   return l;
-}
-
-PagePicture* blackBox(QWidget* parent, const QString& name, QRect r, const QColor& text, const QFont& f) {
-  auto* p = new PagePicture(parent, name);
-  p->setGeometry(r);
-  p->setFont(f);
-  QPalette pal = p->palette();
-  pal.setColor(QPalette::Window, Qt::black);
-  pal.setColor(QPalette::WindowText, text);
-  p->setPalette(pal);
-  return p;
-}
-
-QFont makeFont(int points) {
-  QFont f;
-  f.setPointSize(points);
-  return f;
 }
 
 int settingNumber(const char* key, const char* def) {
@@ -122,7 +105,7 @@ void ShootForm::build() {
   ckAutoInc->setObjectName(QStringLiteral("ckAutoInc"));
   ckAutoInc->setGeometry(282, 6, 290, 22);
 
-  Picture1 = blackBox(this, QStringLiteral("Picture1"), QRect(14, 34, 559, 297), Qt::white, makeFont(9));
+  Picture1 = drillBox(this, QStringLiteral("Picture1"), QRect(14, 34, 559, 297), drillFont(QString(), 9), Qt::black, Qt::white);
   Image1 = label(Picture1, QStringLiteral("Image1"), QString(), QRect(8, 8, 150, 34));
   Image1->setPixmap(bannerPicture(QStringLiteral("导弹听力"), 150, 34));
   imgSatelite = label(Picture1, QStringLiteral("imgSatelite"), QString(), QRect(2, 188, 165, 84));
@@ -134,14 +117,14 @@ void ShootForm::build() {
     imgMissile[i]->hide();
     imgPlane[i] = label(Picture1, QStringLiteral("imgPlane") + n, QString(), QRect(kPlanes[i], QSize(32, 32)));
     imgPlane[i]->setPixmap(planePicture(false));
-    piExplain[i] = blackBox(Picture1, QStringLiteral("piExplain") + n, kMeanings[i], QColor(0, 255, 0), makeFont(12));
+    piExplain[i] = drillBox(Picture1, QStringLiteral("piExplain") + n, kMeanings[i], drillFont(QString(), 12), Qt::black,
+                            QColor(0, 255, 0));
     piExplain[i]->onPaint = [this, i](QPainter& p) {
       if (m_meaningShown[i]) corvex::vcDispExplain(m_planes.meaning[i], p, 0, 2);
     };
   }
-  QFont big;
-  big.setPointSize(24);
-  piWord = blackBox(Picture1, QStringLiteral("piWord"), QRect(174, 224, 321, 45), QColor(255, 0, 0), big);
+  piWord = drillBox(Picture1, QStringLiteral("piWord"), QRect(174, 224, 321, 45), drillFont(QString(), 24), Qt::black,
+                    QColor(255, 0, 0));
   piWord->onPaint = [this](QPainter& p) {
     if (ShotWrong == -1 || ShowWordOnce == -1 || HideWord != 1) corvex::vcDrawStrInCtrl(p, CurrentWord, 0, 0);
   };
@@ -154,15 +137,7 @@ void ShootForm::build() {
   lbRounds = panel(this, "lbRounds", QRect(30, 340, 110, 24));
   pnTotal = panel(this, "pnTotal", QRect(154, 340, 110, 24));
   lbDegree = panel(this, "lbDegree", QRect(284, 340, 120, 24));
-  btReturn = new PagePanel(this, QStringLiteral("btReturn"));
-  btReturn->setText(QStringLiteral("返 回"));
-  btReturn->setGeometry(502, 338, 70, 26);
-  LinkHighlightOff(*btReturn);
-  btReturn->onClick = [this] { reject(); };
-  btReturn->onHover = [this](bool in) {
-    if (in) LinkHighlightOn(*btReturn);
-    else LinkHighlightOff(*btReturn);
-  };
+  btReturn = returnLink(*this, QStringLiteral("返 回"), QRect(502, 338, 70, 26));
   Label1 = label(this, QStringLiteral("Label1"),
                  QStringLiteral("    按上、下光标键将导弹移到代表正确答案的飞机上，按回车键发射。F2发声,单词不显示时F3看单词,"
                                 "没打中后按上下光标键改变单词陌生程度，回车键下一词"),
@@ -200,10 +175,6 @@ void ShootForm::build() {
 void ShootForm::showEvent(QShowEvent* e) {
   ScoredDrill::showEvent(e);
   Text1->setFocus();
-  if (m_speakOnShow) {
-    m_speakOnShow = false;
-    QTimer::singleShot(0, this, [this] { speakWord(); });
-  }
 }
 
 bool ShootForm::inputIgnored() const {
@@ -215,11 +186,7 @@ void ShootForm::effect(void (*sound)()) {
 }
 
 void ShootForm::speakWord() {
-  if (NoSound == 1 || CurrentWord.empty() || closing()) return;
-  if (!isVisible()) {
-    m_speakOnShow = true;
-    return;
-  }
+  if (NoSound == 1 || CurrentWord.empty() || closing() || !readyToSpeak()) return;
   SoundScope busy(*this);
   SpeakWord(lexor::fromGbk(CurrentWord));
 }

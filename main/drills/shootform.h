@@ -65,6 +65,7 @@ class ShootForm final : public ScoredDrill {
   void showWordsLeft(int words) override;
   void unload() override;
   void showEvent(QShowEvent* e) override;
+  void speakOnShow() override { speakWord(); }
 
  private:
   void build();
@@ -95,7 +96,6 @@ class ShootForm final : public ScoredDrill {
   QPoint m_missile;
   QPoint m_start;
   QPoint m_target;
-  bool m_speakOnShow = false;
   State m_state = State::Delay;
 };
 

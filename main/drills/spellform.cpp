@@ -1,7 +1,7 @@
 #include "main/drills/spellform.h"
 
 #include "engine/vcapi/vcapi.h"
-#include "main/drills/drillpictures.h"
+#include "main/drills/drillwidgets.h"
 #include "main/learning/pageformwidgets.h"
 #include "main/shell/cmlexorcommon.h"
 #include "main/shell/lexorglobals.h"
@@ -30,37 +30,9 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect r,
   return l;
 }
 
-QLabel* picture(QWidget* parent, const char* name, Face face, QRect r) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(QLatin1String(name));
-  l->setGeometry(r);
-  l->setPixmap(facePicture(face));
-  l->hide();
-  return l;
-}
-
-PagePicture* box(QWidget* parent, const char* name, QRect r, const QFont& font, const QColor& back) {
-  auto* p = new PagePicture(parent, QLatin1String(name));
-  p->setGeometry(r);
-  p->setFont(font);
-  QPalette pal = p->palette();
-  pal.setColor(QPalette::Window, back);
-  pal.setColor(QPalette::WindowText, Qt::black);
-  p->setPalette(pal);
-  return p;
-}
-
-QFont makeFont(const QString& family, int points, bool bold = false) {
-  QFont f;  // the application font unless a family is named
-  if (!family.isEmpty()) f.setFamilies({family, f.family()});
-  f.setPointSize(points);
-  f.setBold(bold);
-  return f;
-}
-
 }  // namespace
 
-SpellForm::SpellForm(QWidget* parent) : ScoredDrill(parent) {
+SpellForm::SpellForm(QWidget* parent) : TypedAnswerDrill(parent) {
   build();
   LexorGlobals& g = globals();
   SetProductCaption(*this);
@@ -87,7 +59,7 @@ void SpellForm::build() {
   setObjectName(QStringLiteral("SpellForm"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(585, 230);
-  const QFont songti = makeFont(QString(), 12);
+  const QFont songti = drillFont(QString(), 12);
 
   ckNoSound = new QCheckBox(QStringLiteral("单词不发声"), this);
   ckNoSound->setObjectName(QStringLiteral("ckNoSound"));
@@ -100,36 +72,31 @@ void SpellForm::build() {
   pnTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   Panel3D4 = caption(this, "Panel3D4", QStringLiteral("词义："), QRect(10, 36, 60, 26), true);
-  piMean = box(this, "piMean", QRect(72, 36, 400, 26), songti, kLightYellow);
+  piMean = drillBox(this, QStringLiteral("piMean"), QRect(72, 36, 400, 26), songti, kLightYellow);
   Panel3D5 = caption(this, "Panel3D5", QStringLiteral("音标："), QRect(10, 66, 60, 26), true);
-  piPron = box(this, "piPron", QRect(72, 66, 400, 26), makeFont(QString(), 12), kLightYellow);
+  piPron = drillBox(this, QStringLiteral("piPron"), QRect(72, 66, 400, 26), drillFont(QString(), 12), kLightYellow);
   lb = caption(this, "lb", QStringLiteral("陌生程度"), QRect(490, 36, 80, 20), false);
   lb->setAlignment(Qt::AlignCenter);
   pnDegree = caption(this, "pnDegree", QString(), QRect(510, 58, 40, 34), true);
-  pnDegree->setFont(makeFont(QString(), 16, true));
+  pnDegree->setFont(drillFont(QString(), 16, true));
 
   Panel3D6 = caption(this, "Panel3D6", QStringLiteral("拼写："), QRect(10, 100, 60, 44), true);
   teWord = new QLineEdit(this);
   teWord->setObjectName(QStringLiteral("teWord"));
   teWord->setGeometry(72, 100, 300, 44);
-  teWord->setFont(makeFont(QString(), 24));
-  imgWhat = picture(this, "imgWhat", Face::What, QRect(385, 102, 40, 40));
-  imgGood = picture(this, "imgGood", Face::Good, QRect(385, 102, 40, 40));
-  imgBad = picture(this, "imgBad", Face::Bad, QRect(385, 102, 40, 40));
-  piContrast = box(this, "piContrast", QRect(72, 150, 400, 50), makeFont(QStringLiteral("Arial"), 15),
-                   palette().color(QPalette::Window));
+  teWord->setFont(drillFont(QString(), 24));
+  imgWhat = faceLabel(this, "imgWhat", Face::What, QRect(385, 102, 40, 40));
+  imgGood = faceLabel(this, "imgGood", Face::Good, QRect(385, 102, 40, 40));
+  imgBad = faceLabel(this, "imgBad", Face::Bad, QRect(385, 102, 40, 40));
+  piContrast = drillBox(this, QStringLiteral("piContrast"), QRect(72, 150, 400, 50),
+                        drillFont(QStringLiteral("Arial"), 15), palette().color(QPalette::Window));
   piContrast->hide();
-  btReturn = new PagePanel(this, QStringLiteral("btReturn"));
-  btReturn->setText(QStringLiteral("结束听写"));
-  btReturn->setGeometry(480, 110, 90, 28);
-  LinkHighlightOff(*btReturn);
+  btReturn = returnLink(*this, QStringLiteral("结束听写"), QRect(480, 110, 90, 28));
   Label1 = caption(this, "Label1",
                    QStringLiteral("F2发音，F3显示/隐藏词义，F4显示/隐藏音标，上下光标键改变陌生程度"),
                    QRect(10, 206, 565, 20), false);
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(300);
+  makePauseTimer();
 
   piMean->onPaint = [this](QPainter& p) {
     if (NoSound == -1 || MeaningHidden == 0 || m_revealMeaning) corvex::vcDispExplain(wordPosition(), p, 1, 2);
@@ -146,29 +113,10 @@ void SpellForm::build() {
   connect(ckAutoInc, &QCheckBox::clicked, this, [this](bool on) {
     SaveUserSetting(QStringLiteral("ReviewSpellAutoInc"), on ? QStringLiteral("-1") : QStringLiteral("0"));
   });
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-  btReturn->onClick = [this] { reject(); };
-  btReturn->onHover = [this](bool in) {
-    if (in) LinkHighlightOn(*btReturn);
-    else LinkHighlightOff(*btReturn);
-  };
-}
-
-void SpellForm::showEvent(QShowEvent* e) {
-  ScoredDrill::showEvent(e);
-  teWord->setFocus();
-  if (m_speakOnShow) {
-    m_speakOnShow = false;
-    QTimer::singleShot(0, this, [this] { speakWord(); });
-  }
 }
 
 void SpellForm::speakWord() {
-  if (NoSound == -1 || CurrentWord.empty() || closing()) return;
-  if (!isVisible()) {
-    m_speakOnShow = true;  // the first word is heard once the window is there
-    return;
-  }
+  if (NoSound == -1 || CurrentWord.empty() || closing() || !readyToSpeak()) return;
   SoundScope busy(*this);
   SpeakWord(lexor::fromGbk(CurrentWord));
 }
@@ -176,11 +124,7 @@ void SpellForm::speakWord() {
 void SpellForm::NextDrillWord() {
   piContrast->hide();
   ContrastOn = 0;
-  teWord->clear();
-  imgGood->hide();
-  imgBad->hide();
-  imgWhat->show();
-  searchNextWord();
+  clearAnswerAndSearch();
 }
 
 void SpellForm::prepareWord() {
@@ -196,10 +140,6 @@ void SpellForm::prepareWord() {
   }
   pnDegree->setText(QString::number(WordDegree));
   speakWord();
-}
-
-void SpellForm::showWordsLeft(int words) {
-  pnTotal->setText(QStringLiteral("还有 ") + signedNumber(words) + QStringLiteral(" 词"));
 }
 
 void SpellForm::setDegree(int degree) {
@@ -229,39 +169,9 @@ void SpellForm::answer() {
     appendWrongWord(CurrentWord);
     return;
   }
-  markRight();
-  imgWhat->hide();
-  imgGood->show();
-  PauseTicks = 0;
-  m_state = State::Pausing;
-  Timer1->start();
   m_revealMeaning = true;
   piMean->update();
-  {
-    SoundScope busy(*this);
-    corvex::vcRightSound();
-  }
-  continueAfterPause();  // the timer may have run out while the sound played
-}
-
-void SpellForm::Timer1_Timer() {
-  ++PauseTicks;
-  if (PauseTicks >= 3) Timer1->stop();
-  continueAfterPause();
-}
-
-void SpellForm::continueAfterPause() {
-  if (m_state != State::Pausing || PauseTicks < 3 || soundBusy() || closing()) return;
-  imgWhat->show();
-  imgGood->hide();
-  NextDrillWord();
-}
-
-void SpellForm::finishPause() {
-  if (m_state != State::Pausing) return;
-  Timer1->stop();
-  PauseTicks = 3;
-  continueAfterPause();
+  pauseAfterRight();
 }
 
 void SpellForm::ckNoSound_Click() {

@@ -6,6 +6,7 @@
 #include "main/shell/cmlexorcommon.h"
 #include "main/shell/lexorglobals.h"
 #include "main/shell/vantorcommon.h"
+#include "notebookwidgets.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
 
@@ -22,11 +23,10 @@
 
 namespace lexmain {
 
+using namespace notebookui;
+
 AddWdForm::AddWdForm(int notebook, QWidget* parent) : QDialog(parent), m_notebook(notebook) {
-  setObjectName(QStringLiteral("AddWdForm"));
-  setWindowTitle(QStringLiteral("添加单词"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(470, 400);
+  fixedDialog(*this, QStringLiteral("AddWdForm"), QStringLiteral("添加单词"), 470, 400);
 
   auto* lbWord = new QLabel(QStringLiteral("单词："), this);
   lbWord->setGeometry(16, 16, 60, 24);
@@ -156,7 +156,7 @@ void AddWdForm::btAdd_Click() {
     }
   }
   const corvex::VcReport r = corvex::vcAppendNoteBook(globals().WordDict, gbkWord, lexor::toGbk(meaning));
-  for (const auto& m : r.messages) lexor::messages().show(m.text, lexor::MsgButtons::Ok, lexor::MsgIcon::None, m.title);
+  showReport(r);
   if (r.result != 0) {
     QApplication::beep();
     return;

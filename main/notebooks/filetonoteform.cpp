@@ -5,6 +5,7 @@
 #include "main/shell/lexorglobals.h"
 #include "main/shell/vantorcommon.h"
 #include "notebooklogic.h"
+#include "notebookwidgets.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
 
@@ -18,22 +19,18 @@
 
 namespace lexmain {
 
+using namespace notebookui;
+
 namespace {
 
 QPushButton* pushButton(QWidget* parent, const char* name, const char* caption, int x, int y) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setGeometry(x, y, 100, 30);
-  return b;
+  return notebookui::pushButton(parent, name, caption, QRect(x, y, 100, 30));
 }
 
 }  // namespace
 
 FileToNoteForm::FileToNoteForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("FileToNoteForm"));
-  setWindowTitle(QStringLiteral("将文件中的单词送入笔记本"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(480, 300);
+  fixedDialog(*this, QStringLiteral("FileToNoteForm"), QStringLiteral("将文件中的单词送入笔记本"), 480, 300);
   auto* lbFile = new QLabel(QStringLiteral("文件名："), this);
   lbFile->setGeometry(16, 18, 70, 24);
   teFileName = new QLineEdit(this);
@@ -57,11 +54,9 @@ FileToNoteForm::FileToNoteForm(QWidget* parent) : QDialog(parent) {
   hint->setWordWrap(true);
   hint->setGeometry(16, 126, 448, 80);
   btOk = pushButton(this, "btOk", "确  定", 140, 240);
-  btOk->setDefault(true);
   btCancel = pushButton(this, "btCancel", "取  消", 270, 240);
   connect(btBrowse, &QPushButton::clicked, this, [this] { btBrowse_Click(); });
-  connect(btOk, &QPushButton::clicked, this, [this] { btOk_Click(); });
-  connect(btCancel, &QPushButton::clicked, this, [this] { reject(); });
+  okCancel(*this, btOk, btCancel, [this] { btOk_Click(); });
   opAppend->setChecked(true);
   CenterForm(*this);
 }
@@ -113,7 +108,7 @@ void FileToNoteForm::import(const QString& file, bool append) {
   corvex::vcCloseMeanLib();
   corvex::vcSetReviewNoteBookFlag(g.ReviewNoteBookFlag);
   QApplication::restoreOverrideCursor();
-  for (const auto& m : r.messages) lexor::messages().show(m.text, lexor::MsgButtons::Ok, lexor::MsgIcon::None, m.title);
+  showReport(r);
   if (r.result == -1) return;
   lexor::messages().show(r.result > 0 ? QStringLiteral("文件里的%1个单词成功存入笔记本！").arg(r.result)
                                       : QStringLiteral("文件里没有单词。"));

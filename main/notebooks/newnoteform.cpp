@@ -10,6 +10,7 @@
 #include "main/shell/vantorcommon.h"
 #include "notebookdialogs.h"
 #include "notebooklogic.h"
+#include "notebookwidgets.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
 #include "sortform.h"
@@ -21,18 +22,12 @@
 
 namespace lexmain {
 
+using namespace notebookui;
+
 namespace {
 
-lexor::MsgAnswer say(const char* text, lexor::MsgButtons buttons = lexor::MsgButtons::Ok,
-                     lexor::MsgIcon icon = lexor::MsgIcon::None) {
-  return lexor::messages().show(QString::fromUtf8(text), buttons, icon);
-}
-
 QPushButton* button(QWidget* parent, const char* name, const char* caption, int x, int y) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setGeometry(x, y, 110, 30);
-  return b;
+  return pushButton(parent, name, caption, QRect(x, y, 110, 30));
 }
 
 }  // namespace
@@ -70,10 +65,7 @@ NewNoteForm::~NewNoteForm() {
 }
 
 void NewNoteForm::build() {
-  setObjectName(QStringLiteral("NewNoteForm"));
-  setWindowTitle(QStringLiteral("您的笔记本"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(520, 400);
+  fixedDialog(*this, QStringLiteral("NewNoteForm"), QStringLiteral("您的笔记本"), 520, 400);
 
   frBooks = new QGroupBox(QStringLiteral("请选一本笔记本"), this);
   frBooks->setObjectName(QStringLiteral("frBooks"));

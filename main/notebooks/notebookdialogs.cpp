@@ -5,6 +5,7 @@
 #include "main/shell/lexorglobals.h"
 #include "main/shell/vantorcommon.h"
 #include "notebooklogic.h"
+#include "notebookwidgets.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
 
@@ -16,20 +17,9 @@
 
 namespace lexmain {
 
+using namespace notebookui;
+
 namespace {
-
-lexor::MsgAnswer say(const QString& text, lexor::MsgButtons buttons = lexor::MsgButtons::Ok,
-                     lexor::MsgIcon icon = lexor::MsgIcon::None) {
-  return lexor::messages().show(text, buttons, icon);
-}
-lexor::MsgAnswer say(const char* text) { return say(QString::fromUtf8(text)); }
-
-void fixedDialog(QDialog& d, const char* name, const char* caption, int w, int h) {
-  d.setObjectName(QString::fromLatin1(name));
-  d.setWindowTitle(QString::fromUtf8(caption));
-  d.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  d.setFixedSize(w, h);
-}
 
 QLabel* label(QWidget* parent, const char* text, int x, int y, int w) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
@@ -46,27 +36,28 @@ QComboBox* numberBox(QWidget* parent, const char* name, int x, int y) {
   return c;
 }
 
-QPushButton* pushButton(QWidget* parent, const char* name, const char* caption, int x, int y) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setGeometry(x, y, 90, 30);
-  return b;
+// "把第 [src] 个笔记本的单词 / <verb>到第 [dest] 个笔记本中".
+void sourceAndTarget(QDialog* d, const char* verbTo, QComboBox*& src, QComboBox*& dest) {
+  label(d, "把第", 20, 16, 40);
+  src = numberBox(d, "cbSrc", 60, 14);
+  label(d, "个笔记本的单词", 126, 16, 180);
+  label(d, verbTo, 20, 52, 70);
+  dest = numberBox(d, "cbDest", 90, 50);
+  label(d, "个笔记本中", 156, 52, 150);
 }
 
 }  // namespace
 
 renameForm::renameForm(QWidget* parent) : QDialog(parent) {
-  fixedDialog(*this, "renameForm", "给笔记本命名", 330, 140);
+  fixedDialog(*this, QStringLiteral("renameForm"), QStringLiteral("给笔记本命名"), 330, 140);
   label(this, "新的笔记本名字 ( 可以是中文 ) :", 16, 12, 300);
   teName = new QLineEdit(this);
   teName->setObjectName(QStringLiteral("teName"));
   teName->setMaxLength(20);
   teName->setGeometry(16, 42, 298, 26);
-  btOK = pushButton(this, "btOK", "确定", 60, 90);
-  btOK->setDefault(true);
-  btCancel = pushButton(this, "btCancel", "取消", 180, 90);
-  connect(btOK, &QPushButton::clicked, this, [this] { btOK_Click(); });
-  connect(btCancel, &QPushButton::clicked, this, [this] { reject(); });
+  btOK = pushButton(this, "btOK", "确定", QRect(60, 90, 90, 30));
+  btCancel = pushButton(this, "btCancel", "取消", QRect(180, 90, 90, 30));
+  okCancel(*this, btOK, btCancel, [this] { btOK_Click(); });
   globals().NotebookRenamed = 0;
   CenterForm(*this);
 }
@@ -81,18 +72,11 @@ void renameForm::btOK_Click() {
 }
 
 CopyForm::CopyForm(QWidget* parent) : QDialog(parent) {
-  fixedDialog(*this, "CopyForm", "拷贝笔记本", 330, 150);
-  label(this, "把第", 20, 16, 40);
-  cbSrc = numberBox(this, "cbSrc", 60, 14);
-  label(this, "个笔记本的单词", 126, 16, 180);
-  label(this, "拷贝到第", 20, 52, 70);
-  cbDest = numberBox(this, "cbDest", 90, 50);
-  label(this, "个笔记本中", 156, 52, 150);
-  btOK = pushButton(this, "btOK", "确 定", 60, 100);
-  btOK->setDefault(true);
-  btCancel = pushButton(this, "btCancel", "取消", 180, 100);
-  connect(btOK, &QPushButton::clicked, this, [this] { btOK_Click(); });
-  connect(btCancel, &QPushButton::clicked, this, [this] { reject(); });
+  fixedDialog(*this, QStringLiteral("CopyForm"), QStringLiteral("拷贝笔记本"), 330, 150);
+  sourceAndTarget(this, "拷贝到第", cbSrc, cbDest);
+  btOK = pushButton(this, "btOK", "确 定", QRect(60, 100, 90, 30));
+  btCancel = pushButton(this, "btCancel", "取消", QRect(180, 100, 90, 30));
+  okCancel(*this, btOK, btCancel, [this] { btOK_Click(); });
   CenterForm(*this);
 }
 
@@ -119,21 +103,14 @@ void CopyForm::btOK_Click() {
 }
 
 MergeForm::MergeForm(QWidget* parent) : QDialog(parent) {
-  fixedDialog(*this, "MergeForm", "合并笔记本", 330, 180);
-  label(this, "把第", 20, 16, 40);
-  cbSrc = numberBox(this, "cbSrc", 60, 14);
-  label(this, "个笔记本的单词", 126, 16, 180);
-  label(this, "合并到第", 20, 52, 70);
-  cbDest = numberBox(this, "cbDest", 90, 50);
-  label(this, "个笔记本中", 156, 52, 150);
+  fixedDialog(*this, QStringLiteral("MergeForm"), QStringLiteral("合并笔记本"), 330, 180);
+  sourceAndTarget(this, "合并到第", cbSrc, cbDest);
   ckDeleteSrc = new QCheckBox(QStringLiteral("删除源笔记本的内容"), this);
   ckDeleteSrc->setObjectName(QStringLiteral("ckDeleteSrc"));
   ckDeleteSrc->setGeometry(20, 88, 290, 24);
-  btOK = pushButton(this, "btOK", "确 定", 60, 130);
-  btOK->setDefault(true);
-  btCancel = pushButton(this, "btCancel", "取消", 180, 130);
-  connect(btOK, &QPushButton::clicked, this, [this] { btOK_Click(); });
-  connect(btCancel, &QPushButton::clicked, this, [this] { reject(); });
+  btOK = pushButton(this, "btOK", "确 定", QRect(60, 130, 90, 30));
+  btCancel = pushButton(this, "btCancel", "取消", QRect(180, 130, 90, 30));
+  okCancel(*this, btOK, btCancel, [this] { btOK_Click(); });
   CenterForm(*this);
 }
 
@@ -150,7 +127,7 @@ void MergeForm::btOK_Click() {
   }
   const corvex::VcReport r = corvex::vcMergeNoteBook(ckDeleteSrc->isChecked() ? 1 : 0,
                                                       lexor::toGbk(notebookId(s)), lexor::toGbk(notebookId(d)));
-  for (const auto& m : r.messages) lexor::messages().show(m.text, lexor::MsgButtons::Ok, lexor::MsgIcon::None, m.title);
+  showReport(r);
   accept();
 }
 

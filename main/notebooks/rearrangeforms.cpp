@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "notebookwidgets.h"
 #include "savetonoteform.h"
 #include "userbooklogic.h"
 
@@ -22,17 +23,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
 #include <span>
 
 namespace lexmain {
 
-namespace {
+using namespace notebookui;
 
-lexor::MsgAnswer say(const QString& text, lexor::MsgButtons buttons = lexor::MsgButtons::Ok,
-                     lexor::MsgIcon icon = lexor::MsgIcon::None) {
-  return lexor::messages().show(text, buttons, icon);
-}
-lexor::MsgAnswer say(const char* text) { return say(QString::fromUtf8(text)); }
+namespace {
 
 QLabel* label(QWidget* parent, const char* name, const char* text, QRect at) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
@@ -71,18 +69,16 @@ void buildRange(RearrangeControls& c, QWidget* frame, int top, const char* order
   c.rbSort[0]->setChecked(true);
 }
 
-QPushButton* pushButton(QWidget* parent, const char* name, const char* caption, int x, int y) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setGeometry(x, y, 100, 32);
-  return b;
+// Every re-arrange dialog is titled "词库重组".
+void rearrangeDialog(QDialog& d, const char* name, int w, int h) {
+  notebookui::fixedDialog(d, QString::fromLatin1(name), QStringLiteral("词库重组"), w, h);
 }
 
-void fixedDialog(QDialog& d, const char* name, int w, int h) {
-  d.setObjectName(QString::fromLatin1(name));
-  d.setWindowTitle(QStringLiteral("词库重组"));
-  d.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  d.setFixedSize(w, h);
+// The OK and cancel buttons at height y.
+void okCancelAt(QDialog& d, QPushButton*& ok, QPushButton*& cancel, int y, std::function<void()> onOk) {
+  ok = pushButton(&d, "btOK", "确定", QRect(100, y, 100, 32));
+  cancel = pushButton(&d, "btCancel", "取消", QRect(240, y, 100, 32));
+  okCancel(d, ok, cancel, std::move(onOk));
 }
 
 // The checks every new user-book name passes after the dialogs' own: the
@@ -94,6 +90,21 @@ QString nameRefusal(const QString& typed, QString* name) {
   if (!clash.isEmpty())
     return QStringLiteral("已经有一本书叫“%1”，书名只有大小写不同的书不能并存。请换一个名字。").arg(clash);
   return {};
+}
+
+// The degree range runs upwards and the typed name is one a new book may
+// have; otherwise false after a message.
+bool rangeAndNameAccepted(const RearrangeControls& c, const QString& typed, QString* name) {
+  if (c.lsDegreeMax->currentIndex() < c.lsDegreeMin->currentIndex()) {
+    say("陌生程度范围应从小到大。");
+    return false;
+  }
+  const QString refusal = nameRefusal(typed, name);
+  if (!refusal.isEmpty()) {
+    say(refusal);
+    return false;
+  }
+  return true;
 }
 
 bool userBookExists(const QString& name) {
@@ -140,7 +151,7 @@ int RearrangeControls::order() const {
 }
 
 rearrangeForm::rearrangeForm(QWidget* parent) : QDialog(parent) {
-  fixedDialog(*this, "rearrangeForm", 440, 430);
+  rearrangeDialog(*this, "rearrangeForm", 440, 430);
   Label4 = label(this, "Label4", "您现在可以对下面这本书进新重组，重组结果不会影响原书:", QRect(16, 10, 410, 24));
   lbBookName = label(this, "lbBookName", "", QRect(16, 36, 410, 24));
   lbBookName->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -165,11 +176,7 @@ rearrangeForm::rearrangeForm(QWidget* parent) : QDialog(parent) {
   lbNoteBook = label(this, "lbNoteBook",
                      "   单词存入笔记本后，您可以在笔记本功能中对单词排序，学习的时候还可以删掉不想要的陌生程度的单词",
                      QRect(16, 170, 408, 80));
-  btOK = pushButton(this, "btOK", "确定", 100, 380);
-  btOK->setDefault(true);
-  btCancel = pushButton(this, "btCancel", "取消", 240, 380);
-  connect(btOK, &QPushButton::clicked, this, [this] { btOK_Click(); });
-  connect(btCancel, &QPushButton::clicked, this, [this] { reject(); });
+  okCancelAt(*this, btOK, btCancel, 380, [this] { btOK_Click(); });
 
   rbMode[1]->setChecked(true);
   ckRetain->setChecked(true);
@@ -205,10 +212,8 @@ void rearrangeForm::btOK_Click() {
     accept();
     return;
   }
-  if (c.lsDegreeMax->currentIndex() < c.lsDegreeMin->currentIndex()) return void(say("陌生程度范围应从小到大。"));
   QString name;
-  const QString refusal = nameRefusal(typed, &name);
-  if (!refusal.isEmpty()) return void(say(refusal));
+  if (!rangeAndNameAccepted(c, typed, &name)) return;
   if (userBookExists(name) &&
       say(QStringLiteral("已经有一本名叫这个名字的书了。覆盖原有的这本书吗？"), lexor::MsgButtons::YesNo) !=
           lexor::MsgAnswer::Yes)
@@ -230,7 +235,7 @@ void rearrangeForm::btOK_Click() {
 }
 
 RearrangeForm2::RearrangeForm2(QWidget* parent) : QDialog(parent) {
-  fixedDialog(*this, "RearrangeForm2", 440, 440);
+  rearrangeDialog(*this, "RearrangeForm2", 440, 440);
   Label4 = label(this, "Label4",
                  "    笔记本转换成书后，您就可以象学一本书那样来学习笔记本中的单词了。方法是按“选一本书”按钮后，"
                  "在“用户自建词库”中选择您转换成的那本书。",
@@ -252,11 +257,7 @@ RearrangeForm2::RearrangeForm2(QWidget* parent) : QDialog(parent) {
   coBookName->setObjectName(QStringLiteral("coBookName"));
   coBookName->setEditable(true);
   coBookName->setGeometry(162, 118, 200, 26);
-  btOK = pushButton(this, "btOK", "确定", 100, 390);
-  btOK->setDefault(true);
-  btCancel = pushButton(this, "btCancel", "取消", 240, 390);
-  connect(btOK, &QPushButton::clicked, this, [this] { btOK_Click(); });
-  connect(btCancel, &QPushButton::clicked, this, [this] { reject(); });
+  okCancelAt(*this, btOK, btCancel, 390, [this] { btOK_Click(); });
 
   ckRetain->setChecked(true);
   ListAllUserBook();
@@ -284,10 +285,8 @@ void RearrangeForm2::btOK_Click() {
   const QString typed = coBookName->currentText().trimmed();
   if (typed.isEmpty()) return void(say("您应该指定新书的名字."));
   if (typed.contains(QLatin1Char(' '))) return void(say("书名中不能有空格.请重新输入书名"));
-  if (c.lsDegreeMax->currentIndex() < c.lsDegreeMin->currentIndex()) return void(say("陌生程度范围应从小到大。"));
   QString name;
-  const QString refusal = nameRefusal(typed, &name);
-  if (!refusal.isEmpty()) return void(say(refusal));
+  if (!rangeAndNameAccepted(c, typed, &name)) return;
   const int order = c.order();
   bool append = false;
   if (userBookExists(name)) {

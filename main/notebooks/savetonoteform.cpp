@@ -8,6 +8,7 @@
 #include "main/shell/shellforms.h"
 #include "main/shell/vantorcommon.h"
 #include "notebooklogic.h"
+#include "notebookwidgets.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
 
@@ -21,23 +22,15 @@
 
 namespace lexmain {
 
+using namespace notebookui;
+
 namespace {
 
-void say(const QString& text, lexor::MsgIcon icon = lexor::MsgIcon::None) {
-  lexor::messages().show(text, lexor::MsgButtons::Ok, icon);
-}
-
-void showReport(const corvex::VcReport& r) {
-  for (const auto& m : r.messages) lexor::messages().show(m.text, lexor::MsgButtons::Ok, lexor::MsgIcon::None, m.title);
-}
 
 }  // namespace
 
 SaveToNoteForm::SaveToNoteForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("SaveToNoteForm"));
-  setWindowTitle(QStringLiteral("您的笔记本"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(300, 440);
+  fixedDialog(*this, QStringLiteral("SaveToNoteForm"), QStringLiteral("您的笔记本"), 300, 440);
   lbSave = new QLabel(QStringLiteral("当前陌生程度范围内的单词存入："), this);
   lbSave->setObjectName(QStringLiteral("lbSave"));
   lbSave->setGeometry(16, 10, 270, 24);
@@ -63,17 +56,11 @@ SaveToNoteForm::SaveToNoteForm(QWidget* parent) : QDialog(parent) {
   opOverWrite = new QRadioButton(QStringLiteral("覆盖"), frMode);
   opOverWrite->setObjectName(QStringLiteral("opOverWrite"));
   opOverWrite->setGeometry(140, 26, 100, 24);
-  btOk = new QPushButton(QStringLiteral("确定"), this);
-  btOk->setObjectName(QStringLiteral("btOk"));
-  btOk->setGeometry(40, 386, 90, 32);
-  btOk->setDefault(true);
-  Command1 = new QPushButton(QStringLiteral("取消"), this);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command1->setGeometry(170, 386, 90, 32);
+  btOk = pushButton(this, "btOk", "确定", QRect(40, 386, 90, 32));
+  Command1 = pushButton(this, "Command1", "取消", QRect(170, 386, 90, 32));
   connect(lsBook, &QListWidget::currentRowChanged, this, [this] { lsBook_Click(); });
   connect(lsBook, &QListWidget::itemDoubleClicked, this, [this] { btOk_Click(); });
-  connect(btOk, &QPushButton::clicked, this, [this] { btOk_Click(); });
-  connect(Command1, &QPushButton::clicked, this, [this] { reject(); });
+  okCancel(*this, btOk, Command1, [this] { btOk_Click(); });
 
   CenterForm(*this);
   for (int n = 0; n < kNotebooks; ++n) lsBook->addItem(notebookItem(n));
@@ -137,7 +124,7 @@ void SaveToNoteForm::bookToNotebook(int n) {
   QApplication::restoreOverrideCursor();
   if (words != 0) {
     say(QStringLiteral("%1个单词存入笔记本。").arg(words));
-    if (!degreesKept) say(QStringLiteral("笔记本标志文件写失败"), lexor::MsgIcon::Warning);
+    if (!degreesKept) say(QStringLiteral("笔记本标志文件写失败"), lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);
   } else {
     say(QStringLiteral("笔记本转存失败。可能是磁盘空间不足等原因。"));
   }
@@ -157,7 +144,7 @@ bool SaveToNoteForm::transferToNotebook(int n) {
     }
     if (corvex::vcCreatePrintFile(kTransferFile, positions, 3) == -3) {
       QApplication::restoreOverrideCursor();
-      say(QStringLiteral("笔记本存入发生错误."), lexor::MsgIcon::Warning);
+      say(QStringLiteral("笔记本存入发生错误."), lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);
       return false;
     }
   }
@@ -175,7 +162,7 @@ bool SaveToNoteForm::transferToNotebook(int n) {
   showReport(r);
   ktcomm::vcUnlink(kTransferFile);
   if (r.result <= 0) {
-    say(QStringLiteral("笔记本存入发生错误.也许磁盘空间不够."), lexor::MsgIcon::Warning);
+    say(QStringLiteral("笔记本存入发生错误.也许磁盘空间不够."), lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);
     lsBook_Click();
     return false;
   }

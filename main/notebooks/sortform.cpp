@@ -5,6 +5,7 @@
 #include "main/shell/lexorglobals.h"
 #include "main/shell/vantorcommon.h"
 #include "notebooklogic.h"
+#include "notebookwidgets.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
 #include "userbooklogic.h"
@@ -17,11 +18,10 @@
 
 namespace lexmain {
 
+using namespace notebookui;
+
 SortForm::SortForm(int notebook, QWidget* parent) : QDialog(parent), m_notebook(notebook) {
-  setObjectName(QStringLiteral("SortForm"));
-  setWindowTitle(QStringLiteral("排序方式"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(260, 200);
+  fixedDialog(*this, QStringLiteral("SortForm"), QStringLiteral("排序方式"), 260, 200);
   Frame1 = new QGroupBox(QStringLiteral("请选择排序方式"), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setGeometry(16, 10, 228, 120);
@@ -32,15 +32,9 @@ SortForm::SortForm(int notebook, QWidget* parent) : QDialog(parent), m_notebook(
     rbSort[i]->setGeometry(20, 24 + 30 * i, 180, 24);
   }
   rbSort[0]->setChecked(true);
-  btOk = new QPushButton(QStringLiteral("确定"), this);
-  btOk->setObjectName(QStringLiteral("btOk"));
-  btOk->setGeometry(30, 150, 90, 30);
-  btOk->setDefault(true);
-  btCancel = new QPushButton(QStringLiteral("取消"), this);
-  btCancel->setObjectName(QStringLiteral("btCancel"));
-  btCancel->setGeometry(140, 150, 90, 30);
-  connect(btOk, &QPushButton::clicked, this, [this] { btOk_Click(); });
-  connect(btCancel, &QPushButton::clicked, this, [this] { reject(); });
+  btOk = pushButton(this, "btOk", "确定", QRect(30, 150, 90, 30));
+  btCancel = pushButton(this, "btCancel", "取消", QRect(140, 150, 90, 30));
+  okCancel(*this, btOk, btCancel, [this] { btOk_Click(); });
   CenterForm(*this);
 }
 
