@@ -82,6 +82,7 @@ class RootForm final : public QWidget {
   void muRecordTape_Click();
   void muRecordCD_click();
   void muRecordMp3_click();
+  void exportList(bool toCd);
   void BatchCardsAction();
   void ModifyRowWord();
   void PrintRootList();

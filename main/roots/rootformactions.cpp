@@ -9,7 +9,6 @@
 #include "main/learning/printwordform.h"
 #include "main/learning/rangeform.h"
 #include "main/learning/recordexport.h"
-#include "main/learning/recordexportform.h"
 #include "main/learning/worddetailpanel.h"
 #include "main/roots/rootform.h"
 #include "main/shell/areacommands.h"
@@ -316,45 +315,26 @@ int RootForm::MakeCardPrintFile() {
   return 0;
 }
 
-void RootForm::muRecordCD_click() {
+// Exports of the whole list go through the shared export procedure, which
+// takes the words from WordList in list order for the root window.
+void RootForm::exportList(bool toCd) {
   auto& g = globals();
   if (g.SoundFilesReady == 0) {
     tell(kNoSoundFiles);
     return;
   }
   SaveNote();
+  if (!hasAreaCommand(QStringLiteral("RecordOpForm"))) return;
+  g.WordListSource = QStringLiteral("RootForm");
+  g.PageFirstPos = 0;
   g.RangeWordCount = g.ListWordCount;
-  g.RecordToCd = 1;
-  {
-    RecordOpForm form(QStringLiteral(".wav"), this);
-    lexor::dialogs().exec(form);
-  }
-  if (g.RecordFileBase.isEmpty()) return;
-  busy(true);
-  const bool ok = exportCdWave(g.RecordFileBase, listPositions(g.WordList, g.BookIndex), g.RecordGroupSize);
-  busy(false);
-  lexor::messages().show(QString::fromUtf8(ok ? kCdDone : kRecordFailed));
+  g.RecordToCd = toCd ? 1 : 0;
+  runAreaCommand(QStringLiteral("RecordOpForm"));
 }
 
-void RootForm::muRecordMp3_click() {
-  auto& g = globals();
-  if (g.SoundFilesReady == 0) {
-    tell(kNoSoundFiles);
-    return;
-  }
-  SaveNote();
-  g.RangeWordCount = g.ListWordCount;
-  g.RecordToCd = 0;
-  {
-    RecordOpForm form(QStringLiteral(".mp3"), this);
-    lexor::dialogs().exec(form);
-  }
-  if (g.RecordFileBase.isEmpty()) return;
-  busy(true);
-  const bool ok = exportMp3(g.RecordFileBase, listPositions(g.WordList, g.BookIndex), g.RecordGroupSize);
-  busy(false);
-  lexor::messages().show(QString::fromUtf8(ok ? kMp3Done : kRecordFailed));
-}
+void RootForm::muRecordCD_click() { exportList(true); }
+
+void RootForm::muRecordMp3_click() { exportList(false); }
 
 void RootForm::ToResort(int nSeq) {
   auto& g = globals();

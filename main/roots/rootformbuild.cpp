@@ -301,9 +301,11 @@ void RootForm::buildToolbar() {
   connect(tape, &QAction::triggered, this, [this] { muRecordTape_Click(); });
   QAction* cd = muRecord->addAction(QStringLiteral("录制到CD文件"));
   cd->setObjectName(QStringLiteral("muRecordCD"));
+  cd->setEnabled(hasAreaCommand(QStringLiteral("RecordOpForm")));
   connect(cd, &QAction::triggered, this, [this] { muRecordCD_click(); });
   QAction* mp3 = muRecord->addAction(QStringLiteral("录制到MP3文件"));
   mp3->setObjectName(QStringLiteral("muRecordMP3"));
+  mp3->setEnabled(hasAreaCommand(QStringLiteral("RecordOpForm")));
   connect(mp3, &QAction::triggered, this, [this] { muRecordMp3_click(); });
 }
 

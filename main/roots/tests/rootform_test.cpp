@@ -363,3 +363,37 @@ TEST_F(RootFormTest, StartRootSettingInsideTheListOnly) {
 
 }  // namespace
 }  // namespace lexmain::test
+
+namespace lexmain::test {
+namespace {
+
+TEST_F(RootFormTest, ExportsHandTheWholeListToTheSharedExport) {
+  struct Seen {
+    QString source;
+    int first = -1, count = -1, toCd = -1;
+  };
+  std::vector<Seen> seen;
+  registerAreaCommand(QStringLiteral("RecordOpForm"), [&seen] {
+    const auto& g = globals();
+    seen.push_back({g.WordListSource, g.PageFirstPos, g.RangeWordCount, g.RecordToCd});
+  });
+  auto& g = globals();
+  g.SoundFilesReady = -1;
+  RootForm& f = open();
+  f.muRecordCD_click();
+  f.muRecordMp3_click();
+  ASSERT_EQ(seen.size(), 2u);
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].source, QStringLiteral("RootForm"));
+    EXPECT_EQ(seen[i].first, 0);
+    EXPECT_EQ(seen[i].count, g.ListWordCount);
+    EXPECT_EQ(seen[i].toCd, i == 0 ? 1 : 0);
+  }
+  // Without the recorded sounds nothing is exported.
+  g.SoundFilesReady = 0;
+  f.muRecordCD_click();
+  EXPECT_EQ(seen.size(), 2u);
+}
+
+}  // namespace
+}  // namespace lexmain::test
