@@ -28,19 +28,6 @@ void CheckScreenSize() {
   if (screenTooSmall(screen->size())) lexor::messages().show(QString::fromUtf8(kScreenTooSmall));
 }
 
-std::string CutAtNul(std::string_view text) {
-  return std::string(text.substr(0, static_cast<std::size_t>(ktcomm::vcTextLength(text))));
-}
-
-void CenterForm(QWidget& window) {
-  QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->geometry();
-  const QSize size = window.frameGeometry().size();
-  window.move(area.x() + area.width() / 2 - size.width() / 2,
-              area.y() + area.height() / 2 - size.height() / 2);
-}
-
 namespace {
 // Streams one file through the save helper.
 bool copyOneFile(const QString& from, const QString& to) {
