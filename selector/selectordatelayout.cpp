@@ -94,57 +94,58 @@ void CSelectorDateRangeForm::buildLayout() {
   label(frRecord, heading, {10, 50, 230, 18}, "Label4");
   lsSrcDate = list(frRecord, "lsSrcDate", {10, 68, 226, 234}, true, true);
 
-  frRecommend = frame(this, "2.以下单词今天处于遗忘临界日，建议练习", "frRecommend", {8, 322, 244, 196});
+  frRecommend = frame(this, "2.以下单词今天处于遗忘临界日，建议练习", "frRecommend", {8, 322, 244, 188});
   label(frRecommend, heading, {10, 22, 230, 18}, "Label8");
-  lsRecommend = list(frRecommend, "lsRecommend", {10, 40, 226, 112}, true, false);
-  lbTotalRecommend = label(frRecommend, QString(), {10, 162, 70, 20}, "lbTotalRecommend");
-  btAddRecommend = button(frRecommend, "添加", "btAddRecommend", {84, 158, 70, 26});
-  btAddAllRecommend = button(frRecommend, "全部添加", "btAddAllRecommend", {160, 158, 76, 26});
+  lsRecommend = list(frRecommend, "lsRecommend", {10, 40, 226, 106}, true, false);
+  lbTotalRecommend = label(frRecommend, QString(), {10, 156, 70, 20}, "lbTotalRecommend");
+  btAddRecommend = button(frRecommend, "添加", "btAddRecommend", {84, 152, 70, 26});
+  btAddAllRecommend = button(frRecommend, "全部添加", "btAddAllRecommend", {160, 152, 76, 26});
 
-  frMissing = frame(this, "3.以下单词未能按计划及时进行复习，建议今天练习", "frMissing", {258, 6, 408, 188});
-  label(frMissing, QString::fromUtf8(kMissedHeading), {10, 22, 390, 18}, "Label6");
-  lsMissing = list(frMissing, "lsMissing", {10, 40, 388, 108}, true, false);
+  frMissing = frame(this, "3.以下单词未能按计划及时进行复习，建议今天练习", "frMissing", {258, 6, 394, 188});
+  label(frMissing, QString::fromUtf8(kMissedHeading), {10, 22, 376, 18}, "Label6");
+  lsMissing = list(frMissing, "lsMissing", {10, 40, 374, 108}, true, false);
   lbTotalMissing = label(frMissing, QString(), {10, 156, 90, 20}, "lbTotalMissing");
-  btAddMissing = button(frMissing, "添加", "btAddMissing", {246, 154, 70, 26});
-  btAddAllMissing = button(frMissing, "全部添加", "btAddAllMissing", {322, 154, 76, 26});
+  btAddMissing = button(frMissing, "添加", "btAddMissing", {232, 154, 70, 26});
+  btAddAllMissing = button(frMissing, "全部添加", "btAddAllMissing", {308, 154, 76, 26});
 
-  frToday = frame(this, "我今天要练习的单词", "frToday", {258, 200, 256, 318});
+  frToday = frame(this, "我今天要练习的单词", "frToday", {258, 200, 256, 310});
   QFont bold = frToday->font();
   bold.setBold(true);
   frToday->setFont(bold);
   auto* todayHeading = label(frToday, heading, {10, 22, 236, 18}, "Label7");
   QFont plain = todayHeading->font();
   plain.setBold(false);
-  lsDestDate = list(frToday, "lsDestDate", {10, 40, 236, 210}, false, true);
-  pnSelectedPages = label(frToday, QString(), {10, 256, 236, 20}, "pnSelectedPages");
-  btRemove = button(frToday, "删除", "btRemove", {10, 282, 110, 26});
-  btClear = button(frToday, "清空", "btClear", {136, 282, 110, 26});
-  for (QWidget* w : frToday->findChildren<QWidget*>()) w->setFont(plain);
+  lsDestDate = list(frToday, "lsDestDate", {10, 40, 236, 202}, false, true);
+  pnSelectedPages = label(frToday, QString(), {10, 248, 236, 20}, "pnSelectedPages");
+  btRemove = button(frToday, "删除", "btRemove", {10, 274, 110, 26});
+  btClear = button(frToday, "清空", "btClear", {136, 274, 110, 26});
+  for (QWidget* w : frToday->findChildren<QWidget*>())
+    if (w != lsDestDate) w->setFont(plain);
 
-  frPreviewDate = frame(this, "", "frPreviewDate", {520, 196, 252, 322});
+  frPreviewDate = frame(this, "", "frPreviewDate", {520, 196, 252, 314});
   lbThisDay = label(frPreviewDate, QStringLiteral("   在这一天初记了以下单词："), {8, 18, 238, 18}, "lbThisDay");
-  lsPreview = list(frPreviewDate, "lsPreview", {8, 38, 238, 118}, false, false);
+  lsPreview = list(frPreviewDate, "lsPreview", {8, 38, 238, 112}, false, false);
   QPalette grey = lsPreview->palette();
   grey.setColor(QPalette::Base, palette().color(QPalette::Button));
   lsPreview->setPalette(grey);
-  label(frPreviewDate, QStringLiteral("    您应该在以下的遗忘临界日复习这些单词："), {4, 160, 244, 18}, "Label1");
+  label(frPreviewDate, QStringLiteral("    您应该在以下的遗忘临界日复习这些单词："), {4, 154, 244, 18}, "Label1");
   for (int j = 0; j < 7; ++j)
-    lbForgetDay[static_cast<std::size_t>(j)] = label(frPreviewDate, QString(), {24, 180 + 17 * j, 200, 17},
+    lbForgetDay[static_cast<std::size_t>(j)] = label(frPreviewDate, QString(), {24, 173 + 17 * j, 200, 17},
                                                      QStringLiteral("lbForgetDay(%1)").arg(j).toLatin1().constData());
-  swatch(frPreviewDate, "Label2", "rgb(0,192,0)", {24, 302, 10, 10});
-  label(frPreviewDate, QStringLiteral("实际复习日期"), {38, 298, 80, 18}, "Label5");
-  swatch(frPreviewDate, "Label9", "rgb(128,0,0)", {128, 302, 10, 10});
-  label(frPreviewDate, QStringLiteral("遗忘临界日"), {142, 298, 80, 18}, "Label10");
+  swatch(frPreviewDate, "Label2", "rgb(0,192,0)", {24, 296, 10, 10});
+  label(frPreviewDate, QStringLiteral("实际复习日期"), {38, 292, 80, 18}, "Label5");
+  swatch(frPreviewDate, "Label9", "rgb(128,0,0)", {128, 296, 10, 10});
+  label(frPreviewDate, QStringLiteral("遗忘临界日"), {142, 292, 80, 18}, "Label10");
 
-  btReviewAll = button(this, "练习所有学过的单词", "btReviewAll", {672, 14, 100, 30});
-  btOk = button(this, "练习选中的单词", "btOk", {672, 54, 100, 30});
+  btReviewAll = button(this, "练习所有学过的单词", "btReviewAll", {658, 14, 116, 30});
+  btOk = button(this, "练习选中的单词", "btOk", {658, 54, 116, 30});
   btOk->setDefault(true);
-  btHelp = button(this, "使用说明", "btHelp", {672, 94, 100, 30});
-  btCancel = button(this, "取  消", "btCancel", {672, 134, 100, 30});
+  btHelp = button(this, "使用说明", "btHelp", {658, 94, 116, 30});
+  btCancel = button(this, "取  消", "btCancel", {658, 134, 116, 30});
   ckAllDays = named(new QCheckBox(QStringLiteral("所有学过的单词"), this), "ckAllDays");
   ckAllDays->setGeometry(672, 170, 100, 20);
   ckAllDays->hide();
-  lbHelp = label(this, dateHelpText(QStringLiteral("我今天要复习的单词")), {8, 520, 764, 28}, "lbHelp");
+  lbHelp = label(this, dateHelpText(QStringLiteral("我今天要复习的单词")), {8, 512, 766, 34}, "lbHelp");
   lbHelp->setWordWrap(true);
 
   timerBlink = new QTimer(this);

@@ -26,7 +26,7 @@ CSelectorNotebookForm::CSelectorNotebookForm(QWidget* parent) : QDialog(parent) 
   setObjectName(QStringLiteral("CSelectorNotebookForm"));
   setWindowTitle(QStringLiteral("学习笔记本"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(300, 330);
+  setFixedSize(300, 312);
 
   Label1 = new QLabel(QStringLiteral("请选择要学习的笔记本："), this);
   Label1->setObjectName(QStringLiteral("Label1"));
