@@ -8,7 +8,7 @@ class QWidget;
 
 namespace lexmain {
 
-inline constexpr char kApp[] = "lexor2003";
+using lexsel::kApp;
 using lexsel::kProductCaption;
 
 // Key of application "lexor2003", section UserDir; the default when missing.
