@@ -85,10 +85,15 @@ void CSelectorBookForm::lsClass_Click() {
     lsBook->addItems(cat::bookTitles(c));
     pnTotal->setText(QStringLiteral("0"));
   }
-  lsBook->blockSignals(false);
-  // The saved title position applies to whichever class is highlighted.
-  lsBook->setCurrentRow(t >= 0 && t < lsBook->count() ? t : 0);
+  // Title 0 is highlighted first, then the saved title position, which
+  // applies to whichever class is highlighted; each highlight counts.
+  lsBook->setCurrentRow(0);
   lsBook_Click();
+  if (t > 0 && t < lsBook->count()) {
+    lsBook->setCurrentRow(t);
+    lsBook_Click();
+  }
+  lsBook->blockSignals(false);
 }
 
 QString CSelectorBookForm::bookIdOfSelection() const {

@@ -117,7 +117,9 @@ bool CSelectorGroupRangeForm::load() {
   }
   lsGroup->blockSignals(false);
   if (m_layout.groups > 0) {
+    lsGroup->blockSignals(true);
     lsGroup->setCurrentRow(planned >= 0 && planned < m_layout.groups ? planned : 0);
+    lsGroup->blockSignals(false);
     lsGroup_Click();
   }
   s.SelPageTags.clear();
