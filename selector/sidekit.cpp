@@ -4,6 +4,7 @@
 #include "engine/reviewcalendar.h"
 #include "engine/vcapi/vc_cards.h"
 #include "platform/names.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 
 #include <QDir>
@@ -41,6 +42,14 @@ SideUser findSideUser(const QString& programFolder) {
   // Only a folder is a user; a file of that name is not.
   if (!dir.isEmpty() && QFileInfo(QDir(programFolder).filePath(dir)).isDir()) user.dir = dir;
   return user;
+}
+
+bool enterProgramFolder() {
+  QString folder = QDir::cleanPath(lexor::programFolder());
+  while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+    folder.chop(1);
+  sideState().AppPath = folder;
+  return QDir::setCurrent(folder);
 }
 
 bool hasBookFolder(const QString& programFolder) {

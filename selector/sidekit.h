@@ -50,6 +50,9 @@ SideUser findSideUser(const QString& programFolder);
 // pass the name validator or there is no such entry.
 QString findUserFolder(const QString& folder, const QString& name);
 
+// Takes the program folder (the path layer's; no trailing separator) as
+// AppPath and makes it the current folder. False when it cannot be entered.
+bool enterProgramFolder();
 // True when the program folder holds the shared book folder "bdclib".
 bool hasBookFolder(const QString& programFolder);
 

@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
   const QString bookArg = args.value(1);
 
   lexsel::SideState& side = lexsel::sideState();
-  side.AppPath = lexor::programFolder();
-  if (!lexsel::hasBookFolder(side.AppPath)) {
+  if (!lexsel::enterProgramFolder() || !lexsel::hasBookFolder(side.AppPath)) {
     lexor::messages().show(QString::fromUtf8(lexsel::kMsgNotBesideMain));
     return 1;
   }

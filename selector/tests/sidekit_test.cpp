@@ -55,6 +55,21 @@ TEST(SideKit, BookFolderBesideThePrograms) {
   EXPECT_TRUE(hasBookFolder(prog.path()));
 }
 
+TEST(SideKit, ProgramFolderBecomesCurrent) {
+  QTemporaryDir prog;
+  const QByteArray oldHome = qgetenv("LEXOR_HOME");
+  const QString oldCwd = QDir::currentPath();
+  qputenv("LEXOR_HOME", (prog.path() + QStringLiteral("/")).toLocal8Bit());
+  EXPECT_TRUE(enterProgramFolder());
+  EXPECT_EQ(sideState().AppPath, QDir::cleanPath(prog.path()));
+  EXPECT_EQ(QDir::currentPath(), QDir(prog.path()).canonicalPath());
+  QDir::setCurrent(oldCwd);
+  if (oldHome.isEmpty())
+    qunsetenv("LEXOR_HOME");
+  else
+    qputenv("LEXOR_HOME", oldHome);
+}
+
 TEST(SideKit, SettingsOfTheSideProgramsUser) {
   sideState().UserDir = QStringLiteral("tom.ile");
   lexor::settings().set(QStringLiteral("lexor2003"), QStringLiteral("tom.ile"), QStringLiteral("GroupPageNum"),
