@@ -159,7 +159,8 @@ bool loadSelectorIndex() {
   const int words = corvex::vcOpenBookIdxAndReturnNum(lexor::toGbk(s.SelBookFile));
   if (words < 0) {
     QApplication::restoreOverrideCursor();
-    warn(kMsgIndexWontOpen);
+    // An index that opens but cannot be read whole is a read error.
+    warn(words == -2 ? kMsgIndexUnreadable : kMsgIndexWontOpen);
     return false;
   }
   s.SelWordCount = words;
