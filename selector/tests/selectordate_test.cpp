@@ -182,6 +182,15 @@ TEST_F(SelectorDateTest, MonthAndYearArrows) {
   EXPECT_EQ(form->lsSrcDate->count(), 0);
 }
 
+TEST_F(SelectorDateTest, HelpOpensItsPlaceInTheHelpPage) {
+  book("1b0", 14, {learnedPage(today)});
+  auto form = open();
+  form->btHelp_Click();
+  ASSERT_EQ(services().opener->opened.size(), 1);
+  EXPECT_TRUE(services().opener->opened[0].endsWith(QStringLiteral("doc/lexor2003help.htm#SelectDateHelp")))
+      << services().opener->opened[0].toStdString();
+}
+
 TEST_F(SelectorDateTest, CancelLeavesThePagesAlone) {
   book("1b0", 14, {learnedPage(today)});
   onDialog<CSelectorDateRangeForm>([](CSelectorDateRangeForm& f) {
