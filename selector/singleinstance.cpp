@@ -24,6 +24,17 @@ bool answers(const QString& name) {
 }
 }  // namespace
 
+InstanceRule flasherInstanceRule() {
+  return {QStringLiteral("tidelex2003"), QStringLiteral("随风词窗口"),
+          QStringLiteral("您已经启动了一份<<随风记 2003>>。用Alt+Tab可以切换过去。如果您是从“单词复习”里启动《随风记》的，"
+                         "那么在启动之前您应该先关闭正在运行的那一份。")};
+}
+
+InstanceRule testCentreInstanceRule() {
+  return {QStringLiteral("LexorTest"), QString(),
+          QStringLiteral("您已经启动了一份<<澄心记考试中心>>。用Alt+Tab可以切换过去。如果您无法继续使用，请重新启动Windows后再试")};
+}
+
 InstanceStart startSingleInstance(const InstanceRule& rule) {
   lexor::IProcesses& processes = lexor::processes();
   if (!processes.isRunning(rule.program)) {

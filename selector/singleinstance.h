@@ -19,6 +19,11 @@ struct InstanceRule {
   QString refusal;  // shown when no window could be brought forward
 };
 
+// The rules of the two side programs that allow one copy: the flasher brings
+// its word window forward; the test centre only refuses.
+InstanceRule flasherInstanceRule();
+InstanceRule testCentreInstanceRule();
+
 enum class InstanceStart { First, RaisedOther, Refused };
 // First: this is the only copy, and it is now registered. RaisedOther: the
 // running copy was asked to come forward; end silently. Refused: the refusal

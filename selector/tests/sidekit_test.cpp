@@ -108,6 +108,17 @@ TEST(SingleInstance, SecondCopyRefusesWhenNoWindowAnswers) {
   EXPECT_TRUE(s.processes->registered.isEmpty());
 }
 
+TEST(SingleInstance, TestCentreOnlyRefuses) {
+  auto& s = lexor::test::testServices();
+  const InstanceRule rule = testCentreInstanceRule();
+  s.processes->running << rule.program;
+  EXPECT_EQ(startSingleInstance(rule), InstanceStart::Refused);
+  EXPECT_EQ(s.messages->texts(), QStringList{QStringLiteral(
+                                     "您已经启动了一份<<澄心记考试中心>>。用Alt+Tab可以切换过去。如果您无法继续使用，"
+                                     "请重新启动Windows后再试")});
+  EXPECT_EQ(s.messages->shown[0].buttons, lexor::MsgButtons::Ok);
+}
+
 TEST(SingleInstance, SecondCopyBringsTheFirstForward) {
   auto& s = lexor::test::testServices();
   s.processes->running << kRule.program;
