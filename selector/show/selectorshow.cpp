@@ -3,6 +3,7 @@
 // prints what it handed back. Used to look at the dialogs on real data.
 //
 //   selectorshow book | autobook | notebook | group <book> | date <book> | due <book>
+//   selectorshow instance      (one copy at a time, by the flasher's rule)
 #include "engine/vcapi/vc_base.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
@@ -10,9 +11,12 @@
 #include "platform/widgets/widgetservices.h"
 #include "selector/cmselectormain.h"
 #include "selector/sidekit.h"
+#include "selector/singleinstance.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -21,6 +25,23 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments().mid(1);
   const QString what = args.value(0, QStringLiteral("book"));
   const QString bookArg = args.value(1);
+
+  if (what == QLatin1String("instance")) {
+    const lexsel::InstanceRule rule = lexsel::flasherInstanceRule();
+    const lexsel::InstanceStart start = lexsel::startSingleInstance(rule);
+    std::printf("instance %d\n", static_cast<int>(start));
+    std::fflush(stdout);
+    if (start != lexsel::InstanceStart::First) return 0;
+    QLabel window(rule.window);
+    window.setWindowTitle(rule.window);
+    window.resize(300, 80);
+    lexsel::RaiseBeacon beacon(window, rule.window);
+    window.show();
+    // Hidden after a moment, as the flasher hides its window on a hot key,
+    // so that a second start has something to bring back.
+    QTimer::singleShot(1500, &window, &QWidget::hide);
+    return app.exec();
+  }
 
   lexsel::SideState& side = lexsel::sideState();
   if (!lexsel::enterProgramFolder() || !lexsel::hasBookFolder(side.AppPath)) {
