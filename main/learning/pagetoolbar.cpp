@@ -8,6 +8,7 @@
 #include "main/learning/reportform.h"
 #include "main/learning/searchform.h"
 #include "main/learning/whatnewform.h"
+#include "main/shell/areacommands.h"
 #include "main/shell/lexorglobals.h"
 #include "main/shell/vantorcommon.h"
 #include "platform/codepage.h"
@@ -48,8 +49,9 @@ const std::vector<ToolbarButton>& pageToolbarButtons() {
 void setFocusReviewOpener(std::function<void()> opener) { focusReviewOpener() = std::move(opener); }
 
 bool pageToolbarKeyAvailable(const QString& key) {
-  // Timed browsing and follow-reading belong to windows not in this program yet.
-  if (key == QLatin1String("Browse") || key == QLatin1String("Contrast")) return false;
+  // Timed browsing lives in the review area; follow-reading is not in this program yet.
+  if (key == QLatin1String("Browse")) return hasAreaCommand(QStringLiteral("BrowseForm"));
+  if (key == QLatin1String("Contrast")) return false;
   if (key == QLatin1String("Focus")) return bool(focusReviewOpener());
   return true;
 }
@@ -71,6 +73,7 @@ void Toolbar1_ButtonClick(PageToolbarHost& host, const QString& key, bool checke
   if (key == QLatin1String("ThinkMean")) host.ToggleRecall();
   else if (key == QLatin1String("Spell")) host.ToggleSpelling();
   else if (key == QLatin1String("Focus")) FocusReview(host);
+  else if (key == QLatin1String("Browse")) StartBrowsing(host);
   else if (key == QLatin1String("BatCard")) BatchMakeCards(host);
   else if (key == QLatin1String("Record")) host.popupRecordMenu();
   else if (key == QLatin1String("Print")) PrintPages(host);
@@ -97,6 +100,21 @@ void FocusReview(PageToolbarHost& host) {
   g.ReviewPageCount = int(pages.size());
   host.saveAndClose();
   if (focusReviewOpener()) focusReviewOpener()();
+}
+
+void StartBrowsing(PageToolbarHost& host) {
+  auto& g = globals();
+  g.WordListSource = QStringLiteral("NewWords");
+  g.ListPageCount = g.BookPageCount;
+  g.RangeCancelled = 0;
+  if (!host.askRange(QString(), QString(), QString()) || g.RangeWordCount <= 0) return;
+  const QString note = g.CurNoteText;
+  QWidget* window = host.hostWindow();
+  window->hide();
+  runAreaCommand(QStringLiteral("BrowseForm"));
+  window->show();
+  g.CurNoteText = note;
+  host.DisplayPage();
 }
 
 void BatchMakeCards(PageToolbarHost& host) {

@@ -67,6 +67,9 @@ void setFocusReviewOpener(std::function<void()> opener);
 // The dispatcher; `checked` is the pressed state of a check button.
 void Toolbar1_ButtonClick(PageToolbarHost& host, const QString& key, bool checked = false);
 
+// Timed browsing in book order over a range from the page shown (the area
+// command "BrowseForm"), the window hidden meanwhile.
+void StartBrowsing(PageToolbarHost& host);
 void BatchMakeCards(PageToolbarHost& host);
 void FocusReview(PageToolbarHost& host);
 void PrintPages(PageToolbarHost& host);

@@ -157,6 +157,7 @@ struct LexorGlobals {
   QString NewNotebookName;
   std::int32_t NotebookRenamed = 0;
   std::int32_t RenameNotebookIndex = 0;
+  QString SaveToNoteTag;  // source of the "SaveToNoteForm" command: "FromCard", "FromReview" or "FromMenu"
   std::int32_t DeleteMode = 0;
   std::int32_t DeletePageCount = 0;
 
