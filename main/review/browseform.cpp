@@ -86,7 +86,7 @@ BrowseForm::~BrowseForm() {
 // ---------------------------------------------------------------- window
 
 void BrowseForm::buildWindow() {
-  setFixedSize(794, 596);
+  setFixedSize(794, 574);
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

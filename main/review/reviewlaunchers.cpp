@@ -101,6 +101,8 @@ bool ReviewForm::runOverRange(const QString& form, bool hideWindow) {
 void ReviewForm::StartBrowsing() {
   if (!RangeStep(QStringLiteral("Review"))) return;
   runOverRange(QStringLiteral("BrowseForm"), true);
+  // Browsing has card boxes of its own; the counters here follow what it stored.
+  cardBox->refreshCounts();
   DisplayReviewPage();
 }
 

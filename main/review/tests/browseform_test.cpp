@@ -159,6 +159,7 @@ TEST_F(BrowseTest, ACardDropKeepsAPauseAndNothingIsStoredBeforeTheFirstWord) {
 
 TEST_F(BrowseTest, TheReviewWindowHandsItsRangeOverAndRedrawsAfterwards) {
   registerAreaCommand(QStringLiteral("BrowseForm"), [] { OpenBrowsing(); });
+  ASSERT_EQ(corvex::vcCreateCardFile(), 0);
   makeBook(20);
   reviewPages({2, 0, 1});
   ReviewForm& f = open();
@@ -180,6 +181,7 @@ TEST_F(BrowseTest, TheReviewWindowHandsItsRangeOverAndRedrawsAfterwards) {
     first = browse.machine().shownWord();
     reviewHidden = f.isHidden();
     browse.machine().setDegree(5);
+    browse.cardBox->pnCardBox[6]->onClick();
     browse.close();
     return int(QDialog::Accepted);
   });
@@ -191,6 +193,7 @@ TEST_F(BrowseTest, TheReviewWindowHandsItsRangeOverAndRedrawsAfterwards) {
   EXPECT_FALSE(f.isHidden());
   EXPECT_EQ(degree(1), 5);
   EXPECT_EQ(f.pnDegree[0]->text(), QStringLiteral("5"));  // the page drawn again
+  EXPECT_EQ(f.cardBox->pnCardNum[6]->text(), QStringLiteral("7-1"));  // and the box the card went into
 }
 
 }  // namespace
