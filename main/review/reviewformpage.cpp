@@ -207,6 +207,8 @@ void ReviewForm::hsPage_Change() {
 // ---------------------------------------------------------------- keys
 
 bool ReviewForm::eventFilter(QObject* watched, QEvent* event) {
+  // A click on the free area of the degree-range panel closes it.
+  if (watched == piDegree && event->type() == QEvent::MouseButtonRelease) piDegree->hide();
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return QDialog::eventFilter(watched, event);
   auto* w = static_cast<QWidget*>(watched);
   if (w->window() != this) return QDialog::eventFilter(watched, event);

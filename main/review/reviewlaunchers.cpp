@@ -106,14 +106,15 @@ void ReviewForm::StartBrowsing() {
   DisplayReviewPage();
 }
 
+// The drills leave WordListSource as it was.
 void ReviewForm::StartSpelling() {
-  if (!RangeStep(QStringLiteral("Review"))) return;
+  if (!RangeStep(QString())) return;
   runOverRange(QStringLiteral("SpellForm"), false);
   DisplayReviewPage();
 }
 
 void ReviewForm::StartListening() {
-  if (!RangeStep(QStringLiteral("Review"))) return;
+  if (!RangeStep(QString())) return;
   if (globals().RangeWordCount <= 3) {
     say(QStringLiteral("该陌生程度范围内至少要4个单词才能进行听力训练。"));
     return;

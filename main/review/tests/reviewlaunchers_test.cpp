@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QToolBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -178,6 +180,33 @@ TEST_F(LaunchTest, ACancelledRangeOpensAndWritesNothing) {
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(g.RangeWordCount, 14);
   EXPECT_EQ(g.WordListSource, QStringLiteral("Cloze"));
+}
+
+TEST_F(LaunchTest, OthersMenuPopsUpUnderItsButtonWithTheWindowsThatExist) {
+  registerAreaCommand(QStringLiteral("TypingForm"), [] {});
+  makeBook(14);
+  reviewPages({0, 1});
+  ReviewForm& f = open();
+  QPoint at;
+  QStringList enabled;
+  f.otherMenuRunner = [&](QMenu& menu, QPoint p) {
+    at = p;
+    for (QAction* a : menu.actions())
+      if (!a->isSeparator() && a->isEnabled()) enabled << a->objectName();
+  };
+  f.ToolbarReview_ButtonClick(QStringLiteral("Others"));
+  QWidget* button = f.ToolbarReview->widgetForAction(f.toolButton(QStringLiteral("Others")));
+  EXPECT_EQ(at, f.ToolbarReview->mapToGlobal(QPoint(button->geometry().left(), f.ToolbarReview->height())));
+  // Tape and the notebook chooser belong to windows this program has not registered here.
+  EXPECT_EQ(enabled, (QStringList{"muSearch", "muPrint", "muRecordCD", "muRecordMp3", "muSaveToCardbox", "muType",
+                                  "muTidelex"}));
+  // The degree-range panel: Range shows and hides it, a click on its free area hides it.
+  f.ToolbarReview_ButtonClick(QStringLiteral("Range"));
+  EXPECT_FALSE(f.piDegree->isHidden());
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(90, 200), QPointF(90, 200), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(f.piDegree, &release);
+  EXPECT_TRUE(f.piDegree->isHidden());
 }
 
 TEST_F(LaunchTest, SelectDeleteToTheEndMarksExactlyTheRemainingWords) {
