@@ -187,6 +187,7 @@ class ReviewForm final : public QDialog {
   void buildCardBox();
   // Opens a window of another area over the chosen range; false when none.
   bool runOverRange(const QString& form, bool hideWindow);
+  void startSoundExport(bool toCd);
   bool Form_Load();
   void FormUnload();
   void setStatusText(int panel, const QString& text);

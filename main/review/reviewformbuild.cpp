@@ -359,14 +359,15 @@ bool ReviewForm::hasCommand(const QString& key) {
       QStringLiteral("Range"),       QStringLiteral("ReSort"),      QStringLiteral("Uppercase"),
       QStringLiteral("ThinkMean"),   QStringLiteral("DeleteWord"),  QStringLiteral("Return"),
       QStringLiteral("Help"),        QStringLiteral("ModifyWord"),  QStringLiteral("Others"),
-      QStringLiteral("muSearch"),    QStringLiteral("muPrint"),     QStringLiteral("muRecordCD"),
-      QStringLiteral("muRecordMp3"), QStringLiteral("muSaveToCardbox"), QStringLiteral("muTidelex")};
+      QStringLiteral("muSearch"),    QStringLiteral("muPrint"),     QStringLiteral("muSaveToCardbox"),
+      QStringLiteral("muTidelex")};
   if (own.contains(key)) return true;
   // Windows of other areas, opened through the area command registry.
   static const std::pair<const char*, const char*> other[] = {
       {"Browse", "BrowseForm"},   {"Spell", "SpellForm"},       {"Listen", "ShootForm"},
       {"Cloze", "ClozeForm"},     {"Contrast", "WaveForm"},     {"muRecordTape", "RecordForm"},
-      {"muType", "TypingForm"},   {"muSaveToNote", "SaveToNoteForm"}};
+      {"muType", "TypingForm"},   {"muSaveToNote", "SaveToNoteForm"}, {"muRecordCD", "RecordOpForm"},
+      {"muRecordMp3", "RecordOpForm"}};
   for (const auto& [k, form] : other)
     if (key == QLatin1String(k)) return hasAreaCommand(QString::fromLatin1(form));
   return false;

@@ -9,7 +9,6 @@
 #include "main/learning/printwordform.h"
 #include "main/learning/rangeform.h"
 #include "main/learning/recordexport.h"
-#include "main/learning/recordexportform.h"
 #include "main/learning/searchform.h"
 #include "main/review/deleteform.h"
 #include "main/review/flasherhandover.h"
@@ -289,47 +288,29 @@ int ReviewForm::MakeRealCardPrintFile() {
 
 // ---------------------------------------------------------------- sound exports
 
+// The export itself (its options dialog, the files, the message) is the
+// pronunciation tools' "RecordOpForm". It takes the words by WordListSource,
+// so the review names itself: a source left by page learning would export
+// the book's words instead of the list's.
 void ReviewForm::muRecordMp3_click() {
-  auto& g = globals();
-  if (g.SoundFilesReady == 0) {
-    say(QString::fromUtf8(kNoSoundFiles));
-    return;
-  }
-  if (!RangeStep(QString(), QStringLiteral("要录制多少页？"), QStringLiteral("请输入要录制的页数:"),
-                 QStringLiteral("录制当前页及后面所有页")))
-    return;
-  g.RecordToCd = 0;
-  {
-    RecordOpForm form(QStringLiteral(".mp3"), this);
-    lexor::dialogs().exec(form);
-  }
-  if (g.RecordFileBase.isEmpty()) return;
-  busy(true);
-  // Every part of a split export is encoded; every temporary wave is removed.
-  const bool ok = exportMp3(g.RecordFileBase, rangePositions(), g.RecordGroupSize);
-  busy(false);
-  say(QString::fromUtf8(ok ? kMp3Done : kRecordFailed));
+  startSoundExport(false);
 }
 
 void ReviewForm::muRecordCD_click() {
+  startSoundExport(true);
+}
+
+void ReviewForm::startSoundExport(bool toCd) {
   auto& g = globals();
   if (g.SoundFilesReady == 0) {
     say(QString::fromUtf8(kNoSoundFiles));
     return;
   }
-  if (!RangeStep(QString(), QStringLiteral("要录制多少页？"), QStringLiteral("请输入要录制的页数:"),
+  if (!RangeStep(QStringLiteral("Review"), QStringLiteral("要录制多少页？"), QStringLiteral("请输入要录制的页数:"),
                  QStringLiteral("录制当前页及后面所有页")))
     return;
-  g.RecordToCd = 1;
-  {
-    RecordOpForm form(QStringLiteral(".wav"), this);
-    lexor::dialogs().exec(form);
-  }
-  if (g.RecordFileBase.isEmpty()) return;
-  busy(true);
-  const bool ok = exportCdWave(g.RecordFileBase, rangePositions(), g.RecordGroupSize);
-  busy(false);
-  say(QString::fromUtf8(ok ? kCdDone : kRecordFailed));
+  g.RecordToCd = toCd ? 1 : 0;
+  runOverRange(QStringLiteral("RecordOpForm"), false);
 }
 
 // ---------------------------------------------------------------- the flasher

@@ -2,15 +2,12 @@
 // panel, printing, the flasher hand-over and the sound exports.
 #include "reviewfixture.h"
 
-#include "engine/fixtures/soundfixture.h"
-#include "common/fileops.h"
 #include "engine/vcapi/vcapi.h"
 #include "main/learning/cardboxpanel.h"
 #include "main/learning/cardbrowseform.h"
 #include "main/learning/makecardsform.h"
 #include "main/learning/printwordform.h"
 #include "main/learning/rangeform.h"
-#include "main/learning/recordexportform.h"
 #include "main/review/flasherhandover.h"
 #include "main/shell/areacommands.h"
 #include "main/shell/cmlexorcommon.h"
@@ -197,9 +194,8 @@ TEST_F(LaunchTest, OthersMenuPopsUpUnderItsButtonWithTheWindowsThatExist) {
   f.ToolbarReview_ButtonClick(QStringLiteral("Others"));
   QWidget* button = f.ToolbarReview->widgetForAction(f.toolButton(QStringLiteral("Others")));
   EXPECT_EQ(at, f.ToolbarReview->mapToGlobal(QPoint(button->geometry().left(), f.ToolbarReview->height())));
-  // Tape and the notebook chooser belong to windows this program has not registered here.
-  EXPECT_EQ(enabled, (QStringList{"muSearch", "muPrint", "muRecordCD", "muRecordMp3", "muSaveToCardbox", "muType",
-                                  "muTidelex"}));
+  // Tape, the sound export and the notebook chooser belong to windows not registered here.
+  EXPECT_EQ(enabled, (QStringList{"muSearch", "muPrint", "muSaveToCardbox", "muType", "muTidelex"}));
   // The degree-range panel: Range shows and hides it, a click on its free area hides it.
   f.ToolbarReview_ButtonClick(QStringLiteral("Range"));
   EXPECT_FALSE(f.piDegree->isHidden());
@@ -353,63 +349,56 @@ TEST_F(LaunchTest, PrintingTheRangeAsAWordList) {
   EXPECT_TRUE(messagesShown().isEmpty());
 }
 
-class ExportFromReview : public LaunchTest {
- protected:
-  void SetUp() override {
-    LaunchTest::SetUp();
-    ktcomm::setMediaRootsForTesting(std::vector<std::pair<QString, int>>{});
-    const auto words = corvex::fixtures::numberedWords(20);
-    std::vector<corvex::fixtures::SoundWord> voices;
-    for (int i = 0; i < 20; ++i) voices.push_back({words[i].word, corvex::fixtures::rampSamples(400 + 10 * i, 20)});
-    ASSERT_TRUE(corvex::fixtures::makeSoundLibrary(prog->root(), voices));
-    ASSERT_EQ(corvex::vcOpenPron(lexor::toGbk(prog->path("dictlib/sound2003.idx"))), 0);
-    positions = prog->makeBook("1b0", words);
-    ASSERT_TRUE(prog->writeDegrees("1b0", std::vector<int>(20, 0)));
-    out = prog->userFolder() + QStringLiteral("/out/");
-    QDir().mkpath(out);
-  }
-  void TearDown() override {
-    corvex::vcClosePron();
-    ktcomm::setMediaRootsForTesting(std::nullopt);
-    LaunchTest::TearDown();
-  }
-  // Runs the MP3 export over all pages with this many words per file.
-  void exportMp3(ReviewForm& f, int perFile) {
-    onDialog(rangeOk(0));
-    onDialog([this, perFile](QDialog&) {
-      globals().RecordFileBase = out + QStringLiteral("words");
-      globals().RecordGroupSize = perFile;
-      return int(QDialog::Accepted);
-    });
-    f.muRecordMp3_click();
-  }
-  QStringList files() const { return QDir(out).entryList(QDir::Files, QDir::Name); }
-  QString out;
-};
-
-TEST_F(ExportFromReview, Mp3PartsAreAllEncodedAndNoTemporaryWaveStays) {
-  reviewPages({0, 1, 2});
+TEST_F(LaunchTest, SoundExportsHandTheListsRangeToTheExport) {
+  struct Seen {
+    int toCd;
+    QString source;
+    std::vector<std::int32_t> words;
+  };
+  std::vector<Seen> seen;
+  registerAreaCommand(QStringLiteral("RecordOpForm"), [&seen] {
+    const auto& g = globals();
+    seen.push_back({g.RecordToCd, g.WordListSource,
+                    std::vector<std::int32_t>(g.WordList.begin() + g.PageFirstPos,
+                                              g.WordList.begin() + g.PageFirstPos + g.RangeWordCount)});
+  });
+  makeBook(20);
+  reviewPages({2, 0, 1});
   auto& g = globals();
   g.SoundFilesReady = -1;
+  g.WordListSource = QStringLiteral("NewWords");  // left by page learning
   ReviewForm& f = open();
-  exportMp3(f, 8);
-  EXPECT_EQ(files(), (QStringList{"words001.mp3", "words002.mp3", "words003.mp3"}));
-  EXPECT_EQ(messagesShown(), QStringList{QStringLiteral("mp3录音文件制作完毕。")});
-  for (const QString& name : files()) EXPECT_GT(QFileInfo(out + name).size(), 0) << name.toStdString();
-  // A target that cannot be written: the failure is said and no wave is left behind.
-  svc().messages->shown.clear();
-  for (const QString& name : files()) QFile::remove(out + name);
-  QDir().mkdir(out + QStringLiteral("words.mp3"));
-  exportMp3(f, 0);
-  EXPECT_EQ(messagesShown(), QStringList{QStringLiteral("录音文件生成错误。")});
-  EXPECT_TRUE(files().isEmpty()) << files().join(' ').toStdString();
-  // Without the sound files nothing is asked.
+  EXPECT_TRUE(f.menuItem(QStringLiteral("muRecordMp3"))->isEnabled());
+  key(Qt::Key_PageDown);
+  QStringList texts;
+  auto range = [&texts](QDialog& d) {
+    auto& r = static_cast<RangeForm&>(d);
+    texts << r.windowTitle() << r.Label1->text() << r.ckAll->text();
+    return rangeOk(1)(d);
+  };
+  onDialog(range);
+  f.muRecordMp3_click();
+  onDialog(range);
+  f.muRecordCD_click();
+  ASSERT_EQ(seen.size(), 2u);
+  // Page 2 of the list 14..19, 0..6, 7..13.
+  const std::vector<std::int32_t> page2{1, 2, 3, 4, 5, 6, 7};
+  EXPECT_EQ(seen[0].toCd, 0);
+  EXPECT_EQ(seen[1].toCd, 1);
+  for (const auto& s : seen) {
+    EXPECT_EQ(s.source, QStringLiteral("Review"));
+    EXPECT_EQ(s.words, page2);
+  }
+  EXPECT_EQ(texts.mid(0, 3), (QStringList{"要录制多少页？", "请输入要录制的页数:", "录制当前页及后面所有页"}));
+  EXPECT_EQ(texts.mid(3), texts.mid(0, 3));
+  // Without the recorded sounds nothing is asked.
   g.SoundFilesReady = 0;
-  svc().messages->shown.clear();
   svc().dialogs->execed.clear();
   f.muRecordMp3_click();
+  f.muRecordCD_click();
   EXPECT_TRUE(svc().dialogs->execed.isEmpty());
-  EXPECT_EQ(messagesShown(), QStringList{QStringLiteral("您没有在启动软件前放光盘，也没有将声音文件拷贝到硬盘，不能录音。")});
+  EXPECT_EQ(messagesShown(), QStringList(2, QStringLiteral("您没有在启动软件前放光盘，也没有将声音文件拷贝到硬盘，不能录音。")));
+  EXPECT_EQ(seen.size(), 2u);
 }
 
 }  // namespace
