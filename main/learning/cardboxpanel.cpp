@@ -60,10 +60,12 @@ CardBoxPanel::CardBoxPanel(QWidget& host, QPoint switchPos, QPoint panelPos) : Q
   ckSaveHide->setObjectName(QStringLiteral("ckSaveHide"));
   ckSaveHide->setGeometry(98, 104, 71, 17);
   connect(ckNorepeat, &QCheckBox::clicked, this, [this](bool on) {
-    SaveUserSetting(QStringLiteral("MakeCardNoRepeat"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    if (storeOptions)
+      SaveUserSetting(QStringLiteral("MakeCardNoRepeat"), on ? QStringLiteral("1") : QStringLiteral("0"));
   });
   connect(ckSaveHide, &QCheckBox::clicked, this, [this](bool on) {
-    SaveUserSetting(QStringLiteral("MakeCardAutoHide"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    if (storeOptions)
+      SaveUserSetting(QStringLiteral("MakeCardAutoHide"), on ? QStringLiteral("1") : QStringLiteral("0"));
   });
   piCardBox->hide();
 }
@@ -77,7 +79,18 @@ void CardBoxPanel::refreshCounts() {
   for (int i = 0; i < 8; ++i) ShowCardBoxCount(*pnCardNum[i], i);
 }
 
+void CardBoxPanel::setAlwaysShown() {
+  m_alwaysShown = true;
+  ckNorepeat->setChecked(true);
+  ckSaveHide->setChecked(false);
+  ckNorepeat->hide();
+  ckSaveHide->hide();
+  pnAllCardBox->hide();
+  piCardBox->show();
+}
+
 void CardBoxPanel::toggle() {
+  if (m_alwaysShown) return;
   if (piCardBox->isVisible()) {
     hidePanel();
   } else {
@@ -93,7 +106,7 @@ void CardBoxPanel::hidePanel() {
 }
 
 bool CardBoxPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == piCardBox && event->type() == QEvent::MouseButtonRelease) hidePanel();
+  if (watched == piCardBox && event->type() == QEvent::MouseButtonRelease && !m_alwaysShown) hidePanel();
   return QObject::eventFilter(watched, event);
 }
 
@@ -132,7 +145,7 @@ void CardBoxPanel::pnCardNum_Click(int box) {
     if (form.loaded()) lexor::dialogs().exec(form);
     ShowCardBoxCount(*pnCardNum[globals().BrowseCardBox], globals().BrowseCardBox);
   } else {
-    lexor::messages().show(emptyBoxText);
+    lexor::messages().show(emptyBoxText, lexor::MsgButtons::Ok, emptyBoxIcon);
   }
 }
 

@@ -4,6 +4,7 @@
 // window that shows a word list carries it; the host tells it the current
 // word, its book position, and what to do before a word is stored.
 #include "pageformwidgets.h"
+#include "platform/services.h"
 
 #include <QObject>
 #include <array>
@@ -25,6 +26,12 @@ class CardBoxPanel final : public QObject {
   std::function<void()> beforeStore;
   // Text shown when a listed box is empty (the review windows have their own).
   QString emptyBoxText = QStringLiteral("这个卡片盒没有卡片。");
+  lexor::MsgIcon emptyBoxIcon = lexor::MsgIcon::None;
+  // False where the two options live only as long as the window (review).
+  bool storeOptions = true;
+  // The panel always shown, without its switch and options: every drop
+  // checks for a duplicate and nothing hides the panel (timed browsing).
+  void setAlwaysShown();
 
   void readSettings();     // the two options from the user's settings
   void refreshCounts();    // all eight counts
@@ -42,6 +49,9 @@ class CardBoxPanel final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool m_alwaysShown = false;
 };
 
 }  // namespace lexmain

@@ -51,8 +51,7 @@ const std::vector<ToolbarButton>& pageToolbarButtons() {
 void setFocusReviewOpener(std::function<void()> opener) { focusReviewOpener() = std::move(opener); }
 
 bool pageToolbarKeyAvailable(const QString& key) {
-  // Timed browsing belongs to a window not in this program yet.
-  if (key == QLatin1String("Browse")) return false;
+  if (key == QLatin1String("Browse")) return hasAreaCommand(QStringLiteral("BrowseForm"));
   if (key == QLatin1String("Contrast")) return hasAreaCommand(QStringLiteral("WaveForm"));
   if (key == QLatin1String("Focus")) return bool(focusReviewOpener());
   return true;
@@ -76,6 +75,7 @@ void Toolbar1_ButtonClick(PageToolbarHost& host, const QString& key, bool checke
   else if (key == QLatin1String("Spell")) host.ToggleSpelling();
   else if (key == QLatin1String("Contrast")) StartContrast(host);
   else if (key == QLatin1String("Focus")) FocusReview(host);
+  else if (key == QLatin1String("Browse")) StartBrowsing(host);
   else if (key == QLatin1String("BatCard")) BatchMakeCards(host);
   else if (key == QLatin1String("Record")) host.popupRecordMenu();
   else if (key == QLatin1String("Print")) PrintPages(host);
@@ -114,6 +114,21 @@ void StartContrast(PageToolbarHost& host) {
   g.ListPageCount = g.BookPageCount;
   if (!host.askRange(QString(), QString(), QString())) return;
   runAreaCommand(QStringLiteral("WaveForm"));
+}
+
+void StartBrowsing(PageToolbarHost& host) {
+  auto& g = globals();
+  g.WordListSource = QStringLiteral("NewWords");
+  g.ListPageCount = g.BookPageCount;
+  g.RangeCancelled = 0;
+  if (!host.askRange(QString(), QString(), QString()) || g.RangeWordCount <= 0) return;
+  const QString note = g.CurNoteText;
+  QWidget* window = host.hostWindow();
+  window->hide();
+  runAreaCommand(QStringLiteral("BrowseForm"));
+  window->show();
+  g.CurNoteText = note;
+  host.DisplayPage();
 }
 
 void BatchMakeCards(PageToolbarHost& host) {

@@ -69,6 +69,9 @@ void Toolbar1_ButtonClick(PageToolbarHost& host, const QString& key, bool checke
 
 // Follow-reading over a range (the area command "WaveForm").
 void StartContrast(PageToolbarHost& host);
+// Timed browsing in book order over a range from the page shown (the area
+// command "BrowseForm"), the window hidden meanwhile.
+void StartBrowsing(PageToolbarHost& host);
 void BatchMakeCards(PageToolbarHost& host);
 void FocusReview(PageToolbarHost& host);
 void PrintPages(PageToolbarHost& host);

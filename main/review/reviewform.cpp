@@ -2,6 +2,7 @@
 #include "main/review/reviewform.h"
 
 #include "engine/vcapi/vcapi.h"
+#include "main/learning/cardboxpanel.h"
 #include "main/learning/usernotes.h"
 #include "main/learning/worddetailpanel.h"
 #include "main/shell/cmlexorcommon.h"
@@ -193,6 +194,7 @@ bool ReviewForm::Form_Load() {
   g.StudyMode = 2;
   RangeUpdating = 0;
   setStatusText(5, QStringLiteral("光标键切换当前单词和改陌生程度,回车键发音,空格切换单词祥解"));
+  cardBox->refreshCounts();
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "main/review/reviewsave.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <array>
 #include <functional>
 #include <string>
@@ -35,6 +36,7 @@ class QToolBar;
 
 namespace lexmain {
 
+class CardBoxPanel;
 class WordDetailPanel;
 
 class ReviewForm final : public QDialog {
@@ -76,6 +78,33 @@ class ReviewForm final : public QDialog {
   void ToolbarReview_ButtonClick(const QString& key);
   void ToolbarReview_ButtonMenuClick(const QString& key);
 
+  // ---- commands and launchers (reviewlaunchers.cpp)
+  // The range dialog with these texts (none: as designed) after setting the
+  // list source (none: unchanged); false when it was cancelled.
+  bool RangeStep(const QString& source, const QString& caption = QString(), const QString& label = QString(),
+                 const QString& allCaption = QString());
+  void StartBrowsing();
+  void StartSpelling();
+  void StartListening();
+  void StartClozeDrill();
+  void StartFollowReading();
+  void ModifyCurrentWord();
+  void muPrint_Click();
+  void MakeWordPrintFile();
+  int MakeRealCardPrintFile();
+  void muRecordTape_Click();
+  void muRecordMp3_click();
+  void muRecordCD_click();
+  void muSaveToCardBox_Click();
+  void muSaveToNote_Click();
+  void muSearch_Click();
+  void muType_Click();
+  void muTidelex_Click();
+  void muHelp_Click();
+  void popupOthers();
+  // How the Others menu pops up; tests replace it.
+  std::function<void(QMenu&, QPoint)> otherMenuRunner;
+
   // ---- deletion, saving, closing
   void MarkCurrentWord();
   void MarkCurrentPage();
@@ -116,6 +145,7 @@ class ReviewForm final : public QDialog {
   QPushButton* btSetRangeOk = nullptr;
   QCheckBox* ckAutoHide = nullptr;
   WordDetailPanel* detail = nullptr;
+  CardBoxPanel* cardBox = nullptr;
   QStatusBar* StatusBar1 = nullptr;
   QTimer* TimerHint = nullptr;
   QString statusText(int panel) const;  // panels 1 to 5
@@ -154,6 +184,10 @@ class ReviewForm final : public QDialog {
   void buildMenus();
   void buildToolbar();
   void buildRangePanel();
+  void buildCardBox();
+  // Opens a window of another area over the chosen range; false when none.
+  bool runOverRange(const QString& form, bool hideWindow);
+  void startSoundExport(bool toCd);
   bool Form_Load();
   void FormUnload();
   void setStatusText(int panel, const QString& text);

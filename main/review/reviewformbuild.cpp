@@ -1,5 +1,6 @@
 // The controls of the review window, placed as the window was designed
 // (twips divided by 15).
+#include "main/learning/cardboxpanel.h"
 #include "main/learning/worddetailpanel.h"
 #include "main/review/reviewform.h"
 #include "main/shell/areacommands.h"
@@ -146,7 +147,7 @@ void ReviewForm::buildWindow() {
 
   m_leftPane = new QWidget(m_client);
   m_leftPane->setObjectName(QStringLiteral("leftPane"));
-  m_leftPane->setGeometry(0, 48, 183, 233);
+  m_leftPane->setGeometry(0, 48, 183, 207);
   m_lowerArea = new QWidget(m_client);
   m_lowerArea->setObjectName(QStringLiteral("lowerArea"));
   m_lowerArea->setGeometry(0, 282, 794, 231);
@@ -159,6 +160,7 @@ void ReviewForm::buildWindow() {
   connect(detail, &WordDetailPanel::detailTabChanged, this, [this](int tab) { DetailKind = tab; });
 
   buildRangePanel();
+  buildCardBox();
 
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -248,26 +250,35 @@ void ReviewForm::buildMenus() {
   ret->setObjectName(QStringLiteral("muReturn"));
   connect(ret, &QAction::triggered, this, [this] { ReturnFromReview(); });
 
-  // The launchers of the "辅助功能" menu open windows of later work; they are
-  // present and disabled until then.
   muOther = new QMenu(QStringLiteral("OtherFun"), this);
   muOther->setObjectName(QStringLiteral("muOther"));
   struct Item {
     const char* name;
     const char* caption;
     const char* separatorBefore;
+    void (ReviewForm::*run)();
   };
-  const Item items[] = {{"muSearch", "查找单词", nullptr},         {"muPrint", "打印单词", "sep1"},
-                        {"muRecordTape", "单词录音--磁带", "sep2"}, {"muRecordCD", "单词录音--CD文件", nullptr},
-                        {"muRecordMp3", "单词录音--MP3文件", nullptr}, {"muSaveToCardbox", "单词转存入卡片盒", "musep4"},
-                        {"muSaveToNote", "单词转存入笔记本", nullptr}, {"muType", "打字练习", "musep200"},
-                        {"muTidelex", "随风记", "musep5"}};
+  const Item items[] = {{"muSearch", "查找单词", nullptr, &ReviewForm::muSearch_Click},
+                        {"muPrint", "打印单词", "sep1", &ReviewForm::muPrint_Click},
+                        {"muRecordTape", "单词录音--磁带", "sep2", &ReviewForm::muRecordTape_Click},
+                        {"muRecordCD", "单词录音--CD文件", nullptr, &ReviewForm::muRecordCD_click},
+                        {"muRecordMp3", "单词录音--MP3文件", nullptr, &ReviewForm::muRecordMp3_click},
+                        {"muSaveToCardbox", "单词转存入卡片盒", "musep4", &ReviewForm::muSaveToCardBox_Click},
+                        {"muSaveToNote", "单词转存入笔记本", nullptr, &ReviewForm::muSaveToNote_Click},
+                        {"muType", "打字练习", "musep200", &ReviewForm::muType_Click},
+                        {"muTidelex", "随风记", "musep5", &ReviewForm::muTidelex_Click}};
   for (const auto& it : items) {
     if (it.separatorBefore) muOther->addSeparator()->setObjectName(QString::fromLatin1(it.separatorBefore));
     QAction* a = muOther->addAction(QString::fromUtf8(it.caption));
-    a->setObjectName(QString::fromLatin1(it.name));
-    a->setEnabled(false);
+    const QString name = QString::fromLatin1(it.name);
+    a->setObjectName(name);
+    // Windows of other areas that are not in the program leave their items disabled.
+    a->setEnabled(hasCommand(name));
+    connect(a, &QAction::triggered, this, [this, run = it.run, name] {
+      if (hasCommand(name)) (this->*run)();
+    });
   }
+  otherMenuRunner = [](QMenu& menu, QPoint at) { menu.exec(at); };
 
   muDegree = new QMenu(QStringLiteral("Popup"), this);
   muDegree->setObjectName(QStringLiteral("muDegree"));
@@ -344,15 +355,39 @@ void ReviewForm::buildToolbar() {
 }
 
 bool ReviewForm::hasCommand(const QString& key) {
-  static const QStringList own{QStringLiteral("Range"),     QStringLiteral("ReSort"),     QStringLiteral("Uppercase"),
-                               QStringLiteral("ThinkMean"), QStringLiteral("DeleteWord"), QStringLiteral("Return"),
-                               QStringLiteral("Help")};
+  static const QStringList own{
+      QStringLiteral("Range"),       QStringLiteral("ReSort"),      QStringLiteral("Uppercase"),
+      QStringLiteral("ThinkMean"),   QStringLiteral("DeleteWord"),  QStringLiteral("Return"),
+      QStringLiteral("Help"),        QStringLiteral("ModifyWord"),  QStringLiteral("Others"),
+      QStringLiteral("muSearch"),    QStringLiteral("muPrint"),     QStringLiteral("muSaveToCardbox"),
+      QStringLiteral("muTidelex")};
   if (own.contains(key)) return true;
   // Windows of other areas, opened through the area command registry.
-  if (key == QLatin1String("Browse")) return hasAreaCommand(QStringLiteral("BrowseForm"));
-  if (key == QLatin1String("Spell")) return hasAreaCommand(QStringLiteral("SpellForm"));
-  if (key == QLatin1String("Listen")) return hasAreaCommand(QStringLiteral("ShootForm"));
+  static const std::pair<const char*, const char*> other[] = {
+      {"Browse", "BrowseForm"},   {"Spell", "SpellForm"},       {"Listen", "ShootForm"},
+      {"Cloze", "ClozeForm"},     {"Contrast", "WaveForm"},     {"muRecordTape", "RecordForm"},
+      {"muType", "TypingForm"},   {"muSaveToNote", "SaveToNoteForm"}, {"muRecordCD", "RecordOpForm"},
+      {"muRecordMp3", "RecordOpForm"}};
+  for (const auto& [k, form] : other)
+    if (key == QLatin1String(k)) return hasAreaCommand(QString::fromLatin1(form));
   return false;
+}
+
+void ReviewForm::buildCardBox() {
+  // Under the word list, as in page learning; the panel over the lower part of the left column.
+  cardBox = new CardBoxPanel(*m_client, QPoint(0, 256), QPoint(0, 128));
+  cardBox->storeOptions = false;
+  cardBox->ckNorepeat->setChecked(true);
+  cardBox->ckSaveHide->setChecked(true);
+  cardBox->emptyBoxIcon = lexor::MsgIcon::Information;
+  cardBox->emptyBoxText = QStringLiteral(
+      "代表卡片盒。用鼠标将一单词拖到其上面放下，则该单词被制成卡片放入盒中.以后在别处可进行卡片式学习。"
+      "有卡片后双击，就能浏览和删除盒中的卡片。");
+  cardBox->currentWord = [this] { return CurWordText; };
+  cardBox->currentPosition = [this] {
+    return CurRow >= 0 && CurRow < kReviewRows ? globals().RowWordPos[CurRow] : -1;
+  };
+  cardBox->beforeStore = [this] { SaveNote(); };
 }
 
 }  // namespace lexmain

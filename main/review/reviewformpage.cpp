@@ -207,6 +207,8 @@ void ReviewForm::hsPage_Change() {
 // ---------------------------------------------------------------- keys
 
 bool ReviewForm::eventFilter(QObject* watched, QEvent* event) {
+  // A click on the free area of the degree-range panel closes it.
+  if (watched == piDegree && event->type() == QEvent::MouseButtonRelease) piDegree->hide();
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return QDialog::eventFilter(watched, event);
   auto* w = static_cast<QWidget*>(watched);
   if (w->window() != this) return QDialog::eventFilter(watched, event);
@@ -431,35 +433,11 @@ void ReviewForm::MarkCurrentPage() {
   if (hsPage->value() < hsPage->maximum()) hsPage->setValue(hsPage->value() + 1);
 }
 
-void ReviewForm::SelectDeleteWords() {
-  auto& g = globals();
-  if (!m_kind.userNotebook()) return;
-  SaveNote();
-  g.DeleteMode = 0;
-  {
-    DeleteForm form(this);
-    lexor::dialogs().exec(form);
-  }
-  std::size_t from = 0;
-  std::size_t to = 0;
-  if (g.DeleteMode == 1) {
-    to = g.WordList.size();
-  } else if (g.DeleteMode == 2) {
-    from = static_cast<std::size_t>(std::max(g.PageFirstPos, 0));
-    to = std::min(g.WordList.size(), from + static_cast<std::size_t>(g.DeletePageCount) * kReviewRows);
-  } else {
-    return;
-  }
-  for (std::size_t i = from; i < to; ++i) DeleteMarks[static_cast<std::size_t>(g.WordList[i])] = 1;
-  DeletionsPending = -1;
-  DisplayReviewPage();
-}
-
 // ---------------------------------------------------------------- commands
 
 void ReviewForm::ToolbarReview_ButtonClick(const QString& key) {
   Picture1[0]->setFocus();
-  auto& g = globals();
+  if (!hasCommand(key)) return;
   if (key == QLatin1String("Range")) {
     piDegree->setVisible(piDegree->isHidden());
     if (piDegree->isVisible()) piDegree->raise();
@@ -475,35 +453,21 @@ void ReviewForm::ToolbarReview_ButtonClick(const QString& key) {
   } else if (key == QLatin1String("Return")) {
     ReturnFromReview();
   } else if (key == QLatin1String("Help")) {
-    SaveNote();
-    g.HintKind = 2;
-    HintForm hint(this);
-    hint.ckDispNextTime->setChecked(GetUserSetting(QStringLiteral("HintReview"), QStringLiteral("1")).trimmed().toDouble() != 0);
-    lexor::dialogs().exec(hint);
-  } else if (hasCommand(key)) {
-    // Windows of other areas work on a range of the list.
-    const QString form = key == QLatin1String("Browse") ? QStringLiteral("BrowseForm")
-                         : key == QLatin1String("Spell") ? QStringLiteral("SpellForm")
-                                                         : QStringLiteral("ShootForm");
-    SaveNote();
-    g.RangeCancelled = 0;
-    if (key == QLatin1String("Browse")) g.WordListSource = QStringLiteral("Review");
-    {
-      RangeForm range(this);
-      lexor::dialogs().exec(range);
-    }
-    if (g.RangeCancelled != 0) return;
-    if (key == QLatin1String("Listen") && g.RangeWordCount <= 3) {
-      lexor::messages().show(QStringLiteral("该陌生程度范围内至少要4个单词才能进行听力训练。"));
-      return;
-    }
-    const QString savedNote = g.CurNoteText;
-    const bool hide = key == QLatin1String("Browse") && !m_kind.wrongWords;
-    if (hide) this->hide();
-    runAreaCommand(form);
-    if (hide) show();
-    g.CurNoteText = savedNote;
-    DisplayReviewPage();
+    muHelp_Click();
+  } else if (key == QLatin1String("Browse")) {
+    StartBrowsing();
+  } else if (key == QLatin1String("Spell")) {
+    StartSpelling();
+  } else if (key == QLatin1String("Contrast")) {
+    StartFollowReading();
+  } else if (key == QLatin1String("Listen")) {
+    StartListening();
+  } else if (key == QLatin1String("Cloze")) {
+    StartClozeDrill();
+  } else if (key == QLatin1String("ModifyWord")) {
+    ModifyCurrentWord();
+  } else if (key == QLatin1String("Others")) {
+    popupOthers();
   }
 }
 

@@ -90,4 +90,10 @@ std::vector<std::int32_t> listPositions(std::span<const std::int32_t> list, std:
   return out;
 }
 
+std::span<const std::int32_t> rangeOfList(std::span<const std::int32_t> list, int first, int count) {
+  const std::size_t from = std::min(static_cast<std::size_t>(std::max(first, 0)), list.size());
+  const std::size_t n = std::min(static_cast<std::size_t>(std::max(count, 0)), list.size() - from);
+  return list.subspan(from, n);
+}
+
 }  // namespace lexmain

@@ -74,5 +74,8 @@ void shuffleList(std::span<std::int32_t> list);
 
 // The library positions of the whole list, in list order (cards of the list).
 std::vector<std::int32_t> listPositions(std::span<const std::int32_t> list, std::span<const std::int32_t> index);
+// The word numbers of a range: `count` entries of the list from place
+// `first`, cut at the end of the list.
+std::span<const std::int32_t> rangeOfList(std::span<const std::int32_t> list, int first, int count);
 
 }  // namespace lexmain

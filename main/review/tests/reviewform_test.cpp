@@ -197,14 +197,14 @@ TEST_F(ReviewTest, RecallModeDisablesExactlyItsCommands) {
   for (QAction* a : f.ToolbarReview->actions())
     if (!a->objectName().isEmpty() && a->isEnabled()) enabled << a->objectName();
   // DeleteWord is hidden in a book review.
-  EXPECT_EQ(enabled, (QStringList{"Range", "ReSort", "Uppercase", "ThinkMean", "Spell", "Return"}));
+  EXPECT_EQ(enabled, (QStringList{"Range", "ReSort", "Uppercase", "ThinkMean", "Spell", "ModifyWord", "Others", "Return"}));
   f.ToolbarReview_ButtonClick(QStringLiteral("ThinkMean"));
   EXPECT_EQ(f.ThinkMeanOn, -1);
   EXPECT_EQ(f.toolButton(QStringLiteral("ThinkMean"))->text(), QStringLiteral("结束回想"));
   QStringList during;
   for (QAction* a : f.ToolbarReview->actions())
     if (!a->objectName().isEmpty() && a->isEnabled()) during << a->objectName();
-  EXPECT_EQ(during, (QStringList{"Uppercase", "ThinkMean", "Return"}));
+  EXPECT_EQ(during, (QStringList{"Uppercase", "ThinkMean", "ModifyWord", "Return"}));
   EXPECT_TRUE(f.piCurMean->isHidden());
   EXPECT_TRUE(std::all_of(f.MeaningShown.begin(), f.MeaningShown.end(), [](int m) { return m == 0; }));
   // Right toggles the current meaning and moves on.
