@@ -186,7 +186,9 @@ class ReviewForm final : public QDialog {
   void buildRangePanel();
   void buildCardBox();
   // Opens a window of another area over the chosen range; false when none.
-  bool runOverRange(const QString& form, bool hideWindow);
+  // Runs a window of another area over the chosen range; `overRows` places
+  // it over the word rows, `hideDetails` empties the detail panel meanwhile.
+  bool runOverRange(const QString& form, bool hideWindow, bool overRows = false, bool hideDetails = false);
   void startSoundExport(bool toCd);
   bool Form_Load();
   void FormUnload();

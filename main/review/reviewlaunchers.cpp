@@ -10,6 +10,8 @@
 #include "main/learning/rangeform.h"
 #include "main/learning/recordexport.h"
 #include "main/learning/searchform.h"
+#include "main/learning/toolplacer.h"
+#include "main/learning/worddetailpanel.h"
 #include "main/review/deleteform.h"
 #include "main/review/flasherhandover.h"
 #include "main/review/reviewform.h"
@@ -23,6 +25,7 @@
 #include "platform/codepage.h"
 #include "platform/services.h"
 
+#include <optional>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -83,13 +86,22 @@ bool ReviewForm::RangeStep(const QString& source, const QString& caption, const 
   return g.RangeCancelled == 0;
 }
 
-bool ReviewForm::runOverRange(const QString& form, bool hideWindow) {
+bool ReviewForm::runOverRange(const QString& form, bool hideWindow, bool overRows, bool hideDetails) {
   auto& g = globals();
   if (!hasAreaCommand(form) || g.RangeWordCount <= 0) return false;
   const QString savedNote = g.CurNoteText;
   const bool hide = hideWindow && !m_kind.wrongWords;
   if (hide) this->hide();
-  runAreaCommand(form);
+  // A drill asks words of the page: the detail panel of the current word
+  // would show the answer beside it. The page draw afterwards fills it again.
+  if (hideDetails) detail->ShowWordDetail(detail->curWordText(), detail->curDetailTab(), DetailHide::Word);
+  {
+    // Spelling, cloze and tape stand just right of the card-box panel, over
+    // the word rows, so the page behind them does not show the answers.
+    std::optional<ToolPlacer> placer;
+    if (overRows) placer.emplace(*this, piWord[0]->mapToGlobal(QPoint(0, 0)) + QPoint(0, -6));
+    runAreaCommand(form);
+  }
   if (hide) show();
   g.CurNoteText = savedNote;
   return true;
@@ -108,7 +120,7 @@ void ReviewForm::StartBrowsing() {
 // The drills leave WordListSource as it was.
 void ReviewForm::StartSpelling() {
   if (!RangeStep(QString())) return;
-  runOverRange(QStringLiteral("SpellForm"), false);
+  runOverRange(QStringLiteral("SpellForm"), false, true, true);
   DisplayReviewPage();
 }
 
@@ -118,13 +130,13 @@ void ReviewForm::StartListening() {
     say(QStringLiteral("该陌生程度范围内至少要4个单词才能进行听力训练。"));
     return;
   }
-  runOverRange(QStringLiteral("ShootForm"), false);
+  runOverRange(QStringLiteral("ShootForm"), false, false, true);
   DisplayReviewPage();
 }
 
 void ReviewForm::StartClozeDrill() {
   if (!RangeStep(QStringLiteral("Cloze"))) return;
-  runOverRange(QStringLiteral("ClozeForm"), false);
+  runOverRange(QStringLiteral("ClozeForm"), false, true, true);
   DisplayReviewPage();
 }
 
@@ -144,7 +156,7 @@ void ReviewForm::muRecordTape_Click() {
     return;
   }
   if (!RangeStep(QStringLiteral("Review"))) return;
-  runOverRange(QStringLiteral("RecordForm"), false);
+  runOverRange(QStringLiteral("RecordForm"), false, true);
 }
 
 void ReviewForm::muType_Click() {

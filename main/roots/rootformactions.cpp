@@ -9,6 +9,7 @@
 #include "main/learning/printwordform.h"
 #include "main/learning/rangeform.h"
 #include "main/learning/recordexport.h"
+#include "main/learning/toolplacer.h"
 #include "main/learning/worddetailpanel.h"
 #include "main/roots/rootform.h"
 #include "main/shell/areacommands.h"
@@ -52,32 +53,6 @@ const QStringList& recallKeys() {
                                 QStringLiteral("Range")};
   return keys;
 }
-
-// Moves the first window that another area shows next to the current-root
-// label, as the drills and the pronunciation tools open from here; the tools
-// open through the command registry, so they are placed when they show.
-class ToolPlacer final : public QObject {
- public:
-  ToolPlacer(QWidget& host, QPoint at) : m_host(host), m_at(at) { qApp->installEventFilter(this); }
-  ~ToolPlacer() override { qApp->removeEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!m_done && event->type() == QEvent::Show && watched->isWidgetType()) {
-      auto* w = static_cast<QWidget*>(watched);
-      if (w->isWindow() && w != &m_host && qobject_cast<QDialog*>(w)) {
-        m_done = true;
-        w->move(m_at);
-      }
-    }
-    return false;
-  }
-
- private:
-  QWidget& m_host;
-  QPoint m_at;
-  bool m_done = false;
-};
 
 }  // namespace
 

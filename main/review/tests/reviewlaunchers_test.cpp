@@ -2,12 +2,15 @@
 // panel, printing, the flasher hand-over and the sound exports.
 #include "reviewfixture.h"
 
+#include "common/dictwriter.h"
+#include "common/ktcomm.h"
 #include "engine/vcapi/vcapi.h"
 #include "main/learning/cardboxpanel.h"
 #include "main/learning/cardbrowseform.h"
 #include "main/learning/makecardsform.h"
 #include "main/learning/printwordform.h"
 #include "main/learning/rangeform.h"
+#include "main/learning/worddetailpanel.h"
 #include "main/review/flasherhandover.h"
 #include "main/shell/areacommands.h"
 #include "main/shell/cmlexorcommon.h"
@@ -21,6 +24,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -399,6 +403,52 @@ TEST_F(LaunchTest, SoundExportsHandTheListsRangeToTheExport) {
   EXPECT_TRUE(svc().dialogs->execed.isEmpty());
   EXPECT_EQ(messagesShown(), QStringList(2, QStringLiteral("您没有在启动软件前放光盘，也没有将声音文件拷贝到硬盘，不能录音。")));
   EXPECT_EQ(seen.size(), 2u);
+}
+
+}  // namespace
+}  // namespace lexmain::test
+
+namespace lexmain::test {
+namespace {
+
+// A drill asks the page's words: while it runs, the detail panel beside it
+// shows nothing of the current word; the page draw afterwards fills it again.
+TEST_F(LaunchTest, DrillsRunWithAnEmptyDetailPanel) {
+  makeBook(30);
+  reviewPages({0, 1});
+  // Dictionary entries for the page's words, so the panel has text to show.
+  std::vector<ktcomm::DictEntry> words;
+  for (int i = 0; i < 7; ++i) {
+    ktcomm::DictEntry e;
+    e.headword = "word000" + std::to_string(i);
+    e.sections[ktcomm::SectionMeaning] = {"n. meaning " + std::to_string(i)};
+    e.sections[ktcomm::SectionForms] = {"plural word000" + std::to_string(i) + "s"};
+    words.push_back(e);
+  }
+  const QString d = prog->path(QStringLiteral("dictlib"));
+  QDir().mkpath(d);
+  QString error;
+  ASSERT_TRUE(ktcomm::writeDictionary(ktcomm::DictKind::Word, words, d + "/mivoec.idx", d + "/mivoec.lib", &error));
+  ktcomm::vcInitDictObject(globals().WordDict, lexor::toGbk(d + "/mivoec.idx"), lexor::toGbk(d + "/mivoec.lib"));
+  ASSERT_EQ(ktcomm::vcCmOpenDict(globals().WordDict), 0);
+  ReviewForm* form = nullptr;
+  QStringList seen;
+  for (const char* key : {"SpellForm", "ShootForm", "ClozeForm"})
+    registerAreaCommand(QString::fromLatin1(key), [&seen, &form] {
+      seen << form->detail->rtfMainDetail->toPlainText() + form->detail->rtfSecondDetail->toPlainText();
+    });
+  ReviewForm& f = open();
+  form = &f;
+  globals().RangeWordCount = 7;
+  const QString shown = f.detail->rtfMainDetail->toPlainText();
+  ASSERT_FALSE(shown.isEmpty());
+  for (const char* button : {"Spell", "Listen", "Cloze"}) {
+    onDialog(rangeOk(1));
+    f.ToolbarReview_ButtonClick(QString::fromLatin1(button));
+  }
+  EXPECT_EQ(seen, QStringList(3, QString()));
+  EXPECT_EQ(f.detail->rtfMainDetail->toPlainText(), shown);
+  ktcomm::vcCmCloseDict(globals().WordDict);
 }
 
 }  // namespace
