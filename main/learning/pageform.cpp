@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/services.h"
 #include "usernotes.h"
+#include "wordrows.h"
 #include "worddetailpanel.h"
 
 #include <QTimer>
@@ -220,22 +221,9 @@ int PageForm::LoadPageAndWordTags() {
 
 // ---------------------------------------------------------------- drawing
 
-QColor PageForm::degreeColour(int degree) const {
-  static const QColor palette16[16] = {
-      QColor(0, 0, 0),       QColor(0, 0, 128),   QColor(0, 128, 0),   QColor(0, 128, 128),
-      QColor(128, 0, 0),     QColor(128, 0, 128), QColor(128, 128, 0), QColor(192, 192, 192),
-      QColor(128, 128, 128), QColor(0, 0, 255),   QColor(0, 255, 0),   QColor(0, 255, 255),
-      QColor(255, 0, 0),     QColor(255, 0, 255), QColor(255, 255, 0), QColor(255, 255, 255)};
-  const int idx = degree >= 0 && degree < 9 ? globals().DegreeColors[degree] : 0;
-  return palette16[idx & 15];
-}
+QColor PageForm::degreeColour(int degree) const { return degreeTextColour(degree); }
 
-int PageForm::measureMeaning(int pos) const {
-  QImage scratch(600, 24, QImage::Format_RGB32);
-  QPainter p(&scratch);
-  p.setFont(piMean[0]->font());
-  return corvex::vcDispExplain(pos, p, 0, 2);
-}
+int PageForm::measureMeaning(int pos) const { return meaningWidth(piMean[0]->font(), pos); }
 
 void PageForm::paintWord(int row, QPainter& p) {
   const auto& g = globals();
@@ -314,12 +302,8 @@ void PageForm::DisplayPage() {
     pnDegree[row]->show();
     m_offset[row] = 0;
     const int d = corvex::vcGetPriority(g.WordTags[corvex::kTagHeaderLongs + g.PageFirstPos + row]);
-    QPalette pal = pnDegree[row]->palette();
-    pal.setColor(QPalette::WindowText, degreeColour(d));
-    pnDegree[row]->setPalette(pal);
-    QPalette wp = piWord[row]->palette();
-    wp.setColor(QPalette::WindowText, degreeColour(d));
-    piWord[row]->setPalette(wp);
+    setTextColour(pnDegree[row], degreeColour(d));
+    setTextColour(piWord[row], degreeColour(d));
     g.RowWordVisible[row] = SpellingOn == -1 ? 0 : 1;
     pnDegree[row]->setText(QString::number(d));
     g.RowWordPos[row] = g.BookIndex[g.PageFirstPos + row];
@@ -488,15 +472,8 @@ void PageForm::piMean_MouseDown(int row, int button) {
       return;
     }
     if (MeanWidth[row] >= piMean[row]->width() - 4) {
-      const int width = MeanWidth[row] + 15;
-      const QPoint topLeft = piMean[row]->mapTo(m_client, QPoint(0, 0));
-      int left = topLeft.x();
-      if (left + width > m_client->width()) left = std::max(m_client->width() - width, 0);
-      piLongMean->setGeometry(left, topLeft.y(), width, piLongMean->height());
       LongMeanPos = g.RowWordPos[row];
-      piLongMean->show();
-      piLongMean->raise();
-      piLongMean->update();
+      showLongMeaning(piLongMean, piMean[row], m_client, m_client->width(), MeanWidth[row]);
     }
   }
 }

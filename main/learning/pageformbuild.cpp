@@ -3,6 +3,7 @@
 #include "pageform.h"
 
 #include "main/shell/cmlexorcommon.h"
+#include "wordrows.h"
 #include "main/shell/lexorglobals.h"
 #include "main/shell/lexorwordfont.h"
 #include "engine/vcapi/vcapi.h"
@@ -232,18 +233,8 @@ void PageForm::buildMenus() {
   exit->setObjectName(QStringLiteral("muExit"));
   connect(exit, &QAction::triggered, this, [this] { ReturnToMain(); });
 
-  muDegree = new QMenu(QStringLiteral("Popup"), this);
-  muDegree->setObjectName(QStringLiteral("muDegree"));
-  for (int d = 0; d <= 5; ++d) {
-    QAction* a = muDegree->addAction(QString::number(d));
-    a->setObjectName(QStringLiteral("mud%1").arg(d));
-    a->setData(d);
-  }
-  degreeMenuRunner = [](QMenu& menu) {
-    const QPoint at = QCursor::pos() - QPoint(menu.sizeHint().width() / 2, 0);
-    QAction* chosen = menu.exec(at);
-    return chosen ? chosen->data().toInt() : -1;
-  };
+  muDegree = makeDegreeMenu(this, QStringLiteral("mud%1"));
+  degreeMenuRunner = [](QMenu& menu) { return execDegreeMenu(menu, false); };
 }
 
 void PageForm::buildToolbar() {

@@ -8,6 +8,7 @@
 #include "pagelogic.h"
 #include "searchform.h"
 #include "worddetailpanel.h"
+#include "wordrows.h"
 #include "platform/services.h"
 
 #include <QAction>
@@ -19,32 +20,6 @@
 #include <QScrollBar>
 
 namespace lexmain {
-namespace {
-
-// Virtual-key codes of the keys the table knows; 0 for any other key. Only
-// the digits of the main keyboard count, not those of the keypad.
-int virtualKey(const QKeyEvent& e) {
-  const int k = e.key();
-  if (k >= Qt::Key_0 && k <= Qt::Key_9) return (e.modifiers() & Qt::KeypadModifier) ? 0 : 48 + (k - Qt::Key_0);
-  switch (k) {
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_F2: return 113;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    default: return 0;
-  }
-}
-
-}  // namespace
 
 bool PageForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return QWidget::eventFilter(watched, event);
@@ -55,7 +30,7 @@ bool PageForm::eventFilter(QObject* watched, QEvent* event) {
   QWidget* focus = QApplication::focusWidget();
   const bool first = focus && focus->window() == this ? w == focus : w == this;
   if (!first) return QWidget::eventFilter(watched, event);
-  const int vk = virtualKey(*static_cast<QKeyEvent*>(event));
+  const int vk = virtualKey(*static_cast<QKeyEvent*>(event), kVkEscape | kVkF2);
   if (vk == 0) return false;
   if (FormKeyDown(vk)) return true;
   if (w == teWord && (vk == 38 || vk == 40)) {
@@ -141,11 +116,8 @@ bool PageForm::degreeRowOk(int row) const {
 void PageForm::changeDegree(int row, int degree) {
   auto& g = globals();
   pnDegree[row]->setText(QString::number(degree));
-  for (QWidget* w : {static_cast<QWidget*>(pnDegree[row]), static_cast<QWidget*>(piWord[row])}) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, degreeColour(degree));
-    w->setPalette(p);
-  }
+  setTextColour(pnDegree[row], degreeColour(degree));
+  setTextColour(piWord[row], degreeColour(degree));
   piWord[row]->update();
   corvex::vcSetPriority(g.WordTags[corvex::kTagHeaderLongs + g.PageFirstPos + row], degree);
 }

@@ -2,6 +2,7 @@
 // (twips divided by 15).
 #include "main/learning/cardboxpanel.h"
 #include "main/learning/worddetailpanel.h"
+#include "main/learning/wordrows.h"
 #include "main/review/reviewform.h"
 #include "main/shell/areacommands.h"
 #include "main/shell/cmlexorcommon.h"
@@ -280,18 +281,8 @@ void ReviewForm::buildMenus() {
   }
   otherMenuRunner = [](QMenu& menu, QPoint at) { menu.exec(at); };
 
-  muDegree = new QMenu(QStringLiteral("Popup"), this);
-  muDegree->setObjectName(QStringLiteral("muDegree"));
-  for (int d = 0; d <= 5; ++d) {
-    QAction* a = muDegree->addAction(QString::number(d));
-    a->setObjectName(QStringLiteral("muSetDegree(%1)").arg(d));
-    a->setData(d);
-  }
-  degreeMenuRunner = [](QMenu& menu) {
-    const QPoint at = QCursor::pos() - QPoint(menu.sizeHint().width() / 2, 0);
-    QAction* chosen = menu.exec(at);
-    return chosen ? chosen->data().toInt() : -1;
-  };
+  muDegree = makeDegreeMenu(this, QStringLiteral("muSetDegree(%1)"));
+  degreeMenuRunner = [](QMenu& menu) { return execDegreeMenu(menu, false); };
 }
 
 void ReviewForm::buildToolbar() {

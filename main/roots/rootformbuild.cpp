@@ -2,6 +2,7 @@
 #include "engine/vcapi/vcapi.h"
 #include "main/learning/cardboxpanel.h"
 #include "main/learning/worddetailpanel.h"
+#include "main/learning/wordrows.h"
 #include "main/roots/rootform.h"
 #include "main/shell/areacommands.h"
 #include "main/shell/cmlexorcommon.h"
@@ -188,18 +189,8 @@ void RootForm::buildWindow() {
   }
   layout->addWidget(StatusBar1);
 
-  muDegree = new QMenu(QStringLiteral("Popup"), this);
-  muDegree->setObjectName(QStringLiteral("muDegree"));
-  for (int d = 0; d <= 5; ++d) {
-    QAction* a = muDegree->addAction(QString::number(d));
-    a->setObjectName(QStringLiteral("mu%1").arg(d));
-    a->setData(d);
-  }
-  degreeMenuRunner = [](QMenu& menu) {
-    const QPoint at = QCursor::pos() - QPoint(menu.sizeHint().width() / 2, menu.sizeHint().height() / 2);
-    QAction* chosen = menu.exec(at);
-    return chosen ? chosen->data().toInt() : -1;
-  };
+  muDegree = makeDegreeMenu(this, QStringLiteral("mu%1"));
+  degreeMenuRunner = [](QMenu& menu) { return execDegreeMenu(menu, true); };
 
   TimerHint = new QTimer(this);
   TimerHint->setObjectName(QStringLiteral("TimerHint"));

@@ -1,6 +1,7 @@
 // The root window's page: drawing, keys, degrees and the mouse on the rows.
 #include "engine/vcapi/vcapi.h"
 #include "main/learning/worddetailpanel.h"
+#include "main/learning/wordrows.h"
 #include "main/roots/rootform.h"
 #include "main/shell/lexorglobals.h"
 #include "main/shell/vantorcommon.h"
@@ -17,49 +18,8 @@
 #include <QTextEdit>
 
 namespace lexmain {
-namespace {
-
-// Virtual-key codes of the keys the table knows; 0 for any other key. Only
-// the digits of the main keyboard count, not those of the keypad.
-int virtualKey(const QKeyEvent& e) {
-  const int k = e.key();
-  if (k >= Qt::Key_0 && k <= Qt::Key_9) return (e.modifiers() & Qt::KeypadModifier) ? 0 : 48 + (k - Qt::Key_0);
-  switch (k) {
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    default: return 0;
-  }
-}
-
-// The sixteen colours a degree colour number names.
-QColor paletteColour(int n) {
-  static const QColor palette16[16] = {
-      QColor(0, 0, 0),       QColor(0, 0, 128),   QColor(0, 128, 0),   QColor(0, 128, 128),
-      QColor(128, 0, 0),     QColor(128, 0, 128), QColor(128, 128, 0), QColor(192, 192, 192),
-      QColor(128, 128, 128), QColor(0, 0, 255),   QColor(0, 255, 0),   QColor(0, 255, 255),
-      QColor(255, 0, 0),     QColor(255, 0, 255), QColor(255, 255, 0), QColor(255, 255, 255)};
-  return palette16[n & 15];
-}
-
-void setTextColour(QWidget* w, const QColor& c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, c);
-  w->setPalette(p);
-}
-
-}  // namespace
-
 QColor RootForm::degreeColour(int degree) const {
-  return paletteColour(degree >= 0 && degree < 9 ? globals().DegreeColors[static_cast<std::size_t>(degree)] : 0);
+  return degreeTextColour(degree);
 }
 
 QColor RootForm::wordColour(int row) const {
@@ -85,12 +45,7 @@ std::string RootForm::englishWord(int pos) const {
 
 // ---------------------------------------------------------------- drawing
 
-int RootForm::measureMeaning(int pos) const {
-  QImage scratch(600, 24, QImage::Format_RGB32);
-  QPainter p(&scratch);
-  p.setFont(piMean[0]->font());
-  return corvex::vcDispExplain(pos, p, 0, 2);
-}
+int RootForm::measureMeaning(int pos) const { return meaningWidth(piMean[0]->font(), pos); }
 
 void RootForm::paintWord(int row, QPainter& p) {
   const auto& g = globals();
@@ -330,15 +285,8 @@ void RootForm::piMean_MouseDown(int row, int button) {
     }
     const int meanWidth = measureMeaning(g.RowWordPos[row]);
     if (piMean[row]->width() - 4 > meanWidth) return;
-    const int stripWidth = meanWidth + 15;
-    const QPoint topLeft = piMean[row]->mapTo(m_client, QPoint(0, 0));
-    int left = topLeft.x();
-    if (left + stripWidth > width()) left = std::max(width() - stripWidth, 0);
-    piLongMean->setGeometry(left, topLeft.y(), stripWidth, piLongMean->height());
     LongMeanPos = g.RowWordPos[row];
-    piLongMean->show();
-    piLongMean->raise();
-    piLongMean->update();
+    showLongMeaning(piLongMean, piMean[row], m_client, width(), meanWidth);
   }
 }
 
