@@ -28,18 +28,6 @@
 #include <QVBoxLayout>
 
 namespace lexmain {
-namespace {
-const QColor kBack(0xE0, 0xE0, 0xE0);
-
-void setBack(QWidget* w, const QColor& back, const QColor& text = Qt::black) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, back);
-  p.setColor(QPalette::WindowText, text);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
-}  // namespace
-
 void PageForm::buildWindow() {
   setFixedSize(794, 536 + 24);
   auto* layout = new QVBoxLayout(this);
@@ -49,28 +37,24 @@ void PageForm::buildWindow() {
   layout->setMenuBar(menuBar);
   m_client = new QWidget(this);
   m_client->setObjectName(QStringLiteral("client"));
-  setBack(m_client, kBack);
+  setColours(m_client, kRowsBack);
   layout->addWidget(m_client, 1);
   buildToolbar();
 
-  QFont wordFont(QStringLiteral("MS Sans Serif"));
-  wordFont.setPixelSize(16);
-  wordFont.setBold(true);
-  QFont meanFont(QStringLiteral("宋体"));
-  meanFont.setPixelSize(16);
+  const WordRowFonts fonts = wordRowFonts();
   for (int row = 0; row < kRows; ++row) {
     const int top = (990 + 360 * row) / 15;
     piWord[row] = new PagePicture(m_client, QStringLiteral("piWord(%1)").arg(row));
     piWord[row]->setGeometry(198, top, 180, 26);
-    piWord[row]->setFont(wordFont);
+    piWord[row]->setFont(fonts.word);
     piMean[row] = new PagePicture(m_client, QStringLiteral("piMean(%1)").arg(row));
     piMean[row]->setGeometry(382, top, 228, 26);
-    piMean[row]->setFont(meanFont);
+    piMean[row]->setFont(fonts.mean);
     pnDegree[row] = new PagePanel(m_client, QStringLiteral("pnDegree(%1)").arg(row));
     pnDegree[row]->setGeometry(614, top, 16, 23);
     Picture1[row] = new PagePicture(m_client, QStringLiteral("Picture1(%1)").arg(row));
     Picture1[row]->setGeometry(634, top, 140, 26);
-    Picture1[row]->setFont(meanFont);
+    Picture1[row]->setFont(fonts.mean);
     Picture1[row]->setFocusPolicy(Qt::StrongFocus);
     // A click on a row takes the focus from the note box, so the keys that
     // follow change degrees instead of landing in a note.
@@ -79,7 +63,7 @@ void PageForm::buildWindow() {
     pnDegree[row]->setFocusPolicy(Qt::ClickFocus);
     for (QWidget* w : {static_cast<QWidget*>(piWord[row]), static_cast<QWidget*>(piMean[row]),
                        static_cast<QWidget*>(Picture1[row]), static_cast<QWidget*>(pnDegree[row])})
-      setBack(w, kBack);
+      setColours(w, kRowsBack);
     piWord[row]->onPaint = [this, row](QPainter& p) { paintWord(row, p); };
     piMean[row]->onPaint = [this, row](QPainter& p) { paintMean(row, p); };
     Picture1[row]->onPaint = [this, row](QPainter& p) { paintPron(row, p); };
@@ -95,22 +79,11 @@ void PageForm::buildWindow() {
   connect(hsPage, &QScrollBar::valueChanged, this, [this] { hsPage_Change(); });
   connect(hsPage, &QScrollBar::sliderMoved, this, [this](int v) { hsPage_Scroll(v); });
 
-  pnCurWord = new QFrame(m_client);
-  pnCurWord->setObjectName(QStringLiteral("pnCurWord"));
-  pnCurWord->setGeometry(186, 256, 608, 25);
-  pnCurWord->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  const QColor green(0x0F, 0xAE, 0x73);
-  setBack(pnCurWord, green, Qt::white);
-  piCurWord = new PagePicture(pnCurWord, QStringLiteral("piCurWord"));
-  piCurWord->setGeometry(12, 0, 175, 22);
-  piCurWord->setFont(wordFont);
-  piCurMean = new PagePicture(pnCurWord, QStringLiteral("piCurMean"));
-  piCurMean->setGeometry(198, 2, 229, 22);
-  piCurMean->setFont(meanFont);
-  piCurPron = new PagePicture(pnCurWord, QStringLiteral("piCurPron"));
-  piCurPron->setGeometry(448, 2, 140, 22);
-  piCurPron->setFont(meanFont);
-  for (auto* w : {piCurWord, piCurMean, piCurPron}) setBack(w, green, Qt::white);
+  const CurrentWordBar bar = buildCurrentWordBar(m_client, fonts);
+  pnCurWord = bar.panel;
+  piCurWord = bar.word;
+  piCurMean = bar.mean;
+  piCurPron = bar.pron;
   piCurWord->onPaint = [this](QPainter& p) {
     if (!wordHidden(CurRow)) corvex::vcDispWord(globals().RowWordPos[CurRow], p, 0, 2);
   };
@@ -125,14 +98,7 @@ void PageForm::buildWindow() {
     corvex::vcDispExplain(g.RowWordPos[CurRow], p, 0, 2);
   };
 
-  piLongMean = new PagePicture(m_client, QStringLiteral("piLongMean"));
-  piLongMean->setGeometry(282, 356, 415, 24);
-  piLongMean->setFont(meanFont);
-  setBack(piLongMean, QColor(0xFF, 0xFF, 0xE1));
-  piLongMean->onPaint = [this](QPainter& p) {
-    if (LongMeanPos >= 0) corvex::vcDispExplain(LongMeanPos, p, 2, 2);
-  };
-  piLongMean->hide();
+  piLongMean = buildLongMeanStrip(m_client, fonts.mean, QColor(0xFF, 0xFF, 0xE1), [this] { return LongMeanPos; });
 
   m_detailPane = new QWidget(m_client);
   m_detailPane->setObjectName(QStringLiteral("detailPane"));
@@ -288,13 +254,13 @@ void PageForm::buildSpellPanel() {
   piSpell->setObjectName(QStringLiteral("piSpell"));
   piSpell->setGeometry(m_detailPane->geometry().x(), m_detailPane->geometry().y(), 183, 207);
   piSpell->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  setBack(piSpell, kBack);
+  setColours(piSpell, kRowsBack);
   piTestMean = new PagePicture(piSpell, QStringLiteral("piTestMean"));
   piTestMean->setGeometry(10, 18, 163, 22);
   QFont meanFont(QStringLiteral("宋体"));
   meanFont.setPixelSize(16);
   piTestMean->setFont(meanFont);
-  setBack(piTestMean, kBack);
+  setColours(piTestMean, kRowsBack);
   piTestMean->onPaint = [this](QPainter& p) {
     const int pos = globals().RowWordPos[std::clamp(SpellRow, 0, 6)];
     if (pos >= 0) corvex::vcDispExplain(pos, p, 1, 2);
@@ -313,7 +279,7 @@ void PageForm::buildSpellPanel() {
   QFont big(QStringLiteral("MS Sans Serif"));
   big.setPixelSize(20);
   piContrast->setFont(big);
-  setBack(piContrast, kBack);
+  setColours(piContrast, kRowsBack);
   piContrast->onPaint = [this](QPainter& p) {
     corvex::vcContrast(p, lexor::toGbk(teWord->text()), lexor::toGbk(CurWordText));
   };

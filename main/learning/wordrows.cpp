@@ -1,10 +1,13 @@
 #include "wordrows.h"
 
+#include "pageformwidgets.h"
+
 #include "engine/vcapi/vcapi.h"
 #include "main/shell/lexorglobals.h"
 
 #include <QAction>
 #include <QCursor>
+#include <QFrame>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -30,6 +33,87 @@ void setTextColour(QWidget* w, const QColor& c) {
   QPalette p = w->palette();
   p.setColor(QPalette::WindowText, c);
   w->setPalette(p);
+}
+
+void setColours(QWidget* w, const QColor& back, const QColor& text) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, back);
+  p.setColor(QPalette::WindowText, text);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+WordRowFonts wordRowFonts() {
+  WordRowFonts f{QFont(QStringLiteral("MS Sans Serif")), QFont(QStringLiteral("宋体")), QFont(QStringLiteral("Arial"))};
+  f.word.setPixelSize(16);
+  f.word.setBold(true);
+  f.mean.setPixelSize(16);
+  f.digit.setPixelSize(15);
+  f.digit.setBold(true);
+  return f;
+}
+
+CurrentWordBar buildCurrentWordBar(QWidget* client, const WordRowFonts& fonts) {
+  CurrentWordBar bar;
+  bar.panel = new QFrame(client);
+  bar.panel->setObjectName(QStringLiteral("pnCurWord"));
+  bar.panel->setGeometry(186, 256, 608, 25);
+  bar.panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  const QColor green(0x0F, 0xAE, 0x73);
+  setColours(bar.panel, green, Qt::white);
+  bar.word = new PagePicture(bar.panel, QStringLiteral("piCurWord"));
+  bar.word->setGeometry(12, 0, 175, 22);
+  bar.word->setFont(fonts.word);
+  bar.mean = new PagePicture(bar.panel, QStringLiteral("piCurMean"));
+  bar.mean->setGeometry(198, 2, 229, 22);
+  bar.mean->setFont(fonts.mean);
+  bar.pron = new PagePicture(bar.panel, QStringLiteral("piCurPron"));
+  bar.pron->setGeometry(448, 2, 140, 22);
+  bar.pron->setFont(fonts.mean);
+  for (auto* w : {bar.word, bar.mean, bar.pron}) setColours(w, green, Qt::white);
+  return bar;
+}
+
+PagePicture* buildLongMeanStrip(QWidget* client, const QFont& font, const QColor& back, std::function<int()> pos) {
+  auto* strip = new PagePicture(client, QStringLiteral("piLongMean"));
+  strip->setGeometry(282, 356, 415, 24);
+  strip->setFont(font);
+  setColours(strip, back);
+  strip->onPaint = [pos = std::move(pos)](QPainter& p) {
+    const int at = pos();
+    if (at >= 0) corvex::vcDispExplain(at, p, 2, 2);
+  };
+  strip->hide();
+  return strip;
+}
+
+DegreeRow buildDegreeRow(QWidget* client, int row, int top, const WordRowFonts& fonts) {
+  DegreeRow r;
+  r.word = new PagePicture(client, QStringLiteral("piWord(%1)").arg(row));
+  r.word->setGeometry(190, top, 180, 26);
+  r.word->setFont(fonts.word);
+  r.mean = new PagePicture(client, QStringLiteral("piMean(%1)").arg(row));
+  r.mean->setGeometry(374, top, 228, 26);
+  r.mean->setFont(fonts.mean);
+  r.degree = new PagePanel(client, QStringLiteral("pnDegree(%1)").arg(row));
+  r.degree->setGeometry(606, top, 16, 23);
+  r.degree->setFont(fonts.digit);
+  r.tmpDegree = new PagePanel(client, QStringLiteral("pnTmpDegree(%1)").arg(row));
+  r.tmpDegree->setGeometry(624, top, 16, 23);
+  r.pron = new PagePicture(client, QStringLiteral("Picture1(%1)").arg(row));
+  r.pron->setGeometry(644, top, 128, 26);
+  r.pron->setFont(fonts.mean);
+  r.pron->setFocusPolicy(Qt::StrongFocus);
+  // A click on a row takes the focus from the note box, so the keys that
+  // follow work on the page instead of landing in a note.
+  for (QWidget* w : {static_cast<QWidget*>(r.word), static_cast<QWidget*>(r.mean), static_cast<QWidget*>(r.degree),
+                     static_cast<QWidget*>(r.tmpDegree)})
+    w->setFocusPolicy(Qt::ClickFocus);
+  for (QWidget* w : {static_cast<QWidget*>(r.word), static_cast<QWidget*>(r.mean), static_cast<QWidget*>(r.pron),
+                     static_cast<QWidget*>(r.degree), static_cast<QWidget*>(r.tmpDegree)})
+    setColours(w, kRowsBack);
+  r.tmpDegree->setStyleSheet(QStringLiteral("color: #606060;"));
+  return r;
 }
 
 int virtualKey(const QKeyEvent& e, unsigned extras) {

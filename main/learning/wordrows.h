@@ -3,20 +3,66 @@
 // review, roots): the degree colours, the key codes their key tables take,
 // the degree menu and the long-meaning strip.
 #include <QColor>
+#include <QFont>
 #include <QString>
 
-class QFont;
+#include <functional>
+
+class QFrame;
 class QKeyEvent;
 class QMenu;
 class QWidget;
 
 namespace lexmain {
 
+class PagePanel;
+class PagePicture;
+
 // The colour a degree is drawn in, from the user's degree colour numbers.
 QColor degreeTextColour(int degree);
 
 // Sets the text colour of a label or picture box.
 void setTextColour(QWidget* w, const QColor& c);
+
+// Fills a widget with a background colour and sets its text colour.
+void setColours(QWidget* w, const QColor& back, const QColor& text = Qt::black);
+
+// The grey of the word-row windows' client area.
+inline const QColor kRowsBack{0xE0, 0xE0, 0xE0};
+
+// The fonts of the rows: the word, the meaning and phonetics, the degree digit.
+struct WordRowFonts {
+  QFont word;
+  QFont mean;
+  QFont digit;
+};
+WordRowFonts wordRowFonts();
+
+// The green bar under the rows with the current word, its meaning and its
+// phonetics; the window sets what each picture paints.
+struct CurrentWordBar {
+  QFrame* panel = nullptr;
+  PagePicture* word = nullptr;
+  PagePicture* mean = nullptr;
+  PagePicture* pron = nullptr;
+};
+CurrentWordBar buildCurrentWordBar(QWidget* client, const WordRowFonts& fonts);
+
+// The hidden strip that shows a meaning too long for its row; it paints the
+// meaning of the word at pos() when that is a word.
+PagePicture* buildLongMeanStrip(QWidget* client, const QFont& font, const QColor& back, std::function<int()> pos);
+
+// One row of a review-style page: word, meaning, degree, temporary degree and
+// phonetics, named with the row number and laid out from top; the window
+// connects their callbacks.
+struct DegreeRow {
+  PagePicture* word = nullptr;
+  PagePicture* mean = nullptr;
+  PagePanel* degree = nullptr;
+  PagePanel* tmpDegree = nullptr;
+  PagePicture* pron = nullptr;
+};
+DegreeRow buildDegreeRow(QWidget* client, int row, int top, const WordRowFonts& fonts);
 
 // Keys some tables know beyond the common ones (digits, space, page and arrow
 // keys, Return).

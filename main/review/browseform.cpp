@@ -3,6 +3,7 @@
 #include "engine/vcapi/vcapi.h"
 #include "main/learning/cardboxpanel.h"
 #include "main/learning/pageformwidgets.h"
+#include "main/learning/wordrows.h"
 #include "main/learning/worddetailpanel.h"
 #include "main/shell/cmlexorcommon.h"
 #include "main/shell/lexorglobals.h"
@@ -37,14 +38,6 @@ std::function<void(const QString&, const QString&)>& pageStatusWriter() {
 bool settingOn(const QString& key, const QString& def) { return GetUserSetting(key, def).trimmed().toDouble() != 0; }
 int settingNumber(const QString& key, const QString& def) {
   return static_cast<int>(GetUserSetting(key, def).trimmed().toDouble());
-}
-
-void setColours(QWidget* w, const QColor& back, const QColor& text) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, back);
-  p.setColor(QPalette::WindowText, text);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
 }
 
 }  // namespace

@@ -31,16 +31,6 @@
 
 namespace lexmain {
 namespace {
-const QColor kBack(0xE0, 0xE0, 0xE0);
-
-void setBack(QWidget* w, const QColor& back, const QColor& text = Qt::black) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, back);
-  p.setColor(QPalette::WindowText, text);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
-
 QLabel* label(QWidget* parent, const QString& text, const QRect& at) {
   auto* l = new QLabel(text, parent);
   l->setGeometry(at);
@@ -57,45 +47,19 @@ void ReviewForm::buildWindow() {
   layout->setMenuBar(menuBar);
   m_client = new QWidget(this);
   m_client->setObjectName(QStringLiteral("client"));
-  setBack(m_client, kBack);
+  setColours(m_client, kRowsBack);
   layout->addWidget(m_client, 1);
   buildToolbar();
 
-  QFont wordFont(QStringLiteral("MS Sans Serif"));
-  wordFont.setPixelSize(16);
-  wordFont.setBold(true);
-  QFont meanFont(QStringLiteral("宋体"));
-  meanFont.setPixelSize(16);
-  QFont digitFont(QStringLiteral("Arial"));
-  digitFont.setPixelSize(15);
-  digitFont.setBold(true);
+  const WordRowFonts fonts = wordRowFonts();
   for (int row = 0; row < kReviewRows; ++row) {
     const int top = (990 + 360 * row) / 15;
-    piWord[row] = new PagePicture(m_client, QStringLiteral("piWord(%1)").arg(row));
-    piWord[row]->setGeometry(190, top, 180, 26);
-    piWord[row]->setFont(wordFont);
-    piMean[row] = new PagePicture(m_client, QStringLiteral("piMean(%1)").arg(row));
-    piMean[row]->setGeometry(374, top, 228, 26);
-    piMean[row]->setFont(meanFont);
-    pnDegree[row] = new PagePanel(m_client, QStringLiteral("pnDegree(%1)").arg(row));
-    pnDegree[row]->setGeometry(606, top, 16, 23);
-    pnDegree[row]->setFont(digitFont);
-    pnTmpDegree[row] = new PagePanel(m_client, QStringLiteral("pnTmpDegree(%1)").arg(row));
-    pnTmpDegree[row]->setGeometry(624, top, 16, 23);
-    Picture1[row] = new PagePicture(m_client, QStringLiteral("Picture1(%1)").arg(row));
-    Picture1[row]->setGeometry(644, top, 128, 26);
-    Picture1[row]->setFont(meanFont);
-    Picture1[row]->setFocusPolicy(Qt::StrongFocus);
-    // A click on a row takes the focus from the note box, so the keys that
-    // follow change degrees instead of landing in a note.
-    for (QWidget* w : {static_cast<QWidget*>(piWord[row]), static_cast<QWidget*>(piMean[row]),
-                       static_cast<QWidget*>(pnDegree[row]), static_cast<QWidget*>(pnTmpDegree[row])})
-      w->setFocusPolicy(Qt::ClickFocus);
-    for (QWidget* w : {static_cast<QWidget*>(piWord[row]), static_cast<QWidget*>(piMean[row]),
-                       static_cast<QWidget*>(Picture1[row]), static_cast<QWidget*>(pnDegree[row]),
-                       static_cast<QWidget*>(pnTmpDegree[row])})
-      setBack(w, kBack);
-    pnTmpDegree[row]->setStyleSheet(QStringLiteral("color: #606060;"));
+    const DegreeRow r = buildDegreeRow(m_client, row, top, fonts);
+    piWord[row] = r.word;
+    piMean[row] = r.mean;
+    pnDegree[row] = r.degree;
+    pnTmpDegree[row] = r.tmpDegree;
+    Picture1[row] = r.pron;
     piWord[row]->onPaint = [this, row](QPainter& p) { paintWord(row, p); };
     piMean[row]->onPaint = [this, row](QPainter& p) { paintMean(row, p); };
     Picture1[row]->onPaint = [this, row](QPainter& p) { paintPron(row, p); };
@@ -113,22 +77,11 @@ void ReviewForm::buildWindow() {
   connect(hsPage, &QScrollBar::valueChanged, this, [this] { hsPage_Change(); });
   connect(hsPage, &QScrollBar::sliderMoved, this, [this](int v) { setStatusText(2, pageNumberText(v)); });
 
-  pnCurWord = new QFrame(m_client);
-  pnCurWord->setObjectName(QStringLiteral("pnCurWord"));
-  pnCurWord->setGeometry(186, 256, 608, 25);
-  pnCurWord->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  const QColor green(0x0F, 0xAE, 0x73);
-  setBack(pnCurWord, green, Qt::white);
-  piCurWord = new PagePicture(pnCurWord, QStringLiteral("piCurWord"));
-  piCurWord->setGeometry(12, 0, 175, 22);
-  piCurWord->setFont(wordFont);
-  piCurMean = new PagePicture(pnCurWord, QStringLiteral("piCurMean"));
-  piCurMean->setGeometry(198, 2, 229, 22);
-  piCurMean->setFont(meanFont);
-  piCurPron = new PagePicture(pnCurWord, QStringLiteral("piCurPron"));
-  piCurPron->setGeometry(448, 2, 140, 22);
-  piCurPron->setFont(meanFont);
-  for (auto* w : {piCurWord, piCurMean, piCurPron}) setBack(w, green, Qt::white);
+  const CurrentWordBar bar = buildCurrentWordBar(m_client, fonts);
+  pnCurWord = bar.panel;
+  piCurWord = bar.word;
+  piCurMean = bar.mean;
+  piCurPron = bar.pron;
   const auto curPos = [this] { return CurRow >= 0 && CurRow < kReviewRows ? globals().RowWordPos[CurRow] : -1; };
   piCurWord->onPaint = [curPos](QPainter& p) { corvex::vcDispWord(curPos(), p, 0, 2); };
   piCurMean->onPaint = [curPos](QPainter& p) { corvex::vcDispExplain(curPos(), p, 0, 2); };
@@ -136,15 +89,8 @@ void ReviewForm::buildWindow() {
     if (curPos() >= 0) corvex::vcDispPronun(curPos(), p, 0, 2);
   };
 
-  piLongMean = new PagePicture(m_client, QStringLiteral("piLongMean"));
-  piLongMean->setGeometry(282, 356, 415, 24);
-  piLongMean->setFont(meanFont);
-  setBack(piLongMean, kBack);
+  piLongMean = buildLongMeanStrip(m_client, fonts.mean, kRowsBack, [this] { return LongMeanPos; });
   piLongMean->setStyleSheet(QStringLiteral("border: 1px solid #808080;"));
-  piLongMean->onPaint = [this](QPainter& p) {
-    if (LongMeanPos >= 0) corvex::vcDispExplain(LongMeanPos, p, 2, 2);
-  };
-  piLongMean->hide();
 
   m_leftPane = new QWidget(m_client);
   m_leftPane->setObjectName(QStringLiteral("leftPane"));
@@ -188,7 +134,7 @@ void ReviewForm::buildRangePanel() {
   piDegree->setObjectName(QStringLiteral("piDegree"));
   piDegree->setGeometry(0, 48, 183, 207);
   piDegree->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  setBack(piDegree, kBack);
+  setColours(piDegree, kRowsBack);
   QFont big(QStringLiteral("Arial"));
   big.setPixelSize(16);
   big.setBold(true);
