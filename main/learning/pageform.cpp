@@ -35,14 +35,6 @@
 namespace lexmain {
 namespace {
 
-void busy(bool on) {
-  if (on) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  } else {
-    QApplication::restoreOverrideCursor();
-  }
-}
-
 void errorBox(const char* text, lexor::MsgIcon icon = lexor::MsgIcon::Error) {
   lexor::messages().show(QString::fromUtf8(text), lexor::MsgButtons::Ok, icon);
 }
@@ -184,9 +176,9 @@ bool PageForm::loadBook() {
 int PageForm::LoadPageAndWordTags() {
   auto& g = globals();
   const std::string book = lexor::toGbk(g.CurBookFile);
-  busy(true);
+  showBusy(true);
   auto fail = [](const char* text) {
-    busy(false);
+    showBusy(false);
     errorBox(text);
     return 0;
   };
@@ -205,7 +197,7 @@ int PageForm::LoadPageAndWordTags() {
   copyBack(tags, g.PageTags);
   g.WordTags.assign(corvex::kTagHeaderLongs + static_cast<std::size_t>(g.BookWordCount), 0);
   if (corvex::vcReadWordTagThenCloseTag(g.WordTags) == -2) return fail("单词标志文件打开错误.");
-  busy(false);
+  showBusy(false);
   // The engine matched both files to the book's index; tell the user when
   // that changed them, since the next save makes it final.
   const auto tagFix = corvex::lastTagReconcile();
@@ -351,7 +343,7 @@ void PageForm::SaveLearning() {
   auto& g = globals();
   if (!m_loaded) return;  // nothing was read, so nothing may be written
   g.StudyMode = 5;
-  busy(true);
+  showBusy(true);
   corvex::vcCloseBookIdx();
   g.PageTags[g.BookPageCount][9] = static_cast<std::uint16_t>(static_cast<std::int16_t>(g.CurPage));
   auto tags = toPageTags(g.PageTags);
@@ -360,7 +352,7 @@ void PageForm::SaveLearning() {
   const std::string book = lexor::toGbk(g.CurBookFile);
   const bool tagFailed = corvex::vcWriteWordTagFile(book, g.WordTags, g.BookWordCount) == -3;
   const bool pageFailed = corvex::vcWritePageTagFile(book, tags) == -3;
-  busy(false);
+  showBusy(false);
   if (tagFailed) errorBox("单词标志文件写错误.");
   if (pageFailed) errorBox("页标志文件写错误.");
 }
@@ -402,7 +394,7 @@ void PageForm::FormUnload() {
 void PageForm::MakeCardsOfPages() {
   const auto& g = globals();
   if (g.MakeCardsBox < 0) return;
-  busy(true);
+  showBusy(true);
   std::vector<std::int32_t> list;
   if (g.GroupFirstPage == -1) {
     list.assign(g.BookIndex.begin(), g.BookIndex.begin() + std::min<std::size_t>(g.BookIndex.size(), g.BookWordCount));
@@ -412,7 +404,7 @@ void PageForm::MakeCardsOfPages() {
       list.push_back(g.BookIndex[i]);
   }
   const int r = corvex::vcBatMakeCards(g.MakeCardsBox, list);
-  busy(false);
+  showBusy(false);
   if (r == -3) errorBox("卡片文件添加错误.单词并未被添加到卡片盒.", lexor::MsgIcon::Warning);
 }
 

@@ -24,6 +24,9 @@ QColor degreeTextColour(int degree);
 // Sets the text colour of a label or picture box.
 void setTextColour(QWidget* w, const QColor& c);
 
+// Shows the wait cursor over the program (on) or takes it away again.
+void showBusy(bool on);
+
 // Fills a widget with a background colour and sets its text colour.
 void setColours(QWidget* w, const QColor& back, const QColor& text = Qt::black);
 

@@ -1,5 +1,6 @@
 // The review window's load, list, save and unload.
 #include "main/review/reviewform.h"
+#include "main/learning/wordrows.h"
 
 #include "engine/vcapi/vcapi.h"
 #include "main/learning/cardboxpanel.h"
@@ -29,13 +30,6 @@
 
 namespace lexmain {
 namespace {
-
-void busy(bool on) {
-  if (on)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  else
-    QApplication::restoreOverrideCursor();
-}
 
 void say(const char* text, lexor::MsgIcon icon) {
   lexor::messages().show(QString::fromUtf8(text), lexor::MsgButtons::Ok, icon);
@@ -135,10 +129,10 @@ bool ReviewForm::Form_Load() {
   DeletionsPending = 0;
   ChosenDegree = -1;
   corvex::vcSetUpperCaseFlag(0);
-  busy(true);
+  showBusy(true);
   const int tags = corvex::vcOpenBookTagAndReturnNum(book);
   if (tags < 0) {
-    busy(false);
+    showBusy(false);
     say("单词标志文件打开错误.", lexor::MsgIcon::Error);
     return false;
   }
@@ -146,13 +140,13 @@ bool ReviewForm::Form_Load() {
   g.WordTags.assign(corvex::kTagHeaderLongs + static_cast<std::size_t>(tags), 0);
   TmpDegrees.assign(g.WordTags.size(), 0);
   if (corvex::vcReadWordTagThenCloseTag(g.WordTags) == -2) {
-    busy(false);
+    showBusy(false);
     say("单词标志文件读错误.", lexor::MsgIcon::Error);
     return false;
   }
   const int words = corvex::vcOpenBookIdxAndReturnNum(book);
   if (words < 0) {
-    busy(false);
+    showBusy(false);
     say("本书的索引文件打开错误.", lexor::MsgIcon::Warning);
     return false;
   }
@@ -161,7 +155,7 @@ bool ReviewForm::Form_Load() {
   DeleteMarks.assign(static_cast<std::size_t>(words), 0);
   if (corvex::vcReadBookIndex(g.BookIndex) == -2) {
     corvex::vcCloseBookIdx();
-    busy(false);
+    showBusy(false);
     say("本书的索引文件读错误.", lexor::MsgIcon::Warning);
     return false;
   }
@@ -170,7 +164,7 @@ bool ReviewForm::Form_Load() {
   for (int row = 0; row < kReviewRows; ++row) g.RowWordVisible[row] = 1;
   g.FormLoadOk = 1;
   Returning = 0;
-  busy(false);
+  showBusy(false);
   CenterForm(*this);
   if (QScreen* s = QGuiApplication::primaryScreen(); s && s->geometry().width() <= 800) move(x(), 0);
   if (QAction* del = toolButton(QStringLiteral("DeleteWord"))) del->setVisible(m_kind.userNotebook());
@@ -215,7 +209,7 @@ void ReviewForm::BuildReviewList() {
   auto& g = globals();
   m_ranges = {{lsDegreeMin->currentIndex(), lsDegreeMax->currentIndex()},
               {lsTmpMin->currentIndex(), lsTmpMax->currentIndex()}};
-  busy(true);
+  showBusy(true);
   g.CurPage = 0;
   const auto candidates = reviewCandidates(m_source, wordCount());
   ReviewListResult result = buildReviewList(candidates, g.WordTags, TmpDegrees, m_ranges);
@@ -232,7 +226,7 @@ void ReviewForm::BuildReviewList() {
     hsPage->setRange(0, std::max(g.ListPageCount - 1, 0));
     hsPage->setValue(0);
   }
-  busy(false);
+  showBusy(false);
   DisplayReviewPage();
   setStatusText(1, listCountText(g.ListPageCount, g.ListWordCount));
   setStatusText(4, rangeText(m_ranges));
@@ -272,10 +266,10 @@ void ReviewForm::ToResort(int nSeq) {
 void ReviewForm::MakeCardsFromList() {
   const auto& g = globals();
   if (g.MakeCardsBox < 0) return;
-  busy(true);
+  showBusy(true);
   const auto positions = listPositions(g.WordList, g.BookIndex);
   const int r = corvex::vcBatMakeCards(g.MakeCardsBox, positions);
-  busy(false);
+  showBusy(false);
   if (r == -3) say("卡片文件添加错误.单词并未被添加到卡片盒.", lexor::MsgIcon::Warning);
 }
 
@@ -289,14 +283,14 @@ void ReviewForm::SaveReview() {
   auto& g = globals();
   if (!m_loaded || m_saveOutcome != SaveOutcome::NotSaved) return;  // once per window, only after a load
   g.StudyMode = 5;
-  busy(true);
+  showBusy(true);
   corvex::vcCloseBookIdx();
   const std::string book = lexor::toGbk(g.CurBookFile);
   auto writeTags = [&] {
     if (corvex::vcWriteWordTagFile(book, g.WordTags, g.BookWordCount) == -3) {
-      busy(false);
+      showBusy(false);
       say("单词标志文件写错误.", lexor::MsgIcon::Error);
-      busy(true);
+      showBusy(true);
     }
   };
   if (saveAction(m_kind, DeletionsPending == -1) == SaveAction::RebuildNotebook) {
@@ -310,9 +304,9 @@ void ReviewForm::SaveReview() {
       m_saveOutcome = SaveOutcome::Rebuilt;
       m_removed = removed;
     } else {
-      busy(false);
+      showBusy(false);
       say("文件读写错误，单词未被删除。", lexor::MsgIcon::None);
-      busy(true);
+      showBusy(true);
       // The notebook keeps its words; the degrees of this review are kept all the same.
       writeTags();
       m_saveOutcome = SaveOutcome::RebuildFailed;
@@ -321,7 +315,7 @@ void ReviewForm::SaveReview() {
     writeTags();
     m_saveOutcome = SaveOutcome::TagsWritten;
   }
-  busy(false);
+  showBusy(false);
 }
 
 void ReviewForm::ReturnFromReview() {

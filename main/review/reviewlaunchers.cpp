@@ -12,6 +12,7 @@
 #include "main/learning/searchform.h"
 #include "main/learning/toolplacer.h"
 #include "main/learning/worddetailpanel.h"
+#include "main/learning/wordrows.h"
 #include "main/review/deleteform.h"
 #include "main/review/flasherhandover.h"
 #include "main/review/reviewform.h"
@@ -36,13 +37,6 @@
 
 namespace lexmain {
 namespace {
-
-void busy(bool on) {
-  if (on)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  else
-    QApplication::restoreOverrideCursor();
-}
 
 void say(const QString& text, lexor::MsgIcon icon = lexor::MsgIcon::None) {
   lexor::messages().show(text, lexor::MsgButtons::Ok, icon);
@@ -274,9 +268,9 @@ void ReviewForm::muPrint_Click() {
 void ReviewForm::MakeWordPrintFile() {
   const auto& g = globals();
   if (g.PrintFileName.isEmpty()) return;
-  busy(true);
+  showBusy(true);
   const int r = corvex::vcCreatePrintFile(lexor::toGbk(g.PrintFileName), rangePositions(), g.PrintArrange);
-  busy(false);
+  showBusy(false);
   if (r == -3) {
     say(QString::fromUtf8(kPrintFailed), lexor::MsgIcon::Warning);
     return;
@@ -288,9 +282,9 @@ void ReviewForm::MakeWordPrintFile() {
 }
 
 int ReviewForm::MakeRealCardPrintFile() {
-  busy(true);
+  showBusy(true);
   const int r = corvex::vcCreateRealCardPrintFile(rangePositions());
-  busy(false);
+  showBusy(false);
   if (r == -3) {
     say(QString::fromUtf8(kPrintFailed), lexor::MsgIcon::Warning);
     return -1;

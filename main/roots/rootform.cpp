@@ -1,5 +1,6 @@
 // The root window's load, root list, word list, stamping, save and unload.
 #include "main/roots/rootform.h"
+#include "main/learning/wordrows.h"
 
 #include "engine/vcapi/vcapi.h"
 #include "main/learning/cardboxpanel.h"
@@ -28,13 +29,6 @@
 
 namespace lexmain {
 namespace {
-
-void busy(bool on) {
-  if (on)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  else
-    QApplication::restoreOverrideCursor();
-}
 
 void say(const char* text, lexor::MsgIcon icon) {
   lexor::messages().show(QString::fromUtf8(text), lexor::MsgButtons::Ok, icon);
@@ -145,10 +139,10 @@ bool RootForm::Form_Load() {
     StartRoot = g.RootList[0];
   }
 
-  busy(true);
+  showBusy(true);
   const int tags = corvex::vcOpenBookTagAndReturnNum(book);
   if (tags < 0) {
-    busy(false);
+    showBusy(false);
     say("单词标志文件打开错误.", lexor::MsgIcon::Error);
     return false;
   }
@@ -157,13 +151,13 @@ bool RootForm::Form_Load() {
   g.WordTags.assign(corvex::kTagHeaderLongs + static_cast<std::size_t>(tags), 0);
   TempDegrees.assign(g.WordTags.size(), 0);
   if (corvex::vcReadWordTagThenCloseTag(g.WordTags) == -2) {
-    busy(false);
+    showBusy(false);
     say("单词标志文件读错误.", lexor::MsgIcon::Error);
     return false;
   }
   const int words = corvex::vcOpenBookIdxAndReturnNum(book);
   if (words < 0) {
-    busy(false);
+    showBusy(false);
     say("本书的索引文件打开错误.", lexor::MsgIcon::Warning);
     return false;
   }
@@ -171,7 +165,7 @@ bool RootForm::Form_Load() {
   g.BookIndex.assign(static_cast<std::size_t>(words), 0);
   if (corvex::vcReadBookIndex(g.BookIndex) == -2) {
     corvex::vcCloseBookIdx();
-    busy(false);
+    showBusy(false);
     say("本书的索引文件读错误.", lexor::MsgIcon::Warning);
     return false;
   }
@@ -189,7 +183,7 @@ bool RootForm::Form_Load() {
   g.FormLoadOk = 1;
   Saved = 0;
   MenuReArm = 0;
-  busy(false);
+  showBusy(false);
   CenterForm(*this);
   if (QScreen* s = QGuiApplication::primaryScreen(); s && s->geometry().width() <= 800) move(x(), 0);
   cardBox->readSettings();
@@ -259,7 +253,7 @@ void RootForm::BuildRootWordList() {
   if (CurRootPos < 0 || CurRootPos >= static_cast<int>(g.RootList.size())) return;
   m_ranges = {{lsDegreeMin->currentIndex(), lsDegreeMax->currentIndex()},
               {lsTmpMin->currentIndex(), lsTmpMax->currentIndex()}};
-  busy(true);
+  showBusy(true);
   g.CurPage = 0;
   const RootEntry& root = g.RootRecords[static_cast<std::size_t>(g.RootList[static_cast<std::size_t>(CurRootPos)])];
   ReviewListResult result = buildRootWordList(root, wordCount(), g.WordTags, TempDegrees, m_ranges);
@@ -273,7 +267,7 @@ void RootForm::BuildRootWordList() {
     hsPage->setRange(0, std::max(g.ListPageCount - 1, 0));
     hsPage->setValue(0);
   }
-  busy(false);
+  showBusy(false);
   DisplayRootPage();
   setStatusText(1, rootCountText(g.ListPageCount, g.ListWordCount));
   setStatusText(3, rangeText(m_ranges));
@@ -320,9 +314,9 @@ void RootForm::SaveRootWork() {
   // array or an emptied root library.
   if (!m_loaded) return;
   g.StudyMode = 5;
-  busy(true);
+  showBusy(true);
   const RootSaveResult r = writeRootWork(g.CurBookFile, g.RootLibId, g.WordTags, m_tagCount, g.RootRecords);
-  busy(false);
+  showBusy(false);
   if (r.tagsFailed) say("单词标志文件写错误.", lexor::MsgIcon::Error);
   if (r.rootsFailed) say(kRootSaveFailed, lexor::MsgIcon::Error);
 }

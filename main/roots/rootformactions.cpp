@@ -2,6 +2,7 @@
 // meaning recall, the drills, follow-reading and tape, batch cards, word
 // editing, printing, shuffling and the sound exports.
 #include "engine/vcapi/vcapi.h"
+#include "main/learning/wordrows.h"
 #include "main/learning/cardboxpanel.h"
 #include "main/learning/makecardsform.h"
 #include "main/learning/modiwordform.h"
@@ -31,13 +32,6 @@
 
 namespace lexmain {
 namespace {
-
-void busy(bool on) {
-  if (on)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  else
-    QApplication::restoreOverrideCursor();
-}
 
 void tell(const char* text, lexor::MsgIcon icon = lexor::MsgIcon::None) {
   lexor::messages().show(QString::fromUtf8(text), lexor::MsgButtons::Ok, icon);
@@ -212,11 +206,11 @@ void RootForm::BatchCardsAction() {
     lexor::dialogs().exec(form);
   }
   if (g.MakeCardsBox >= 0) {
-    busy(true);
+    showBusy(true);
     // The whole list, whatever page is shown.
     const auto positions = listPositions(g.WordList, g.BookIndex);
     const int r = corvex::vcBatMakeCards(g.MakeCardsBox, positions);
-    busy(false);
+    showBusy(false);
     if (r == -3) tell("卡片文件添加错误.单词并未被添加到卡片盒.", lexor::MsgIcon::Warning);
   }
   cardBox->refreshCounts();
@@ -262,10 +256,10 @@ void RootForm::PrintRootList() {
 int RootForm::MakeListPrintFile() {
   auto& g = globals();
   if (g.PrintFileName.isEmpty()) return -1;
-  busy(true);
+  showBusy(true);
   const auto positions = listPositions(g.WordList, g.BookIndex);
   const int r = corvex::vcCreatePrintFile(lexor::toGbk(g.PrintFileName), positions, g.PrintArrange);
-  busy(false);
+  showBusy(false);
   if (r == -3) {
     tell(kPrintFailed, lexor::MsgIcon::Warning);
     return -1;
@@ -279,10 +273,10 @@ int RootForm::MakeListPrintFile() {
 
 int RootForm::MakeCardPrintFile() {
   const auto& g = globals();
-  busy(true);
+  showBusy(true);
   const auto positions = listPositions(g.WordList, g.BookIndex);
   const int r = corvex::vcCreateRealCardPrintFile(positions);
-  busy(false);
+  showBusy(false);
   if (r == -3) {
     tell(kPrintFailed, lexor::MsgIcon::Warning);
     return -1;
