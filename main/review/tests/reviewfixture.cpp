@@ -1,51 +1,15 @@
 #include "reviewfixture.h"
 
-#include "engine/state.h"
 #include "engine/vcapi/vcapi.h"
-#include "main/shell/areacommands.h"
-#include "main/shell/shellforms.h"
 #include "platform/codepage.h"
 
-#include <QDirIterator>
 #include <QFile>
-#include <sqlite3.h>
 
 namespace lexmain::test {
 
 void ReviewTest::SetUp() {
-  corvex::resetEngine();
-  resetGlobals();
-  prog = std::make_unique<corvex::fixtures::ProgramFolder>();
-  auto& g = globals();
-  g.AppPath = prog->root();
-  g.UserDir = QStringLiteral("tester.ile");
-  g.CurBookFile = QStringLiteral("1b0");
-  g.CurBookTitle = QStringLiteral("测试书");
-  g.DegreeColors = {0, 2, 4, 9, 5, 12, 0, 0, 0};
-  sqlite3* db = nullptr;
-  const QByteArray path = QFile::encodeName(prog->path(QStringLiteral("usernote.mdb")));
-  ASSERT_EQ(sqlite3_open(path.constData(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE English(word TEXT PRIMARY KEY, note TEXT)", nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
-}
-
-void ReviewTest::TearDown() {
-  drop();
-  unloadAllForms();
-  clearAreaCommands();
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  resetGlobals();
-  corvex::resetEngine();
-  prog.reset();
-}
-
-void ReviewTest::makeBook(int words, const std::vector<int>& degrees) {
-  positions = prog->makeBook("1b0", corvex::fixtures::numberedWords(words));
-  ASSERT_EQ(static_cast<int>(positions.size()), words);
-  std::vector<int> d = degrees;
-  d.resize(static_cast<std::size_t>(words), 0);
-  ASSERT_TRUE(prog->writeDegrees("1b0", d));
+  WordWindowTest::SetUp();
+  globals().CurBookTitle = QStringLiteral("测试书");
 }
 
 void ReviewTest::makeNotebook(int words, const std::vector<int>& degrees, const QString& id) {
@@ -83,15 +47,6 @@ void ReviewTest::drop() {
   form.reset();
 }
 
-void ReviewTest::key(Qt::Key k, const QString& text) {
-  QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
-  QApplication::sendEvent(form.get(), &press);
-}
-
-int ReviewTest::degree(int word) const {
-  return corvex::vcGetPriority(globals().WordTags[corvex::kTagHeaderLongs + static_cast<std::size_t>(word)]);
-}
-
 std::vector<int> ReviewTest::fileDegrees(const QString& id) const {
   QFile f(prog->userFolder() + QLatin1Char('/') + id + QStringLiteral(".tag"));
   std::vector<int> out;
@@ -118,18 +73,6 @@ QStringList ReviewTest::notebookWords(const QString& id) const {
   corvex::vcCloseBookLib();
   corvex::vcSetReviewNoteBookFlag(globals().ReviewNoteBookFlag);
   return out;
-}
-
-std::map<QString, QByteArray> ReviewTest::snapshot() const {
-  std::map<QString, QByteArray> files;
-  QDirIterator it(prog->root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    if (path.endsWith(QStringLiteral("usernote.mdb"))) continue;
-    QFile f(path);
-    files[path] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
-  }
-  return files;
 }
 
 }  // namespace lexmain::test
