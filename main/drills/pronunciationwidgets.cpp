@@ -1,9 +1,12 @@
 #include "main/drills/pronunciationwidgets.h"
 
+#include "engine/vcapi/vcapi.h"
 #include "main/learning/pageformwidgets.h"
 #include "main/shell/lexorglobals.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 
 namespace lexmain {
 namespace {
@@ -68,6 +71,25 @@ QLabel* fontCarrier(QWidget* parent, const char* name, const QString& family, do
   l->setFont(f);
   l->hide();
   return l;
+}
+
+void paintShownWord(QPainter& p, int pos, const QLabel& word, const QLabel& pron, const QLabel& mean, int pronTop) {
+  int r = 0, b = 0;
+  p.setFont(word.font());
+  corvex::vcDispBrowseWord(pos, p, 15, 5, r, b);
+  p.setFont(pron.font());
+  corvex::vcDispBrowsePron(pos, p, r, pronTop);
+  p.setFont(mean.font());
+  corvex::vcDispBrowseMean(pos, p, 15, b + 5);
+}
+
+std::optional<bool> previewKeys(QEvent* e, const std::function<bool(QKeyEvent&)>& table) {
+  if (e->type() == QEvent::ShortcutOverride) {
+    e->accept();
+    return true;
+  }
+  if (e->type() == QEvent::KeyPress) return table(*static_cast<QKeyEvent*>(e));
+  return std::nullopt;
 }
 
 }  // namespace lexmain

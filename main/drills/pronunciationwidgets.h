@@ -5,7 +5,13 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
+class QEvent;
+class QKeyEvent;
 class QLabel;
+class QPainter;
 class QWidget;
 
 namespace lexmain {
@@ -22,5 +28,14 @@ PagePicture* pronunciationPicture(QWidget* parent, const char* name, QRect r, co
                                   const QColor& fore);
 // A hidden label that only carries a drawing font.
 QLabel* fontCarrier(QWidget* parent, const char* name, const QString& family, double points, bool bold);
+
+// Draws the word at pos big in the fonts the carriers hold: the word, its
+// phonetics beside it at pronTop, the meaning under it.
+void paintShownWord(QPainter& p, int pos, const QLabel& word, const QLabel& pron, const QLabel& mean, int pronTop);
+
+// Key preview of these windows: every key comes as a key press, none is taken
+// as a shortcut first, and a key press goes to the window's key table. Gives
+// what the event filter returns, or nothing for any other event.
+std::optional<bool> previewKeys(QEvent* e, const std::function<bool(QKeyEvent&)>& table);
 
 }  // namespace lexmain

@@ -97,15 +97,7 @@ void RecordForm::build() {
   connect(TimerBrowse, &QTimer::timeout, this, &RecordForm::TimerBrowse_Timer);
 
   piBrowse->onPaint = [this](QPainter& p) {
-    if (m_painting == 0) return;
-    const std::int32_t pos = globals().ShownWordPos;
-    int r = 0, b = 0;
-    p.setFont(lbword->font());
-    corvex::vcDispBrowseWord(pos, p, 15, 5, r, b);
-    p.setFont(lbPron->font());
-    corvex::vcDispBrowsePron(pos, p, r, 30);
-    p.setFont(lbMean->font());
-    corvex::vcDispBrowseMean(pos, p, 15, b + 5);
+    if (m_painting != 0) paintShownWord(p, globals().ShownWordPos, *lbword, *lbPron, *lbMean, 30);
   };
   connect(btIntervalUp, &QToolButton::clicked, this, &RecordForm::IntervalUp);
   connect(btIntervalDown, &QToolButton::clicked, this, &RecordForm::IntervalDown);
@@ -221,12 +213,7 @@ void RecordForm::PageDown() {
 }
 
 bool RecordForm::eventFilter(QObject* watched, QEvent* e) {
-  // Every key comes here as a key press, none is taken as a shortcut first.
-  if (e->type() == QEvent::ShortcutOverride) {
-    e->accept();
-    return true;
-  }
-  if (e->type() == QEvent::KeyPress) return previewKey(*static_cast<QKeyEvent*>(e));
+  if (const auto taken = previewKeys(e, [this](QKeyEvent& k) { return previewKey(k); })) return *taken;
   return QDialog::eventFilter(watched, e);
 }
 
