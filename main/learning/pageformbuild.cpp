@@ -204,48 +204,29 @@ void PageForm::buildMenus() {
 }
 
 void PageForm::buildToolbar() {
-  Toolbar1 = new QToolBar(m_client);
-  Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-  Toolbar1->setGeometry(0, 0, 794, 46);
-  Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  Toolbar1->setIconSize(QSize(16, 16));
   // Fourteen buttons share the window's width, as on the designed toolbar.
-  QFont small = Toolbar1->font();
-  small.setPixelSize(11);
-  Toolbar1->setFont(small);
-  Toolbar1->setStyleSheet(QStringLiteral("QToolButton { padding: 1px; margin: 0px; }"));
-  struct Button {
-    const char* key;
-    const char* caption;
-    QStyle::StandardPixmap icon;
-    bool check;
-    bool separatorAfter;
-  };
-  const Button buttons[] = {
-      {"Browse", "自动浏览", QStyle::SP_MediaPlay, false, false},
-      {"ThinkMean", "词义回想", QStyle::SP_MessageBoxQuestion, false, false},
-      {"Spell", "拼写练习", QStyle::SP_FileDialogDetailedView, false, false},
-      {"Contrast", "跟读对比", QStyle::SP_MediaVolume, false, false},
-      {"Focus", "重点记忆", QStyle::SP_DialogApplyButton, false, true},
-      {"BatCard", "批量制卡", QStyle::SP_FileDialogNewFolder, false, false},
-      {"Record", "单词录音", QStyle::SP_DriveCDIcon, false, false},
-      {"Print", "单词打印", QStyle::SP_FileIcon, false, false},
-      {"Modify", "修改单词", QStyle::SP_FileDialogContentsView, false, false},
-      {"Search", "查找单词", QStyle::SP_FileDialogContentsView, false, false},
-      {"Report", "进度报告", QStyle::SP_FileDialogInfoView, false, true},
-      {"Uppercase", "单词大写", QStyle::SP_ArrowUp, true, false},
-      {"Bookmark", "放书签", QStyle::SP_DialogYesButton, true, true},
-      {"Return", "返回", QStyle::SP_ArrowBack, false, false},
+  Toolbar1 = buildWindowToolbar(m_client, QStringLiteral("Toolbar1"));
+  const ToolButtonSpec buttons[] = {
+      {"Browse", "自动浏览", nullptr, QStyle::SP_MediaPlay, false, false},
+      {"ThinkMean", "词义回想", nullptr, QStyle::SP_MessageBoxQuestion, false, false},
+      {"Spell", "拼写练习", nullptr, QStyle::SP_FileDialogDetailedView, false, false},
+      {"Contrast", "跟读对比", nullptr, QStyle::SP_MediaVolume, false, false},
+      {"Focus", "重点记忆", nullptr, QStyle::SP_DialogApplyButton, false, true},
+      {"BatCard", "批量制卡", nullptr, QStyle::SP_FileDialogNewFolder, false, false},
+      {"Record", "单词录音", nullptr, QStyle::SP_DriveCDIcon, false, false},
+      {"Print", "单词打印", nullptr, QStyle::SP_FileIcon, false, false},
+      {"Modify", "修改单词", nullptr, QStyle::SP_FileDialogContentsView, false, false},
+      {"Search", "查找单词", nullptr, QStyle::SP_FileDialogContentsView, false, false},
+      {"Report", "进度报告", nullptr, QStyle::SP_FileDialogInfoView, false, true},
+      {"Uppercase", "单词大写", nullptr, QStyle::SP_ArrowUp, true, false},
+      {"Bookmark", "放书签", nullptr, QStyle::SP_DialogYesButton, true, true},
+      {"Return", "返回", nullptr, QStyle::SP_ArrowBack, false, false},
   };
   for (const auto& b : buttons) {
     const QString key = QString::fromLatin1(b.key);
-    QAction* a = Toolbar1->addAction(style()->standardIcon(b.icon), QString::fromUtf8(b.caption));
-    a->setObjectName(key);
-    a->setCheckable(b.check);
+    QAction* a = addToolButton(*Toolbar1, *style(), b, 52);
     a->setEnabled(hasCommand(key));
     connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
-    if (QWidget* button = Toolbar1->widgetForAction(a)) button->setFixedWidth(52);
-    if (b.separatorAfter) Toolbar1->addSeparator();
   }
 }
 

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QToolBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -93,6 +94,29 @@ PagePicture* buildLongMeanStrip(QWidget* client, const QFont& font, const QColor
   };
   strip->hide();
   return strip;
+}
+
+QToolBar* buildWindowToolbar(QWidget* client, const QString& name) {
+  auto* bar = new QToolBar(client);
+  bar->setObjectName(name);
+  bar->setGeometry(0, 0, 794, 46);
+  bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  bar->setIconSize(QSize(16, 16));
+  QFont small = bar->font();
+  small.setPixelSize(11);
+  bar->setFont(small);
+  bar->setStyleSheet(QStringLiteral("QToolButton { padding: 1px; margin: 0px; }"));
+  return bar;
+}
+
+QAction* addToolButton(QToolBar& bar, const QStyle& style, const ToolButtonSpec& b, int width) {
+  QAction* a = bar.addAction(style.standardIcon(b.icon), QString::fromUtf8(b.caption));
+  a->setObjectName(QString::fromLatin1(b.key));
+  a->setCheckable(b.check);
+  if (b.tip) a->setToolTip(QString::fromUtf8(b.tip));
+  if (QWidget* button = bar.widgetForAction(a)) button->setFixedWidth(width);
+  if (b.separatorAfter) bar.addSeparator();
+  return a;
 }
 
 DegreeRow buildDegreeRow(QWidget* client, int row, int top, const WordRowFonts& fonts) {

@@ -5,12 +5,15 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStyle>
 
 #include <functional>
 
 class QFrame;
 class QKeyEvent;
+class QAction;
 class QMenu;
+class QToolBar;
 class QWidget;
 
 namespace lexmain {
@@ -54,6 +57,24 @@ CurrentWordBar buildCurrentWordBar(QWidget* client, const WordRowFonts& fonts);
 // The hidden strip that shows a meaning too long for its row; it paints the
 // meaning of the word at pos() when that is a word.
 PagePicture* buildLongMeanStrip(QWidget* client, const QFont& font, const QColor& back, std::function<int()> pos);
+
+// The toolbar across the top of the client area: small captions under small
+// icons, the buttons packed tight.
+QToolBar* buildWindowToolbar(QWidget* client, const QString& name);
+
+// A toolbar button: its key (the action's name), caption, tip (or none), icon,
+// whether it stays pressed, whether a separator follows it.
+struct ToolButtonSpec {
+  const char* key;
+  const char* caption;
+  const char* tip;
+  QStyle::StandardPixmap icon;
+  bool check;
+  bool separatorAfter;
+};
+
+// Adds the button, width pixels wide, with the icon from the window's style.
+QAction* addToolButton(QToolBar& bar, const QStyle& style, const ToolButtonSpec& b, int width);
 
 // One row of a review-style page: word, meaning, degree, temporary degree and
 // phonetics, named with the row number and laid out from top; the window

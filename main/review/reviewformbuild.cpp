@@ -232,24 +232,8 @@ void ReviewForm::buildMenus() {
 }
 
 void ReviewForm::buildToolbar() {
-  ToolbarReview = new QToolBar(m_client);
-  ToolbarReview->setObjectName(QStringLiteral("ToolbarReview"));
-  ToolbarReview->setGeometry(0, 0, 794, 46);
-  ToolbarReview->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  ToolbarReview->setIconSize(QSize(16, 16));
-  QFont small = ToolbarReview->font();
-  small.setPixelSize(11);
-  ToolbarReview->setFont(small);
-  ToolbarReview->setStyleSheet(QStringLiteral("QToolButton { padding: 1px; margin: 0px; }"));
-  struct Button {
-    const char* key;
-    const char* caption;
-    const char* tip;
-    QStyle::StandardPixmap icon;
-    bool check;
-    bool separatorAfter;
-  };
-  const Button buttons[] = {
+  ToolbarReview = buildWindowToolbar(m_client, QStringLiteral("ToolbarReview"));
+  const ToolButtonSpec buttons[] = {
       {"Range", "单词筛选", "筛选指定陌生程度范围内的单词", QStyle::SP_FileDialogListView, false, false},
       {"ReSort", "打乱次序", "调整单词的排列次序", QStyle::SP_BrowserReload, false, false},
       {"Uppercase", "单词大写", nullptr, QStyle::SP_ArrowUp, true, true},
@@ -266,10 +250,7 @@ void ReviewForm::buildToolbar() {
   };
   for (const auto& b : buttons) {
     const QString key = QString::fromLatin1(b.key);
-    QAction* a = ToolbarReview->addAction(style()->standardIcon(b.icon), QString::fromUtf8(b.caption));
-    a->setObjectName(key);
-    a->setCheckable(b.check);
-    if (b.tip) a->setToolTip(QString::fromUtf8(b.tip));
+    QAction* a = addToolButton(*ToolbarReview, *style(), b, key == QLatin1String("DeleteWord") ? 66 : 56);
     a->setEnabled(hasCommand(key));
     connect(a, &QAction::triggered, this, [this, key] { ToolbarReview_ButtonClick(key); });
     if (key == QLatin1String("DeleteWord")) {
@@ -285,9 +266,6 @@ void ReviewForm::buildToolbar() {
       if (auto* tb = qobject_cast<QToolButton*>(ToolbarReview->widgetForAction(a)))
         tb->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    if (QWidget* button = ToolbarReview->widgetForAction(a))
-      button->setFixedWidth(key == QLatin1String("DeleteWord") ? 66 : 56);
-    if (b.separatorAfter) ToolbarReview->addSeparator();
   }
 }
 

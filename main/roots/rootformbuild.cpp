@@ -188,46 +188,27 @@ void RootForm::buildRangePanel() {
 }
 
 void RootForm::buildToolbar() {
-  ToolbarReview = new QToolBar(m_client);
-  ToolbarReview->setObjectName(QStringLiteral("ToolbarReview"));
-  ToolbarReview->setGeometry(0, 0, 794, 46);
-  ToolbarReview->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  ToolbarReview->setIconSize(QSize(16, 16));
-  QFont small = ToolbarReview->font();
-  small.setPixelSize(11);
-  ToolbarReview->setFont(small);
-  ToolbarReview->setStyleSheet(QStringLiteral("QToolButton { padding: 1px; margin: 0px; }"));
-  struct Button {
-    const char* key;
-    const char* caption;
-    const char* tip;
-    QStyle::StandardPixmap icon;
-    bool check;
-  };
-  const Button buttons[] = {
-      {"Range", "单词筛选", "筛选指定陌生程度范围内的单词", QStyle::SP_FileDialogListView, false},
-      {"ReSort", "打乱次序", "调整单词的排列次序", QStyle::SP_BrowserReload, false},
-      {"Uppercase", "单词大写", nullptr, QStyle::SP_ArrowUp, true},
-      {"Browse", "自动浏览", nullptr, QStyle::SP_MediaPlay, false},
-      {"ThinkMean", "词义回想", nullptr, QStyle::SP_MessageBoxQuestion, false},
-      {"Spell", "听写练习", nullptr, QStyle::SP_FileDialogDetailedView, false},
-      {"Contrast", "跟读对比", nullptr, QStyle::SP_MediaVolume, false},
-      {"Listen", "听力训练", nullptr, QStyle::SP_MediaSeekForward, false},
-      {"BatMakeCards", "批量制卡", nullptr, QStyle::SP_FileDialogNewFolder, false},
-      {"ModifyWord", "修改单词", nullptr, QStyle::SP_FileDialogContentsView, false},
-      {"Print", "单词打印", nullptr, QStyle::SP_DialogSaveButton, false},
-      {"Record", "单词录音", nullptr, QStyle::SP_DriveCDIcon, false},
-      {"Return", "返回", nullptr, QStyle::SP_ArrowBack, false},
+  ToolbarReview = buildWindowToolbar(m_client, QStringLiteral("ToolbarReview"));
+  const ToolButtonSpec buttons[] = {
+      {"Range", "单词筛选", "筛选指定陌生程度范围内的单词", QStyle::SP_FileDialogListView, false, false},
+      {"ReSort", "打乱次序", "调整单词的排列次序", QStyle::SP_BrowserReload, false, false},
+      {"Uppercase", "单词大写", nullptr, QStyle::SP_ArrowUp, true, false},
+      {"Browse", "自动浏览", nullptr, QStyle::SP_MediaPlay, false, false},
+      {"ThinkMean", "词义回想", nullptr, QStyle::SP_MessageBoxQuestion, false, false},
+      {"Spell", "听写练习", nullptr, QStyle::SP_FileDialogDetailedView, false, false},
+      {"Contrast", "跟读对比", nullptr, QStyle::SP_MediaVolume, false, false},
+      {"Listen", "听力训练", nullptr, QStyle::SP_MediaSeekForward, false, false},
+      {"BatMakeCards", "批量制卡", nullptr, QStyle::SP_FileDialogNewFolder, false, false},
+      {"ModifyWord", "修改单词", nullptr, QStyle::SP_FileDialogContentsView, false, false},
+      {"Print", "单词打印", nullptr, QStyle::SP_DialogSaveButton, false, false},
+      {"Record", "单词录音", nullptr, QStyle::SP_DriveCDIcon, false, false},
+      {"Return", "返回", nullptr, QStyle::SP_ArrowBack, false, false},
   };
   for (const auto& b : buttons) {
     const QString key = QString::fromLatin1(b.key);
-    QAction* a = ToolbarReview->addAction(style()->standardIcon(b.icon), QString::fromUtf8(b.caption));
-    a->setObjectName(key);
-    a->setCheckable(b.check);
-    if (b.tip) a->setToolTip(QString::fromUtf8(b.tip));
+    QAction* a = addToolButton(*ToolbarReview, *style(), b, 56);
     a->setEnabled(hasCommand(key));
     connect(a, &QAction::triggered, this, [this, key] { ToolbarReview_ButtonClick(key); });
-    if (QWidget* button = ToolbarReview->widgetForAction(a)) button->setFixedWidth(56);
   }
 
   muRecord = new QMenu(QStringLiteral("单词录音"), this);
