@@ -68,11 +68,7 @@ void PageForm::setStatusText(int panel, const QString& text) {
   if (panel >= 1 && panel <= 4) m_status[panel - 1]->setText(text);
 }
 
-std::string PageForm::wordAt(int pos) const {
-  std::string word;
-  if (pos >= 0) corvex::vcGetEnglishWordFromBook(pos, word);
-  return CutAtNul(word);
-}
+std::string PageForm::wordAt(int pos) const { return bookWord(pos); }
 
 void PageForm::speak(const QString& word) { SpeakWord(word); }
 
@@ -477,18 +473,10 @@ void PageForm::piMean_MouseUp(int button) {
 void PageForm::Picture1_MouseDown(int row, int button) {
   if (row < 0 || row > 6 || pnDegree[row]->text().isEmpty()) return;
   if (row != CurRow) piWord_MouseDown(row, 1);
-  if (button == 1) {
-    if (m_offset[row] < 0) {
-      m_offset[row] += 16;
-      Picture1[row]->update();
-    } else {
-      speak(lexor::fromGbk(wordAt(globals().RowWordPos[row])));
-    }
-  } else if (button == 2) {
-    if (m_offset[row] > -240) {
-      m_offset[row] -= 16;
-      Picture1[row]->update();
-    }
+  switch (pronClick(m_offset[row], button)) {
+    case PronClick::Speak: speak(lexor::fromGbk(wordAt(globals().RowWordPos[row]))); break;
+    case PronClick::Scrolled: Picture1[row]->update(); break;
+    case PronClick::Nothing: break;
   }
 }
 

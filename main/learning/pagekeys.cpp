@@ -22,14 +22,8 @@
 namespace lexmain {
 
 bool PageForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return QWidget::eventFilter(watched, event);
-  auto* w = static_cast<QWidget*>(watched);
-  if (w->window() != this) return QWidget::eventFilter(watched, event);
-  // A key travels up from the focused control to its parents; the table runs
-  // once, for the control that got it first.
-  QWidget* focus = QApplication::focusWidget();
-  const bool first = focus && focus->window() == this ? w == focus : w == this;
-  if (!first) return QWidget::eventFilter(watched, event);
+  QWidget* w = firstKeyReceiver(watched, event, this);
+  if (!w) return QWidget::eventFilter(watched, event);
   const int vk = virtualKey(*static_cast<QKeyEvent*>(event), kVkEscape | kVkF2);
   if (vk == 0) return false;
   if (FormKeyDown(vk)) return true;
@@ -115,10 +109,7 @@ bool PageForm::degreeRowOk(int row) const {
 
 void PageForm::changeDegree(int row, int degree) {
   auto& g = globals();
-  pnDegree[row]->setText(QString::number(degree));
-  setTextColour(pnDegree[row], degreeColour(degree));
-  setTextColour(piWord[row], degreeColour(degree));
-  piWord[row]->update();
+  showRowDegree(pnDegree[row], piWord[row], degree);
   corvex::vcSetPriority(g.WordTags[corvex::kTagHeaderLongs + g.PageFirstPos + row], degree);
 }
 

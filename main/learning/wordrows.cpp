@@ -4,6 +4,7 @@
 
 #include "engine/vcapi/vcapi.h"
 #include "main/shell/lexorglobals.h"
+#include "main/shell/vantorcommon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QToolBar>
@@ -146,6 +148,64 @@ DegreeRow buildDegreeRow(QWidget* client, int row, int top, const WordRowFonts& 
     setColours(w, kRowsBack);
   r.tmpDegree->setStyleSheet(QStringLiteral("color: #606060;"));
   return r;
+}
+
+std::string bookWord(int pos) {
+  std::string word;
+  if (pos >= 0) corvex::vcGetEnglishWordFromBook(pos, word);
+  return CutAtNul(word);
+}
+
+int listWordAt(int row, int lastRow) {
+  const auto& g = globals();
+  const int place = g.PageFirstPos + row;
+  if (row < 0 || row > lastRow || place < 0 || place >= static_cast<int>(g.WordList.size())) return -1;
+  return g.WordList[static_cast<std::size_t>(place)];
+}
+
+void paintRowWord(int row, int curRow, QPainter& p) {
+  const auto& g = globals();
+  const int pos = g.RowWordPos[row];
+  // A row without a word stays blank.
+  if (g.RowWordVisible[row] != 1 || pos < 0) return;
+  corvex::vcDispWord(pos, p, 0, 2);
+  if (row == curRow) corvex::vcDrawUnderLine(p, QColor(0, 0, 255));
+}
+
+void paintRowPron(int row, int curRow, int offset, QPainter& p) {
+  const int pos = globals().RowWordPos[row];
+  if (pos < 0) return;
+  corvex::vcDispPronun(pos, p, offset, 2);
+  if (row == curRow) corvex::vcDrawUnderLine(p, QColor(0, 0, 255));
+}
+
+PronClick pronClick(int& offset, int button) {
+  if (button == 1) {
+    if (offset >= 0) return PronClick::Speak;
+    offset += 16;
+    return PronClick::Scrolled;
+  }
+  if (button == 2 && offset > -240) {
+    offset -= 16;
+    return PronClick::Scrolled;
+  }
+  return PronClick::Nothing;
+}
+
+QWidget* firstKeyReceiver(QObject* watched, QEvent* event, const QWidget* window) {
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return nullptr;
+  auto* w = static_cast<QWidget*>(watched);
+  if (w->window() != window) return nullptr;
+  QWidget* focus = QApplication::focusWidget();
+  const bool first = focus && focus->window() == window ? w == focus : w == window;
+  return first ? w : nullptr;
+}
+
+void showRowDegree(QLabel* panel, QWidget* word, int degree) {
+  panel->setText(QString::number(degree));
+  setTextColour(panel, degreeTextColour(degree));
+  setTextColour(word, degreeTextColour(degree));
+  word->update();
 }
 
 int virtualKey(const QKeyEvent& e, unsigned extras) {

@@ -8,11 +8,16 @@
 #include <QStyle>
 
 #include <functional>
+#include <string>
 
 class QFrame;
 class QKeyEvent;
 class QAction;
+class QEvent;
+class QLabel;
 class QMenu;
+class QObject;
+class QPainter;
 class QToolBar;
 class QWidget;
 
@@ -87,6 +92,33 @@ struct DegreeRow {
   PagePicture* pron = nullptr;
 };
 DegreeRow buildDegreeRow(QWidget* client, int row, int top, const WordRowFonts& fonts);
+
+// The English word at pos in the open book, cut at its first NUL; empty for
+// no position.
+std::string bookWord(int pos);
+
+// The word number on a row of the page of the word list (WordList from
+// PageFirstPos), or -1 for a row past lastRow or past the list.
+int listWordAt(int row, int lastRow);
+
+// Draws a row's word (when the row shows one) and its phonetics scrolled
+// left by offset, underlined in blue on the current row.
+void paintRowWord(int row, int curRow, QPainter& p);
+void paintRowPron(int row, int curRow, int offset, QPainter& p);
+
+// A click on a row's phonetics: the left button scrolls a scrolled line back
+// by one step or, when it is not scrolled, asks for the word to be spoken;
+// the right button scrolls it further left, up to a limit.
+enum class PronClick { Nothing, Scrolled, Speak };
+PronClick pronClick(int& offset, int button);
+
+// Key preview: a key press travels up from the focused control to its
+// parents, and the window's key table runs once, for the control of this
+// window that got it first. That control, or nullptr for any other event.
+QWidget* firstKeyReceiver(QObject* watched, QEvent* event, const QWidget* window);
+
+// Shows a degree on a row: its digit and the word and digit in its colour.
+void showRowDegree(QLabel* panel, QWidget* word, int degree);
 
 // Keys some tables know beyond the common ones (digits, space, page and arrow
 // keys, Return).

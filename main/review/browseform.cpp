@@ -310,11 +310,7 @@ void BrowseForm::speakWithSoundService(const QString& word) {
   });
 }
 
-QString BrowseForm::wordAt(int pos) {
-  std::string word;
-  if (pos >= 0) corvex::vcGetEnglishWordFromBook(pos, word);
-  return lexor::fromGbk(CutAtNul(word));
-}
+QString BrowseForm::wordAt(int pos) { return lexor::fromGbk(bookWord(pos)); }
 
 void BrowseForm::wordShown() {
   m_meaningNow = false;

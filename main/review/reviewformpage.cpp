@@ -36,35 +36,19 @@ QColor ReviewForm::wordColour(int row) const {
   return row >= 0 && row < kReviewRows ? piWord[row]->palette().color(QPalette::WindowText) : QColor();
 }
 
-int ReviewForm::wordAt(int row) const {
-  const auto& g = globals();
-  const int place = g.PageFirstPos + row;
-  if (row < 0 || row > LastRow || place < 0 || place >= static_cast<int>(g.WordList.size())) return -1;
-  return g.WordList[static_cast<std::size_t>(place)];
-}
+int ReviewForm::wordAt(int row) const { return listWordAt(row, LastRow); }
 
 bool ReviewForm::rowFilled(int row) const {
   return row >= 0 && row < kReviewRows && !pnDegree[row]->text().isEmpty() && wordAt(row) >= 0;
 }
 
-std::string ReviewForm::englishWord(int pos) const {
-  std::string word;
-  if (pos >= 0) corvex::vcGetEnglishWordFromBook(pos, word);
-  return CutAtNul(word);
-}
+std::string ReviewForm::englishWord(int pos) const { return bookWord(pos); }
 
 // ---------------------------------------------------------------- drawing
 
 int ReviewForm::measureMeaning(int pos) const { return meaningWidth(piMean[0]->font(), pos); }
 
-void ReviewForm::paintWord(int row, QPainter& p) {
-  const auto& g = globals();
-  const int pos = g.RowWordPos[row];
-  // A row without a word stays blank.
-  if (g.RowWordVisible[row] != 1 || pos < 0) return;
-  corvex::vcDispWord(pos, p, 0, 2);
-  if (row == CurRow) corvex::vcDrawUnderLine(p, QColor(0, 0, 255));
-}
+void ReviewForm::paintWord(int row, QPainter& p) { paintRowWord(row, CurRow, p); }
 
 void ReviewForm::paintMean(int row, QPainter& p) {
   const auto& g = globals();
@@ -81,12 +65,7 @@ void ReviewForm::paintMean(int row, QPainter& p) {
   }
 }
 
-void ReviewForm::paintPron(int row, QPainter& p) {
-  const int pos = globals().RowWordPos[row];
-  if (pos < 0) return;
-  corvex::vcDispPronun(pos, p, m_offset[row], 2);
-  if (row == CurRow) corvex::vcDrawUnderLine(p, QColor(0, 0, 255));
-}
+void ReviewForm::paintPron(int row, QPainter& p) { paintRowPron(row, CurRow, m_offset[row], p); }
 
 void ReviewForm::repaintRow(int row) {
   piWord[row]->update();
@@ -163,12 +142,8 @@ void ReviewForm::hsPage_Change() {
 bool ReviewForm::eventFilter(QObject* watched, QEvent* event) {
   // A click on the free area of the degree-range panel closes it.
   if (watched == piDegree && event->type() == QEvent::MouseButtonRelease) piDegree->hide();
-  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return QDialog::eventFilter(watched, event);
-  auto* w = static_cast<QWidget*>(watched);
-  if (w->window() != this) return QDialog::eventFilter(watched, event);
-  QWidget* focus = QApplication::focusWidget();
-  const bool first = focus && focus->window() == this ? w == focus : w == this;
-  if (!first) return QDialog::eventFilter(watched, event);
+  QWidget* w = firstKeyReceiver(watched, event, this);
+  if (!w) return QDialog::eventFilter(watched, event);
   const int vk = virtualKey(*static_cast<QKeyEvent*>(event), kVkDelete);
   if (vk == 0) return false;
   if (FormKeyDown(vk)) return true;
@@ -223,10 +198,7 @@ bool ReviewForm::FormKeyDown(int vk) {
 
 void ReviewForm::paintRowDegree(int row, int degree) {
   auto& g = globals();
-  pnDegree[row]->setText(QString::number(degree));
-  setTextColour(pnDegree[row], degreeColour(degree));
-  setTextColour(piWord[row], degreeColour(degree));
-  piWord[row]->update();
+  showRowDegree(pnDegree[row], piWord[row], degree);
   corvex::vcSetPriority(g.WordTags[corvex::kTagHeaderLongs + static_cast<std::size_t>(wordAt(row))], degree);
 }
 
@@ -343,17 +315,13 @@ void ReviewForm::piMean_MouseUp(int button) {
 void ReviewForm::Picture1_MouseDown(int row, int button) {
   if (!rowFilled(row)) return;
   if (row != CurRow) piWord_MouseDown(row, 1, 30);
-  if (button == 1) {
-    if (m_offset[row] >= 0) {
+  switch (pronClick(m_offset[row], button)) {
+    case PronClick::Speak:
       CurWordText = lexor::fromGbk(englishWord(globals().RowWordPos[row]));
       SpeakWord(CurWordText);
-    } else {
-      m_offset[row] += 16;
-      Picture1[row]->update();
-    }
-  } else if (button == 2 && m_offset[row] > -240) {
-    m_offset[row] -= 16;
-    Picture1[row]->update();
+      break;
+    case PronClick::Scrolled: Picture1[row]->update(); break;
+    case PronClick::Nothing: break;
   }
 }
 

@@ -26,34 +26,19 @@ QColor RootForm::wordColour(int row) const {
   return row >= 0 && row < kRootRows ? piWord[row]->palette().color(QPalette::WindowText) : QColor();
 }
 
-int RootForm::wordAt(int row) const {
-  const auto& g = globals();
-  const int place = g.PageFirstPos + row;
-  if (row < 0 || row > LastRow || place < 0 || place >= static_cast<int>(g.WordList.size())) return -1;
-  return g.WordList[static_cast<std::size_t>(place)];
-}
+int RootForm::wordAt(int row) const { return listWordAt(row, LastRow); }
 
 bool RootForm::rowFilled(int row) const {
   return row >= 0 && row < kRootRows && !pnDegree[row]->text().isEmpty() && wordAt(row) >= 0;
 }
 
-std::string RootForm::englishWord(int pos) const {
-  std::string word;
-  if (pos >= 0) corvex::vcGetEnglishWordFromBook(pos, word);
-  return CutAtNul(word);
-}
+std::string RootForm::englishWord(int pos) const { return bookWord(pos); }
 
 // ---------------------------------------------------------------- drawing
 
 int RootForm::measureMeaning(int pos) const { return meaningWidth(piMean[0]->font(), pos); }
 
-void RootForm::paintWord(int row, QPainter& p) {
-  const auto& g = globals();
-  const int pos = g.RowWordPos[row];
-  if (g.RowWordVisible[row] != 1 || pos < 0) return;
-  corvex::vcDispWord(pos, p, 0, 2);
-  if (row == CurRow) corvex::vcDrawUnderLine(p, QColor(0, 0, 255));
-}
+void RootForm::paintWord(int row, QPainter& p) { paintRowWord(row, CurRow, p); }
 
 void RootForm::paintMean(int row, QPainter& p) {
   const auto& g = globals();
@@ -70,12 +55,7 @@ void RootForm::paintMean(int row, QPainter& p) {
   }
 }
 
-void RootForm::paintPron(int row, QPainter& p) {
-  const int pos = globals().RowWordPos[row];
-  if (pos < 0) return;
-  corvex::vcDispPronun(pos, p, m_offset[row], 2);
-  if (row == CurRow) corvex::vcDrawUnderLine(p, QColor(0, 0, 255));
-}
+void RootForm::paintPron(int row, QPainter& p) { paintRowPron(row, CurRow, m_offset[row], p); }
 
 void RootForm::repaintRow(int row) {
   piWord[row]->update();
@@ -153,12 +133,8 @@ bool RootForm::eventFilter(QObject* watched, QEvent* event) {
     piDegree->hide();
     return true;
   }
-  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return QWidget::eventFilter(watched, event);
-  auto* w = static_cast<QWidget*>(watched);
-  if (w->window() != this) return QWidget::eventFilter(watched, event);
-  QWidget* focus = QApplication::focusWidget();
-  const bool first = focus && focus->window() == this ? w == focus : w == this;
-  if (!first) return QWidget::eventFilter(watched, event);
+  QWidget* w = firstKeyReceiver(watched, event, this);
+  if (!w) return QWidget::eventFilter(watched, event);
   const int vk = virtualKey(*static_cast<QKeyEvent*>(event));
   if (vk == 0) return false;
   if (FormKeyDown(vk)) return true;
@@ -205,10 +181,7 @@ bool RootForm::FormKeyDown(int vk) {
 
 void RootForm::paintRowDegree(int row, int degree) {
   auto& g = globals();
-  pnDegree[row]->setText(QString::number(degree));
-  setTextColour(pnDegree[row], degreeColour(degree));
-  setTextColour(piWord[row], degreeColour(degree));
-  piWord[row]->update();
+  showRowDegree(pnDegree[row], piWord[row], degree);
   corvex::vcSetPriority(g.WordTags[corvex::kTagHeaderLongs + static_cast<std::size_t>(wordAt(row))], degree);
 }
 
@@ -297,17 +270,13 @@ void RootForm::piMean_MouseUp(int button) {
 void RootForm::Picture1_MouseDown(int row, int button) {
   if (!rowFilled(row)) return;
   if (row != CurRow) piWord_MouseDown(row, 1);
-  if (button == 1) {
-    if (m_offset[row] >= 0) {
+  switch (pronClick(m_offset[row], button)) {
+    case PronClick::Speak:
       CurWordText = lexor::fromGbk(englishWord(globals().RowWordPos[row]));
       SpeakWord(CurWordText);
-    } else {
-      m_offset[row] += 16;
-      Picture1[row]->update();
-    }
-  } else if (button == 2 && m_offset[row] > -240) {
-    m_offset[row] -= 16;
-    Picture1[row]->update();
+      break;
+    case PronClick::Scrolled: Picture1[row]->update(); break;
+    case PronClick::Nothing: break;
   }
 }
 
