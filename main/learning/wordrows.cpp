@@ -5,6 +5,7 @@
 #include "engine/vcapi/vcapi.h"
 #include "main/shell/lexorglobals.h"
 #include "main/shell/vantorcommon.h"
+#include "platform/services.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,6 +155,28 @@ std::string bookWord(int pos) {
   std::string word;
   if (pos >= 0) corvex::vcGetEnglishWordFromBook(pos, word);
   return CutAtNul(word);
+}
+
+std::optional<BookCounts> readTagsAndIndex(const std::string& book) {
+  auto& g = globals();
+  const auto fail = [](const char* text, lexor::MsgIcon icon) {
+    showBusy(false);
+    lexor::messages().show(QString::fromUtf8(text), lexor::MsgButtons::Ok, icon);
+    return std::nullopt;
+  };
+  const int tags = corvex::vcOpenBookTagAndReturnNum(book);
+  if (tags < 0) return fail("单词标志文件打开错误.", lexor::MsgIcon::Error);
+  g.BookWordCount = tags;
+  g.WordTags.assign(corvex::kTagHeaderLongs + static_cast<std::size_t>(tags), 0);
+  if (corvex::vcReadWordTagThenCloseTag(g.WordTags) == -2) return fail("单词标志文件读错误.", lexor::MsgIcon::Error);
+  const int words = corvex::vcOpenBookIdxAndReturnNum(book);
+  if (words < 0) return fail("本书的索引文件打开错误.", lexor::MsgIcon::Warning);
+  g.BookIndex.assign(static_cast<std::size_t>(words), 0);
+  if (corvex::vcReadBookIndex(g.BookIndex) == -2) {
+    corvex::vcCloseBookIdx();
+    return fail("本书的索引文件读错误.", lexor::MsgIcon::Warning);
+  }
+  return BookCounts{tags, words};
 }
 
 int listWordAt(int row, int lastRow) {

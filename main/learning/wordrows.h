@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QFrame;
@@ -96,6 +97,16 @@ DegreeRow buildDegreeRow(QWidget* client, int row, int top, const WordRowFonts& 
 // The English word at pos in the open book, cut at its first NUL; empty for
 // no position.
 std::string bookWord(int pos);
+
+// Reads the word tags of the book into WordTags (BookWordCount becomes their
+// count) and its index into BookIndex, while the wait cursor is on. After a
+// failure the cursor goes and a message says which file could not be opened
+// or read. The counts of tags and of index entries, or nothing.
+struct BookCounts {
+  int tags;
+  int words;
+};
+std::optional<BookCounts> readTagsAndIndex(const std::string& book);
 
 // The word number on a row of the page of the word list (WordList from
 // PageFirstPos), or -1 for a row past lastRow or past the list.

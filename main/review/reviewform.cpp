@@ -130,35 +130,11 @@ bool ReviewForm::Form_Load() {
   ChosenDegree = -1;
   corvex::vcSetUpperCaseFlag(0);
   showBusy(true);
-  const int tags = corvex::vcOpenBookTagAndReturnNum(book);
-  if (tags < 0) {
-    showBusy(false);
-    say("单词标志文件打开错误.", lexor::MsgIcon::Error);
-    return false;
-  }
-  g.BookWordCount = tags;
-  g.WordTags.assign(corvex::kTagHeaderLongs + static_cast<std::size_t>(tags), 0);
+  const auto counts = readTagsAndIndex(book);
+  if (!counts) return false;
   TmpDegrees.assign(g.WordTags.size(), 0);
-  if (corvex::vcReadWordTagThenCloseTag(g.WordTags) == -2) {
-    showBusy(false);
-    say("单词标志文件读错误.", lexor::MsgIcon::Error);
-    return false;
-  }
-  const int words = corvex::vcOpenBookIdxAndReturnNum(book);
-  if (words < 0) {
-    showBusy(false);
-    say("本书的索引文件打开错误.", lexor::MsgIcon::Warning);
-    return false;
-  }
   if (m_kind.notebook) NotebookWordCount = g.BookWordCount;
-  g.BookIndex.assign(static_cast<std::size_t>(words), 0);
-  DeleteMarks.assign(static_cast<std::size_t>(words), 0);
-  if (corvex::vcReadBookIndex(g.BookIndex) == -2) {
-    corvex::vcCloseBookIdx();
-    showBusy(false);
-    say("本书的索引文件读错误.", lexor::MsgIcon::Warning);
-    return false;
-  }
+  DeleteMarks.assign(static_cast<std::size_t>(counts->words), 0);
   g.CurPage = 0;
   ThinkMeanOn = 0;
   for (int row = 0; row < kReviewRows; ++row) g.RowWordVisible[row] = 1;

@@ -140,35 +140,11 @@ bool RootForm::Form_Load() {
   }
 
   showBusy(true);
-  const int tags = corvex::vcOpenBookTagAndReturnNum(book);
-  if (tags < 0) {
-    showBusy(false);
-    say("单词标志文件打开错误.", lexor::MsgIcon::Error);
-    return false;
-  }
-  m_tagCount = tags;
-  g.BookWordCount = tags;
-  g.WordTags.assign(corvex::kTagHeaderLongs + static_cast<std::size_t>(tags), 0);
+  const auto counts = readTagsAndIndex(book);
+  if (!counts) return false;
+  m_tagCount = counts->tags;
   TempDegrees.assign(g.WordTags.size(), 0);
-  if (corvex::vcReadWordTagThenCloseTag(g.WordTags) == -2) {
-    showBusy(false);
-    say("单词标志文件读错误.", lexor::MsgIcon::Error);
-    return false;
-  }
-  const int words = corvex::vcOpenBookIdxAndReturnNum(book);
-  if (words < 0) {
-    showBusy(false);
-    say("本书的索引文件打开错误.", lexor::MsgIcon::Warning);
-    return false;
-  }
-  g.BookWordCount = words;
-  g.BookIndex.assign(static_cast<std::size_t>(words), 0);
-  if (corvex::vcReadBookIndex(g.BookIndex) == -2) {
-    corvex::vcCloseBookIdx();
-    showBusy(false);
-    say("本书的索引文件读错误.", lexor::MsgIcon::Warning);
-    return false;
-  }
+  g.BookWordCount = counts->words;
   g.CurPage = 0;
   g.GroupFirstPage = -1;
   g.GroupLastPage = -1;
