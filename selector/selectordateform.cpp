@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/services.h"
 #include "selector/cmselectormain.h"
+#include "selector/datelists.h"
 #include "selector/sidekit.h"
 
 #include <QApplication>
@@ -27,24 +28,13 @@ namespace rc = corvex::reviewcal;
 constexpr char kNotLearned[] =
     "本书在《澄心记》中没有学习记录，说明您还没有在《澄心记》中学过本书。您应该在《澄心记》中“单词初记”了本书，"
     "才能在本软件中考那些学过的单词";
-const QColor kDarkRed(0x80, 0, 0);
-const QColor kGreen(0, 0x80, 0);
+const QColor& kDarkRed = lexsel::kDateDarkRed;
+const QColor& kGreen = lexsel::kDateGreen;
 
 void say(const QString& text, lexor::MsgIcon icon = lexor::MsgIcon::None) {
   lexor::messages().show(text, lexor::MsgButtons::Ok, icon);
 }
 
-void setTextColor(QWidget* w, const QColor& c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, c);
-  w->setPalette(p);
-}
-
-std::vector<int> selectedRows(const QListWidget* list) {
-  std::vector<int> rows;
-  for (const QListWidgetItem* item : list->selectedItems()) rows.push_back(list->row(item));
-  return rows;
-}
 
 // The book's pages without the trailing record.
 std::span<const corvex::PageTag> bookPages() {
@@ -260,34 +250,13 @@ void CSelectorDateRangeForm::timerBlink_Timer() {
 // ---- the chosen list
 
 void CSelectorDateRangeForm::showChosen(int currentRow) {
-  const QString current = lsDestDate->currentItem() ? lsDestDate->currentItem()->text() : QString();
-  {
-    const QSignalBlocker quiet(lsDestDate);
-    lsDestDate->clear();
-    for (const DateItem& c : m_chosen.items()) lsDestDate->addItem(c.text);
-    const auto found = lsDestDate->findItems(current, Qt::MatchExactly);
-    if (currentRow < 0 && !current.isEmpty() && !found.isEmpty()) lsDestDate->setCurrentItem(found.first());
-  }
-  pnSelectedPages->setText(rc::chosenTotalText(m_chosen.total()));
-  if (currentRow >= 0 && currentRow < lsDestDate->count()) lsDestDate->setCurrentRow(currentRow);
+  showChosenDates(lsDestDate, pnSelectedPages, m_chosen, currentRow);
 }
 
 void CSelectorDateRangeForm::applyAdd(AddTrigger trigger) {
-  QListWidget* list = lsSrcDate;
-  const std::vector<DateItem>* items = &m_monthItems;
-  if (trigger == AddTrigger::AddRecommend || trigger == AddTrigger::AddAllRecommend ||
-      trigger == AddTrigger::DoubleRecommend) {
-    list = lsRecommend;
-    items = &m_recommendItems;
-  } else if (trigger == AddTrigger::AddMissing || trigger == AddTrigger::AddAllMissing ||
-             trigger == AddTrigger::DoubleMissing) {
-    list = lsMissing;
-    items = &m_missingItems;
-  }
-  const auto out = rc::addDates(m_chosen, trigger, *items, selectedRows(list), list->currentRow());
-  if (out.nothingSelected) say(QString::fromUtf8(rc::kSelectFirst));
-  if (out.alreadyChosen) say(QString::fromUtf8(rc::kDateChosenAlready), lexor::MsgIcon::Warning);
-  if (out.touched) showChosen();
+  QListWidget* list = sourceOf<QListWidget*>(trigger, lsSrcDate, lsRecommend, lsMissing);
+  const auto& items = sourceOf<std::vector<DateItem>>(trigger, m_monthItems, m_recommendItems, m_missingItems);
+  if (addChosenDates(m_chosen, trigger, list, items)) showChosen();
 }
 
 void CSelectorDateRangeForm::btAdd_Click() { applyAdd(AddTrigger::Add); }
@@ -300,14 +269,7 @@ void CSelectorDateRangeForm::lsRecommend_DblClick() { applyAdd(AddTrigger::Doubl
 void CSelectorDateRangeForm::lsMissing_DblClick() { applyAdd(AddTrigger::DoubleMissing); }
 
 void CSelectorDateRangeForm::btRemove_Click() {
-  const int row = lsDestDate->currentRow();
-  if (row < 0) return;
-  m_chosen.removeAt(row);
-  {
-    const QSignalBlocker quiet(lsDestDate);
-    lsDestDate->setCurrentRow(-1);
-  }
-  showChosen(m_chosen.items().empty() ? -1 : 0);
+  if (removeCurrentDate(lsDestDate, m_chosen)) showChosen(m_chosen.items().empty() ? -1 : 0);
 }
 
 void CSelectorDateRangeForm::btClear_Click() {

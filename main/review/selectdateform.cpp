@@ -6,6 +6,7 @@
 #include "main/shell/vantorcommon.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
+#include "selector/datelists.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,24 +31,19 @@ constexpr char kNothingChosen[] =
 constexpr char kPagesNotWritten[] = "学习记录文件写错误，这次复习没有记录下来，所以不能开始复习。";
 constexpr char kForgetDaysHeading[] = "    您应该在以下的遗忘临界日复习这些单词：";
 
-const QColor kDarkRed(0x80, 0, 0);
-const QColor kGreen(0, 0x80, 0);
+using lexsel::addChosenDates;
+using lexsel::removeCurrentDate;
+using lexsel::setTextColor;
+using lexsel::showChosenDates;
+using lexsel::sourceOf;
+
+const QColor& kDarkRed = lexsel::kDateDarkRed;
+const QColor& kGreen = lexsel::kDateGreen;
 
 void say(const char* text, lexor::MsgIcon icon = lexor::MsgIcon::None) {
   lexor::messages().show(QString::fromUtf8(text), lexor::MsgButtons::Ok, icon);
 }
 
-void setTextColor(QWidget* w, const QColor& c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, c);
-  w->setPalette(p);
-}
-
-std::vector<int> selectedRows(const QListWidget* list) {
-  std::vector<int> rows;
-  for (const QListWidgetItem* item : list->selectedItems()) rows.push_back(list->row(item));
-  return rows;
-}
 
 }  // namespace
 
@@ -315,36 +311,14 @@ void SelectDateForm::paintPreviewCaption(bool visible) {
 // ---- the chosen set
 
 void SelectDateForm::showChosen(int currentRow) {
-  const QString current = lsDestDate->currentItem() ? lsDestDate->currentItem()->text() : QString();
-  {
-    const QSignalBlocker quiet(lsDestDate);
-    lsDestDate->clear();
-    for (const DateItem& c : m_chosen.items()) lsDestDate->addItem(c.text);
-    // The item that was current stays current, without a new preview.
-    const auto found = lsDestDate->findItems(current, Qt::MatchExactly);
-    if (currentRow < 0 && !current.isEmpty() && !found.isEmpty()) lsDestDate->setCurrentItem(found.first());
-  }
   globals().ReviewPageCount = m_chosen.total();
-  pnSelectedPages->setText(chosenTotalText(m_chosen.total()));
-  if (currentRow >= 0 && currentRow < lsDestDate->count()) lsDestDate->setCurrentRow(currentRow);
+  showChosenDates(lsDestDate, pnSelectedPages, m_chosen, currentRow);
 }
 
 void SelectDateForm::applyAdd(AddTrigger trigger) {
-  QListWidget* list = lsSrcDate;
-  const std::vector<DateItem>* items = &m_monthItems;
-  if (trigger == AddTrigger::AddRecommend || trigger == AddTrigger::AddAllRecommend ||
-      trigger == AddTrigger::DoubleRecommend) {
-    list = lsRecommend;
-    items = &m_recommendItems;
-  } else if (trigger == AddTrigger::AddMissing || trigger == AddTrigger::AddAllMissing ||
-             trigger == AddTrigger::DoubleMissing) {
-    list = lsMissing;
-    items = &m_missingItems;
-  }
-  const AddOutcome out = addDates(m_chosen, trigger, *items, selectedRows(list), list->currentRow());
-  if (out.nothingSelected) say(kSelectFirst);
-  if (out.alreadyChosen) say(kDateChosenAlready, lexor::MsgIcon::Warning);
-  if (out.touched) showChosen();
+  QListWidget* list = sourceOf<QListWidget*>(trigger, lsSrcDate, lsRecommend, lsMissing);
+  const auto& items = sourceOf<std::vector<DateItem>>(trigger, m_monthItems, m_recommendItems, m_missingItems);
+  if (addChosenDates(m_chosen, trigger, list, items)) showChosen();
 }
 
 void SelectDateForm::btAdd_Click() { applyAdd(AddTrigger::Add); }
@@ -357,14 +331,7 @@ void SelectDateForm::lsRecommend_DblClick() { applyAdd(AddTrigger::DoubleRecomme
 void SelectDateForm::lsMissing_DblClick() { applyAdd(AddTrigger::DoubleMissing); }
 
 void SelectDateForm::btRemove_Click() {
-  const int row = lsDestDate->currentRow();
-  if (row < 0) return;
-  m_chosen.removeAt(row);
-  {
-    const QSignalBlocker quiet(lsDestDate);
-    lsDestDate->setCurrentRow(-1);
-  }
-  showChosen(m_chosen.items().empty() ? -1 : 0);
+  if (removeCurrentDate(lsDestDate, m_chosen)) showChosen(m_chosen.items().empty() ? -1 : 0);
 }
 
 void SelectDateForm::btClear_Click() {
