@@ -6,10 +6,13 @@
 #include "engine/reviewdatelist.h"
 
 #include <QColor>
+#include <QRect>
 #include <vector>
 
+class QGroupBox;
 class QLabel;
 class QListWidget;
+class QToolButton;
 class QWidget;
 
 namespace lexsel {
@@ -18,6 +21,28 @@ inline const QColor kDateDarkRed{0x80, 0, 0};
 inline const QColor kDateGreen{0, 0x80, 0};
 
 void setTextColor(QWidget* w, const QColor& c);
+
+// The headings over the date lists.
+inline constexpr char kDateHeading[] = "初记日期       页数       已复习次数";
+inline constexpr char kMissedHeading[] = "初记日期        页数           未按时进行的复习";
+
+// The dialogs' controls: a titled frame, a date list (several items
+// selectable when multi is set), a small arrow button.
+QGroupBox* dateFrame(QWidget* parent, const char* caption, const char* name, QRect at);
+QListWidget* dateList(QWidget* parent, const char* name, QRect at, bool multi);
+QToolButton* dateArrow(QWidget* parent, const char* name, Qt::ArrowType type, QRect at);
+
+// The month chooser at the top of the first frame: the year and the month
+// in sunken panels, each with its up and down arrows.
+struct MonthChooser {
+  QLabel* year;
+  QToolButton* yearUp;
+  QToolButton* yearDown;
+  QLabel* month;
+  QToolButton* monthUp;
+  QToolButton* monthDown;
+};
+MonthChooser buildMonthChooser(QGroupBox* frame);
 
 // The rows of the selected items, in the order the list gives them.
 std::vector<int> selectedRows(const QListWidget* list);

@@ -1,6 +1,8 @@
 // The controls of the date-range selector and where they stand.
 #include "selector/selectordateform.h"
 
+#include "selector/datelists.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,9 +13,6 @@
 
 namespace lexsel {
 namespace {
-
-constexpr char kDateHeading[] = "初记日期       页数       已复习次数";
-constexpr char kMissedHeading[] = "初记日期        页数           未按时进行的复习";
 
 template <typename T>
 T* named(T* w, const char* name) {
@@ -35,27 +34,10 @@ QLabel* label(QWidget* parent, const QString& text, QRect at, const char* name =
 }
 
 QListWidget* list(QWidget* parent, const char* name, QRect at, bool multi, bool sorted) {
-  auto* l = named(new QListWidget(parent), name);
-  l->setGeometry(at);
-  l->setFont(QFont(QStringLiteral("Arial"), 9));
-  l->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
   // Sorted lists are filled in their sorted order by the model; the widget
   // keeps the order it is given.
   Q_UNUSED(sorted);
-  return l;
-}
-
-QToolButton* arrow(QWidget* parent, const char* name, Qt::ArrowType type, QRect at) {
-  auto* b = named(new QToolButton(parent), name);
-  b->setArrowType(type);
-  b->setGeometry(at);
-  return b;
-}
-
-QGroupBox* frame(QWidget* parent, const char* caption, const char* name, QRect at) {
-  auto* f = named(new QGroupBox(QString::fromUtf8(caption), parent), name);
-  f->setGeometry(at);
-  return f;
+  return dateList(parent, name, at, multi);
 }
 
 // A small coloured box of the legend.
@@ -79,36 +61,33 @@ void CSelectorDateRangeForm::buildLayout() {
   setFixedSize(779, 548);
   const QString heading = QString::fromUtf8(kDateHeading);
 
-  frRecord = frame(this, "1.您的初记情况记录", "frRecord", {8, 6, 244, 312});
-  pnYear = label(frRecord, QString(), {10, 22, 70, 22}, "pnYear");
-  pnYear->setFrameShape(QFrame::Panel);
-  pnYear->setFrameShadow(QFrame::Sunken);
-  UdYearUp = arrow(frRecord, "UdYear(up)", Qt::UpArrow, {80, 22, 16, 11});
-  UdYearDown = arrow(frRecord, "UdYear(down)", Qt::DownArrow, {80, 33, 16, 11});
-  pnMonth = label(frRecord, QString(), {112, 22, 56, 22}, "pnMonth");
-  pnMonth->setFrameShape(QFrame::Panel);
-  pnMonth->setFrameShadow(QFrame::Sunken);
-  udMonthUp = arrow(frRecord, "udMonth(up)", Qt::UpArrow, {168, 22, 16, 11});
-  udMonthDown = arrow(frRecord, "udMonth(down)", Qt::DownArrow, {168, 33, 16, 11});
+  frRecord = dateFrame(this, "1.您的初记情况记录", "frRecord", {8, 6, 244, 312});
+  const MonthChooser chooser = buildMonthChooser(frRecord);
+  pnYear = chooser.year;
+  UdYearUp = chooser.yearUp;
+  UdYearDown = chooser.yearDown;
+  pnMonth = chooser.month;
+  udMonthUp = chooser.monthUp;
+  udMonthDown = chooser.monthDown;
   btAdd = button(frRecord, "添 加", "btAdd", {180, 20, 56, 26});
   label(frRecord, heading, {10, 50, 230, 18}, "Label4");
   lsSrcDate = list(frRecord, "lsSrcDate", {10, 68, 226, 234}, true, true);
 
-  frRecommend = frame(this, "2.以下单词今天处于遗忘临界日，建议练习", "frRecommend", {8, 322, 244, 188});
+  frRecommend = dateFrame(this, "2.以下单词今天处于遗忘临界日，建议练习", "frRecommend", {8, 322, 244, 188});
   label(frRecommend, heading, {10, 22, 230, 18}, "Label8");
   lsRecommend = list(frRecommend, "lsRecommend", {10, 40, 226, 106}, true, false);
   lbTotalRecommend = label(frRecommend, QString(), {10, 156, 70, 20}, "lbTotalRecommend");
   btAddRecommend = button(frRecommend, "添加", "btAddRecommend", {84, 152, 70, 26});
   btAddAllRecommend = button(frRecommend, "全部添加", "btAddAllRecommend", {160, 152, 76, 26});
 
-  frMissing = frame(this, "3.以下单词未能按计划及时进行复习，建议今天练习", "frMissing", {258, 6, 394, 188});
+  frMissing = dateFrame(this, "3.以下单词未能按计划及时进行复习，建议今天练习", "frMissing", {258, 6, 394, 188});
   label(frMissing, QString::fromUtf8(kMissedHeading), {10, 22, 376, 18}, "Label6");
   lsMissing = list(frMissing, "lsMissing", {10, 40, 374, 108}, true, false);
   lbTotalMissing = label(frMissing, QString(), {10, 156, 90, 20}, "lbTotalMissing");
   btAddMissing = button(frMissing, "添加", "btAddMissing", {232, 154, 70, 26});
   btAddAllMissing = button(frMissing, "全部添加", "btAddAllMissing", {308, 154, 76, 26});
 
-  frToday = frame(this, "我今天要练习的单词", "frToday", {258, 200, 256, 310});
+  frToday = dateFrame(this, "我今天要练习的单词", "frToday", {258, 200, 256, 310});
   QFont bold = frToday->font();
   bold.setBold(true);
   frToday->setFont(bold);
@@ -122,7 +101,7 @@ void CSelectorDateRangeForm::buildLayout() {
   for (QWidget* w : frToday->findChildren<QWidget*>())
     if (w != lsDestDate) w->setFont(plain);
 
-  frPreviewDate = frame(this, "", "frPreviewDate", {520, 196, 252, 314});
+  frPreviewDate = dateFrame(this, "", "frPreviewDate", {520, 196, 252, 314});
   lbThisDay = label(frPreviewDate, QStringLiteral("   在这一天初记了以下单词："), {8, 18, 238, 18}, "lbThisDay");
   lsPreview = list(frPreviewDate, "lsPreview", {8, 38, 238, 112}, false, false);
   QPalette grey = lsPreview->palette();

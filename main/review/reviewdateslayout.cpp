@@ -1,6 +1,8 @@
 // The controls of the review-date dialog and where they stand.
 #include "selectdateform.h"
 
+#include "selector/datelists.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,8 +14,13 @@
 namespace lexmain {
 namespace {
 
-constexpr char kDateHeading[] = "初记日期       页数       已复习次数";
-constexpr char kMissedHeading[] = "初记日期        页数           未按时进行的复习";
+using lexsel::buildMonthChooser;
+using lexsel::dateFrame;
+using lexsel::dateList;
+using lexsel::MonthChooser;
+
+using lexsel::kDateHeading;
+using lexsel::kMissedHeading;
 
 template <typename T>
 T* named(T* w, const QString& name) {
@@ -37,27 +44,6 @@ QLabel* label(QWidget* parent, const QString& text, QRect at, const char* name =
   return l;
 }
 
-QListWidget* list(QWidget* parent, const char* name, QRect at, bool multi) {
-  auto* l = named(new QListWidget(parent), QString::fromLatin1(name));
-  l->setGeometry(at);
-  l->setFont(QFont(QStringLiteral("Arial"), 9));
-  l->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-  return l;
-}
-
-QToolButton* arrow(QWidget* parent, const char* name, Qt::ArrowType type, QRect at) {
-  auto* b = named(new QToolButton(parent), QString::fromLatin1(name));
-  b->setArrowType(type);
-  b->setGeometry(at);
-  return b;
-}
-
-QGroupBox* frame(QWidget* parent, const char* caption, const char* name, QRect at) {
-  auto* f = named(new QGroupBox(QString::fromUtf8(caption), parent), QString::fromLatin1(name));
-  f->setGeometry(at);
-  return f;
-}
-
 }  // namespace
 
 void SelectDateForm::buildLayout() {
@@ -66,45 +52,42 @@ void SelectDateForm::buildLayout() {
   setFixedSize(777, 548);
   const QString heading = QString::fromUtf8(kDateHeading);
 
-  frRecord = frame(this, "1.您的初记情况记录", "frRecord", {8, 6, 244, 312});
-  pnYear = label(frRecord, QString(), {10, 22, 70, 22}, "pnYear");
-  pnYear->setFrameShape(QFrame::Panel);
-  pnYear->setFrameShadow(QFrame::Sunken);
-  UdYearUp = arrow(frRecord, "UdYear(up)", Qt::UpArrow, {80, 22, 16, 11});
-  UdYearDown = arrow(frRecord, "UdYear(down)", Qt::DownArrow, {80, 33, 16, 11});
-  pnMonth = label(frRecord, QString(), {112, 22, 56, 22}, "pnMonth");
-  pnMonth->setFrameShape(QFrame::Panel);
-  pnMonth->setFrameShadow(QFrame::Sunken);
-  udMonthUp = arrow(frRecord, "udMonth(up)", Qt::UpArrow, {168, 22, 16, 11});
-  udMonthDown = arrow(frRecord, "udMonth(down)", Qt::DownArrow, {168, 33, 16, 11});
+  frRecord = dateFrame(this, "1.您的初记情况记录", "frRecord", {8, 6, 244, 312});
+  const MonthChooser chooser = buildMonthChooser(frRecord);
+  pnYear = chooser.year;
+  UdYearUp = chooser.yearUp;
+  UdYearDown = chooser.yearDown;
+  pnMonth = chooser.month;
+  udMonthUp = chooser.monthUp;
+  udMonthDown = chooser.monthDown;
   label(frRecord, heading, {10, 50, 230, 18});
-  lsSrcDate = list(frRecord, "lsSrcDate", {10, 68, 224, 204}, true);
+  lsSrcDate = dateList(frRecord, "lsSrcDate", {10, 68, 224, 204}, true);
   btAdd = button(frRecord, "添 加", "btAdd", {150, 278, 84, 26});
 
-  frRecommend = frame(this, "2.以下单词今天处于遗忘临界日，建议复习", "frRecommend", {8, 322, 244, 196});
+  frRecommend = dateFrame(this, "2.以下单词今天处于遗忘临界日，建议复习", "frRecommend", {8, 322, 244, 196});
   label(frRecommend, heading, {10, 22, 230, 18});
-  lsRecommend = list(frRecommend, "lsRecommend", {10, 40, 224, 112}, true);
+  lsRecommend = dateList(frRecommend, "lsRecommend", {10, 40, 224, 112}, true);
   lbTotalRecommend = label(frRecommend, QString(), {10, 162, 70, 20}, "lbTotalRecommend");
   btAddRecommend = button(frRecommend, "添加", "btAddRecommend", {84, 158, 70, 26});
   btAddAllRecommend = button(frRecommend, "全部添加", "btAddAllRecommend", {160, 158, 74, 26});
 
-  frMissing = frame(this, "3.以下单词未能按计划及时进行复习，建议今天补上", "frMissing", {258, 6, 408, 188});
+  frMissing = dateFrame(this, "3.以下单词未能按计划及时进行复习，建议今天补上", "frMissing", {258, 6, 408, 188});
   label(frMissing, QString::fromUtf8(kMissedHeading), {10, 22, 390, 18});
-  lsMissing = list(frMissing, "lsMissing", {10, 40, 388, 108}, true);
+  lsMissing = dateList(frMissing, "lsMissing", {10, 40, 388, 108}, true);
   lbTotalMissing = label(frMissing, QString(), {10, 156, 90, 20}, "lbTotalMissing");
   btAddMissing = button(frMissing, "添加", "btAddMissing", {246, 154, 70, 26});
   btAddAllMissing = button(frMissing, "全部添加", "btAddAllMissing", {322, 154, 76, 26});
 
-  frToday = frame(this, "我今天要复习的单词", "frToday", {258, 200, 256, 318});
+  frToday = dateFrame(this, "我今天要复习的单词", "frToday", {258, 200, 256, 318});
   label(frToday, heading, {10, 22, 236, 18});
-  lsDestDate = list(frToday, "lsDestDate", {10, 40, 236, 210}, false);
+  lsDestDate = dateList(frToday, "lsDestDate", {10, 40, 236, 210}, false);
   pnSelectedPages = label(frToday, QString(), {10, 256, 236, 20}, "pnSelectedPages");
   btRemove = button(frToday, "删除", "btRemove", {10, 282, 110, 26});
   btClear = button(frToday, "清空", "btClear", {136, 282, 110, 26});
 
-  frPreviewDate = frame(this, "", "frPreviewDate", {520, 196, 250, 322});
+  frPreviewDate = dateFrame(this, "", "frPreviewDate", {520, 196, 250, 322});
   lbThisDay = label(frPreviewDate, QStringLiteral("   在这一天初记了以下单词："), {8, 18, 236, 18}, "lbThisDay");
-  lsPreview = list(frPreviewDate, "lsPreview", {8, 38, 236, 118}, false);
+  lsPreview = dateList(frPreviewDate, "lsPreview", {8, 38, 236, 118}, false);
   QPalette grey = lsPreview->palette();
   grey.setColor(QPalette::Base, palette().color(QPalette::Button));
   lsPreview->setPalette(grey);
