@@ -122,6 +122,22 @@ TEST_F(WaveFormTest, TheWordIsSpokenAndItsWaveDrawnOrNoRealVoiceShown) {
   EXPECT_FALSE(f->btManSound->isEnabled());
 }
 
+TEST_F(WaveFormTest, TheShownWordIsDrawnOnlyOnceAWordIsShown) {
+  makeVoicedBook(2);
+  auto f = open();
+  // White text on the black picture: count the lit pixels.
+  const auto lit = [&f] {
+    const QImage shot = f->piBrowse->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) n += qGray(shot.pixel(x, y)) > 128 ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(lit(), 0);
+  f->ShowNextWord();
+  EXPECT_GT(lit(), 0);
+}
+
 TEST_F(WaveFormTest, KeysWhileTheWordIsSpokenDoNothing) {
   makeVoicedBook(3);
   auto f = open();
