@@ -3,11 +3,14 @@
 #include "pageformwidgets.h"
 
 #include "engine/vcapi/vcapi.h"
+#include "main/shell/cmlexorcommon.h"
+#include "main/shell/hintform.h"
 #include "main/shell/lexorglobals.h"
 #include "main/shell/vantorcommon.h"
 #include "platform/services.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCursor>
 #include <QFrame>
@@ -16,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 #include <QToolBar>
 #include <QWidget>
 
@@ -45,6 +49,26 @@ void showBusy(bool on) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
   else
     QApplication::restoreOverrideCursor();
+}
+
+QTimer* makeHintTimer(QObject* owner) {
+  auto* timer = new QTimer(owner);
+  timer->setObjectName(QStringLiteral("TimerHint"));
+  timer->setInterval(500);
+  timer->setSingleShot(true);
+  return timer;
+}
+
+void startHintTimer(QTimer& timer, QWidget& window, const QString& setting, int kind, std::function<void()> before) {
+  QObject::connect(&timer, &QTimer::timeout, &window, [&window, setting, kind, before = std::move(before)] {
+    if (GetUserSetting(setting, QStringLiteral("1")).trimmed().toDouble() == 0) return;
+    if (before) before();
+    globals().HintKind = kind;
+    HintForm hint(&window);
+    hint.ckDispNextTime->setChecked(true);
+    lexor::dialogs().exec(hint);
+  });
+  timer.start();
 }
 
 void setColours(QWidget* w, const QColor& back, const QColor& text) {

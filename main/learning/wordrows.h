@@ -19,6 +19,7 @@ class QLabel;
 class QMenu;
 class QObject;
 class QPainter;
+class QTimer;
 class QToolBar;
 class QWidget;
 
@@ -35,6 +36,14 @@ void setTextColour(QWidget* w, const QColor& c);
 
 // Shows the wait cursor over the program (on) or takes it away again.
 void showBusy(bool on);
+
+// The timer that brings up a window's usage hint half a second after it
+// opened.
+QTimer* makeHintTimer(QObject* owner);
+
+// When the timer fires, shows the hint of this kind over the window, unless
+// the learner turned it off under setting; before runs first. Starts the timer.
+void startHintTimer(QTimer& timer, QWidget& window, const QString& setting, int kind, std::function<void()> before);
 
 // Fills a widget with a background colour and sets its text colour.
 void setColours(QWidget* w, const QColor& back, const QColor& text = Qt::black);

@@ -64,17 +64,7 @@ ReviewForm::ReviewForm(QWidget* parent) : QDialog(parent) {
   setAttribute(Qt::WA_QuitOnClose, false);
   buildWindow();
   m_loaded = Form_Load();
-  if (m_loaded) {
-    connect(TimerHint, &QTimer::timeout, this, [this] {
-      if (GetUserSetting(QStringLiteral("HintReview"), QStringLiteral("1")).trimmed().toDouble() == 0) return;
-      SaveNote();
-      globals().HintKind = 2;
-      HintForm hint(this);
-      hint.ckDispNextTime->setChecked(true);
-      lexor::dialogs().exec(hint);
-    });
-    TimerHint->start();
-  }
+  if (m_loaded) startHintTimer(*TimerHint, *this, QStringLiteral("HintReview"), 2, [this] { SaveNote(); });
 }
 
 ReviewForm::~ReviewForm() {

@@ -121,10 +121,7 @@ void ReviewForm::buildWindow() {
   }
   layout->addWidget(StatusBar1);
 
-  TimerHint = new QTimer(this);
-  TimerHint->setObjectName(QStringLiteral("TimerHint"));
-  TimerHint->setInterval(500);
-  TimerHint->setSingleShot(true);
+  TimerHint = makeHintTimer(this);
   // Key preview: the window sees every key before the control with the focus.
   qApp->installEventFilter(this);
 }

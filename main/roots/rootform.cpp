@@ -41,17 +41,7 @@ RootForm::RootForm(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_QuitOnClose, false);
   buildWindow();
   m_loaded = Form_Load();
-  if (m_loaded) {
-    connect(TimerHint, &QTimer::timeout, this, [this] {
-      if (GetUserSetting(QStringLiteral("HintRoot"), QStringLiteral("1")).trimmed().toDouble() == 0) return;
-      SaveNote();
-      globals().HintKind = 5;
-      HintForm hint(this);
-      hint.ckDispNextTime->setChecked(true);
-      lexor::dialogs().exec(hint);
-    });
-    TimerHint->start();
-  }
+  if (m_loaded) startHintTimer(*TimerHint, *this, QStringLiteral("HintRoot"), 5, [this] { SaveNote(); });
 }
 
 RootForm::~RootForm() {

@@ -138,10 +138,7 @@ void RootForm::buildWindow() {
   muDegree = makeDegreeMenu(this, QStringLiteral("mu%1"));
   degreeMenuRunner = [](QMenu& menu) { return execDegreeMenu(menu, true); };
 
-  TimerHint = new QTimer(this);
-  TimerHint->setObjectName(QStringLiteral("TimerHint"));
-  TimerHint->setInterval(500);
-  TimerHint->setSingleShot(true);
+  TimerHint = makeHintTimer(this);
   // Key preview: the window sees every key before the control with the focus.
   qApp->installEventFilter(this);
 }
