@@ -210,6 +210,37 @@ int listWordAt(int row, int lastRow) {
   return g.WordList[static_cast<std::size_t>(place)];
 }
 
+int startListPage() {
+  auto& g = globals();
+  g.PageFirstPos = g.CurPage * 7;
+  const int last = g.ListWordCount - g.PageFirstPos > 6 ? 6 : g.ListWordCount - g.PageFirstPos - 1;
+  g.PageRowCount = last + 1;
+  return last;
+}
+
+void emptyDegreeRow(int row, QLabel* degree, QLabel* tmpDegree) {
+  globals().RowWordPos[row] = -1;
+  for (QLabel* panel : {degree, tmpDegree}) {
+    panel->setText(QString());
+    panel->hide();
+  }
+}
+
+int fillDegreeRow(int row, int word, QLabel* degree, QLabel* tmpDegree, QWidget* wordPicture, int tmp, int& offset) {
+  auto& g = globals();
+  const int d = corvex::vcGetPriority(g.WordTags[corvex::kTagHeaderLongs + static_cast<std::size_t>(word)]);
+  offset = 0;
+  setTextColour(degree, degreeTextColour(d));
+  setTextColour(wordPicture, degreeTextColour(d));
+  g.RowWordVisible[row] = 1;
+  degree->setText(QString::number(d));
+  tmpDegree->setText(QString::number(tmp));
+  degree->show();
+  tmpDegree->show();
+  g.RowWordPos[row] = g.BookIndex[static_cast<std::size_t>(word)];
+  return d;
+}
+
 void paintRowWord(int row, int curRow, QPainter& p) {
   const auto& g = globals();
   const int pos = g.RowWordPos[row];

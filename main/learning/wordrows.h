@@ -121,6 +121,18 @@ std::optional<BookCounts> readTagsAndIndex(const std::string& book);
 // PageFirstPos), or -1 for a row past lastRow or past the list.
 int listWordAt(int row, int lastRow);
 
+// Lays out the page CurPage of the word list, seven rows a page:
+// PageFirstPos and PageRowCount. The last row that holds a word, or -1.
+int startListPage();
+
+// A row past the end of the list: no word, its degree panels empty and hidden.
+void emptyDegreeRow(int row, QLabel* degree, QLabel* tmpDegree);
+
+// Fills a row of the list page with word number `word`: its degree (digit and
+// colour of digit and word), its temporary degree, its book position; the
+// phonetics start unscrolled (offset). The degree shown.
+int fillDegreeRow(int row, int word, QLabel* degree, QLabel* tmpDegree, QWidget* wordPicture, int tmp, int& offset);
+
 // Draws a row's word (when the row shows one) and its phonetics scrolled
 // left by offset, underlined in blue on the current row.
 void paintRowWord(int row, int curRow, QPainter& p);

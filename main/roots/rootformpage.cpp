@@ -71,31 +71,16 @@ void RootForm::repaintCurrent() {
 
 void RootForm::DisplayRootPage() {
   auto& g = globals();
-  g.PageFirstPos = g.CurPage * kRootRows;
-  LastRow = g.ListWordCount - g.PageFirstPos > 6 ? 6 : g.ListWordCount - g.PageFirstPos - 1;
-  g.PageRowCount = LastRow + 1;
+  LastRow = startListPage();
   for (int row = std::max(LastRow + 1, 0); row < kRootRows; ++row) {
-    g.RowWordPos[row] = -1;
     RowMeanWidth[row] = 0;
-    for (PagePanel* panel : {pnDegree[row], pnTmpDegree[row]}) {
-      panel->setText(QString());
-      panel->hide();
-    }
+    emptyDegreeRow(row, pnDegree[row], pnTmpDegree[row]);
     repaintRow(row);
   }
   for (int row = 0; row <= LastRow; ++row) {
     const int w = wordAt(row);
-    const std::size_t tag = corvex::kTagHeaderLongs + static_cast<std::size_t>(w);
-    const int d = corvex::vcGetPriority(g.WordTags[tag]);
-    m_offset[row] = 0;
-    setTextColour(pnDegree[row], degreeColour(d));
-    setTextColour(piWord[row], degreeColour(d));
-    g.RowWordVisible[row] = 1;
-    pnDegree[row]->setText(QString::number(d));
-    pnTmpDegree[row]->setText(QString::number(TempDegrees[tag]));
-    pnDegree[row]->show();
-    pnTmpDegree[row]->show();
-    g.RowWordPos[row] = g.BookIndex[static_cast<std::size_t>(w)];
+    const int tmp = TempDegrees[corvex::kTagHeaderLongs + static_cast<std::size_t>(w)];
+    fillDegreeRow(row, w, pnDegree[row], pnTmpDegree[row], piWord[row], tmp, m_offset[row]);
     repaintRow(row);
   }
   setStatusText(2, pageNumberText(g.CurPage));
