@@ -18,9 +18,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -77,6 +79,18 @@ void setColours(QWidget* w, const QColor& back, const QColor& text) {
   p.setColor(QPalette::WindowText, text);
   w->setPalette(p);
   w->setAutoFillBackground(true);
+}
+
+QVBoxLayout* buildClientArea(QWidget& window, QMenuBar* menu, QWidget*& client) {
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  if (menu) layout->setMenuBar(menu);
+  client = new QWidget(&window);
+  client->setObjectName(QStringLiteral("client"));
+  setColours(client, kRowsBack);
+  layout->addWidget(client, 1);
+  return layout;
 }
 
 WordRowFonts wordRowFonts() {

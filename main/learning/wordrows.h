@@ -17,10 +17,12 @@ class QAction;
 class QEvent;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QObject;
 class QPainter;
 class QTimer;
 class QToolBar;
+class QVBoxLayout;
 class QWidget;
 
 namespace lexmain {
@@ -50,6 +52,10 @@ void setColours(QWidget* w, const QColor& back, const QColor& text = Qt::black);
 
 // The grey of the word-row windows' client area.
 inline const QColor kRowsBack{0xE0, 0xE0, 0xE0};
+
+// The window's layout: the menu bar, when there is one, over the grey client
+// area ("client"), which it makes. The layout, for the status bar below.
+QVBoxLayout* buildClientArea(QWidget& window, QMenuBar* menu, QWidget*& client);
 
 // The fonts of the rows: the word, the meaning and phonetics, the degree digit.
 struct WordRowFonts {

@@ -40,15 +40,8 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& at) {
 
 void ReviewForm::buildWindow() {
   setFixedSize(794, 560);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
   buildMenus();
-  layout->setMenuBar(menuBar);
-  m_client = new QWidget(this);
-  m_client->setObjectName(QStringLiteral("client"));
-  setColours(m_client, kRowsBack);
-  layout->addWidget(m_client, 1);
+  auto* layout = buildClientArea(*this, menuBar, m_client);
   buildToolbar();
 
   const WordRowFonts fonts = wordRowFonts();

@@ -38,13 +38,7 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& at) {
 
 void RootForm::buildWindow() {
   setFixedSize(794, 560);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  m_client = new QWidget(this);
-  m_client->setObjectName(QStringLiteral("client"));
-  setColours(m_client, kRowsBack);
-  layout->addWidget(m_client, 1);
+  auto* layout = buildClientArea(*this, nullptr, m_client);
   buildToolbar();
 
   lbCurrent = label(m_client, QStringLiteral("词根:"), QRect(4, 48, 60, 18));
