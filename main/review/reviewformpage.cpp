@@ -28,9 +28,8 @@
 #include <QToolBar>
 
 namespace lexmain {
-QColor ReviewForm::degreeColour(int degree) const {
-  return degreeTextColour(degree);
-}
+
+QColor ReviewForm::degreeColour(int degree) const { return degreeTextColour(degree); }
 
 QColor ReviewForm::wordColour(int row) const {
   return row >= 0 && row < kReviewRows ? piWord[row]->palette().color(QPalette::WindowText) : QColor();

@@ -18,9 +18,8 @@
 #include <QTextEdit>
 
 namespace lexmain {
-QColor RootForm::degreeColour(int degree) const {
-  return degreeTextColour(degree);
-}
+
+QColor RootForm::degreeColour(int degree) const { return degreeTextColour(degree); }
 
 QColor RootForm::wordColour(int row) const {
   return row >= 0 && row < kRootRows ? piWord[row]->palette().color(QPalette::WindowText) : QColor();
