@@ -83,7 +83,10 @@ void ReviewForm::buildWindow() {
   };
 
   piLongMean = buildLongMeanStrip(m_client, fonts.mean, kRowsBack, [this] { return LongMeanPos; });
-  piLongMean->setStyleSheet(QStringLiteral("border: 1px solid #808080;"));
+  // A style sheet replaces the palette's background fill: the strip paints
+  // its own background, or the row text below would show through it.
+  piLongMean->setAttribute(Qt::WA_StyledBackground);
+  piLongMean->setStyleSheet(QStringLiteral("border: 1px solid #808080; background-color: %1;").arg(kRowsBack.name()));
 
   m_leftPane = new QWidget(m_client);
   m_leftPane->setObjectName(QStringLiteral("leftPane"));
