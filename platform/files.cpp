@@ -3,10 +3,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <atomic>
+#include <cstring>
+#include <limits>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -16,6 +23,90 @@ namespace lexor {
 namespace {
 std::atomic<std::int64_t> g_failAfter{-1};
 std::atomic<bool> g_failCommit{false};
+
+const QLatin1String kSaveMark("~save.");
+const QLatin1String kLockName(".lexor.lock");
+
+// Held while this process makes and locks a temporary file, and while it
+// looks for stale ones: a file of its own between mkstemp and flock is never
+// taken for stale.
+std::mutex& tempMutex() {
+  static std::mutex m;
+  return m;
+}
+
+// Folders whose lock this process holds (canonical paths).
+std::mutex& heldMutex() {
+  static std::mutex m;
+  return m;
+}
+std::multiset<QString>& heldFolders() {
+  static std::multiset<QString> folders;
+  return folders;
+}
+
+QString canonicalFolder(const QString& folder) {
+  const QString c = QFileInfo(folder).canonicalFilePath();
+  return c.isEmpty() ? QDir(folder).absolutePath() : c;
+}
+
+bool holdsFolderLock(const QString& canonical) {
+  std::lock_guard<std::mutex> g(heldMutex());
+  return heldFolders().count(canonical) > 0;
+}
+
+// The process id in a temporary file's name, 0 when the name is not one.
+pid_t savePid(const QString& name, const QString& target) {
+  if (!name.startsWith(QLatin1Char('.'))) return 0;
+  const qsizetype at = name.lastIndexOf(kSaveMark);
+  if (at < 2 || (!target.isEmpty() && QStringView(name).mid(1, at - 1) != target)) return 0;
+  const QStringView rest = QStringView(name).mid(at + kSaveMark.size());
+  const qsizetype dot = rest.indexOf(QLatin1Char('.'));
+  if (dot < 1 || rest.size() - dot - 1 != 6) return 0;
+  bool ok = false;
+  const qlonglong pid = rest.left(dot).toLongLong(&ok);
+  return ok && pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+
+// Removes path when no living writer can have it: its process is gone (or it
+// is this process) and nobody holds its lock.
+bool removeIfStale(const QByteArray& path, pid_t pid) {
+  if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH)) return false;
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  const bool removed = stale && ::unlink(path.constData()) == 0;
+  ::close(fd);
+  return removed;
+}
+
+// Removes the stale temporary files of target (a file name; all targets when
+// empty) in folder. Only under the folder's lock: the one this process holds,
+// or taken here without waiting; a folder without a lock file has no other
+// writer that keeps to it, and is cleaned as it is.
+int cleanStaleTemps(const QString& folder, const QString& target) {
+  const QString canonical = canonicalFolder(folder);
+  std::unique_ptr<FolderLock> lock;
+  if (!holdsFolderLock(canonical) && QFileInfo::exists(QDir(canonical).filePath(kLockName))) {
+    lock = std::make_unique<FolderLock>(canonical, 0);
+    if (!lock->locked()) return 0;
+  }
+  std::lock_guard<std::mutex> g(tempMutex());
+  const QByteArray dirName = QFile::encodeName(canonical);
+  DIR* dir = ::opendir(dirName.constData());
+  if (!dir) return 0;
+  std::vector<std::pair<QByteArray, pid_t>> found;
+  while (const dirent* e = ::readdir(dir)) {
+    if (e->d_name[0] != '.' || !std::strstr(e->d_name, "~save.")) continue;
+    const pid_t pid = savePid(QFile::decodeName(e->d_name), target);
+    if (pid > 0) found.emplace_back(dirName + '/' + e->d_name, pid);
+  }
+  ::closedir(dir);
+  int removed = 0;
+  for (const auto& [path, pid] : found) removed += removeIfStale(path, pid) ? 1 : 0;
+  return removed;
+}
 
 bool syncFolder(const QString& folder) {
   int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -74,14 +165,19 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::open() {
   QFileInfo fi(m_target);
-  QByteArray tmpl = QFile::encodeName(fi.absolutePath() + QLatin1String("/.") + fi.fileName() +
-                                      QLatin1String(".XXXXXX"));
-  m_fd = ::mkstemp(tmpl.data());
+  cleanStaleTemps(fi.absolutePath(), fi.fileName());
+  QByteArray tmpl = QFile::encodeName(fi.absolutePath() + QLatin1String("/.") + fi.fileName() + kSaveMark +
+                                      QString::number(::getpid()) + QLatin1String(".XXXXXX"));
+  {
+    // Locked from its first moment, so that no cleaner takes it for stale.
+    std::lock_guard<std::mutex> g(tempMutex());
+    m_fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    if (m_fd >= 0) ::flock(m_fd, LOCK_EX | LOCK_NB);
+  }
   if (m_fd < 0) {
     m_failed = true;
     return false;
   }
-  ::fcntl(m_fd, F_SETFD, FD_CLOEXEC);
   m_temp = QFile::decodeName(tmpl);
   // Keep the permissions of the file we replace, else the usual 0644.
   struct stat st {};
@@ -163,6 +259,10 @@ void AtomicFile::discard() {
   m_temp.clear();
 }
 
+int removeStaleSaveFiles(const QString& folder) { return cleanStaleTemps(folder, QString()); }
+
+bool isSaveTempName(const QString& name, const QString& target) { return savePid(name, target) > 0; }
+
 void AtomicFile::setFailAfterBytesForTesting(std::int64_t bytes) { g_failAfter.store(bytes); }
 void AtomicFile::setFailCommitForTesting(bool fail) { g_failCommit.store(fail); }
 
@@ -189,10 +289,18 @@ FolderLock::FolderLock(const QString& folder, int timeoutMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   m_fd = fd;
+  m_folder = canonicalFolder(folder);
+  std::lock_guard<std::mutex> g(heldMutex());
+  heldFolders().insert(m_folder);
 }
 
 FolderLock::~FolderLock() {
   if (m_fd >= 0) {
+    {
+      std::lock_guard<std::mutex> g(heldMutex());
+      auto it = heldFolders().find(m_folder);
+      if (it != heldFolders().end()) heldFolders().erase(it);
+    }
     ::flock(m_fd, LOCK_UN);
     ::close(m_fd);
   }
