@@ -210,10 +210,10 @@ VcReport vcConvertTxtFileToBook(ktcomm::DictObject& dict, std::string_view name,
 
 int vcPresetDegree(std::string_view book, std::int32_t tag) {
   if (!safeBookId(book)) return -1;
-  const std::int64_t size = lexor::fileSize(booklib::shippedIndexPath(book));
-  if (size < 0) return -1;
+  const int words = booklib::indexWordCount(booklib::shippedIndexPath(book));
+  if (words < 0) return -1;
   std::vector<std::int32_t> tags(kTagHeaderLongs, 0);
-  tags.resize(kTagHeaderLongs + static_cast<std::size_t>(size / 4), tag);
+  tags.resize(kTagHeaderLongs + static_cast<std::size_t>(words), tag);
   return coll::replaceFile(coll::pathOf(std::string(book) + ".tag"), coll::i32Bytes(tags)) ? 0 : -1;
 }
 
