@@ -28,7 +28,8 @@ inline bool sameDocument(const lexor::IniDocument& a, const lexor::IniDocument& 
 inline bool readSettings(const std::uint8_t* data, std::size_t size) {
   Limits limits;
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  lexor::IniDocument doc = lexor::IniDocument::parse(bytes);
+  const lexor::IniDocument original = lexor::IniDocument::parse(bytes);
+  lexor::IniDocument doc = original;
   // What is written is read back as it was.
   LEXOR_FUZZ_EXPECT(detail::sameDocument(doc, lexor::IniDocument::parse(doc.serialize())));
   const QStringList sections = doc.sectionNames();
@@ -58,16 +59,16 @@ inline bool readSettings(const std::uint8_t* data, std::size_t size) {
   writeInput("fz.ini", std::string_view(bytes.constData(), size));
   lexor::IniSettings store(QDir::currentPath());
   const QString first = sections.isEmpty() ? QString() : sections.front();
-  const QStringList keys = first.isEmpty() ? QStringList() : doc.keyNames(first);
+  const QStringList keys = first.isEmpty() ? QStringList() : original.keyNames(first);
   if (!keys.isEmpty())
     LEXOR_FUZZ_EXPECT(store.get(QStringLiteral("fz"), first, keys.front(), QStringLiteral("?")) ==
-                      *lexor::IniDocument::parse(bytes).value(first, keys.front()));
+                      *original.value(first, keys.front()));
   LEXOR_FUZZ_EXPECT(store.set(QStringLiteral("fz"), QStringLiteral("Added"), QStringLiteral("k"), text));
   const lexor::IniDocument stored = lexor::IniDocument::parse(QByteArray::fromStdString(readBack(QStringLiteral("fz.ini"))));
   LEXOR_FUZZ_EXPECT(stored.value(QStringLiteral("Added"), QStringLiteral("k")) &&
                     *stored.value(QStringLiteral("Added"), QStringLiteral("k")) == text);
   for (const QString& s : sections)
-    for (const QString& k : lexor::IniDocument::parse(bytes).keyNames(s))
+    for (const QString& k : original.keyNames(s))
       LEXOR_FUZZ_EXPECT(s.compare(QStringLiteral("Added"), Qt::CaseInsensitive) == 0 || stored.value(s, k));
   return limits.ok();
 }

@@ -68,7 +68,7 @@ inline bool readTestTasks(const std::uint8_t* data, std::size_t size) {
   const int today = size >= 4 ? static_cast<int>(lexor::getU32(data) % 100000) : 1000;
   for (std::string book : {std::string("zjfz"), std::string("fz"), inputFileName(text.substr(std::min<std::size_t>(12, size), 8))}) {
     std::vector<std::string> list;
-    const int total = vcFindOldTestResult(today, data[0] & 1, book, list);
+    const int total = vcFindOldTestResult(today, size > 0 ? data[0] & 1 : 0, book, list);
     LEXOR_FUZZ_EXPECT(total >= 0 && list.size() <= 3);
     for (const std::string& entry : list) {
       const int delayed = vcDelayTestRecord(today, size % 24, entry, static_cast<int>(size % 2000) - 1000);
