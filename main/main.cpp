@@ -7,6 +7,7 @@
 #include "main/roots/rootscommands.h"
 #include "main/shell/startprogram.h"
 #include "platform/sounddevices.h"
+#include "platform/widgets/smokequit.h"
 #include "platform/widgets/widgetservices.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   // windows hide the main window); the program ends by its own decision.
   app.setQuitOnLastWindowClosed(false);
   lexor::installWidgetServices();
+  lexor::installSmokeQuit();
   lexor::installSystemSound();
   lexmain::registerLearningCommands();
   lexmain::registerReviewCommands();
