@@ -125,8 +125,16 @@ inline bool readDictionary(const std::uint8_t* data, std::size_t size) {
   return limits.ok();
 }
 
+// The groups of collection readers an input may run.
+enum CollectionParts : unsigned {
+  kCardParts = 1,   // card boxes, the card library, cards cut from a book
+  kNoteParts = 2,   // notebooks
+  kRootParts = 4,   // root libraries and their texts
+  kAllCollections = 7,
+};
+
 // The collection readers over a user folder whose every file is the input.
-inline bool readCollections(const std::uint8_t* data, std::size_t size) {
+inline bool readCollections(const std::uint8_t* data, std::size_t size, unsigned parts = kAllCollections) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::span<const std::uint8_t> bytes(data, size);
   resetEngine();
@@ -151,7 +159,7 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size) {
   LEXOR_FUZZ_EXPECT(detail::zeroOrOne(notes::IsWordInIndexedLib(probe, bytes, bytes)));
 
   // Card boxes and the card library.
-  for (int box = 0; box <= kTrashBox; ++box) {
+  for (int box = 0; box <= kTrashBox && (parts & kCardParts); ++box) {
     const int n = vcOpenAndGetCardNum(box);
     LEXOR_FUZZ_EXPECT(n >= -2);
     if (n > 0) {
@@ -164,7 +172,7 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size) {
     LEXOR_FUZZ_EXPECT(vcFillCardList(words, box) == 0 || words.empty());
     LEXOR_FUZZ_EXPECT(detail::zeroOrOne(vcIfWordInCardBox(box, probe)));
   }
-  if (vcOpenCardLib() == 0) {
+  if ((parts & kCardParts) && vcOpenCardLib() == 0) {
     std::int32_t at = vcFindWordInCardLib(probe.substr(0, 3));
     for (int i = 0; i < 8 && at != -1; ++i) {
       LEXOR_FUZZ_EXPECT(at >= 0 && static_cast<std::size_t>(at) < std::max<std::size_t>(size, 1));
@@ -174,14 +182,14 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size) {
   }
   // Cards cut from the open book library.
   writeInput("../bdclib/fz.lib", text);
-  if (vcOpenBookLib("fz") >= 0) {
+  if ((parts & kCardParts) && vcOpenBookLib("fz") >= 0) {
     const auto within = static_cast<std::int32_t>(static_cast<std::uint32_t>(pick) % std::max<std::size_t>(size, 1));
     const int dragged = vcDragIntoCardBox(0, within);
     const std::int32_t positions[] = {0, within};
     const int made = vcBatMakeCards(1, positions);
     LEXOR_FUZZ_EXPECT((dragged == 0 || dragged == -3) && (made == 0 || made == -3));
   }
-  const int dumped = vcDumpCardTrash();
+  const int dumped = parts & kCardParts ? vcDumpCardTrash() : -1;
   LEXOR_FUZZ_EXPECT(dumped == 0 || dumped == -1 || dumped == -3);
   if (dumped == 0) {
     // Every card id kept names the start of a record of the rebuilt library.
@@ -198,20 +206,26 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size) {
   }
 
   // Notebooks.
-  LEXOR_FUZZ_EXPECT(detail::zeroOrOne(vcIfWordInNotebook(0, probe)));
-  LEXOR_FUZZ_EXPECT(vcTmpGetNoteBookWordNum("note0") == static_cast<int>(size / 4));
-  std::vector<std::uint8_t> index;
-  const int readIndex = vcReadNoteBookIndex(index);
-  LEXOR_FUZZ_EXPECT(readIndex == 0 ? index.size() == size : readIndex == -2);
-  LEXOR_FUZZ_EXPECT(vcCheckFileFormat("words.txt") >= 0 && vcCheckFileFormatNoMean("words.txt") >= 0);
-  ktcomm::DictObject noDict;
-  vcSetCurNoteBook("note1");
-  LEXOR_FUZZ_EXPECT(vcConvertFileToNoteBook(noDict, "words.txt").result >= -1);
-  LEXOR_FUZZ_EXPECT(vcMergeNoteBook(0, "note0", "note2").result >= -1);
-  const int restored = vcRestoreNoteBook(0);
-  LEXOR_FUZZ_EXPECT(restored == 0 || restored == -1 || restored == -3);
-  LEXOR_FUZZ_EXPECT(vcRecoverNoteBook(0) >= -1 && vcRecoverNoteBook(0) <= 0);
-  LEXOR_FUZZ_EXPECT(vcGenNote50ForEvaluate(3).result >= -1);
+  if (parts & kNoteParts) {
+    LEXOR_FUZZ_EXPECT(detail::zeroOrOne(vcIfWordInNotebook(0, probe)));
+    LEXOR_FUZZ_EXPECT(vcTmpGetNoteBookWordNum("note0") == static_cast<int>(size / 4));
+    std::vector<std::uint8_t> index;
+    const int readIndex = vcReadNoteBookIndex(index);
+    LEXOR_FUZZ_EXPECT(readIndex == 0 ? index.size() == size : readIndex == -2);
+    LEXOR_FUZZ_EXPECT(vcCheckFileFormat("words.txt") >= 0 && vcCheckFileFormatNoMean("words.txt") >= 0);
+    ktcomm::DictObject noDict;
+    vcSetCurNoteBook("note1");
+    LEXOR_FUZZ_EXPECT(vcConvertFileToNoteBook(noDict, "words.txt").result >= -1);
+    LEXOR_FUZZ_EXPECT(vcMergeNoteBook(0, "note0", "note2").result >= -1);
+    const int restored = vcRestoreNoteBook(0);
+    LEXOR_FUZZ_EXPECT(restored == 0 || restored == -1 || restored == -3);
+    LEXOR_FUZZ_EXPECT(vcRecoverNoteBook(0) >= -1 && vcRecoverNoteBook(0) <= 0);
+    LEXOR_FUZZ_EXPECT(vcGenNote50ForEvaluate(3).result >= -1);
+  }
+  if (!(parts & kRootParts)) {
+    resetEngine();
+    return limits.ok();
+  }
 
   // Root libraries and their texts.
   for (int type = 0; type < kRootTypes; ++type) {
@@ -238,10 +252,17 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size) {
   return limits.ok();
 }
 
-// Both, for the fuzz program.
+// For the fuzz program: the input's last byte picks the dictionary or one
+// group of collection readers, so that every input runs fast and the fuzzer
+// still reaches all of them.
 inline bool readDictionaryFiles(const std::uint8_t* data, std::size_t size) {
-  const bool dictionary = readDictionary(data, size);
-  return readCollections(data, size) && dictionary;
+  const unsigned pick = size == 0 ? 0 : data[size - 1] & 3;
+  if (pick == 3 || size == 0) {
+    const bool dictionary = readDictionary(data, size);
+    if (size != 0) return dictionary;
+    return readCollections(data, size) && dictionary;
+  }
+  return readCollections(data, size, 1u << pick);
 }
 
 // Inputs for runs without a coverage-guided fuzzer: random bytes, or a small
