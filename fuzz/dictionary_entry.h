@@ -127,10 +127,15 @@ inline bool readDictionary(const std::uint8_t* data, std::size_t size) {
 
 // The groups of collection readers an input may run.
 enum CollectionParts : unsigned {
-  kCardParts = 1,   // card boxes, the card library, cards cut from a book
-  kNoteParts = 2,   // notebooks
-  kRootParts = 4,   // root libraries and their texts
-  kAllCollections = 7,
+  kCardReads = 1,    // card boxes and the card library read
+  kCardWrites = 2,   // cards cut from a book, the trash box emptied
+  kNoteReads = 4,    // notebooks read
+  kNoteImports = 8,  // notebooks imported and merged
+  kNoteRepairs = 16, // notebooks restored, rebuilt, evaluated
+  kRootParts = 32,   // root libraries and their texts
+  kCardParts = kCardReads | kCardWrites,
+  kNoteParts = kNoteReads | kNoteImports | kNoteRepairs,
+  kAllCollections = 63,
 };
 
 // The collection readers over a user folder whose every file is the input.
@@ -140,14 +145,22 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size, unsigned
   resetEngine();
   if (!clearUserFolder()) return false;
   Limits limits;
-  for (int box = 0; box <= kTrashBox; ++box) writeInput(QStringLiteral("card%1").arg(box), text);
-  for (const char* name : {"card.lib", "note0", "note0.lib", "note0.tag", "note1", "note1.lib", "notebook.idx",
-                           "words.txt", "../dictlib/wm20000.idx"})
-    writeInput(name, text);
-  for (int type = 0; type < kRootTypes; ++type) {
+  if (parts & kCardParts) {
+    for (int box = 0; box <= kTrashBox; ++box) writeInput(QStringLiteral("card%1").arg(box), text);
+    writeInput("card.lib", text);
+  }
+  if (parts & kNoteParts)
+    for (const char* name : {"note0", "note0.lib", "note0.tag", "note1", "note1.lib", "notebook.idx", "words.txt",
+                             "../dictlib/wm20000.idx"})
+      writeInput(name, text);
+  for (int type = 0; type < kRootTypes && (parts & kRootParts); ++type) {
     writeInput(QString::fromLatin1(rootLibName(type)), text);
     if (type < 4) writeInput(QStringLiteral("../bdclib/") + QString::fromLatin1(rootSeaName(type)), text);
   }
+  // Every box alike but the trash box: one group alone reads one of them and the trash box.
+  std::vector<int> boxes;
+  for (int box = 0; box <= kTrashBox; ++box)
+    if (parts == kAllCollections || box == kTrashBox || box == static_cast<int>(size % kTrashBox)) boxes.push_back(box);
   const std::int32_t pick = size >= 4 ? static_cast<std::int32_t>(lexor::getU32(data)) : -1;
   const std::string probe(text.substr(size > 8 ? 4 : 0, 12));
 
@@ -159,7 +172,8 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size, unsigned
   LEXOR_FUZZ_EXPECT(detail::zeroOrOne(notes::IsWordInIndexedLib(probe, bytes, bytes)));
 
   // Card boxes and the card library.
-  for (int box = 0; box <= kTrashBox && (parts & kCardParts); ++box) {
+  for (int box : boxes) {
+    if (!(parts & kCardReads)) break;
     const int n = vcOpenAndGetCardNum(box);
     LEXOR_FUZZ_EXPECT(n >= -2);
     if (n > 0) {
@@ -172,7 +186,7 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size, unsigned
     LEXOR_FUZZ_EXPECT(vcFillCardList(words, box) == 0 || words.empty());
     LEXOR_FUZZ_EXPECT(detail::zeroOrOne(vcIfWordInCardBox(box, probe)));
   }
-  if ((parts & kCardParts) && vcOpenCardLib() == 0) {
+  if ((parts & kCardReads) && vcOpenCardLib() == 0) {
     std::int32_t at = vcFindWordInCardLib(probe.substr(0, 3));
     for (int i = 0; i < 8 && at != -1; ++i) {
       LEXOR_FUZZ_EXPECT(at >= 0 && static_cast<std::size_t>(at) < std::max<std::size_t>(size, 1));
@@ -182,14 +196,14 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size, unsigned
   }
   // Cards cut from the open book library.
   writeInput("../bdclib/fz.lib", text);
-  if ((parts & kCardParts) && vcOpenBookLib("fz") >= 0) {
+  if ((parts & kCardWrites) && vcOpenBookLib("fz") >= 0) {
     const auto within = static_cast<std::int32_t>(static_cast<std::uint32_t>(pick) % std::max<std::size_t>(size, 1));
     const int dragged = vcDragIntoCardBox(0, within);
     const std::int32_t positions[] = {0, within};
     const int made = vcBatMakeCards(1, positions);
     LEXOR_FUZZ_EXPECT((dragged == 0 || dragged == -3) && (made == 0 || made == -3));
   }
-  const int dumped = parts & kCardParts ? vcDumpCardTrash() : -1;
+  const int dumped = parts & kCardWrites ? vcDumpCardTrash() : -1;
   LEXOR_FUZZ_EXPECT(dumped == 0 || dumped == -1 || dumped == -3);
   if (dumped == 0) {
     // Every card id kept names the start of a record of the rebuilt library.
@@ -206,17 +220,21 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size, unsigned
   }
 
   // Notebooks.
-  if (parts & kNoteParts) {
+  if (parts & kNoteReads) {
     LEXOR_FUZZ_EXPECT(detail::zeroOrOne(vcIfWordInNotebook(0, probe)));
     LEXOR_FUZZ_EXPECT(vcTmpGetNoteBookWordNum("note0") == static_cast<int>(size / 4));
     std::vector<std::uint8_t> index;
     const int readIndex = vcReadNoteBookIndex(index);
     LEXOR_FUZZ_EXPECT(readIndex == 0 ? index.size() == size : readIndex == -2);
     LEXOR_FUZZ_EXPECT(vcCheckFileFormat("words.txt") >= 0 && vcCheckFileFormatNoMean("words.txt") >= 0);
+  }
+  if (parts & kNoteImports) {
     ktcomm::DictObject noDict;
     vcSetCurNoteBook("note1");
     LEXOR_FUZZ_EXPECT(vcConvertFileToNoteBook(noDict, "words.txt").result >= -1);
     LEXOR_FUZZ_EXPECT(vcMergeNoteBook(0, "note0", "note2").result >= -1);
+  }
+  if (parts & kNoteRepairs) {
     const int restored = vcRestoreNoteBook(0);
     LEXOR_FUZZ_EXPECT(restored == 0 || restored == -1 || restored == -3);
     LEXOR_FUZZ_EXPECT(vcRecoverNoteBook(0) >= -1 && vcRecoverNoteBook(0) <= 0);
@@ -256,8 +274,8 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size, unsigned
 // group of collection readers, so that every input runs fast and the fuzzer
 // still reaches all of them.
 inline bool readDictionaryFiles(const std::uint8_t* data, std::size_t size) {
-  const unsigned pick = size == 0 ? 0 : data[size - 1] & 3;
-  if (pick == 3 || size == 0) {
+  const unsigned pick = size == 0 ? 0 : data[size - 1] % 7;
+  if (pick == 6 || size == 0) {
     const bool dictionary = readDictionary(data, size);
     if (size != 0) return dictionary;
     return readCollections(data, size) && dictionary;

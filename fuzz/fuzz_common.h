@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <dirent.h>
+#include <unistd.h>
 #include <cstdint>
 #include <random>
 #include <span>
@@ -56,12 +59,17 @@ inline bool clearUserFolder() {
   if (here.dirName() != QLatin1String("u.ile")) return false;
   QDir parent = here;
   if (!parent.cdUp() || !parent.dirName().startsWith(QLatin1String(kFolderPrefix))) return false;
-  for (const QFileInfo& e : here.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-    if (e.isDir() && !e.isSymLink())
-      QDir(e.filePath()).removeRecursively();
-    else
-      QFile::remove(e.filePath());
+  // Plain files go by their names alone: this runs for every input.
+  DIR* dir = ::opendir(".");
+  if (!dir) return false;
+  std::vector<std::string> folders;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (e->d_type == DT_DIR || (::unlink(name.c_str()) != 0 && errno == EISDIR)) folders.push_back(name);
   }
+  ::closedir(dir);
+  for (const std::string& f : folders) QDir(QFile::decodeName(f.c_str())).removeRecursively();
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <cerrno>
@@ -24,8 +25,8 @@ namespace {
 std::atomic<std::int64_t> g_failAfter{-1};
 std::atomic<bool> g_failCommit{false};
 
-const QLatin1String kSaveMark("~save.");
-const QLatin1String kLockName(".lexor.lock");
+constexpr std::string_view kSaveMark = "~save.";
+constexpr char kLockName[] = ".lexor.lock";
 
 // Held while this process makes and locks a temporary file, and while it
 // looks for stale ones: a file of its own between mkstemp and flock is never
@@ -35,48 +36,57 @@ std::mutex& tempMutex() {
   return m;
 }
 
-// Folders whose lock this process holds (canonical paths).
+// Folders whose lock this process holds (canonical paths, as the system
+// spells them).
 std::mutex& heldMutex() {
   static std::mutex m;
   return m;
 }
-std::multiset<QString>& heldFolders() {
-  static std::multiset<QString> folders;
+std::multiset<std::string>& heldFolders() {
+  static std::multiset<std::string> folders;
   return folders;
 }
 
-QString canonicalFolder(const QString& folder) {
-  const QString c = QFileInfo(folder).canonicalFilePath();
-  return c.isEmpty() ? QDir(folder).absolutePath() : c;
+std::string canonicalFolder(const QString& folder) {
+  const QByteArray name = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+  char* real = ::realpath(name.constData(), nullptr);
+  if (!real) return QFile::encodeName(QDir(folder).absolutePath()).toStdString();
+  std::string out(real);
+  std::free(real);
+  return out;
 }
 
-bool holdsFolderLock(const QString& canonical) {
+bool holdsFolderLock(const std::string& canonical) {
   std::lock_guard<std::mutex> g(heldMutex());
   return heldFolders().count(canonical) > 0;
 }
 
-// The process id in a temporary file's name, 0 when the name is not one.
-pid_t savePid(const QString& name, const QString& target) {
-  if (!name.startsWith(QLatin1Char('.'))) return 0;
-  const qsizetype at = name.lastIndexOf(kSaveMark);
-  if (at < 2 || (!target.isEmpty() && QStringView(name).mid(1, at - 1) != target)) return 0;
-  const QStringView rest = QStringView(name).mid(at + kSaveMark.size());
-  const qsizetype dot = rest.indexOf(QLatin1Char('.'));
-  if (dot < 1 || rest.size() - dot - 1 != 6) return 0;
-  bool ok = false;
-  const qlonglong pid = rest.left(dot).toLongLong(&ok);
-  return ok && pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+// The process id in a temporary file's name, 0 when the name is not one:
+// "." target "~save." pid "." and six characters.
+pid_t savePid(std::string_view name, std::string_view target) {
+  if (name.empty() || name.front() != '.') return 0;
+  const std::size_t at = name.rfind(kSaveMark);
+  if (at == std::string_view::npos || at < 2 || (!target.empty() && name.substr(1, at - 1) != target)) return 0;
+  const std::string_view rest = name.substr(at + kSaveMark.size());
+  const std::size_t dot = rest.find('.');
+  if (dot == std::string_view::npos || dot < 1 || dot > 9 || rest.size() - dot - 1 != 6) return 0;
+  long pid = 0;
+  for (char c : rest.substr(0, dot)) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
 }
 
 // Removes path when no living writer can have it: its process is gone (or it
 // is this process) and nobody holds its lock.
-bool removeIfStale(const QByteArray& path, pid_t pid) {
+bool removeIfStale(const std::string& path, pid_t pid) {
   if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH)) return false;
-  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
   const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  const bool removed = stale && ::unlink(path.constData()) == 0;
+  const bool removed = stale && ::unlink(path.c_str()) == 0;
   ::close(fd);
   return removed;
 }
@@ -86,23 +96,26 @@ bool removeIfStale(const QByteArray& path, pid_t pid) {
 // or taken here without waiting; a folder without a lock file has no other
 // writer that keeps to it, and is cleaned as it is.
 int cleanStaleTemps(const QString& folder, const QString& target) {
-  const QString canonical = canonicalFolder(folder);
+  // Looking costs no lock; the lock is taken only when there is something to remove.
+  const std::string dirName = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).toStdString();
+  const std::string want = QFile::encodeName(target).toStdString();
+  std::vector<std::pair<std::string, pid_t>> found;
+  if (DIR* dir = ::opendir(dirName.c_str())) {
+    while (const dirent* e = ::readdir(dir)) {
+      if (e->d_name[0] != '.' || !std::strstr(e->d_name, "~save.")) continue;
+      const pid_t pid = savePid(e->d_name, want);
+      if (pid > 0) found.emplace_back(dirName + '/' + e->d_name, pid);
+    }
+    ::closedir(dir);
+  }
+  if (found.empty()) return 0;
+  const std::string canonical = canonicalFolder(folder);
   std::unique_ptr<FolderLock> lock;
-  if (!holdsFolderLock(canonical) && QFileInfo::exists(QDir(canonical).filePath(kLockName))) {
-    lock = std::make_unique<FolderLock>(canonical, 0);
+  if (!holdsFolderLock(canonical) && ::access((canonical + '/' + kLockName).c_str(), F_OK) == 0) {
+    lock = std::make_unique<FolderLock>(QFile::decodeName(canonical.c_str()), 0);
     if (!lock->locked()) return 0;
   }
   std::lock_guard<std::mutex> g(tempMutex());
-  const QByteArray dirName = QFile::encodeName(canonical);
-  DIR* dir = ::opendir(dirName.constData());
-  if (!dir) return 0;
-  std::vector<std::pair<QByteArray, pid_t>> found;
-  while (const dirent* e = ::readdir(dir)) {
-    if (e->d_name[0] != '.' || !std::strstr(e->d_name, "~save.")) continue;
-    const pid_t pid = savePid(QFile::decodeName(e->d_name), target);
-    if (pid > 0) found.emplace_back(dirName + '/' + e->d_name, pid);
-  }
-  ::closedir(dir);
   int removed = 0;
   for (const auto& [path, pid] : found) removed += removeIfStale(path, pid) ? 1 : 0;
   return removed;
@@ -166,8 +179,9 @@ AtomicFile::~AtomicFile() {
 bool AtomicFile::open() {
   QFileInfo fi(m_target);
   cleanStaleTemps(fi.absolutePath(), fi.fileName());
-  QByteArray tmpl = QFile::encodeName(fi.absolutePath() + QLatin1String("/.") + fi.fileName() + kSaveMark +
-                                      QString::number(::getpid()) + QLatin1String(".XXXXXX"));
+  QByteArray tmpl = QFile::encodeName(fi.absolutePath() + QLatin1String("/.") + fi.fileName()) +
+                    QByteArray(kSaveMark.data(), static_cast<qsizetype>(kSaveMark.size())) +
+                    QByteArray::number(::getpid()) + ".XXXXXX";
   {
     // Locked from its first moment, so that no cleaner takes it for stale.
     std::lock_guard<std::mutex> g(tempMutex());
@@ -261,7 +275,9 @@ void AtomicFile::discard() {
 
 int removeStaleSaveFiles(const QString& folder) { return cleanStaleTemps(folder, QString()); }
 
-bool isSaveTempName(const QString& name, const QString& target) { return savePid(name, target) > 0; }
+bool isSaveTempName(const QString& name, const QString& target) {
+  return savePid(QFile::encodeName(name).toStdString(), QFile::encodeName(target).toStdString()) > 0;
+}
 
 void AtomicFile::setFailAfterBytesForTesting(std::int64_t bytes) { g_failAfter.store(bytes); }
 void AtomicFile::setFailCommitForTesting(bool fail) { g_failCommit.store(fail); }

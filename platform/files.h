@@ -93,7 +93,7 @@ class FolderLock {
 
  private:
   int m_fd = -1;
-  QString m_folder;  // canonical, while locked
+  std::string m_folder;  // canonical, while locked
 };
 
 }  // namespace lexor
