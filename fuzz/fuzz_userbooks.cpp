@@ -2,4 +2,4 @@
 #include "fuzz/driver.h"
 #include "fuzz/userbooks_entry.h"
 
-LEXOR_FUZZ_TARGET(corvex::fuzz::readUserBooks, corvex::fuzz::makeUserBookInput, corvex::fuzz::userBookSeeds)
+LEXOR_FUZZ_TARGET(corvex::fuzz::readUserBooksOne, corvex::fuzz::makeUserBookInput, corvex::fuzz::userBookSeeds)

@@ -32,7 +32,10 @@ inline bool indexNamesRecords(const std::string& index, const std::string& lib) 
 }
 }  // namespace detail
 
-inline bool readUserBooks(const std::uint8_t* data, std::size_t size) {
+// The commands an input may run.
+enum UserBookParts : unsigned { kMerge = 1, kSubtract = 2, kSortAndAppend = 4, kAllUserBookParts = 7 };
+
+inline bool readUserBooks(const std::uint8_t* data, std::size_t size, unsigned parts = kAllUserBookParts) {
   Limits limits;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   resetEngine();
@@ -51,23 +54,30 @@ inline bool readUserBooks(const std::uint8_t* data, std::size_t size) {
   writeInput("zjfz.pag", text);
 
   const std::string lib1(part(1));
-  const VcReport merged = vcMergeTwoBook("../bdclib/fa", "../bdclib/fa.lib", "../bdclib/fb", "../bdclib/fb.lib",
-                                         "../bdclib/zjm", "../bdclib/zjm.lib");
-  LEXOR_FUZZ_EXPECT(merged.result >= static_cast<int>(lib1.size() / 4) && merged.messages.size() <= 1);
-  const std::string mIndex = readBack(QStringLiteral("../bdclib/zjm")), mLib = readBack(QStringLiteral("../bdclib/zjm.lib"));
-  LEXOR_FUZZ_EXPECT(mLib.compare(0, lib1.size(), lib1) == 0);
-  LEXOR_FUZZ_EXPECT(mIndex.compare(0, part(0).size() / 4 * 4, part(0).substr(0, part(0).size() / 4 * 4)) == 0);
-  const VcReport sub = vcSubOneBook("../bdclib/fa", "../bdclib/fa.lib", "../bdclib/fb", "../bdclib/fb.lib",
-                                    "../bdclib/zjs", "../bdclib/zjs.lib");
-  LEXOR_FUZZ_EXPECT(sub.result >= 0 && sub.result <= static_cast<int>(part(0).size() / 4));
-  if (sub.result > 0) {
-    const std::string index = readBack(QStringLiteral("../bdclib/zjs"));
-    LEXOR_FUZZ_EXPECT(index.size() == 4u * sub.result &&
-                      detail::indexNamesRecords(index, readBack(QStringLiteral("../bdclib/zjs.lib"))));
+  if (parts & kMerge) {
+    const VcReport merged = vcMergeTwoBook("../bdclib/fa", "../bdclib/fa.lib", "../bdclib/fb", "../bdclib/fb.lib",
+                                           "../bdclib/zjm", "../bdclib/zjm.lib");
+    LEXOR_FUZZ_EXPECT(merged.result >= static_cast<int>(lib1.size() / 4) && merged.messages.size() <= 1);
+    const std::string mIndex = readBack(QStringLiteral("../bdclib/zjm"));
+    const std::string mLib = readBack(QStringLiteral("../bdclib/zjm.lib"));
+    LEXOR_FUZZ_EXPECT(mLib.compare(0, lib1.size(), lib1) == 0);
+    LEXOR_FUZZ_EXPECT(mIndex.compare(0, part(0).size() / 4 * 4, part(0).substr(0, part(0).size() / 4 * 4)) == 0);
+  }
+  if (parts & kSubtract) {
+    const VcReport sub = vcSubOneBook("../bdclib/fa", "../bdclib/fa.lib", "../bdclib/fb", "../bdclib/fb.lib",
+                                      "../bdclib/zjs", "../bdclib/zjs.lib");
+    LEXOR_FUZZ_EXPECT(sub.result >= 0 && sub.result <= static_cast<int>(part(0).size() / 4));
+    if (sub.result > 0) {
+      const std::string index = readBack(QStringLiteral("../bdclib/zjs"));
+      LEXOR_FUZZ_EXPECT(index.size() == 4u * sub.result &&
+                        detail::indexNamesRecords(index, readBack(QStringLiteral("../bdclib/zjs.lib"))));
+    }
   }
 
-  // Sorting the merged book: the same positions and tags, paired as before.
-  if (vcOpenBookLib("zjm") >= 0) {
+  // Sorting book 1: the same positions and tags, paired as before.
+  const std::string index1(part(0).substr(0, part(0).size() / 4 * 4));
+  if ((parts & kSortAndAppend) && vcOpenBookLib("fa") >= 0) {
+    const std::string& mIndex = index1;
     std::vector<std::int32_t> positions(mIndex.size() / 4), tags(positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) {
       positions[i] = static_cast<std::int32_t>(lexor::getU32(reinterpret_cast<const std::uint8_t*>(mIndex.data() + 4 * i)));
@@ -85,6 +95,10 @@ inline bool readUserBooks(const std::uint8_t* data, std::size_t size) {
   }
 
   // Appending words to the user book whose tag and page files are the input.
+  if (!(parts & kSortAndAppend)) {
+    resetEngine();
+    return limits.ok();
+  }
   const int count = size > 0 ? data[0] % 20 : 0;
   std::vector<std::int32_t> add(kTagHeaderLongs + count, 3);
   const int appended = vcWriteSortedTagFile("zjfz", add, count, 1);
@@ -96,6 +110,12 @@ inline bool readUserBooks(const std::uint8_t* data, std::size_t size) {
     LEXOR_FUZZ_EXPECT(tagsAfter == text && readBack(QStringLiteral("zjfz.pag")) == text);
   resetEngine();
   return limits.ok();
+}
+
+// For the fuzz program: the input's last byte picks one command, so that
+// every input runs fast and the fuzzer still reaches all of them.
+inline bool readUserBooksOne(const std::uint8_t* data, std::size_t size) {
+  return readUserBooks(data, size, size == 0 ? kAllUserBookParts : 1u << (data[size - 1] % 3));
 }
 
 inline std::span<const std::string> userBookSeeds() {

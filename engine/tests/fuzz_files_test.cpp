@@ -30,7 +30,8 @@ const Family kFamilies[] = {
     {"test tasks", readTestTasks, makeTestTaskInput, testTaskSeeds},
     {"hand-over", readHandOver, makeHandOverInput, handOverSeeds},
     {"card print file", readCardPrintFile, makeCardPrintInput, cardPrintSeeds},
-    {"user books", readUserBooks, makeUserBookInput, userBookSeeds},
+    {"user books", [](const std::uint8_t* d, std::size_t n) { return readUserBooks(d, n); }, makeUserBookInput,
+     userBookSeeds},
     {"settings", readSettings, makeSettingsInput, settingsSeeds},
 };
 
