@@ -36,7 +36,7 @@ inline bool readTestTasks(const std::uint8_t* data, std::size_t size) {
   const std::string named = inputFileName(text.substr(0, eol));
   for (const std::string& name :
        {std::string("200301011200zjfz006.tes"), std::string("200301011200fz-title006.tes"), named})
-    writeInput(QStringLiteral("./") + lexor::fromGbk(name), text);  // a name may start with ':'
+    writeInput(lexor::fromGbk(name), text);
 
   // The task reader gives every whole value of the file.
   std::vector<std::int32_t> buffer(3, 7);
