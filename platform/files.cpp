@@ -249,11 +249,12 @@ bool AtomicFile::commit() {
     return false;
   }
   bool ok = ::fsync(m_fd) == 0;
-  ok = (::close(m_fd) == 0) && ok;
-  m_fd = -1;
   if (ok && g_failCommit.load()) ok = false;
+  // Renamed while still open and locked, so that no cleaner takes it for stale.
   if (ok)
     ok = ::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) == 0;
+  ::close(m_fd);  // the content is synced: closing cannot lose it
+  m_fd = -1;
   if (!ok) {
     m_failed = true;
     discard();
