@@ -131,6 +131,7 @@ TEST_F(BookRecords, ExistingNameAsksAndNoKeepsTheBook) {
 
 TEST_F(BookRecords, TitlesThatWouldHitAnotherBooksFilesAreRefusedOrAsked) {
   book("zjx", 3);
+  book("zjVol.2", 2);  // a dot inside a title is fine
   lexor::test::writeBytes(books(QStringLiteral("zjy.lib")), "$a$");  // a library whose index is gone
   const std::string index = lexor::test::readBytes(books(QStringLiteral("zjx")));
   const std::string lib = lexor::test::readBytes(books(QStringLiteral("zjx.lib")));
@@ -156,7 +157,7 @@ TEST_F(BookRecords, TitlesThatWouldHitAnotherBooksFilesAreRefusedOrAsked) {
       svc->messages->answers.clear();
       EXPECT_EQ(lexor::test::readBytes(books(QStringLiteral("zjx"))), index) << typed.toStdString();
       EXPECT_EQ(lexor::test::readBytes(books(QStringLiteral("zjx.lib"))), lib) << typed.toStdString();
-      EXPECT_EQ(listUserBookTitles(books(QString())), QStringList{QStringLiteral("x")});
+      EXPECT_EQ(listUserBookTitles(books(QString())), (QStringList{QStringLiteral("Vol.2"), QStringLiteral("x")}));
     }
 }
 
