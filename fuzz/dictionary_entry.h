@@ -127,15 +127,19 @@ inline bool readDictionary(const std::uint8_t* data, std::size_t size) {
 
 // The groups of collection readers an input may run.
 enum CollectionParts : unsigned {
-  kCardReads = 1,    // card boxes and the card library read
-  kCardWrites = 2,   // cards cut from a book, the trash box emptied
-  kNoteReads = 4,    // notebooks read
-  kNoteImports = 8,  // notebooks imported and merged
-  kNoteRepairs = 16, // notebooks restored, rebuilt, evaluated
-  kRootParts = 32,   // root libraries and their texts
-  kCardParts = kCardReads | kCardWrites,
-  kNoteParts = kNoteReads | kNoteImports | kNoteRepairs,
-  kAllCollections = 63,
+  kCardReads = 1,      // card boxes and the card library read
+  kCardMakes = 2,      // cards cut from a book
+  kCardTrash = 4,      // the trash box emptied, the card library rebuilt
+  kNoteReads = 8,      // notebooks read
+  kNoteImports = 16,   // a text file imported into a notebook
+  kNoteMerges = 32,    // notebooks merged
+  kNoteRepairs = 64,   // notebooks restored, rebuilt, evaluated
+  kRootReads = 128,    // root libraries and their texts read
+  kRootDraws = 256,    // root texts drawn
+  kCardParts = kCardReads | kCardMakes | kCardTrash,
+  kNoteParts = kNoteReads | kNoteImports | kNoteMerges | kNoteRepairs,
+  kRootParts = kRootReads | kRootDraws,
+  kAllCollections = 511,
 };
 
 // The collection readers over a user folder whose every file is the input.
@@ -196,14 +200,14 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size, unsigned
   }
   // Cards cut from the open book library.
   writeInput("../bdclib/fz.lib", text);
-  if ((parts & kCardWrites) && vcOpenBookLib("fz") >= 0) {
+  if ((parts & kCardMakes) && vcOpenBookLib("fz") >= 0) {
     const auto within = static_cast<std::int32_t>(static_cast<std::uint32_t>(pick) % std::max<std::size_t>(size, 1));
     const int dragged = vcDragIntoCardBox(0, within);
     const std::int32_t positions[] = {0, within};
     const int made = vcBatMakeCards(1, positions);
     LEXOR_FUZZ_EXPECT((dragged == 0 || dragged == -3) && (made == 0 || made == -3));
   }
-  const int dumped = parts & kCardWrites ? vcDumpCardTrash() : -1;
+  const int dumped = parts & kCardTrash ? vcDumpCardTrash() : -1;
   LEXOR_FUZZ_EXPECT(dumped == 0 || dumped == -1 || dumped == -3);
   if (dumped == 0) {
     // Every card id kept names the start of a record of the rebuilt library.
@@ -232,8 +236,8 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size, unsigned
     ktcomm::DictObject noDict;
     vcSetCurNoteBook("note1");
     LEXOR_FUZZ_EXPECT(vcConvertFileToNoteBook(noDict, "words.txt").result >= -1);
-    LEXOR_FUZZ_EXPECT(vcMergeNoteBook(0, "note0", "note2").result >= -1);
   }
+  if (parts & kNoteMerges) LEXOR_FUZZ_EXPECT(vcMergeNoteBook(0, "note0", "note2").result >= -1);
   if (parts & kNoteRepairs) {
     const int restored = vcRestoreNoteBook(0);
     LEXOR_FUZZ_EXPECT(restored == 0 || restored == -1 || restored == -3);
@@ -246,7 +250,7 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size, unsigned
   }
 
   // Root libraries and their texts.
-  for (int type = 0; type < kRootTypes; ++type) {
+  for (int type = 0; type < kRootTypes && (parts & kRootReads); ++type) {
     const int count = vcOpenRootLib(type);
     LEXOR_FUZZ_EXPECT(count == static_cast<int>(size / sizeof(RootRecord)));
     RootRecord record{};
@@ -260,7 +264,9 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size, unsigned
     LEXOR_FUZZ_EXPECT(vcGetSeaWordNum() == static_cast<int>(size / 20));
     for (std::int32_t length : {pick, pick & 0x3FF, 20}) {
       const std::int32_t offset = size > 8 ? static_cast<std::int32_t>(lexor::getU32(data + 4)) & 0xFFFF : 0;
-      LEXOR_FUZZ_EXPECT(vcAddRootList(1, offset, length).size() <= std::max<std::size_t>(size, 1) + 1);
+      if (parts & kRootReads)
+        LEXOR_FUZZ_EXPECT(vcAddRootList(1, offset, length).size() <= std::max<std::size_t>(size, 1) + 1);
+      if (!(parts & kRootDraws)) continue;
       QPainter painter(&image);
       LEXOR_FUZZ_EXPECT(vcDispRoot(painter, offset, length, type, image.width(), image.height()) >= 0);
     }
@@ -274,8 +280,8 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size, unsigned
 // group of collection readers, so that every input runs fast and the fuzzer
 // still reaches all of them.
 inline bool readDictionaryFiles(const std::uint8_t* data, std::size_t size) {
-  const unsigned pick = size == 0 ? 0 : data[size - 1] % 7;
-  if (pick == 6 || size == 0) {
+  const unsigned pick = size == 0 ? 0 : data[size - 1] % 10;
+  if (pick == 9 || size == 0) {
     const bool dictionary = readDictionary(data, size);
     if (size != 0) return dictionary;
     return readCollections(data, size) && dictionary;
