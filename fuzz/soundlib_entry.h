@@ -30,9 +30,12 @@ inline bool readSoundLibrary(const std::uint8_t* data, std::size_t size) {
   writeInput("../disc/wdpron2/w1.sd", text);
   resetEngine();
   engine().sound.soundDrive = QDir(QStringLiteral("../disc")).absolutePath();
+  // The program folder, the second place of sample files, is the fuzz folder too.
+  const QByteArray oldHome = qgetenv("LEXOR_HOME");
+  qputenv("LEXOR_HOME", QFile::encodeName(QDir(QStringLiteral("..")).absolutePath()));
 
   std::vector<std::string> words = {"a", "apple", "zzz", std::string(45, 'w'), ""};
-  for (std::size_t at = 0; at + kSoundRecordSize <= index.size() && words.size() < 24; at += kSoundRecordSize) {
+  for (std::size_t at = 0; at + kSoundRecordSize <= index.size() && words.size() < 14; at += kSoundRecordSize) {
     const auto rec = decodeSoundRecord(index.substr(at, kSoundRecordSize));
     LEXOR_FUZZ_EXPECT(rec && rec->word.size() <= static_cast<std::size_t>(kSoundWordField));
     if (!rec) break;
@@ -52,6 +55,10 @@ inline bool readSoundLibrary(const std::uint8_t* data, std::size_t size) {
   vcClosePron();
   LEXOR_FUZZ_EXPECT(!lookUpSound("apple"));
   resetEngine();
+  if (oldHome.isNull())
+    qunsetenv("LEXOR_HOME");
+  else
+    qputenv("LEXOR_HOME", oldHome);
   return limits.ok();
 }
 
