@@ -33,6 +33,6 @@ endfunction()
 # lexor_smoke_test(<target>): CI starts every program once, offscreen.
 function(lexor_smoke_test target)
   if(LEXOR_TESTS)
-    add_test(NAME Smoke.${target} COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/smoke.sh $<TARGET_FILE:${target}> 8)
+    add_test(NAME Smoke.${target} COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/smoke.sh $<TARGET_FILE:${target}> 60)
   endif()
 endfunction()

@@ -94,9 +94,10 @@ int vcWriteBookIndex(std::string_view book, std::span<const std::int32_t> positi
 }
 
 int vcGetBookWordNum(std::string_view book) {
-  std::int64_t len = lexor::fileSize(booklib::shippedIndexPath(book));
-  if (len <= 0) return -1;
-  return static_cast<int>(std::min<std::int64_t>(len / 4, std::numeric_limits<int>::max()));
+  const QString path = booklib::shippedIndexPath(book);
+  if (lexor::fileSize(path) == 0) return -1;
+  const int words = booklib::indexWordCount(path);
+  return words < 0 ? -1 : words;
 }
 
 int vcIsWordToFindInBook(std::int32_t position, std::string_view word) {

@@ -1,6 +1,8 @@
 #include "engine/booklib.h"
 
 #include "engine/state.h"
+#include "engine/userfile.h"
+#include "platform/files.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 
@@ -187,6 +189,14 @@ std::int64_t findRecordInSortedFile(std::span<const std::uint8_t> data, std::str
         return std::string(reinterpret_cast<const char*>(data.data()) + off, len);
       },
       static_cast<std::int64_t>(data.size()), key, recordSize, keyLength);
+}
+
+// ---- word counts ------------------------------------------------------------------
+int indexWordCount(const QString& path) {
+  const std::int64_t len = lexor::fileSize(path);
+  if (len < 0) return -1;
+  if (static_cast<std::uint64_t>(len) > kMaxRecordFileBytes) return -2;
+  return static_cast<int>(len / 4);
 }
 
 // ---- paths ----------------------------------------------------------------------

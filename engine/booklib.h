@@ -95,6 +95,13 @@ std::vector<PageTag> pageTagsFromBytes(std::span<const std::uint8_t> data);
 // the stop page 0.
 PageTag newTrailingRecord();
 
+// ---- word counts ------------------------------------------------------------------
+// The words of the book index at path, from its size (4 bytes a word): -1 when
+// it is missing or not a file, -2 when it is larger than the engine reads
+// (kMaxRecordFileBytes). Every reader that takes a word count from an index's
+// size uses this one, so a huge index is refused, never sized into memory.
+int indexWordCount(const QString& path);
+
 // ---- the book path rule -----------------------------------------------------------
 // ..\bdclib\<book> unless the notebook flag is set, then <book> as given;
 // resolved through lexor::resolveGbkPath (case-insensitive lookup, '\' -> '/').

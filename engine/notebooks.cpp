@@ -261,8 +261,7 @@ int vcIfWordInNotebook(int n, std::string_view word) {
 }
 
 int vcTmpGetNoteBookWordNum(std::string_view path) {
-  const std::int64_t size = lexor::fileSize(indexPath(path));
-  return size < 0 ? 0 : static_cast<int>(size / 4);
+  return std::max(booklib::indexWordCount(indexPath(path)), 0);
 }
 
 int vcGetNoteWordPriority(std::int32_t tag) { return static_cast<int>(static_cast<std::uint32_t>(tag) >> 24); }

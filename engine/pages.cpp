@@ -51,12 +51,6 @@ PageTag newTrailingRecord() {
 
 namespace {
 
-int indexWords(const QString& path) {
-  std::int64_t len = lexor::fileSize(path);
-  if (len < 0) return -1;
-  return static_cast<int>(std::min<std::int64_t>(len / 4, std::numeric_limits<int>::max()));
-}
-
 std::span<const std::uint8_t> asBytes(const std::string& s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
@@ -80,7 +74,7 @@ int vcGetBookPageNumAndOpenPageFile(std::string_view book) {
   s.m_pageReconcile = {};
   const QString path = booklib::userFilePath(book, ".pag");
   if (!QFileInfo::exists(path)) {
-    int words = indexWords(booklib::shippedIndexPath(book));
+    const int words = booklib::indexWordCount(booklib::shippedIndexPath(book));
     if (words < 0) return -1;
     std::vector<PageTag> fresh(static_cast<std::size_t>(pagesForWords(words)));
     fresh.push_back(booklib::newTrailingRecord());
@@ -94,8 +88,9 @@ int vcGetBookPageNumAndOpenPageFile(std::string_view book) {
   const PageTag trailer = records.back();
   records.pop_back();
   const int filePages = static_cast<int>(records.size());
-  const int words = indexWords(s.m_reviewNoteBookFlag ? booklib::bookIndexPath(book)
-                                                      : booklib::shippedIndexPath(book));
+  const int words = booklib::indexWordCount(s.m_reviewNoteBookFlag ? booklib::bookIndexPath(book)
+                                                                  : booklib::shippedIndexPath(book));
+  if (words == -2) return -1;  // an index too large to be a book's
   const int bookPages = words >= 0 ? pagesForWords(words) : -1;
   s.m_pageReconcile = {filePages, bookPages};
   const int count = bookPages >= 0 ? bookPages : filePages;

@@ -16,13 +16,6 @@ namespace {
 
 constexpr std::int64_t kHeaderBytes = 4 * kTagHeaderLongs;
 
-// Words of an index file, -1 when it cannot be looked at.
-int indexWords(const QString& path) {
-  std::int64_t len = lexor::fileSize(path);
-  if (len < 0) return -1;
-  return static_cast<int>(std::min<std::int64_t>(len / 4, std::numeric_limits<int>::max()));
-}
-
 lexor::Bytes tagBytes(std::span<const std::int32_t> longs) {
   lexor::RecordWriter out(longs.size() * 4);
   for (std::int32_t v : longs) out.i32(v);
@@ -39,7 +32,7 @@ int vcOpenBookTagAndReturnNum(std::string_view book) {
   if (!QFileInfo::exists(path)) {
     // A notebook's caller makes its tags itself.
     if (s.m_reviewNoteBookFlag) return 0;
-    int words = indexWords(booklib::shippedIndexPath(book));
+    const int words = booklib::indexWordCount(booklib::shippedIndexPath(book));
     if (words < 0) return -1;
     std::vector<std::int32_t> fresh(static_cast<std::size_t>(kTagHeaderLongs + words), InitialWordTag());
     if (!saveUserFile(path, tagBytes(fresh))) return -1;
@@ -49,8 +42,9 @@ int vcOpenBookTagAndReturnNum(std::string_view book) {
   if (!r || static_cast<std::int64_t>(r.data.size()) < kHeaderBytes) return -2;
 
   const int fileCount = static_cast<int>((r.data.size() - kHeaderBytes) / 4);
-  const int bookCount = indexWords(s.m_reviewNoteBookFlag ? booklib::bookIndexPath(book)
-                                                          : booklib::shippedIndexPath(book));
+  const int bookCount = booklib::indexWordCount(s.m_reviewNoteBookFlag ? booklib::bookIndexPath(book)
+                                                                      : booklib::shippedIndexPath(book));
+  if (bookCount == -2) return -1;  // an index too large to be a book's
   s.m_tagReconcile = {fileCount, bookCount};
   const int count = bookCount >= 0 ? bookCount : fileCount;
   const int kept = std::min(count, fileCount);

@@ -48,8 +48,25 @@ bool inLibrary(const BookFiles& book, std::int32_t pos) {
   return pos >= 0 && static_cast<std::size_t>(pos) < book.lib.size();
 }
 
-// Checks the new book's names: never one of its inputs, and a user book's
-// title (after "zj") must be a valid name. An empty report when all is well.
+// The file name at the end of a path as the caller wrote it ('/' or '\\').
+QString lastName(std::string_view path) {
+  const QString p = lexor::fromGbk(path);
+  const qsizetype cut = std::max(p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\')));
+  return p.mid(cut + 1);
+}
+
+// A book id or new book name exactly as it becomes a file name: a user book's
+// title (after "zj"), or any other id as a whole, is a valid title without
+// blanks around it and without an extension of the suite's own files.
+bool goodBookName(const QString& id) {
+  const QString title = id.startsWith(QLatin1String("zj"), Qt::CaseInsensitive) ? id.mid(2) : id;
+  const lexor::NameCheck check = lexor::validateBookTitle(title);
+  return check.ok && check.name == title;
+}
+
+// Checks the new book's names: never one of its inputs, the library is the
+// index's name with ".lib", and the name is a good book name. An empty report
+// when all is well.
 std::optional<VcReport> refuseNewBook(std::string_view index1, std::string_view lib1, std::string_view index2,
                                       std::string_view lib2, std::string_view newIndex, std::string_view newLib) {
   const QString ni = coll::pathOf(newIndex), nl = coll::pathOf(newLib);
@@ -58,16 +75,19 @@ std::optional<VcReport> refuseNewBook(std::string_view index1, std::string_view 
     if (samePath(p, ni) || samePath(p, nl))
       return VcReport{-1, {VcMessage{QStringLiteral("新书不能与原来的书同名，请换一个书名。"), kBooksTitle}}};
   }
-  const QString file = QFileInfo(ni).fileName();
-  if (file.startsWith(QLatin1String("zj"), Qt::CaseInsensitive)) {
-    const lexor::NameCheck check = lexor::validateName(file.mid(2));
-    if (!check.ok) return VcReport{-1, {VcMessage{check.error, kBooksTitle}}};
+  const QString name = lastName(newIndex);
+  if (!goodBookName(name)) {
+    const QString title = name.startsWith(QLatin1String("zj"), Qt::CaseInsensitive) ? name.mid(2) : name;
+    const lexor::NameCheck check = lexor::validateBookTitle(title);
+    return VcReport{-1, {VcMessage{check.ok ? QStringLiteral("书名前后不能有空格。") : check.error, kBooksTitle}}};
   }
+  if (!samePath(nl, coll::pathOf(std::string(newIndex) + ".lib")))
+    return VcReport{-1, {VcMessage{QStringLiteral("新书不能与原来的书同名，请换一个书名。"), kBooksTitle}}};
   return std::nullopt;
 }
 
 // A book id that becomes a file name or pattern: no separators, wildcards or
-// control bytes, and a user book's title (after "zj") is a valid name.
+// control bytes, and a good book name.
 bool safeBookId(std::string_view book) {
   const QString id = lexor::fromGbk(book);  // trail bytes of Chinese titles may look like '\\'
   if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String("..")) return false;
@@ -75,8 +95,7 @@ bool safeBookId(std::string_view book) {
     if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('*') || c == QLatin1Char('?') ||
         c.unicode() < 0x20)
       return false;
-  if (id.startsWith(QLatin1String("zj"), Qt::CaseInsensitive)) return lexor::validateName(id.mid(2)).ok;
-  return true;
+  return goodBookName(id);
 }
 
 void appendEntry(lexor::Bytes& index, std::int32_t entry) {
@@ -164,7 +183,7 @@ int vcAppendBookLibWord(std::string_view book, std::string& meaning, std::string
 }
 
 VcReport vcConvertTxtFileToBook(ktcomm::DictObject& dict, std::string_view name, std::string_view textPath) {
-  const lexor::NameCheck check = lexor::validateName(lexor::fromGbk(name));
+  const lexor::NameCheck check = lexor::validateBookTitle(lexor::fromGbk(name));
   if (!check.ok) return VcReport{-1, {VcMessage{check.error, kBooksTitle}}};
   const std::string title = lexor::toGbk(check.name);
   NotesState saved = engine().collections.notes;
@@ -191,10 +210,10 @@ VcReport vcConvertTxtFileToBook(ktcomm::DictObject& dict, std::string_view name,
 
 int vcPresetDegree(std::string_view book, std::int32_t tag) {
   if (!safeBookId(book)) return -1;
-  const std::int64_t size = lexor::fileSize(booklib::shippedIndexPath(book));
-  if (size < 0) return -1;
+  const int words = booklib::indexWordCount(booklib::shippedIndexPath(book));
+  if (words < 0) return -1;
   std::vector<std::int32_t> tags(kTagHeaderLongs, 0);
-  tags.resize(kTagHeaderLongs + static_cast<std::size_t>(size / 4), tag);
+  tags.resize(kTagHeaderLongs + static_cast<std::size_t>(words), tag);
   return coll::replaceFile(coll::pathOf(std::string(book) + ".tag"), coll::i32Bytes(tags)) ? 0 : -1;
 }
 

@@ -125,21 +125,46 @@ inline bool readDictionary(const std::uint8_t* data, std::size_t size) {
   return limits.ok();
 }
 
+// The groups of collection readers an input may run.
+enum CollectionParts : unsigned {
+  kCardReads = 1,      // card boxes and the card library read
+  kCardMakes = 2,      // cards cut from a book
+  kCardTrash = 4,      // the trash box emptied, the card library rebuilt
+  kNoteReads = 8,      // notebooks read
+  kNoteImports = 16,   // a text file imported into a notebook
+  kNoteMerges = 32,    // notebooks merged
+  kNoteRepairs = 64,   // notebooks restored, rebuilt, evaluated
+  kRootReads = 128,    // root libraries and their texts read
+  kRootDraws = 256,    // root texts drawn
+  kCardParts = kCardReads | kCardMakes | kCardTrash,
+  kNoteParts = kNoteReads | kNoteImports | kNoteMerges | kNoteRepairs,
+  kRootParts = kRootReads | kRootDraws,
+  kAllCollections = 511,
+};
+
 // The collection readers over a user folder whose every file is the input.
-inline bool readCollections(const std::uint8_t* data, std::size_t size) {
+inline bool readCollections(const std::uint8_t* data, std::size_t size, unsigned parts = kAllCollections) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::span<const std::uint8_t> bytes(data, size);
   resetEngine();
   if (!clearUserFolder()) return false;
   Limits limits;
-  for (int box = 0; box <= kTrashBox; ++box) writeInput(QStringLiteral("card%1").arg(box), text);
-  for (const char* name : {"card.lib", "note0", "note0.lib", "note0.tag", "note1", "note1.lib", "notebook.idx",
-                           "words.txt", "../dictlib/wm20000.idx"})
-    writeInput(name, text);
-  for (int type = 0; type < kRootTypes; ++type) {
+  if (parts & kCardParts) {
+    for (int box = 0; box <= kTrashBox; ++box) writeInput(QStringLiteral("card%1").arg(box), text);
+    writeInput("card.lib", text);
+  }
+  if (parts & kNoteParts)
+    for (const char* name : {"note0", "note0.lib", "note0.tag", "note1", "note1.lib", "notebook.idx", "words.txt",
+                             "../dictlib/wm20000.idx"})
+      writeInput(name, text);
+  for (int type = 0; type < kRootTypes && (parts & kRootParts); ++type) {
     writeInput(QString::fromLatin1(rootLibName(type)), text);
     if (type < 4) writeInput(QStringLiteral("../bdclib/") + QString::fromLatin1(rootSeaName(type)), text);
   }
+  // Every box alike but the trash box: one group alone reads one of them and the trash box.
+  std::vector<int> boxes;
+  for (int box = 0; box <= kTrashBox; ++box)
+    if (parts == kAllCollections || box == kTrashBox || box == static_cast<int>(size % kTrashBox)) boxes.push_back(box);
   const std::int32_t pick = size >= 4 ? static_cast<std::int32_t>(lexor::getU32(data)) : -1;
   const std::string probe(text.substr(size > 8 ? 4 : 0, 12));
 
@@ -151,7 +176,8 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size) {
   LEXOR_FUZZ_EXPECT(detail::zeroOrOne(notes::IsWordInIndexedLib(probe, bytes, bytes)));
 
   // Card boxes and the card library.
-  for (int box = 0; box <= kTrashBox; ++box) {
+  for (int box : boxes) {
+    if (!(parts & kCardReads)) break;
     const int n = vcOpenAndGetCardNum(box);
     LEXOR_FUZZ_EXPECT(n >= -2);
     if (n > 0) {
@@ -164,7 +190,7 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size) {
     LEXOR_FUZZ_EXPECT(vcFillCardList(words, box) == 0 || words.empty());
     LEXOR_FUZZ_EXPECT(detail::zeroOrOne(vcIfWordInCardBox(box, probe)));
   }
-  if (vcOpenCardLib() == 0) {
+  if ((parts & kCardReads) && vcOpenCardLib() == 0) {
     std::int32_t at = vcFindWordInCardLib(probe.substr(0, 3));
     for (int i = 0; i < 8 && at != -1; ++i) {
       LEXOR_FUZZ_EXPECT(at >= 0 && static_cast<std::size_t>(at) < std::max<std::size_t>(size, 1));
@@ -174,14 +200,14 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size) {
   }
   // Cards cut from the open book library.
   writeInput("../bdclib/fz.lib", text);
-  if (vcOpenBookLib("fz") >= 0) {
+  if ((parts & kCardMakes) && vcOpenBookLib("fz") >= 0) {
     const auto within = static_cast<std::int32_t>(static_cast<std::uint32_t>(pick) % std::max<std::size_t>(size, 1));
     const int dragged = vcDragIntoCardBox(0, within);
     const std::int32_t positions[] = {0, within};
     const int made = vcBatMakeCards(1, positions);
     LEXOR_FUZZ_EXPECT((dragged == 0 || dragged == -3) && (made == 0 || made == -3));
   }
-  const int dumped = vcDumpCardTrash();
+  const int dumped = parts & kCardTrash ? vcDumpCardTrash() : -1;
   LEXOR_FUZZ_EXPECT(dumped == 0 || dumped == -1 || dumped == -3);
   if (dumped == 0) {
     // Every card id kept names the start of a record of the rebuilt library.
@@ -198,23 +224,33 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size) {
   }
 
   // Notebooks.
-  LEXOR_FUZZ_EXPECT(detail::zeroOrOne(vcIfWordInNotebook(0, probe)));
-  LEXOR_FUZZ_EXPECT(vcTmpGetNoteBookWordNum("note0") == static_cast<int>(size / 4));
-  std::vector<std::uint8_t> index;
-  const int readIndex = vcReadNoteBookIndex(index);
-  LEXOR_FUZZ_EXPECT(readIndex == 0 ? index.size() == size : readIndex == -2);
-  LEXOR_FUZZ_EXPECT(vcCheckFileFormat("words.txt") >= 0 && vcCheckFileFormatNoMean("words.txt") >= 0);
-  ktcomm::DictObject noDict;
-  vcSetCurNoteBook("note1");
-  LEXOR_FUZZ_EXPECT(vcConvertFileToNoteBook(noDict, "words.txt").result >= -1);
-  LEXOR_FUZZ_EXPECT(vcMergeNoteBook(0, "note0", "note2").result >= -1);
-  const int restored = vcRestoreNoteBook(0);
-  LEXOR_FUZZ_EXPECT(restored == 0 || restored == -1 || restored == -3);
-  LEXOR_FUZZ_EXPECT(vcRecoverNoteBook(0) >= -1 && vcRecoverNoteBook(0) <= 0);
-  LEXOR_FUZZ_EXPECT(vcGenNote50ForEvaluate(3).result >= -1);
+  if (parts & kNoteReads) {
+    LEXOR_FUZZ_EXPECT(detail::zeroOrOne(vcIfWordInNotebook(0, probe)));
+    LEXOR_FUZZ_EXPECT(vcTmpGetNoteBookWordNum("note0") == static_cast<int>(size / 4));
+    std::vector<std::uint8_t> index;
+    const int readIndex = vcReadNoteBookIndex(index);
+    LEXOR_FUZZ_EXPECT(readIndex == 0 ? index.size() == size : readIndex == -2);
+    LEXOR_FUZZ_EXPECT(vcCheckFileFormat("words.txt") >= 0 && vcCheckFileFormatNoMean("words.txt") >= 0);
+  }
+  if (parts & kNoteImports) {
+    ktcomm::DictObject noDict;
+    vcSetCurNoteBook("note1");
+    LEXOR_FUZZ_EXPECT(vcConvertFileToNoteBook(noDict, "words.txt").result >= -1);
+  }
+  if (parts & kNoteMerges) LEXOR_FUZZ_EXPECT(vcMergeNoteBook(0, "note0", "note2").result >= -1);
+  if (parts & kNoteRepairs) {
+    const int restored = vcRestoreNoteBook(0);
+    LEXOR_FUZZ_EXPECT(restored == 0 || restored == -1 || restored == -3);
+    LEXOR_FUZZ_EXPECT(vcRecoverNoteBook(0) >= -1 && vcRecoverNoteBook(0) <= 0);
+    LEXOR_FUZZ_EXPECT(vcGenNote50ForEvaluate(3).result >= -1);
+  }
+  if (!(parts & kRootParts)) {
+    resetEngine();
+    return limits.ok();
+  }
 
   // Root libraries and their texts.
-  for (int type = 0; type < kRootTypes; ++type) {
+  for (int type = 0; type < kRootTypes && (parts & kRootReads); ++type) {
     const int count = vcOpenRootLib(type);
     LEXOR_FUZZ_EXPECT(count == static_cast<int>(size / sizeof(RootRecord)));
     RootRecord record{};
@@ -228,7 +264,9 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size) {
     LEXOR_FUZZ_EXPECT(vcGetSeaWordNum() == static_cast<int>(size / 20));
     for (std::int32_t length : {pick, pick & 0x3FF, 20}) {
       const std::int32_t offset = size > 8 ? static_cast<std::int32_t>(lexor::getU32(data + 4)) & 0xFFFF : 0;
-      LEXOR_FUZZ_EXPECT(vcAddRootList(1, offset, length).size() <= std::max<std::size_t>(size, 1) + 1);
+      if (parts & kRootReads)
+        LEXOR_FUZZ_EXPECT(vcAddRootList(1, offset, length).size() <= std::max<std::size_t>(size, 1) + 1);
+      if (!(parts & kRootDraws)) continue;
       QPainter painter(&image);
       LEXOR_FUZZ_EXPECT(vcDispRoot(painter, offset, length, type, image.width(), image.height()) >= 0);
     }
@@ -238,10 +276,17 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size) {
   return limits.ok();
 }
 
-// Both, for the fuzz program.
+// For the fuzz program: the input's last byte picks the dictionary or one
+// group of collection readers, so that every input runs fast and the fuzzer
+// still reaches all of them.
 inline bool readDictionaryFiles(const std::uint8_t* data, std::size_t size) {
-  const bool dictionary = readDictionary(data, size);
-  return readCollections(data, size) && dictionary;
+  const unsigned pick = size == 0 ? 0 : data[size - 1] % 10;
+  if (pick == 9 || size == 0) {
+    const bool dictionary = readDictionary(data, size);
+    if (size != 0) return dictionary;
+    return readCollections(data, size) && dictionary;
+  }
+  return readCollections(data, size, 1u << pick);
 }
 
 // Inputs for runs without a coverage-guided fuzzer: random bytes, or a small

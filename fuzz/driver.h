@@ -23,6 +23,10 @@ inline FuzzFolder& driverFolder() {
   static auto* f = [] {  // kept for the whole run
     ensureGuiApplication();
     auto* made = new FuzzFolder();
+    // Settings the readers write or read stay in the fuzz folder, never the user's.
+    made->enter();
+    QDir().mkpath(QStringLiteral("../config"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir(QStringLiteral("../config")).absolutePath()));
     made->leave();
     return made;
   }();

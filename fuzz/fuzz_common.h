@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdint>
 #include <random>
 #include <span>
@@ -51,17 +55,31 @@ class FuzzFolder {
 // Empties the current folder, so that what one input left (converted,
 // renamed, rebuilt files) does not feed the next. Only ever inside a
 // FuzzFolder's user folder: anywhere else it does nothing and says so.
+namespace detail {
+// Removes what the folder at path (relative to the current one) holds, and the
+// folder itself when removeSelf. Plain system calls: this runs for every input.
+inline void removeTree(const std::string& path, bool removeSelf) {
+  if (DIR* dir = ::opendir(path.c_str())) {
+    std::vector<std::string> folders;
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name == "." || name == "..") continue;
+      const std::string full = path + "/" + name;
+      if (e->d_type == DT_DIR || (::unlink(full.c_str()) != 0 && errno == EISDIR)) folders.push_back(full);
+    }
+    ::closedir(dir);
+    for (const std::string& f : folders) removeTree(f, true);
+  }
+  if (removeSelf) ::rmdir(path.c_str());
+}
+}  // namespace detail
+
 inline bool clearUserFolder() {
   QDir here = QDir::current();
   if (here.dirName() != QLatin1String("u.ile")) return false;
   QDir parent = here;
   if (!parent.cdUp() || !parent.dirName().startsWith(QLatin1String(kFolderPrefix))) return false;
-  for (const QFileInfo& e : here.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-    if (e.isDir() && !e.isSymLink())
-      QDir(e.filePath()).removeRecursively();
-    else
-      QFile::remove(e.filePath());
-  }
+  detail::removeTree(".", false);
   return true;
 }
 
@@ -86,8 +104,14 @@ class Limits {
 #define LEXOR_FUZZ_EXPECT(condition) limits.expect(static_cast<bool>(condition), #condition, __LINE__)
 
 inline void writeInput(const QString& path, std::string_view bytes) {
-  QFile f(path);
-  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
 }
 inline void writeInput(const char* path, std::string_view bytes) { writeInput(QString::fromLatin1(path), bytes); }
 

@@ -3,4 +3,4 @@
 #include "fuzz/driver.h"
 #include "fuzz/oldrecords_entry.h"
 
-LEXOR_FUZZ_TARGET(corvex::fuzz::readOldRecords, corvex::fuzz::makeOldRecordsInput, corvex::fuzz::oldRecordsSeeds)
+LEXOR_FUZZ_TARGET(corvex::fuzz::readOldRecordsGroup, corvex::fuzz::makeOldRecordsInput, corvex::fuzz::oldRecordsSeeds)

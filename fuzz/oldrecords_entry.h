@@ -24,10 +24,23 @@ inline bool oneOf(int value, std::initializer_list<int> allowed) {
 inline std::string asText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 }  // namespace detail
 
+// The groups of folder conversions an input may run (the byte transformations
+// always run).
+enum OldRecordParts : unsigned {
+  kOld2001 = 1,       // a 2001 book's records
+  kOld98Files = 2,    // the 98 edition's tag, page and date files
+  kOld98Books = 4,    // a 98 book's records, the review words of a 98 book
+  kOld2000 = 8,       // the 2000 edition's folder
+  kOld2000Back = 16,  // the 2000 edition's folder, the other way
+  kOldVantor3 = 32,   // the folder changes of the third edition from a 98 folder
+  kOldVantor3From2000 = 64,  // ... and from a 2000 folder
+  kOldAll = 127,
+};
+
 // False when a conversion broke its limits: a degree above 5, a file that is
 // not what the byte transformation makes of its old file, a result code
 // outside the documented ones.
-inline bool readOldRecords(const std::uint8_t* data, std::size_t size) {
+inline bool readOldRecords(const std::uint8_t* data, std::size_t size, unsigned parts = kOldAll) {
   using detail::asText;
   using detail::oneOf;
   const std::span<const std::uint8_t> all(data, size);
@@ -70,29 +83,45 @@ inline bool readOldRecords(const std::uint8_t* data, std::size_t size) {
     writeInput(name, text);
   writeInput("old/fz.day", text.substr(split));
 
-  const int r2001 = vcConvert2001BookRecTo2003("fz", "old\\", "new\\", &report);
-  LEXOR_FUZZ_EXPECT(oneOf(r2001, {0, -1, -2}));
-  if (r2001 == 0) {
-    LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("new/fz.tag")) == text);
-    if (size >= 400) LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("new/fz.pag")) == asText(pag2001) && report.hadDateFile);
+  if (parts & kOld2001) {
+    const int r2001 = vcConvert2001BookRecTo2003("fz", "old\\", "new\\", &report);
+    LEXOR_FUZZ_EXPECT(oneOf(r2001, {0, -1, -2}));
+    if (r2001 == 0) {
+      LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("new/fz.tag")) == text);
+      if (size >= 400)
+        LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("new/fz.pag")) == asText(pag2001) && report.hadDateFile);
+    }
   }
-  LEXOR_FUZZ_EXPECT(oneOf(vcConvertAll98TagFile("old", "new"), {0, -3}));
-  LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("new/fz.tag")) == asText(convert98TagBytes(all)));
-  LEXOR_FUZZ_EXPECT(oneOf(vcConvertAll98PagFile("old", "new"), {0, -3}));
-  LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("new/fz.pag")) == asText(convert98PagBytes(all)));
-  LEXOR_FUZZ_EXPECT(oneOf(vcConvertAll98DayFile("old", "new"), {0, -3}));
-  LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("new/fz.day")) == asText(convert98DayBytes(tail)));
-  LEXOR_FUZZ_EXPECT(vcConvert98Rec("fz") == 1 && readBack(QStringLiteral("fz.tag")) == asText(convert98TagBytes(all)));
-  LEXOR_FUZZ_EXPECT(
-      oneOf(vcAppendRvkwordsToSea("old\\fz.tag", "old\\fz.pag", "new\\fz.idx", "new\\fz.sea"), {0, -2, 2}));
-
-  LEXOR_FUZZ_EXPECT(oneOf(vcConvertRecord(0), {0, -1, -3}));
-  LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("0b1.tag")) == asText(tag2000));
-  LEXOR_FUZZ_EXPECT(oneOf(vcConvertRecordToVantor3(1, "old", "new"), {0, -1, -3}));
-  LEXOR_FUZZ_EXPECT(oneOf(vcConvertRecordToVantor3(0, "", ""), {0, -1, -3}));
-  LEXOR_FUZZ_EXPECT(oneOf(vcConvertRecord(1), {0, -1, -3}));
+  if (parts & kOld98Files) {
+    LEXOR_FUZZ_EXPECT(oneOf(vcConvertAll98TagFile("old", "new"), {0, -3}));
+    LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("new/fz.tag")) == asText(convert98TagBytes(all)));
+    LEXOR_FUZZ_EXPECT(oneOf(vcConvertAll98PagFile("old", "new"), {0, -3}));
+    LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("new/fz.pag")) == asText(convert98PagBytes(all)));
+    LEXOR_FUZZ_EXPECT(oneOf(vcConvertAll98DayFile("old", "new"), {0, -3}));
+    LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("new/fz.day")) == asText(convert98DayBytes(tail)));
+  }
+  if (parts & kOld98Books) {
+    LEXOR_FUZZ_EXPECT(vcConvert98Rec("fz") == 1 && readBack(QStringLiteral("fz.tag")) == asText(convert98TagBytes(all)));
+    LEXOR_FUZZ_EXPECT(
+        oneOf(vcAppendRvkwordsToSea("old\\fz.tag", "old\\fz.pag", "new\\fz.idx", "new\\fz.sea"), {0, -2, 2}));
+  }
+  if (parts & kOld2000) {
+    LEXOR_FUZZ_EXPECT(oneOf(vcConvertRecord(0), {0, -1, -3}));
+    LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("0b1.tag")) == asText(tag2000));
+  }
+  if (parts & kOldVantor3) {
+    LEXOR_FUZZ_EXPECT(oneOf(vcConvertRecordToVantor3(1, "old", "new"), {0, -1, -3}));
+  }
+  if (parts & kOldVantor3From2000) LEXOR_FUZZ_EXPECT(oneOf(vcConvertRecordToVantor3(0, "", ""), {0, -1, -3}));
+  if (parts & kOld2000Back) LEXOR_FUZZ_EXPECT(oneOf(vcConvertRecord(1), {0, -1, -3}));
   resetEngine();
   return limits.ok();
+}
+
+// For the fuzz program: the input's last byte picks one group of folder
+// conversions, so that every input runs fast and the fuzzer still reaches all.
+inline bool readOldRecordsGroup(const std::uint8_t* data, std::size_t size) {
+  return readOldRecords(data, size, size == 0 ? kOldAll : 1u << (data[size - 1] % 7));
 }
 
 // Inputs for runs without a coverage-guided fuzzer: random bytes, or small

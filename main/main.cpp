@@ -9,6 +9,7 @@
 #include "main/roots/rootscommands.h"
 #include "main/shell/startprogram.h"
 #include "platform/sounddevices.h"
+#include "platform/widgets/smokequit.h"
 #include "platform/widgets/widgetservices.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);
   // Message boxes that name no caption carry the program's title.
   lexor::installWidgetServices(QStringLiteral("澄心记2003"));
+  lexor::installSmokeQuit();
   lexor::installSystemSound();
   lexmain::registerLearningCommands();
   lexmain::registerReviewCommands();

@@ -98,11 +98,14 @@ QString fromGbk(std::string_view bytes) {
     }
     std::size_t len = (isGbkLeadByte(b) && i + 1 < bytes.size()) ? 2 : 1;
     std::string piece;
-    if (convertAll(decoder(), bytes.data() + i, len, piece))
+    if (convertAll(decoder(), bytes.data() + i, len, piece)) {
       out.append(QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
-    else
+      i += len;
+    } else {
+      // Only the bad byte is lost: what follows it (a line end, say) is read on its own.
       out.append(QChar(0xFFFD));
-    i += len;
+      ++i;
+    }
   }
   return out;
 }

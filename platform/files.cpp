@@ -3,10 +3,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -16,6 +24,102 @@ namespace lexor {
 namespace {
 std::atomic<std::int64_t> g_failAfter{-1};
 std::atomic<bool> g_failCommit{false};
+
+constexpr std::string_view kSaveMark = "~save.";
+constexpr char kLockName[] = ".lexor.lock";
+
+// Held while this process makes and locks a temporary file, and while it
+// looks for stale ones: a file of its own between mkstemp and flock is never
+// taken for stale.
+std::mutex& tempMutex() {
+  static std::mutex m;
+  return m;
+}
+
+// Folders whose lock this process holds (canonical paths, as the system
+// spells them).
+std::mutex& heldMutex() {
+  static std::mutex m;
+  return m;
+}
+std::multiset<std::string>& heldFolders() {
+  static std::multiset<std::string> folders;
+  return folders;
+}
+
+std::string canonicalFolder(const QString& folder) {
+  const QByteArray name = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+  char* real = ::realpath(name.constData(), nullptr);
+  if (!real) return QFile::encodeName(QDir(folder).absolutePath()).toStdString();
+  std::string out(real);
+  std::free(real);
+  return out;
+}
+
+bool holdsFolderLock(const std::string& canonical) {
+  std::lock_guard<std::mutex> g(heldMutex());
+  return heldFolders().count(canonical) > 0;
+}
+
+// The process id in a temporary file's name, 0 when the name is not one:
+// "." target "~save." pid "." and six characters.
+pid_t savePid(std::string_view name, std::string_view target) {
+  if (name.empty() || name.front() != '.') return 0;
+  const std::size_t at = name.rfind(kSaveMark);
+  if (at == std::string_view::npos || at < 2 || (!target.empty() && name.substr(1, at - 1) != target)) return 0;
+  const std::string_view rest = name.substr(at + kSaveMark.size());
+  const std::size_t dot = rest.find('.');
+  if (dot == std::string_view::npos || dot < 1 || dot > 9 || rest.size() - dot - 1 != 6) return 0;
+  long pid = 0;
+  for (char c : rest.substr(0, dot)) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+
+// Removes path when no living writer can have it: its process is gone (or it
+// is this process) and nobody holds its lock.
+bool removeIfStale(const std::string& path, pid_t pid) {
+  if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH)) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  const bool removed = stale && ::unlink(path.c_str()) == 0;
+  ::close(fd);
+  return removed;
+}
+
+// Removes the stale temporary files of target (a file name; all targets when
+// empty) in folder. Only under the folder's lock: the one this process holds,
+// or taken here without waiting; a folder without a lock file has no other
+// writer that keeps to it, and is cleaned as it is.
+int cleanStaleTemps(const QString& folder, const QString& target) {
+  // Looking costs no lock; the lock is taken only when there is something to remove.
+  const std::string dirName = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).toStdString();
+  const std::string want = QFile::encodeName(target).toStdString();
+  std::vector<std::pair<std::string, pid_t>> found;
+  if (DIR* dir = ::opendir(dirName.c_str())) {
+    while (const dirent* e = ::readdir(dir)) {
+      if (e->d_name[0] != '.' || !std::strstr(e->d_name, "~save.")) continue;
+      const pid_t pid = savePid(e->d_name, want);
+      if (pid > 0) found.emplace_back(dirName + '/' + e->d_name, pid);
+    }
+    ::closedir(dir);
+  }
+  if (found.empty()) return 0;
+  const std::string canonical = canonicalFolder(folder);
+  std::unique_ptr<FolderLock> lock;
+  if (!holdsFolderLock(canonical) && ::access((canonical + '/' + kLockName).c_str(), F_OK) == 0) {
+    lock = std::make_unique<FolderLock>(QFile::decodeName(canonical.c_str()), 0);
+    if (!lock->locked()) return 0;
+  }
+  std::lock_guard<std::mutex> g(tempMutex());
+  int removed = 0;
+  for (const auto& [path, pid] : found) removed += removeIfStale(path, pid) ? 1 : 0;
+  return removed;
+}
 
 bool syncFolder(const QString& folder) {
   int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -74,14 +178,20 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::open() {
   QFileInfo fi(m_target);
-  QByteArray tmpl = QFile::encodeName(fi.absolutePath() + QLatin1String("/.") + fi.fileName() +
-                                      QLatin1String(".XXXXXX"));
-  m_fd = ::mkstemp(tmpl.data());
+  cleanStaleTemps(fi.absolutePath(), fi.fileName());
+  QByteArray tmpl = QFile::encodeName(fi.absolutePath() + QLatin1String("/.") + fi.fileName()) +
+                    QByteArray(kSaveMark.data(), static_cast<qsizetype>(kSaveMark.size())) +
+                    QByteArray::number(::getpid()) + ".XXXXXX";
+  {
+    // Locked from its first moment, so that no cleaner takes it for stale.
+    std::lock_guard<std::mutex> g(tempMutex());
+    m_fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    if (m_fd >= 0) ::flock(m_fd, LOCK_EX | LOCK_NB);
+  }
   if (m_fd < 0) {
     m_failed = true;
     return false;
   }
-  ::fcntl(m_fd, F_SETFD, FD_CLOEXEC);
   m_temp = QFile::decodeName(tmpl);
   // Keep the permissions of the file we replace, else the usual 0644.
   struct stat st {};
@@ -139,11 +249,12 @@ bool AtomicFile::commit() {
     return false;
   }
   bool ok = ::fsync(m_fd) == 0;
-  ok = (::close(m_fd) == 0) && ok;
-  m_fd = -1;
   if (ok && g_failCommit.load()) ok = false;
+  // Renamed while still open and locked, so that no cleaner takes it for stale.
   if (ok)
     ok = ::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) == 0;
+  ::close(m_fd);  // the content is synced: closing cannot lose it
+  m_fd = -1;
   if (!ok) {
     m_failed = true;
     discard();
@@ -161,6 +272,12 @@ void AtomicFile::discard() {
   }
   if (!m_temp.isEmpty() && !m_committed) ::unlink(QFile::encodeName(m_temp).constData());
   m_temp.clear();
+}
+
+int removeStaleSaveFiles(const QString& folder) { return cleanStaleTemps(folder, QString()); }
+
+bool isSaveTempName(const QString& name, const QString& target) {
+  return savePid(QFile::encodeName(name).toStdString(), QFile::encodeName(target).toStdString()) > 0;
 }
 
 void AtomicFile::setFailAfterBytesForTesting(std::int64_t bytes) { g_failAfter.store(bytes); }
@@ -189,10 +306,18 @@ FolderLock::FolderLock(const QString& folder, int timeoutMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   m_fd = fd;
+  m_folder = canonicalFolder(folder);
+  std::lock_guard<std::mutex> g(heldMutex());
+  heldFolders().insert(m_folder);
 }
 
 FolderLock::~FolderLock() {
   if (m_fd >= 0) {
+    {
+      std::lock_guard<std::mutex> g(heldMutex());
+      auto it = heldFolders().find(m_folder);
+      if (it != heldFolders().end()) heldFolders().erase(it);
+    }
     ::flock(m_fd, LOCK_UN);
     ::close(m_fd);
   }

@@ -5,6 +5,12 @@
 // content goes to a temporary file in the same folder, every write is checked,
 // the file is flushed and synced, renamed over the target and the folder is
 // synced. A failed save leaves the old file as it was and no temporary behind.
+//
+// A save killed before its rename leaves its temporary file: it is named
+// ".<target>~save.<pid>.XXXXXX" and holds an flock while it is written. The
+// next save of the same target removes such files while it holds the
+// folder's lock, as does removeStaleSaveFiles for a whole folder; a file whose
+// writer still lives (its process, or its lock in this process) is left alone.
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -63,6 +69,14 @@ class AtomicFile {
   bool m_committed = false;
 };
 
+// Removes the temporary files of killed saves in folder (all targets), when
+// the folder's lock can be had at once. The number of files removed.
+int removeStaleSaveFiles(const QString& folder);
+
+// True when name is a temporary file of the save helper for target (a file
+// name, no folder); any target when target is empty.
+bool isSaveTempName(const QString& name, const QString& target = QString());
+
 // Writes all of data to path through AtomicFile.
 bool saveFile(const QString& path, std::span<const std::uint8_t> data);
 bool saveFile(const QString& path, std::string_view data);
@@ -74,9 +88,12 @@ class FolderLock {
   explicit FolderLock(const QString& folder, int timeoutMs = 5000);
   ~FolderLock();
   bool locked() const { return m_fd >= 0; }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
 
  private:
   int m_fd = -1;
+  std::string m_folder;  // canonical, while locked
 };
 
 }  // namespace lexor

@@ -37,6 +37,24 @@ NameCheck validateName(const QString& raw) {
   return r;
 }
 
+bool hasReservedExtension(const QString& name) {
+  static const char* const kOwn[] = {".lib", ".tag", ".pag", ".day", ".tes", ".idx", ".sea", ".mdb",
+                                     ".dat", ".tmp", ".bbt", ".apy", ".ini", ".wav", ".mp3"};
+  for (const char* ext : kOwn)
+    if (name.endsWith(QLatin1String(ext), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+NameCheck validateBookTitle(const QString& raw) {
+  NameCheck r = validateName(raw);
+  if (r.ok && hasReservedExtension(r.name)) {
+    r.ok = false;
+    r.name.clear();
+    r.error = QStringLiteral("书名不能以“.lib”“.tag”“.pag”“.tes”等本软件文件的扩展名结尾。");
+  }
+  return r;
+}
+
 std::string sanitizeRecordText(std::string_view gbk) {
   std::string out(gbk);
   for (std::size_t i = 0; i < out.size(); ++i) {

@@ -17,6 +17,14 @@ struct NameCheck {
 // characters, no path separators, wildcards, control characters, "." or "..".
 NameCheck validateName(const QString& raw);
 
+// True when name ends in an extension the suite gives its own files (".lib",
+// ".tag", ".pag", ".tes", ...), in any letter case.
+bool hasReservedExtension(const QString& name);
+
+// A user book's title: a valid name that does not end in such an extension,
+// so that none of the new book's files can be another book's file.
+NameCheck validateBookTitle(const QString& raw);
+
 // Replaces '$', '[', ']', '~', '*' and line breaks with blanks so that text can
 // never break the record it is written into. Works on GBK bytes and leaves the
 // trail bytes of double-byte characters alone.

@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
-# Starts a program offscreen in an empty program folder and checks that it
-# comes up and keeps running (a modal message about missing data is fine)
-# instead of crashing. Usage: smoke.sh <program> [seconds]
+# Starts a program offscreen in an empty program folder with LEXOR_SMOKE_QUIT
+# set: it must come up, show its first window (a modal message about missing
+# data is fine), end by itself and exit with 0, so that the sanitizers, the
+# leak checker included, see a normal end. Usage: smoke.sh <program> [seconds]
 set -u
 prog=$1
-secs=${2:-8}
+secs=${2:-60}
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export QT_QPA_PLATFORM=offscreen LEXOR_HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run"
+export LEXOR_SMOKE_QUIT=1
+# The caches the system's font library keeps until the process ends are not our leaks.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-timeout -s TERM "$secs" "$prog"
+timeout -s KILL "$secs" "$prog"
 rc=$?
-# 124: still running when the time was up, which is what a window program does.
-if [ "$rc" -eq 124 ] || [ "$rc" -eq 0 ]; then
-  echo "smoke: $prog ran (rc=$rc)"
+if [ "$rc" -eq 0 ]; then
+  echo "smoke: $prog ran and ended by itself"
   exit 0
 fi
-echo "smoke: $prog ended with $rc"
+if [ "$rc" -eq 137 ]; then echo "smoke: $prog did not end by itself within $secs s"; else echo "smoke: $prog ended with $rc"; fi
 exit 1

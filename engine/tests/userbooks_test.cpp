@@ -71,6 +71,16 @@ TEST_F(UserBooksTest, NewBookNeverReplacesAnInput) {
       {"only the library", "../bdclib/zjnew", "../bdclib/zjmine.lib"},
       {"an empty title", "../bdclib/zj", "../bdclib/zj.lib"},
       {"a title with a wildcard", "../bdclib/zja*b", "../bdclib/zja*b.lib"},
+      // Titles whose index would be a file of another book (zjmine.lib, ...).
+      {"title ending in .lib", "../bdclib/zjmine.lib", "../bdclib/zjmine.lib.lib"},
+      {"title ending in .tag", "../bdclib/zjmine.tag", "../bdclib/zjmine.tag.lib"},
+      {"title ending in .pag", "../bdclib/zjmine.PAG", "../bdclib/zjmine.PAG.lib"},
+      {"title ending in .tes", "..\\bdclib\\zjmine.tes", "..\\bdclib\\zjmine.tes.lib"},
+      {"an id without zj ending in .lib", "../bdclib/mine.lib", "../bdclib/mine.lib.lib"},
+      {"blanks around the title", "../bdclib/zj  tom  ", "../bdclib/zj  tom  .lib"},
+      {"a blank before zj", "../bdclib/ zjtom", "../bdclib/ zjtom.lib"},
+      {"blanks around .lib", "../bdclib/zjmine.lib ", "../bdclib/zjmine.lib .lib"},
+      {"a library not named after the index", "../bdclib/zjnew", "../bdclib/zjother.lib"},
   };
   for (const auto& c : cases) {
     const VcReport m = vcMergeTwoBook("../bdclib/zjmine", "../bdclib/zjmine.lib", "../bdclib/two", "../bdclib/two.lib",
@@ -259,7 +269,7 @@ TEST_F(UserBooksTest, TextFileBecomesUserBookWithoutTouchingNotebooks) {
   EXPECT_EQ(vcAppendBlankNoteTags(1), 0);
   EXPECT_TRUE(has("note4.tag")) << "the current notebook is note4 again";
 
-  for (const char* bad : {"", "a/b", "..", "abcdefghijklmnopqrstuvwxyz"}) {
+  for (const char* bad : {"", "a/b", "..", "abcdefghijklmnopqrstuvwxyz", "x.lib", " x.TAG "}) {
     const VcReport refused = vcConvertTxtFileToBook(dict, bad, "words.txt");
     EXPECT_EQ(refused.result, -1) << bad;
     EXPECT_EQ(refused.messages.size(), 1u) << bad;
@@ -309,6 +319,7 @@ TEST_F(UserBooksTest, DegreesRecordsAndNames) {
   EXPECT_EQ(get("zjmine.tag"), kHeader + le32({3, 3, 3}));
   EXPECT_EQ(vcPresetDegree("zjnone", 3), -1);
   EXPECT_EQ(vcPresetDegree("../x", 3), -1);
+  for (const char* id : {"zjmine ", " zjmine", "zjmine.lib", "zj mine"}) EXPECT_EQ(vcPresetDegree(id, 3), -1) << id;
 
   EXPECT_EQ(vcRecoverBook("zjmine", 0), -1) << "no page file";
   put("zjmine.pag", "p");

@@ -4,6 +4,7 @@
 #include "engine/vcapi/vc_userbooks.h"
 #include "platform/codepage.h"
 #include "platform/names.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,7 @@ QStringList listUserBookTitles(const QString& bookFolder) {
   for (const QFileInfo& fi : entries) {
     const QString name = fi.fileName();
     if (!name.startsWith(QLatin1String(kUserBookPrefix), Qt::CaseInsensitive)) continue;
-    if (name.contains(QLatin1Char('.')) || name.size() <= 2) continue;
+    if (name.size() <= 2 || lexor::hasReservedExtension(name)) continue;
     out << name.mid(2);
   }
   return out;
@@ -70,13 +71,20 @@ QString newBookRefusal(const QString& id1, const QString& id2, const QString& ty
   if (id2.isEmpty()) return QString::fromUtf8(kMsgNoBook2);
   if (id1 == id2) return QString::fromUtf8(kMsgSameBooks);
   if (typedName.trimmed().isEmpty()) return QString::fromUtf8(kMsgNoNewName);
-  const lexor::NameCheck check = lexor::validateName(typedName);
+  const lexor::NameCheck check = lexor::validateBookTitle(typedName);
   if (!check.ok) return check.error;
   const QString id = QString::fromLatin1(kUserBookPrefix) + check.name;
   if (id.compare(id1, Qt::CaseInsensitive) == 0 || id.compare(id2, Qt::CaseInsensitive) == 0)
     return QString::fromUtf8(kMsgNewNameIsInput);
   if (name) *name = check.name;
   return {};
+}
+
+bool userBookExists(const QString& bookFolder, const QString& title) {
+  const QString id = QDir(bookFolder).filePath(QString::fromLatin1(kUserBookPrefix) + title);
+  for (const QString& file : {id, id + QStringLiteral(".lib")})
+    if (QFileInfo::exists(lexor::resolvePath(file))) return true;
+  return false;
 }
 
 NewBookOutcome makeUserBook(const QString& id1, const QString& id2, const QString& name, bool subtract) {

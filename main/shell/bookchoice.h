@@ -27,8 +27,9 @@ inline constexpr char kMsgPresetAsk[] = "注意，所有原有的陌生程度值
 inline constexpr char kMsgPresetFailed[] = "陌生程度设置失败。";
 inline constexpr char kMsgPresetDone[] = "陌生程度设置成功。";
 
-// Titles of the user books in `bookFolder`: index files "zj*" without an
-// extension, without their "zj", sorted by name.
+// Titles of the user books in `bookFolder`: index files "zj*" whose name does
+// not end in an extension of the suite's own files, without their "zj",
+// sorted by name.
 QStringList listUserBookTitles(const QString& bookFolder);
 
 // A user's saved choice: "BookClassIdx", "BookIdx" and "CurBookIdxName".
@@ -59,6 +60,10 @@ void deleteUserBookFiles(const QString& bookFolder, const QString& userFolder, c
 // The refusal of the new-book command, or empty when the books and the name
 // may be used; `name` receives the trimmed, validated name.
 QString newBookRefusal(const QString& id1, const QString& id2, const QString& typedName, QString* name);
+
+// True when a file that the new user book zj<title> would write exists in
+// `bookFolder` (its index or its library), in any letter case.
+bool userBookExists(const QString& bookFolder, const QString& title);
 
 // Runs the merge (or the subtraction) of ..\bdclib\<id1> and <id2> into
 // zj<name>; the user folder must be current, and is current again afterwards.

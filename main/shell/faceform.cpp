@@ -7,6 +7,7 @@
 #include "shellforms.h"
 #include "userlogin.h"
 #include "vantorcommon.h"
+#include "platform/files.h"
 
 #include <QApplication>
 #include <QDir>
@@ -106,6 +107,7 @@ void FaceForm::LeaveSplash() {
 
   ShellForms& f = forms();
   if (!g.UserDir.isEmpty() && QDir::setCurrent(g.UserDir)) {
+    lexor::removeStaleSaveFiles(QDir::currentPath());  // saves killed in an earlier session
     unloadForm(f.face);
     BlankForm& blank = loadForm(f.blank);
     blank.showBackdrop();

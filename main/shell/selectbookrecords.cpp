@@ -51,9 +51,7 @@ void SelectBookForm::btNewBook_Click() {
       teNewBook->setFocus();
     return;
   }
-  const QString lib = QDir(QDir::current().filePath(QStringLiteral("../bdclib")))
-                          .filePath(QString::fromLatin1(kUserBookPrefix) + name + QStringLiteral(".lib"));
-  const bool existed = QFile::exists(lexor::resolvePath(lib));
+  const bool existed = userBookExists(QDir::current().filePath(QStringLiteral("../bdclib")), name);
   if (existed && lexor::messages().show(QString::fromUtf8(kMsgBookExists), lexor::MsgButtons::YesNo,
                                         lexor::MsgIcon::Question) != lexor::MsgAnswer::Yes) {
     teNewBook->selectAll();

@@ -4,6 +4,7 @@
 #include "engine/vcapi/vcapi.h"
 #include "lexorglobals.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/names.h"
 #include "platform/services.h"
 
@@ -39,6 +40,7 @@ EnterUser enterUserFolder(const QString& name, QString& userDir) {
   const int r = corvex::vcMkDir(lexor::toGbk(userDir));
   if (r == 1) return EnterUser::Refused;
   if (!QDir::setCurrent(userDir)) return EnterUser::Refused;
+  lexor::removeStaleSaveFiles(QDir::currentPath());  // saves killed in an earlier session
   globals().UserDir = userDir;
   SaveUserSetting(QStringLiteral("usingcard"), QStringLiteral("no"));
   if (r == 2) return EnterUser::Existing;

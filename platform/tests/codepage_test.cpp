@@ -31,6 +31,9 @@ TEST(CodePage, InvalidBytesDecodeToReplacementCharacter) {
   QString s = fromGbk(std::string("a\xFF", 2));
   EXPECT_EQ(s.size(), 2);
   EXPECT_EQ(s.at(0), QLatin1Char('a'));
+  // A lead byte before a byte that cannot follow it loses only itself: the
+  // line end after it stays (a news file's lines are counted by them).
+  EXPECT_EQ(fromGbk(std::string("9\xBF\n7\xF5", 5)), QStringLiteral("9\uFFFD\n7\uFFFD"));
 }
 
 TEST(CodePage, CutsNeverSplitADoubleByteCharacter) {

@@ -9,6 +9,7 @@
 #include "main/shell/bookrecordforms.h"
 #include "main/shell/lexorglobals.h"
 #include "main/shell/selectbookform.h"
+#include "platform/names.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -126,6 +127,38 @@ TEST_F(BookRecords, ExistingNameAsksAndNoKeepsTheBook) {
   form.btNewBook->click();
   EXPECT_EQ(corvex::vcGetBookWordNum("zjold"), 25);
   EXPECT_EQ(form.lsBook->count(), 1);
+}
+
+TEST_F(BookRecords, TitlesThatWouldHitAnotherBooksFilesAreRefusedOrAsked) {
+  book("zjx", 3);
+  book("zjVol.2", 2);  // a dot inside a title is fine
+  lexor::test::writeBytes(books(QStringLiteral("zjy.lib")), "$a$");  // a library whose index is gone
+  const std::string index = lexor::test::readBytes(books(QStringLiteral("zjx")));
+  const std::string lib = lexor::test::readBytes(books(QStringLiteral("zjx.lib")));
+  const QString refused = lexor::validateBookTitle(QStringLiteral("x.lib")).error;
+  struct Case {
+    const char* name;
+    bool asks;  // false: refused outright
+  } cases[] = {
+      {"x.lib", false}, {"x.tag", false}, {"x.pag", false}, {"x.tes", false}, {"X.LIB", false},
+      {"X", true},      {"y", true},
+  };
+  for (const Case& c : cases)
+    for (const char* blanks : {"", " ", "  "}) {
+      const QString typed = QString::fromLatin1(blanks) + QString::fromLatin1(c.name) + QString::fromLatin1(blanks);
+      svc->messages->shown.clear();
+      svc->messages->answers.push_back(lexor::MsgAnswer::No);
+      SelectBookForm form;
+      take(form, 0, 1);
+      form.teNewBook->setText(typed);
+      form.btNewBook->click();
+      EXPECT_EQ(svc->messages->texts(), QStringList{c.asks ? QString::fromUtf8(kMsgBookExists) : refused})
+          << "'" << typed.toStdString() << "'";
+      svc->messages->answers.clear();
+      EXPECT_EQ(lexor::test::readBytes(books(QStringLiteral("zjx"))), index) << typed.toStdString();
+      EXPECT_EQ(lexor::test::readBytes(books(QStringLiteral("zjx.lib"))), lib) << typed.toStdString();
+      EXPECT_EQ(listUserBookTitles(books(QString())), (QStringList{QStringLiteral("Vol.2"), QStringLiteral("x")}));
+    }
 }
 
 TEST_F(BookRecords, DeletingUserBookRemovesOnlyItsOwnFiles) {

@@ -1,0 +1,131 @@
+// Saves killed midway: the file is always the whole old or the whole new
+// content, and the temporary files they leave are removed by the next save of
+// the same target, never while their writer may still be writing them.
+#include "platform/files.h"
+#include "platform/testsupport/testservices.h"
+
+#include <QDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace lexor;
+using lexor::test::TempCwd;
+
+namespace {
+
+QStringList tempFiles(const QString& folder) {
+  QStringList out;
+  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+    if (isSaveTempName(name)) out << name;
+  return out;
+}
+
+// A file named as a save of target by process pid would name it.
+QString fakeTemp(const QString& folder, const QString& target, pid_t pid, const char* tail = "AbC123") {
+  const QString path = QDir(folder).filePath(QStringLiteral(".%1~save.%2.%3").arg(target).arg(pid).arg(QLatin1String(tail)));
+  test::writeBytes(path, "partial");
+  return path;
+}
+
+pid_t deadPid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(SaveHelperKilled, FileIsWholeOldOrWholeNewAndNextSaveLeavesNoTemporary) {
+  TempCwd cwd;
+  const QString target = cwd.file(QStringLiteral("book.tag"));
+  // Sizes that take several writes, so that kills land inside them.
+  const std::string a(96 * 1024, 'a'), b(160 * 1024, 'b');
+  ASSERT_TRUE(saveFile(target, std::string_view(a)));
+  std::mt19937 rng(16);
+  int leftBehind = 0;
+  for (int trial = 0; trial < 200; ++trial) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0; i < 100000; ++i) saveFile(target, std::string_view(i % 2 ? a : b));
+      ::_exit(0);
+    }
+    ::usleep(static_cast<useconds_t>(rng() % 6000));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    const std::string now = test::readBytes(target);
+    ASSERT_TRUE(now == a || now == b) << "trial " << trial << ": a torn file of " << now.size() << " bytes";
+    leftBehind += static_cast<int>(tempFiles(cwd.path()).size());
+    ASSERT_TRUE(saveFile(target, std::string_view(now == a ? b : a)));
+    ASSERT_EQ(tempFiles(cwd.path()), QStringList()) << "trial " << trial;
+  }
+  // Not a requirement, but the test shows nothing when no kill ever hit a save.
+  EXPECT_GT(leftBehind, 0);
+}
+
+TEST(SaveHelperKilled, OnlyTemporariesWithoutALivingWriterAreRemoved) {
+  TempCwd cwd;
+  const QString folder = cwd.path();
+  const QString target = cwd.file(QStringLiteral("note0.tag"));
+  const pid_t dead = deadPid();
+  const QString staleOwn = fakeTemp(folder, QStringLiteral("note0.tag"), dead);
+  const QString staleOther = fakeTemp(folder, QStringLiteral("card0"), dead);
+  const QString living = fakeTemp(folder, QStringLiteral("note0.tag"), ::getppid());  // a process that lives
+  const QString lookalike = QDir(folder).filePath(QStringLiteral(".note0.tag~save.12.x"));  // not one of ours
+  test::writeBytes(lookalike, "user file");
+
+  // A save of this process still being written.
+  AtomicFile open(target);
+  ASSERT_TRUE(open.open());
+  ASSERT_TRUE(open.write(std::string_view("first")));
+
+  ASSERT_TRUE(saveFile(target, std::string_view("second")));
+  EXPECT_FALSE(QFile::exists(staleOwn)) << "same target, writer gone";
+  EXPECT_TRUE(QFile::exists(staleOther)) << "another target waits for its own next save";
+  EXPECT_TRUE(QFile::exists(living));
+  EXPECT_TRUE(QFile::exists(lookalike));
+  ASSERT_TRUE(open.commit()) << "the save still being written was left alone";
+  EXPECT_EQ(test::readBytes(target), "first");
+
+  // Opening a user folder removes every stale one.
+  EXPECT_EQ(removeStaleSaveFiles(folder), 1);
+  EXPECT_FALSE(QFile::exists(staleOther));
+  EXPECT_TRUE(QFile::exists(living));
+  EXPECT_TRUE(QFile::exists(lookalike));
+}
+
+TEST(SaveHelperKilled, CleaningWaitsForTheFolderLockOfAnotherWriter) {
+  TempCwd cwd;
+  const QString stale = fakeTemp(cwd.path(), QStringLiteral("x.pag"), deadPid());
+  {
+    // Another program saving in the folder holds its lock: nothing is removed now.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+      FolderLock lock(cwd.path());
+      char c = lock.locked() ? 'l' : 'n';
+      (void)!::write(fds[1], &c, 1);
+      ::pause();
+      ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(fds[0], &c, 1), 1);
+    ASSERT_EQ(c, 'l');
+    EXPECT_EQ(removeStaleSaveFiles(cwd.path()), 0);
+    EXPECT_TRUE(QFile::exists(stale));
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(fds[0]);
+    ::close(fds[1]);
+  }
+  {
+    FolderLock mine(cwd.path());  // held by this process: saves inside it clean
+    ASSERT_TRUE(saveFile(cwd.file(QStringLiteral("x.pag")), std::string_view("p")));
+  }
+  EXPECT_FALSE(QFile::exists(stale));
+}
+
+}  // namespace
