@@ -11,7 +11,7 @@ trap 'rm -rf "$home"' EXIT
 export QT_QPA_PLATFORM=offscreen LEXOR_HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run"
 export LEXOR_SMOKE_QUIT=1
 # The caches the system's font library keeps until the process ends are not our leaks.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/cmake/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 timeout -s KILL "$secs" "$prog"

@@ -1,6 +1,7 @@
 // uplift2003: wires the real services and opens the version window.
 #include "engine/vcapi/vcapi.h"
 #include "platform/paths.h"
+#include "platform/widgets/smokequit.h"
 #include "platform/widgets/widgetservices.h"
 #include "upgrade/mainform.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationDisplayName(QStringLiteral("学习记录升级程序"));
   lexor::installWidgetServices();
+  lexor::installSmokeQuit();
   corvex::vcLoadCorvex2001();
   // The main program starts this from a user folder; the program folder is where the work goes.
   uplift::globals().InstallDir = lexor::programFolder();

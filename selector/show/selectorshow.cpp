@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/widgets/smokequit.h"
 #include "platform/widgets/widgetservices.h"
 #include "selector/cmselectormain.h"
 #include "selector/sidekit.h"
@@ -22,6 +23,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   lexor::installWidgetServices();
+  lexor::installSmokeQuit();
   const QStringList args = app.arguments().mid(1);
   const QString what = args.value(0, QStringLiteral("book"));
   const QString bookArg = args.value(1);
