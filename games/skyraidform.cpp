@@ -77,6 +77,7 @@ MeaningBox::MeaningBox(int box, QWidget* parent) : QWidget(parent), m_box(box) {
   QFont f(QStringLiteral("SimSun"));
   f.setPointSize(12);
   setFont(f);
+  setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);
 }
 
