@@ -1,5 +1,6 @@
 #include "selector/rangepanel.h"
 
+#include "engine/vcapi/vc_base_tags.h"
 #include "platform/services.h"
 
 #include <algorithm>
@@ -44,8 +45,7 @@ RangePanelModel::RangePanelModel(RangeSources& sources, int wordsPerGroup)
 int RangePanelModel::degreeOf(int word) const {
   const std::size_t at = std::size_t(word) + 100;
   if (word < 0 || at >= WordTags.size()) return -1;
-  const int degree = WordTags[at] & 7;
-  return degree > 5 ? 5 : degree;
+  return corvex::vcGetPriority(WordTags[at]);
 }
 
 int RangePanelModel::ReadBookWordIdxAndTag() {
