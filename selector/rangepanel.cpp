@@ -66,7 +66,8 @@ int RangePanelModel::ReadBookWordIdxAndTag() {
     return -1;
   }
   std::vector<std::int32_t> index(std::size_t(n) + 1, 0);
-  const int read = m_src.readIndex(index);
+  // The index holds n positions: entry n stays 0.
+  const int read = m_src.readIndex(std::span<std::int32_t>(index.data(), std::size_t(n)));
   m_src.closeIndex();
   if (read == -2) {
     msg.show(QString::fromUtf8(kMsgPanelIndexUnreadable), lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);

@@ -49,11 +49,14 @@ struct FakeSources final : lexsel::RangeSources {
     for (std::size_t k = 0; k < d.size() && 100 + k < tags.size(); ++k) tags[100 + k] = d[k] | 0x100;
     return tagReadResult;
   }
+  int indexCount = 0;
   int openIndex(const QString& book) override {
     if (indexOpenResult < 0) return indexOpenResult;
-    return int(degrees[book].size()) + indexExtra;
+    return indexCount = int(degrees[book].size()) + indexExtra;
   }
+  // As the engine: reading more positions than the index holds fails.
   int readIndex(std::span<std::int32_t> positions) override {
+    if (int(positions.size()) > indexCount) return -2;
     for (std::size_t k = 0; k < positions.size(); ++k) positions[k] = std::int32_t(1000 + 10 * k);
     return indexReadResult;
   }
