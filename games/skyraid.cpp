@@ -96,14 +96,18 @@ SkyRaid::Outcome SkyRaid::tick() {
     if (rows[std::size_t(r)].state == 3) TargetRow = r;
   }
   Row& ground = rows[kGroundRow];
+  // Row 0 has moved down; it is emptied also when the game ends here, so no
+  // word stands twice in the sky.
   if (ground.word != -1) {
     if (ground.state == 1) clearSelection();
     ++EscapedCount;
     if (WordEscaped() == Outcome::Lost) {
+      rows[0] = Row{};
       EndRaid();
       return Outcome::Lost;
     }
     if (const Outcome o = checkFinished(); o != Outcome::None) {
+      rows[0] = Row{};
       EndRaid();
       return o;
     }

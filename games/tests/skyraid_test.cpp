@@ -59,6 +59,14 @@ TEST(SkyRaid, LivesAndTheLifeBar) {
   EXPECT_EQ(g.EscapedCount, 3);
   EXPECT_EQ(g.lifeBar, 0);
   EXPECT_FALSE(g.running);
+  // A game lost while words are still being released shows no word twice.
+  SkyRaid busy = game(20);
+  busy.start();
+  while (busy.tick() != Outcome::Lost) ASSERT_LT(busy.EscapedCount, 20);
+  ASSERT_GT(busy.WordsLeft, 0);
+  std::set<int> shown;
+  for (const auto& r : busy.rows)
+    if (r.word >= 0) EXPECT_TRUE(shown.insert(r.word).second) << "word " << r.word << " stands twice";
 }
 
 TEST(SkyRaid, ReleaseTimingAndLanding) {
