@@ -20,6 +20,7 @@
 #include "vantorcommon.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -135,7 +136,9 @@ void MainForm::runCompanion(const QString& program, const QStringList& args) {
   if (!QFile::exists(lexor::resolvePath(program))) {
     lexor::messages().show(cannotStartMessage(program), lexor::MsgButtons::Ok, lexor::MsgIcon::Error);
   } else {
-    QString line = program;
+    // A bare program name would be looked up on the search path instead of in
+    // the program folder: hand over its full path, quoted against blanks.
+    QString line = QLatin1Char('"') + QFileInfo(lexor::resolvePath(program)).absoluteFilePath() + QLatin1Char('"');
     for (const QString& a : args) line += QLatin1Char(' ') + a;
     RunAndWait(line, this, userFolder);
   }

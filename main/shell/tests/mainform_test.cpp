@@ -173,6 +173,7 @@ TEST_F(MainWindow, CompanionsRunFromProgramFolderWithWindowHidden) {
   for (std::size_t i = 0; i < 4; ++i) {
     const lexor::test::ProcessCall& c = svc->processes->calls[i];
     EXPECT_EQ(QFileInfo(c.program).fileName(), QString::fromLatin1(programs[i]));
+    EXPECT_TRUE(QFileInfo(c.program).isAbsolute()) << c.program.toStdString();  // never searched on PATH
     EXPECT_TRUE(c.waited);
     EXPECT_EQ(c.args, i == 3 ? QStringList{QStringLiteral("Evaluate")} : QStringList{});
     ASSERT_LT(i, seen.size());

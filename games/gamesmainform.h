@@ -1,0 +1,62 @@
+#pragma once
+// MainForm of the games program: who plays, the word-range panel, the game
+// choice and the start, help and exit buttons.
+#include "selector/rangepanel.h"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace lexsel {
+class RangePanel;
+}
+
+namespace lexgame {
+
+class MainForm final : public QWidget {
+  Q_OBJECT
+ public:
+  // model: the panel's state, whose content the start-up has chosen.
+  MainForm(lexsel::RangePanelModel& model, const QString& appPath, const QString& userName, const QString& userDir,
+           QWidget* parent = nullptr);
+
+  QLabel* lbUser = nullptr;
+  lexsel::RangePanel* panel = nullptr;
+  QGroupBox* Frame4 = nullptr;
+  std::array<QRadioButton*, 2> rbGameType{};
+  QPushButton* btBegin = nullptr;
+  QPushButton* btHelp = nullptr;
+  QPushButton* btExit = nullptr;
+
+  // The default range of the content (loading); false when the program must end.
+  bool CountDefaultForBook();
+  void btBegin_Click();
+  // Tests replace the game windows; they get the game's name.
+  std::function<void(int game)> openGame;
+
+ signals:
+  // The content's records could not be read, or the exit button: the program ends.
+  void finished();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void runGame(int game);
+
+  lexsel::RangePanelModel& m_model;
+  QString m_appPath;
+  QString m_userDir;
+  bool m_noCloseSet = false;
+  bool m_closeAllowed = false;
+};
+
+}  // namespace lexgame

@@ -1,0 +1,55 @@
+#include "games/gamestart.h"
+
+#include "common/system.h"
+#include "engine/vcapi/vc_base_frame.h"
+#include "engine/vcapi/vc_sound.h"
+#include "games/gamesmainform.h"
+#include "platform/services.h"
+#include "selector/cmselectormain.h"
+#include "selector/rangepanel.h"
+#include "selector/rangesources.h"
+#include "selector/sidekit.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace lexgame {
+
+int runGames(QApplication& app) {
+  lexsel::SideState& side = lexsel::sideState();
+  lexsel::enterProgramFolder();
+  corvex::vcSetReviewNoteBookFlag(0);
+  if (!lexsel::hasBookFolder(side.AppPath)) {
+    lexor::messages().show(QString::fromUtf8(lexsel::kMsgNotBesideMain));
+    return 0;
+  }
+  corvex::vcLoadCorvex2001();
+  ktcomm::vcLoadKtcommon();
+  corvex::vcIfAudioReady();
+  const lexsel::SideUser user = lexsel::findSideUser(side.AppPath);
+  side.UserName = user.name;
+  side.UserDir = user.dir;
+  if (side.UserDir.isEmpty()) {
+    lexor::messages().show(QString::fromUtf8(lexsel::kMsgNoUser));
+    return 0;
+  }
+  // Read once: a later change of content keeps the group size of the start.
+  const int wordsPerGroup = lexsel::wordsPerGroupOf(lexsel::GetUserSetting(QStringLiteral("GroupPageNum"), QStringLiteral("5")));
+  QDir::setCurrent(QDir(side.AppPath).filePath(side.UserDir));
+
+  lexsel::SelectorRangeSources sources;
+  lexsel::RangePanelModel model(sources, wordsPerGroup);
+  model.ReviewNoteBookFlag = 0;
+  // The book the main program saved for this user, without the dialog.
+  lexsel::SelectBook(-1, model.CurBookFile, model.CurBookTitle);
+
+  MainForm form(model, side.AppPath, side.UserName, side.UserDir);
+  lexsel::CenterForm(form);
+  if (!form.CountDefaultForBook()) return 0;
+  QObject::connect(&form, &MainForm::finished, &app, [&app] { app.quit(); });
+  app.setQuitOnLastWindowClosed(false);
+  form.show();
+  return app.exec();
+}
+
+}  // namespace lexgame

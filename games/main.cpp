@@ -1,0 +1,13 @@
+// lexorgame: wires the real services and starts the games program.
+#include "games/gamestart.h"
+#include "platform/sounddevices.h"
+#include "platform/widgets/widgetservices.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  lexor::installWidgetServices(QStringLiteral("澄心记游戏天地"));
+  lexor::installSystemSound();
+  return lexgame::runGames(app);
+}

@@ -1,0 +1,199 @@
+// The game windows over a small book: the end of a shooting game (timers
+// stopped first, one board), the lose window, the meaning boxes drawn from
+// state, a memory game played to a new record, the main window's minimum.
+#include "engine/fixtures/bookfixture.h"
+#include "games/gamesmainform.h"
+#include "games/matchform.h"
+#include "games/skyraidform.h"
+#include "platform/services.h"
+#include "platform/testsupport/testservices.h"
+#include "selector/rangepanel.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using corvex::fixtures::ProgramFolder;
+using lexgame::SkyRaidForm;
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+struct NoSources final : lexsel::RangeSources {
+  int openTags(const QString&) override { return -1; }
+  int readTags(std::span<std::int32_t>) override { return -2; }
+  int openIndex(const QString&) override { return -1; }
+  int readIndex(std::span<std::int32_t>) override { return -2; }
+  void closeIndex() override {}
+  void setNotebookFlag(int) override {}
+  int selectBook(int, QString&, QString&) override { return 0; }
+  int selectNotebook(QString&, QString&) override { return 0; }
+  int selectGroupRange(const QString&, int, int&, int&) override { return 0; }
+  int selectDateRange(const QString&, int, std::vector<std::int32_t>&) override { return 0; }
+};
+
+// A book "1b0" of `words` words, all of them in play in book order.
+struct Games : ::testing::Test {
+  ProgramFolder prog;
+  NoSources sources;
+  lexsel::RangePanelModel model{sources, 35};
+  void book(int words) {
+    model.BookIndex = prog.makeBook("1b0", corvex::fixtures::numberedWords(words));
+    model.CurBookFile = u("1b0");
+    model.BookWordCount = words;
+    model.StudyWords.clear();
+    for (int w = 0; w < words; ++w) model.StudyWords.push_back(w);
+    model.StudyWordCount = words;
+  }
+  static void type(SkyRaidForm& form, const QString& text) {
+    form.teWord->setText(text);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(form.teWord, &enter);
+  }
+  static QString word(int n) { return QStringLiteral("word%1").arg(n, 4, 10, QLatin1Char('0')); }
+};
+
+TEST_F(Games, ALibraryThatCannotBeOpenedClosesTheGameWindowWithTheMessage) {
+  book(8);
+  model.CurBookFile = u("9b9");
+  SkyRaidForm raid(model);
+  EXPECT_FALSE(raid.loaded());
+  lexgame::MatchForm match(model, u("tester.ile"));
+  EXPECT_FALSE(match.loaded());
+  EXPECT_EQ(lexor::test::testServices().messages->texts(), (QStringList{u("词库文件打开错误."), u("词库文件打开错误.")}));
+}
+
+TEST_F(Games, TheBoardOpensOnceWithBothTimersStopped) {
+  book(6);
+  SkyRaidForm form(model);
+  ASSERT_TRUE(form.loaded());
+  form.opType->setChecked(true);
+  std::vector<bool> timersRunning;
+  form.showBoard = [&](int score) {
+    timersRunning.push_back(form.Timer1->isActive() || form.TimerShot->isActive());
+    EXPECT_EQ(score, 83);
+  };
+  form.btBegin_Click();  // word 0 released at once
+  for (int t = 0; t < 5; ++t) form.Timer1_Timer();
+  for (int n = 1; n < 5; ++n) {
+    type(form, word(n));
+    while (form.TimerShot->isActive()) form.TimerShot_Timer();
+  }
+  for (int t = 0; t < 5; ++t) form.Timer1_Timer();  // word 0 in row 10
+  type(form, word(5));
+  ASSERT_TRUE(form.TimerShot->isActive());
+  form.Timer1_Timer();  // word 0 lands while the last missile flies
+  for (int i = 0; i < 60; ++i) form.TimerShot_Timer();
+  EXPECT_EQ(form.boardsShown, 1);
+  EXPECT_EQ(timersRunning, std::vector<bool>{false});
+  EXPECT_EQ(form.btBegin->text(), u("开始游戏"));
+  EXPECT_FALSE(form.btPause->isEnabled());
+}
+
+TEST_F(Games, TheLoseWindowOpensWithBothTimersStopped) {
+  book(6);
+  SkyRaidForm form(model);
+  bool timersRunning = true;
+  form.showLose = [&] { timersRunning = form.Timer1->isActive() || form.TimerShot->isActive(); };
+  form.showBoard = [](int) { ADD_FAILURE() << "no board for a lost game"; };
+  form.btBegin_Click();
+  for (int t = 0; t < 30 && form.losesShown == 0; ++t) form.Timer1_Timer();
+  EXPECT_EQ(form.losesShown, 1);
+  EXPECT_FALSE(timersRunning);
+  EXPECT_EQ(form.pnBlood->value(), 0);
+}
+
+int darkPixels(QWidget& w) {
+  const QImage img = w.grab().toImage();
+  int dark = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) dark += qGray(img.pixel(x, y)) < 100;
+  return dark;
+}
+
+TEST_F(Games, MeaningBoxesAreDrawnFromStateWheneverTheyArePainted) {
+  book(8);
+  SkyRaidForm form(model);
+  form.show();
+  form.btBegin_Click();
+  type(form, word(0));
+  ASSERT_EQ(form.game().AwaitingChoice, 1);
+  EXPECT_EQ(form.frmHitWord->title(), word(0));
+  for (auto* box : form.piMeaning) {
+    EXPECT_GT(darkPixels(*box), 20);
+    box->hide();  // covered and uncovered: drawn again from the state
+    box->show();
+    EXPECT_GT(darkPixels(*box), 20);
+  }
+  // Keys other than A, S, D, F are swallowed while the choice is awaited.
+  QKeyEvent q(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+  QCoreApplication::sendEvent(form.teWord, &q);
+  EXPECT_EQ(form.teWord->text(), QString());
+  EXPECT_EQ(form.game().AwaitingChoice, 1);
+  const char keys[] = {'a', 's', 'd', 'f'};
+  const char right = keys[form.game().CorrectChoice];
+  QKeyEvent choice(QEvent::KeyPress, Qt::Key(Qt::Key_A + (right - 'a')), Qt::NoModifier, QString(QLatin1Char(right)));
+  QCoreApplication::sendEvent(form.teWord, &choice);
+  EXPECT_EQ(form.game().HitCount, 1);
+  for (auto* box : form.piMeaning) EXPECT_EQ(box->position, -1);
+}
+
+TEST_F(Games, AMemoryGamePlayedToANewRecord) {
+  book(8);  // 3 x 4 only
+  auto& clock = *lexor::test::testServices().clock;
+  clock.set(QDateTime(QDate(2026, 3, 1), QTime(10, 0, 0)));
+  lexgame::MatchForm form(model, u("tom.ile"));
+  ASSERT_TRUE(form.loaded());
+  EXPECT_TRUE(form.rbGameGrade[0]->isChecked());
+  EXPECT_TRUE(form.rbGameGrade[1]->isHidden());
+  EXPECT_EQ(form.lbRecord->text(), u("本书游戏记录（3*4):  时间：2分30秒 点击次数：23次   记录保持者：澄心记"));
+  form.btBegin_Click();
+  auto& g = form.game();
+  for (int s = 0; s < lexgame::kSlots; ++s) {
+    if (!g.inPlay(s) || g.CardRemoved[std::size_t(s)]) continue;
+    form.picCard_Click(s);
+    form.picCard_Click(g.CardPartner[std::size_t(s)]);
+    for (int t = 0; t < lexgame::kRevealTicks; ++t) form.TimerInterval_Timer();
+    for (int t = 0; t < 3; ++t) {
+      clock.set(clock.now().addSecs(1));
+      form.TimerGame_Timer();
+    }
+  }
+  EXPECT_EQ(g.GameSeconds, 15);  // the clock stops with the last pair
+  EXPECT_EQ(g.ClickCount, 12);
+  EXPECT_EQ(form.lblTimer->text(), u("00:00:15"));
+  EXPECT_EQ(lexor::test::testServices().messages->texts(), QStringList{u("祝贺您打破了记录！")});
+  EXPECT_EQ(form.lbRecord->text(), u("本书游戏记录（3*4):  时间：0分15秒 点击次数：12次   记录保持者：tom"));
+  EXPECT_EQ(lexor::settings().get(u("lexor2003"), u("1b0"), u("SmallRecTime")), u("15"));
+  EXPECT_EQ(form.btBegin->text(), u("开始游戏"));
+  for (int s = 0; s < lexgame::kSlots; ++s) EXPECT_TRUE(form.picCard[std::size_t(s)]->isHidden());
+}
+
+TEST_F(Games, TheMainWindowStartsAGameFromSixWords) {
+  book(6);
+  lexgame::MainForm form(model, prog.root(), u("tom"), u("tom.ile"));
+  std::vector<int> opened;
+  form.openGame = [&](int game) { opened.push_back(game); };
+  model.StudyWordCount = 5;
+  form.btBegin_Click();
+  form.rbGameType[1]->setChecked(true);
+  form.btBegin_Click();
+  EXPECT_EQ(lexor::test::testServices().messages->texts(),
+            (QStringList{u("单词太少了，不能玩游戏。至少要有6个单词才能玩银河飞弹。请改变单词范围再来。"),
+                         u("单词太少了，不能玩游戏。至少要有6个单词才能玩翻牌寻踪。请改变单词范围再来。")}));
+  model.StudyWordCount = 6;
+  form.btBegin_Click();
+  EXPECT_EQ(opened, std::vector<int>{1});
+  EXPECT_EQ(form.lbUser->text(), u("用户名：tom"));
+}
+
+}  // namespace
