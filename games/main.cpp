@@ -1,6 +1,7 @@
 // lexorgame: wires the real services and starts the games program.
 #include "games/gamestart.h"
 #include "platform/sounddevices.h"
+#include "platform/widgets/smokequit.h"
 #include "platform/widgets/widgetservices.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   lexor::installWidgetServices(QStringLiteral("澄心记游戏天地"));
+  lexor::installSmokeQuit();
   lexor::installSystemSound();
   return lexgame::runGames(app);
 }
