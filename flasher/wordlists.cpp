@@ -172,7 +172,7 @@ void WordLists::fixCurrentGroup() {
   EndWordNo = g.last;
 }
 
-ListChange WordLists::ChangeBook(IRangeChooser& chooser, bool notebook, int savedStartWordNo) {
+ListChange WordLists::ChangeBook(IRangeChooser& chooser, bool notebook) {
   QString book = CurBookFile, title = CurBookTitle;
   const int chosen = notebook ? chooser.SelectNotebook(book, title) : chooser.SelectBook(0, book, title);
   if (chosen == 0) return ListChange::Unchanged;
@@ -184,7 +184,10 @@ ListChange WordLists::ChangeBook(IRangeChooser& chooser, bool notebook, int save
     return ListChange::EndProgram;
   }
   ClearLists();
-  StartWordNo = savedStartWordNo;
+  StartWordNo = std::max(0, lexor::settings()
+                                .get(texts::kApp, texts::kSection, CurBookFile + QStringLiteral("StartWordNo"),
+                                     QStringLiteral("0"))
+                                .toInt());
   if (ReadBookData() == -1) {
     lexor::messages().show(texts::kDataReadError);
     return ListChange::EndProgram;

@@ -99,7 +99,9 @@ class WordLists {
   bool BuildFirstList(int startupMode, IRangeChooser& chooser);
 
   // Menu changes (never in a hand-over run; the menu refuses those).
-  ListChange ChangeBook(IRangeChooser& chooser, bool notebook, int savedStartWordNo);
+  // The new book's group starts where the flasher last left it (its
+  // <book>StartWordNo in the settings store).
+  ListChange ChangeBook(IRangeChooser& chooser, bool notebook);
   ListChange ChooseDateRange(IRangeChooser& chooser);
   ListChange ChooseGroupRange(IRangeChooser& chooser);
   // The degree dialog's OK: Changed (the first word is current), or Unchanged

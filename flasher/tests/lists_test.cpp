@@ -1,5 +1,6 @@
 #include "engine/fixtures/bookfixture.h"
 #include "engine/vcapi/vcapi.h"
+#include "flasher/tests/fakechooser.h"
 #include "flasher/texts.h"
 #include "flasher/wordlists.h"
 #include "platform/testsupport/testservices.h"
@@ -22,32 +23,7 @@ void setBook(WordLists& l, const std::vector<int>& degrees) {
   l.BookWordCount = static_cast<int>(degrees.size());
 }
 
-struct FakeChooser final : IRangeChooser {
-  int SelectBook(int autoRun, QString& book, QString& title) override {
-    bookCalls.push_back(autoRun);
-    if (newBook.isEmpty()) return 0;
-    book = newBook;
-    title = newTitle;
-    return -1;
-  }
-  int SelectNotebook(QString& book, QString& title) override { return SelectBook(99, book, title); }
-  int SelectGroupRange(const QString&, int, int, int, int& first, int& last) override {
-    if (groupFirst < 0) return 0;
-    first = groupFirst;
-    last = groupLast;
-    return 1;
-  }
-  int SelectDateRange(const QString&, int useDefault, int, int, std::vector<std::int32_t>& p) override {
-    dateCalls.push_back(useDefault);
-    if (pages.empty()) return 0;
-    p = pages;
-    return static_cast<int>(pages.size());
-  }
-  QString newBook, newTitle;
-  int groupFirst = -1, groupLast = -1;
-  std::vector<std::int32_t> pages;
-  std::vector<int> bookCalls, dateCalls;
-};
+
 
 std::vector<int> listOf(const WordLists& l) { return {l.FlashList.begin(), l.FlashList.begin() + l.ListCount}; }
 
@@ -266,7 +242,8 @@ TEST_F(BookOnDisk, BookChangeFallsBackToTheGroupWhenTheDueListIsEmpty) {
   chooser.newBook = QStringLiteral("2b0");
   chooser.newTitle = QStringLiteral("Book two");
   chooser.pages = {40};  // due, but past the end of the 80-word book
-  EXPECT_EQ(l.ChangeBook(chooser, false, 35), ListChange::Changed);
+  lexor::settings().set(texts::kApp, texts::kSection, QStringLiteral("2b0StartWordNo"), QStringLiteral("35"));
+  EXPECT_EQ(l.ChangeBook(chooser, false), ListChange::Changed);
   EXPECT_EQ(l.CurBookFile, QStringLiteral("2b0"));
   EXPECT_EQ(l.ListByGroup, 1);
   EXPECT_EQ(l.StartWordNo, 35);
@@ -275,13 +252,13 @@ TEST_F(BookOnDisk, BookChangeFallsBackToTheGroupWhenTheDueListIsEmpty) {
   EXPECT_EQ(l.NotebookMode, 0);
   // A cancelled choice changes nothing.
   chooser.newBook.clear();
-  EXPECT_EQ(l.ChangeBook(chooser, false, 0), ListChange::Unchanged);
+  EXPECT_EQ(l.ChangeBook(chooser, false), ListChange::Unchanged);
   EXPECT_EQ(l.ListCount, 45);
 }
 
 TEST_F(BookOnDisk, BookWhoseLibraryWillNotOpenEndsTheProgram) {
   chooser.newBook = QStringLiteral("9b9");
-  EXPECT_EQ(l.ChangeBook(chooser, false, 0), ListChange::EndProgram);
+  EXPECT_EQ(l.ChangeBook(chooser, false), ListChange::EndProgram);
   EXPECT_EQ(lexor::test::testServices().messages->texts(), QStringList{texts::kLibOpenError});
 }
 
