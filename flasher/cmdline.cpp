@@ -11,12 +11,17 @@ int FindLastSubstrInStr(const QString& text, const QString& find) {
   return p < 0 ? -1 : int(p) + 1;
 }
 
-int leadingNumber(const QString& text) {
+double leadingValue(const QString& text) {
   static const QRegularExpression re(QStringLiteral(R"(^\s*([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?))"));
   const auto m = re.match(text);
   if (!m.hasMatch()) return 0;
   const double v = m.captured(1).toDouble();
-  if (!std::isfinite(v) || v > 2147483647.0 || v < -2147483648.0) return 0;
+  return std::isfinite(v) ? v : 0;
+}
+
+int leadingNumber(const QString& text) {
+  const double v = leadingValue(text);
+  if (v > 2147483647.0 || v < -2147483648.0) return 0;
   return int(std::nearbyint(v));
 }
 

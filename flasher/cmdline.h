@@ -17,7 +17,9 @@ struct CommandLine {
 
 // 1-based position of the last occurrence of `find` in `text`, -1 when none.
 int FindLastSubstrInStr(const QString& text, const QString& find);
-// The number a text starts with, to the nearest integer (0 without one).
+// The number a text starts with (0 without one), and the same to the
+// nearest integer.
+double leadingValue(const QString& text);
 int leadingNumber(const QString& text);
 // The single-string form.
 CommandLine parseCommandLine(const QString& line);

@@ -13,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -290,6 +292,38 @@ TEST_F(Window, BookChangeFromTheMenu) {
   EXPECT_EQ(flasher().lists.CurBookFile, QStringLiteral("2b0"));
   EXPECT_EQ(flasher().lists.ListCount, 50);  // 50 words: one group with the rest 15 joined
   EXPECT_TRUE(form->piBrowse->toolTip().contains(QStringLiteral("Two")));
+}
+
+TEST_F(Window, DragWhenFloatingRemembersThePlace) {
+  open();
+  form->move(50, 60);
+  auto mouse = [&](QEvent::Type type, QPoint local, QPoint global, Qt::MouseButton b, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(local), QPointF(global), b, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->piBrowse, &e);
+  };
+  form->cycle().startTimer();
+  mouse(QEvent::MouseButtonPress, {10, 5}, {60, 65}, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_FALSE(form->TimerBrowse.isActive());  // no word changes while dragging
+  mouse(QEvent::MouseMove, {150, 40}, {200, 100}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(form->pos(), QPoint(190, 95));
+  mouse(QEvent::MouseButtonRelease, {10, 5}, {200, 100}, Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(form->TimerBrowse.isActive());
+  EXPECT_EQ(flasher().set.DefaultFormx, 190 * 15);
+  EXPECT_EQ(flasher().set.DefaultFormy, 95 * 15);
+  mouse(QEvent::MouseMove, {10, 5}, {400, 400}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(form->pos(), QPoint(190, 95));  // the drag has ended
+}
+
+TEST_F(Window, WordSoundFallsBackToSpeech) {
+  open();
+  FlasherState& f = flasher();
+  f.AudioReady = 0;
+  EXPECT_EQ(form->PlayWordSound(QStringLiteral("word0001")), 1);  // no sound card: silent
+  EXPECT_TRUE(t.speech->spoken.isEmpty());
+  f.AudioReady = 1;
+  f.SoundFilesReady = 0;  // no recorded sounds: speech
+  EXPECT_EQ(form->PlayWordSound(QStringLiteral("word0001")), 3);
+  EXPECT_EQ(t.speech->spoken, QStringList{"word0001"});
 }
 
 // ---- tips ----------------------------------------------------------------------------
