@@ -138,6 +138,8 @@ class X11Desktop final : public IDesktop {
     m_grabs.clear();
     m_keys.clear();
     m_onKey = nullptr;
+    // No notifier outlives the keys (this object may live until the process ends).
+    m_notifier.reset();
     xcb_flush(m_c);
   }
 
