@@ -314,6 +314,25 @@ TEST_F(Window, DragWhenFloatingRemembersThePlace) {
   EXPECT_EQ(form->pos(), QPoint(190, 95));  // the drag has ended
 }
 
+TEST_F(Window, FontDialogChangesTheWordFontUnlessCancelled) {
+  open();
+  const QSize before = form->size();
+  t.dialogs->fonts.push_back(std::nullopt);  // cancelled
+  form->hided->run(QStringLiteral("muFont"));
+  EXPECT_EQ(flasher().set.FontName, QStringLiteral("宋体"));
+  EXPECT_EQ(form->size(), before);
+  QFont chosen(QStringLiteral("DejaVu Serif"));
+  chosen.setPointSizeF(20.4);
+  chosen.setItalic(true);
+  t.dialogs->fonts.push_back(chosen);
+  form->hided->run(QStringLiteral("muFont"));
+  EXPECT_EQ(flasher().set.FontName, QStringLiteral("DejaVu Serif"));
+  EXPECT_EQ(flasher().set.FontSize, 20);
+  EXPECT_EQ(flasher().set.FontItalic, -1);
+  EXPECT_EQ(flasher().set.FontBold, 0);
+  EXPECT_EQ(form->piBrowse->font().family(), QStringLiteral("DejaVu Serif"));
+}
+
 TEST_F(Window, WordSoundFallsBackToSpeech) {
   open();
   FlasherState& f = flasher();
