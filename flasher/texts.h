@@ -10,14 +10,10 @@ inline const QString kApp = QStringLiteral("tidelex2003");
 inline const QString kSection = QStringLiteral("BdcSettings");
 
 // Start-up.
-inline const QString kSecondCopy = QStringLiteral(
-    "您已经启动了一份<<随风记 2003>>。用Alt+Tab可以切换过去。如果您是从“单词复习”里启动《随风记》的，那么在启动之前您应该先关闭正在运行的那一份。");
 inline const QString kWin95 =
     QStringLiteral("本软件要求 中文 Windows 98/NT4.0/2000 , 不能在 Windows 95 上运行.");
 inline const QString kNoSoundCard = QStringLiteral("没有声卡或声卡驱动程序安装不正确,不能发声。");
 inline const QString kBookWontOpen = QStringLiteral("书本文件打不开");
-inline const QString kBadCommandLine =
-    QStringLiteral("命令行无法识别。正确的格式是：<书本> <书名> <单词数>");
 
 // Word lists.
 inline const QString kTagOpenError = QStringLiteral("单词标志文件打开错误.");
