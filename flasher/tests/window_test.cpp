@@ -333,6 +333,47 @@ TEST_F(Window, FontDialogChangesTheWordFontUnlessCancelled) {
   EXPECT_EQ(form->piBrowse->font().family(), QStringLiteral("DejaVu Serif"));
 }
 
+TEST_F(Window, TheThreeLayoutsOfAFloatingWord) {
+  flasher().set.StartupMode = 1;
+  flasher().set.Sound = 0;
+  open();
+  form->cycle().Running = -1;
+  form->cycle().changeWordNow();
+  FlasherSettings& s = flasher().set;
+  struct Shape {
+    int explainX, explainY, width, height;
+  };
+  auto shape = [&] {
+    form->fitFloating();
+    return Shape{form->ExplainX, form->ExplainY, form->ContentWidth, form->ContentHeight};
+  };
+  s.TwoLines = 0;
+  s.Pronbefore = 0;
+  const Shape oneLine = shape();
+  s.Pronbefore = -1;
+  const Shape explainFirst = shape();
+  s.Pronbefore = 0;
+  s.TwoLines = -1;
+  const Shape twoLines = shape();
+  EXPECT_EQ(oneLine.explainY, 2);
+  EXPECT_LT(explainFirst.explainX, oneLine.explainX);  // before the pronunciation
+  EXPECT_EQ(explainFirst.width, oneLine.width + 10);   // the gaps 30 + 25 instead of 25 + 20
+  EXPECT_EQ(twoLines.explainX, 9);                     // the second line
+  EXPECT_EQ(twoLines.explainY, oneLine.height);        // b + 3
+  EXPECT_EQ(twoLines.height, 2 * oneLine.height);
+  EXPECT_LT(twoLines.width, oneLine.width);
+  // The floating window is the content plus the progress label (hidden: 0) and 2 pixels.
+  EXPECT_EQ(form->size(), QSize(twoLines.width, twoLines.height + 2));
+  form->hided->run(QStringLiteral("muProgress"));
+  form->fitFloating();
+  EXPECT_EQ(form->size(), QSize(twoLines.width + 25, twoLines.height + 2));
+  // Docked, the explanation stays on the line.
+  s.Position = 0;
+  form->HandleFormPosition();
+  form->fitFloating();
+  EXPECT_EQ(form->ExplainY, 2);
+}
+
 TEST_F(Window, WordSoundFallsBackToSpeech) {
   open();
   FlasherState& f = flasher();
