@@ -43,6 +43,7 @@ void vcClickSound() {}
 int vcSetUpperCaseFlag(int flag) { return engine().base.m_upperCaseFlag = flag; }
 int vcSetGameCutMeanFlag(int flag) { return engine().base.m_gameCutMeanFlag = flag; }
 int vcSetReviewNoteBookFlag(int flag) { return engine().base.m_reviewNoteBookFlag = flag; }
+int vcGetReviewNoteBookFlag() { return engine().base.m_reviewNoteBookFlag; }
 int vcSetBsrUprFlag(int flag) { return engine().base.m_browseUpperCaseFlag = flag; }
 int vcShowGrade(int flag) { return engine().base.m_showGradeFlag = flag; }
 

@@ -277,4 +277,23 @@ IntervalCheck checkIntervals(const std::array<QString, 6>& texts) {
   return check;
 }
 
+// ---- interval table from the settings -------------------------------------------
+
+IntervalSettings readIntervalSettings(const SettingReader& setting, const ReviewIntervals& defaults) {
+  IntervalSettings out;
+  out.useDefault = intervalNumber(setting(QStringLiteral("DefaultInterval"), QStringLiteral("1")));
+  for (std::size_t i = 1; i < out.user.size(); ++i)
+    out.user[i] = intervalNumber(setting(QStringLiteral("UserInterval%1").arg(i), QString::number(defaults[i])));
+  out.active = out.useDefault != 0 ? defaults : out.user;
+  out.active[0] = 0;
+  return out;
+}
+
+std::vector<int> defaultReviewPages(std::span<const PageTag> pages, const ReviewIntervals& intervals, int today) {
+  std::vector<int> out;
+  for (std::size_t p = 0; p < pages.size(); ++p)
+    if (vcIsDefaultDaysInTidelex(pages[p], intervals, today) != 0) out.push_back(static_cast<int>(p));
+  return out;
+}
+
 }  // namespace corvex::reviewcal

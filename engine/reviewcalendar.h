@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -110,5 +111,24 @@ struct IntervalCheck {
   std::array<std::int32_t, 6> values{};  // rounded values when Ok
 };
 IntervalCheck checkIntervals(const std::array<QString, 6>& texts);
+
+// ---- interval table from the settings -------------------------------------------
+// The per-user settings as a reader gives them: key and default -> text.
+using SettingReader = std::function<QString(const QString& key, const QString& def)>;
+// The review interval table of the settings: "DefaultInterval" (default "1")
+// and "UserInterval1" to "UserInterval6" (each defaulting to the matching
+// default interval), as leading numbers rounded to whole days. Entry 0 is 0;
+// the table in force is the default one unless "DefaultInterval" is 0.
+struct IntervalSettings {
+  int useDefault = 1;          // the number read from "DefaultInterval"
+  ReviewIntervals user{};      // entries 1-6 from "UserInterval1" to "UserInterval6"
+  ReviewIntervals active{};    // the table in force
+};
+IntervalSettings readIntervalSettings(const SettingReader& setting,
+                                      const ReviewIntervals& defaults = kDefaultWordIntervals);
+
+// The pages, ascending, that the side programs practise by default today:
+// those the engine's side-program due test accepts (vcIsDefaultDaysInTidelex).
+std::vector<int> defaultReviewPages(std::span<const PageTag> pages, const ReviewIntervals& intervals, int today);
 
 }  // namespace corvex::reviewcal

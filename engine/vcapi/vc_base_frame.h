@@ -19,6 +19,8 @@ void vcClickSound();
 int vcSetUpperCaseFlag(int flag);       // words drawn in capitals (initially on)
 int vcSetGameCutMeanFlag(int flag);     // meanings cut in the matching game
 int vcSetReviewNoteBookFlag(int flag);  // book names used as given, not under ..\bdclib\ .
+// The notebook flag as last set, so that a dialog that sets it can give it back.
+int vcGetReviewNoteBookFlag();
 int vcSetBsrUprFlag(int flag);          // browse and flasher words in capitals
 int vcShowGrade(int flag);              // a meaning's grade mark drawn in red (initially on)
 

@@ -1,27 +1,19 @@
 #pragma once
 // The book classes of the book dialog and the titles of the books shipped in
-// each. A shipped book's files are named after its place in these tables
-// ("<class>b<position>"); user books are "zj" + their title.
-#include <QString>
-#include <QStringList>
+// each; the catalogue itself is the engine's, shared with the side programs.
+#include "engine/bookcatalogue.h"
 
 namespace lexmain {
 
-inline constexpr int kBookClassCount = 19;
-inline constexpr int kUserBookClass = 0;
-inline constexpr int kRootBookClass = 7;
-inline constexpr int kCategoryBookClass = 8;
-inline constexpr char kUserBookClassCaption[] = "您自己添加的书本";
-inline constexpr char kUserBookPrefix[] = "zj";
-inline constexpr char kNoUserBook[] = "空";
-
-// The 19 class captions in list order.
-QStringList bookClassCaptions();
-// The titles of a shipped class in list order; empty for the user-book class
-// and for positions outside the table.
-QStringList bookTitles(int classIdx);
-// "<class>b<book>" for a shipped class, "zj" + the trimmed entry for the
-// user-book class.
-QString bookId(int classIdx, int bookIdx, const QString& entry);
+using corvex::catalogue::kBookClassCount;
+using corvex::catalogue::kUserBookClass;
+using corvex::catalogue::kRootBookClass;
+using corvex::catalogue::kCategoryBookClass;
+using corvex::catalogue::kUserBookClassCaption;
+using corvex::catalogue::kUserBookPrefix;
+using corvex::catalogue::kNoUserBook;
+using corvex::catalogue::bookClassCaptions;
+using corvex::catalogue::bookTitles;
+using corvex::catalogue::bookId;
 
 }  // namespace lexmain

@@ -17,8 +17,6 @@ void SaveUserSetting(const QString& key, const QString& value) {
   lexor::settings().set(QString::fromLatin1(kApp), globals().UserDir, key, value);
 }
 
-void SetProductCaption(QWidget& window) { window.setWindowTitle(QString::fromUtf8(kProductCaption)); }
-
 QString lexor4IniPath() { return QDir(lexor::settingsFolder()).filePath(QStringLiteral("lexor4.ini")); }
 
 bool WriteLexor4Ini(const QString& section, const QString& key, const QString& value) {

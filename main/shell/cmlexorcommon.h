@@ -1,19 +1,21 @@
 #pragma once
 // Per-user settings, the product caption and lexor4.ini.
+#include "selector/sidekit.h"
+
 #include <QString>
 
 class QWidget;
 
 namespace lexmain {
 
-inline constexpr char kApp[] = "lexor2003";
-inline constexpr char kProductCaption[] = "澄心记 2003";
+using lexsel::kApp;
+using lexsel::kProductCaption;
 
 // Key of application "lexor2003", section UserDir; the default when missing.
 QString GetUserSetting(const QString& key, const QString& def);
 void SaveUserSetting(const QString& key, const QString& value);
 // "澄心记 2003".
-void SetProductCaption(QWidget& window);
+using lexsel::SetProductCaption;
 
 // lexor4.ini, written for programs outside the suite, in the suite's config
 // folder beside the settings files. Nothing of the suite reads it.

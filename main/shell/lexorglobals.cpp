@@ -48,19 +48,6 @@ void ResetNotebookInUse() {
   for (int i = 0; i <= 2; ++i) WriteLexor4Ini(globals().UserDir, QStringLiteral("note%1inuse").arg(i), no);
 }
 
-QString cardBoxCaption(int box, int count) { return QStringLiteral("%1-%2").arg(box + 1).arg(count); }
-
-void ShowCardBoxCount(QWidget& panel, int box) {
-  const int count = corvex::vcOpenAndGetCardNum(box);
-  corvex::vcCloseCardFile();
-  const QString caption = cardBoxCaption(box, count);
-  if (auto* label = qobject_cast<QLabel*>(&panel)) {
-    label->setText(caption);
-  } else {
-    panel.setProperty("text", caption);
-  }
-}
-
 std::int32_t GetTodaySerial() { return lexor::clock().today(); }
 
 std::int32_t LoadRootLib() {

@@ -8,6 +8,7 @@
 // and indexes are signed 32-bit; text is QString and becomes GBK bytes at
 // every library call.
 #include "common/dictionary.h"
+#include "selector/sidekit.h"
 
 #include <QString>
 #include <array>
@@ -177,10 +178,10 @@ void ResetStudyGlobals();
 // Marks every notebook and the card window as not in use, in the settings
 // store and in lexor4.ini.
 void ResetNotebookInUse();
-// "<box + 1>-<count>", the caption of a card-box panel.
-QString cardBoxCaption(int box, int count);
-// Asks the engine for the box's card count and captions the panel with it.
-void ShowCardBoxCount(QWidget& panel, int box);
+// "<box + 1>-<count>", the caption of a card-box panel, and the panel
+// captioned with the box's card count: the one copy the side programs share.
+using lexsel::cardBoxCaption;
+using lexsel::ShowCardBoxCount;
 // Today as a day number (days since 30 December 1899).
 std::int32_t GetTodaySerial();
 // Loads root library RootLibId into RootRecords: the record count, or -1

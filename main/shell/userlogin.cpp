@@ -19,17 +19,6 @@ QString userNameOfFolder(const QString& folderName) {
   return folderName.left(folderName.size() - suffix.size());
 }
 
-QString findUserFolder(const QString& folder, const QString& name) {
-  const lexor::NameCheck check = lexor::validateName(name);
-  if (!check.ok) return QString();
-  const QString wanted = check.name + QString::fromLatin1(kUserSuffix);
-  const QStringList entries =
-      QDir(folder).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-  for (const QString& e : entries)
-    if (QString::compare(e, wanted, Qt::CaseInsensitive) == 0) return e;
-  return QString();
-}
-
 QStringList listUserNames() {
   QStringList names;
   std::string entry;

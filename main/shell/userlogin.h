@@ -3,13 +3,15 @@
 // folder. Names pass the name validator before they become a folder or a
 // settings section, and a user is found regardless of letter case and of
 // blanks around the name, the same way everywhere.
+#include "selector/sidekit.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace lexmain {
 
-inline constexpr char kNoUser[] = "230026";
-inline constexpr char kUserSuffix[] = ".ile";
+using lexsel::kNoUser;
+using lexsel::kUserSuffix;
 
 inline constexpr char kMsgNameMissing[] = "您必须输入或选择一个姓名.";
 inline constexpr char kMsgNameLetters[] = "名字必须由英文字母组成,不超过8个字符,不能有空格.";
@@ -24,7 +26,7 @@ QString userNameOfFolder(const QString& folderName);
 // The existing user folder (its name as on disk) of a user name in `folder`,
 // letter case and surrounding blanks ignored; empty when the name is not
 // valid or there is no such folder (or file).
-QString findUserFolder(const QString& folder, const QString& name);
+using lexsel::findUserFolder;
 
 // The names of the user folders of the current folder, as the engine lists them.
 QStringList listUserNames();

@@ -30,25 +30,12 @@ void CheckScreenSize() {
   if (screenTooSmall(screen->size())) lexor::messages().show(QString::fromUtf8(kScreenTooSmall));
 }
 
-std::string CutAtNul(std::string_view text) {
-  return std::string(text.substr(0, static_cast<std::size_t>(ktcomm::vcTextLength(text))));
-}
-
 void KeepEnterHarmless(QDialog& dialog, QPushButton* harmless) {
   for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
     b->setAutoDefault(false);
     b->setDefault(false);
   }
   if (harmless) harmless->setDefault(true);
-}
-
-void CenterForm(QWidget& window) {
-  QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->geometry();
-  const QSize size = window.frameGeometry().size();
-  window.move(area.x() + area.width() / 2 - size.width() / 2,
-              area.y() + area.height() / 2 - size.height() / 2);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 // Window, toolbar, copy, process and speech helpers of the main program.
+#include "selector/sidekit.h"
+
 #include <QSize>
 #include <QString>
 #include <string_view>
@@ -22,10 +24,9 @@ inline constexpr char kCopyAborted[] = "拷贝失败,也许是因为磁盘空间
 bool screenTooSmall(QSize pixels);
 // Warns when the primary screen is smaller than 800 by 600; nothing else.
 void CheckScreenSize();
-// The text up to its first zero byte.
-std::string CutAtNul(std::string_view text);
-// Centres the window on the primary screen (whole-pixel halves, truncated).
-void CenterForm(QWidget& window);
+// The text up to its first zero byte; centring a window on its screen.
+using lexsel::CenterForm;
+using lexsel::CutAtNul;
 
 // Enter in a dialog that can delete, clear, replace or restore does the
 // harmless thing: no button of the dialog becomes the default by taking the

@@ -163,5 +163,22 @@ TEST_F(SelectBook, CancelAndCloseLeaveChoiceAndCurrentBook) {
   }
 }
 
+TEST_F(SelectBook, UserBookWithAnEmptiedIndexKeepsItsRecords) {
+  book("zjabc", 12);
+  degrees("zjabc", std::vector<int>(10, 2));
+  learnedPages("zjabc", 1);
+  ASSERT_TRUE(QFile::resize(books(QStringLiteral("zjabc")), 0));  // a rebuild that failed half way
+  userSetting(QStringLiteral("BookClassIdx"), QStringLiteral("0"));
+  SelectBookForm form;
+  onDialog([](QDialog& d) {
+    click(d, "btOk");
+    return int(QDialog::Rejected);
+  });
+  form.runModal();
+  EXPECT_EQ(svc->messages->texts(), QStringList{QString::fromUtf8(kMsgNoWordsToLearn)});
+  EXPECT_TRUE(QFile::exists(user(QStringLiteral("zjabc.tag"))));
+  EXPECT_TRUE(QFile::exists(user(QStringLiteral("zjabc.pag"))));
+}
+
 }  // namespace
 }  // namespace lexmain::test

@@ -1,6 +1,6 @@
-#include "booktitles.h"
+#include "engine/bookcatalogue.h"
 
-namespace lexmain {
+namespace corvex::catalogue {
 
 QStringList bookClassCaptions() {
   return {QString::fromUtf8(kUserBookClassCaption),
@@ -112,4 +112,4 @@ QString bookId(int classIdx, int bookIdx, const QString& entry) {
   return QStringLiteral("%1b%2").arg(classIdx).arg(bookIdx);
 }
 
-}  // namespace lexmain
+}  // namespace corvex::catalogue

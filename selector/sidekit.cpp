@@ -1,0 +1,110 @@
+#include "selector/sidekit.h"
+
+#include "common/text.h"
+#include "engine/reviewcalendar.h"
+#include "engine/vcapi/vc_cards.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QWidget>
+
+namespace lexsel {
+
+SideState& sideState() {
+  static SideState state;
+  return state;
+}
+
+QString findUserFolder(const QString& folder, const QString& name) {
+  const lexor::NameCheck check = lexor::validateName(name);
+  if (!check.ok) return QString();
+  const QString wanted = check.name + QString::fromLatin1(kUserSuffix);
+  const QStringList entries =
+      QDir(folder).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+  for (const QString& e : entries)
+    if (QString::compare(e, wanted, Qt::CaseInsensitive) == 0) return e;
+  return QString();
+}
+
+SideUser findSideUser(const QString& programFolder) {
+  SideUser user;
+  const QString stored = lexor::settings().get(QString::fromLatin1(kApp), QStringLiteral("User"),
+                                               QStringLiteral("name"), QString::fromLatin1(kNoUser));
+  if (stored == QLatin1String(kNoUser)) return user;
+  user.name = stored;
+  const QString dir = findUserFolder(programFolder, stored);
+  // Only a folder is a user; a file of that name is not.
+  if (!dir.isEmpty() && QFileInfo(QDir(programFolder).filePath(dir)).isDir()) user.dir = dir;
+  return user;
+}
+
+bool enterProgramFolder() {
+  QString folder = QDir::cleanPath(lexor::programFolder());
+  while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+    folder.chop(1);
+  sideState().AppPath = folder;
+  return QDir::setCurrent(folder);
+}
+
+bool hasBookFolder(const QString& programFolder) {
+  const QStringList entries = QDir(programFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& e : entries)
+    if (QString::compare(e, QStringLiteral("bdclib"), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+QString GetUserSetting(const QString& key, const QString& def) {
+  return lexor::settings().get(QString::fromLatin1(kApp), sideState().UserDir, key, def);
+}
+
+int settingNumber(const QString& text) { return corvex::reviewcal::intervalNumber(text); }
+
+void CenterForm(QWidget& window) {
+  QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->geometry();
+  const QSize size = window.frameGeometry().size();
+  window.move(area.x() + area.width() / 2 - size.width() / 2, area.y() + area.height() / 2 - size.height() / 2);
+}
+
+std::string CutAtNul(std::string_view text) {
+  return std::string(text.substr(0, static_cast<std::size_t>(ktcomm::vcTextLength(text))));
+}
+
+void SetProductCaption(QWidget& window) { window.setWindowTitle(QString::fromUtf8(kProductCaption)); }
+
+QString cardBoxCaption(int box, int count) { return QStringLiteral("%1-%2").arg(box + 1).arg(count); }
+
+void ShowCardBoxCount(QWidget& panel, int box) {
+  const int count = corvex::vcOpenAndGetCardNum(box);
+  corvex::vcCloseCardFile();
+  const QString caption = cardBoxCaption(box, count);
+  if (auto* label = qobject_cast<QLabel*>(&panel)) {
+    label->setText(caption);
+  } else {
+    panel.setProperty("text", caption);
+  }
+}
+
+int OpenDictionaries(ktcomm::DictObject& word, ktcomm::ExpDictObject& phrase) {
+  ktcomm::vcInitDictObject(word, "dictlib\\mivoec.idx", "dictlib\\mivoec.lib");
+  ktcomm::vcInitExpDictObject(phrase, "dictlib\\mivoexp.idx", "dictlib\\mivoexp.lib");
+  if (ktcomm::vcCmOpenDict(word) == -1) return -1;
+  return ktcomm::vcCmOpenExpDict(phrase) == -1 ? -1 : 0;
+}
+
+void CloseDictionaries(ktcomm::DictObject& word, ktcomm::ExpDictObject& phrase) {
+  ktcomm::vcCmCloseDict(word);
+  ktcomm::vcCmCloseExpDict(phrase);
+}
+
+int OpenDictionaries() { return OpenDictionaries(sideState().WordDict, sideState().PhraseDict); }
+void CloseDictionaries() { CloseDictionaries(sideState().WordDict, sideState().PhraseDict); }
+
+}  // namespace lexsel
