@@ -5,6 +5,7 @@
 #include "flasher/flasherstate.h"
 #include "flasher/texts.h"
 #include "main/shell/vantorcommon.h"
+#include "selector/sidekit.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
 
@@ -76,7 +77,7 @@ DegreeForm::DegreeForm(BrowseForm& form) : m_form(form) {
   connect(btOk, &QPushButton::clicked, this, [this] { ok(); });
   connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
   adjustSize();
-  lexmain::CenterForm(*this);
+  lexsel::CenterForm(*this);
 }
 
 void DegreeForm::ok() {
@@ -124,7 +125,7 @@ SpeedForm::SpeedForm(BrowseForm& form) : m_form(form) {
   connect(btOk, &QPushButton::clicked, this, [this] { ok(); });
   connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
   adjustSize();
-  lexmain::CenterForm(*this);
+  lexsel::CenterForm(*this);
 }
 
 void SpeedForm::ok() {
@@ -169,7 +170,7 @@ ColorForm::ColorForm(BrowseForm& form) : m_form(form) {
   connect(btOk, &QPushButton::clicked, this, [this] { ok(); });
   connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
   adjustSize();
-  lexmain::CenterForm(*this);
+  lexsel::CenterForm(*this);
 }
 
 void ColorForm::showPair(int row) {
@@ -212,7 +213,7 @@ StartupForm::StartupForm() {
   rbReview[flasher().set.StartupMode == 1 ? 1 : 0]->setChecked(true);
   connect(btOk, &QPushButton::clicked, this, [this] { ok(); });
   adjustSize();
-  lexmain::CenterForm(*this);
+  lexsel::CenterForm(*this);
 }
 
 void StartupForm::ok() {
@@ -263,7 +264,7 @@ PreviewForm::PreviewForm(BrowseForm& form) : m_form(form) {
     std::string word;
     corvex::vcGetEnglishWordFromBook(l.position(w), word);
     lsPreview->addItem(QString::number(d) + (k % 7 == 0 ? QStringLiteral("----") : QStringLiteral("     ")) +
-                       lexor::fromGbk(lexmain::CutAtNul(word)));
+                       lexor::fromGbk(lexsel::CutAtNul(word)));
     rowEntry.push_back(i);
   }
   // The row of the entry shown now, found through the map.
@@ -273,7 +274,7 @@ PreviewForm::PreviewForm(BrowseForm& form) : m_form(form) {
   connect(btOk, &QPushButton::clicked, this, [this] { ok(); });
   connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
   resize(420, 400);
-  lexmain::CenterForm(*this);
+  lexsel::CenterForm(*this);
 }
 
 void PreviewForm::ok() {

@@ -2,6 +2,7 @@
 
 #include "flasher/flasherstate.h"
 #include "main/shell/vantorcommon.h"
+#include "selector/sidekit.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -56,7 +57,7 @@ TipForm::TipForm() {
   // Every change of the box is stored at once.
   connect(chkLoadTipsAtStartup, &QCheckBox::toggled, this, [](bool on) { SetShowTipsAtStartup(on); });
   adjustSize();
-  lexmain::CenterForm(*this);
+  lexsel::CenterForm(*this);
 
   if (flasher().TipFromMenu == 0 && !ShowTipsAtStartup()) {
     tag = QStringLiteral("fail");
