@@ -1,5 +1,7 @@
 #pragma once
 // The flasher's own texts: captions, messages and the strings its windows show.
+#include "selector/cmselectormain.h"
+
 #include <QString>
 
 namespace tidelex::texts {
@@ -13,13 +15,13 @@ inline const QString kSection = QStringLiteral("BdcSettings");
 inline const QString kWin95 =
     QStringLiteral("本软件要求 中文 Windows 98/NT4.0/2000 , 不能在 Windows 95 上运行.");
 inline const QString kNoSoundCard = QStringLiteral("没有声卡或声卡驱动程序安装不正确,不能发声。");
-inline const QString kBookWontOpen = QStringLiteral("书本文件打不开");
+inline const QString kBookWontOpen = QString::fromUtf8(lexsel::kMsgBookWontOpen);
 
 // Word lists.
 inline const QString kTagOpenError = QStringLiteral("单词标志文件打开错误.");
 inline const QString kTagReadError = QStringLiteral("单词标志文件读错误.");
-inline const QString kIndexOpenError = QStringLiteral("本书的索引文件打开错误.");
-inline const QString kIndexReadError = QStringLiteral("本书的索引文件读错误.");
+inline const QString kIndexOpenError = QString::fromUtf8(lexsel::kMsgIndexWontOpen);
+inline const QString kIndexReadError = QString::fromUtf8(lexsel::kMsgIndexUnreadable);
 inline const QString kDataReadError = QStringLiteral("数据文件读错误，无法使用");
 inline const QString kLibOpenError = QStringLiteral("词库文件打开错误.");
 inline const QString kNoDateForNotebook = QStringLiteral("学习笔记本单词时不能按日期选择单词范围");
