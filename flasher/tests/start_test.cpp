@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -29,7 +30,12 @@ struct ProbeRun {
 QString probe() { return QCoreApplication::applicationDirPath() + QStringLiteral("/tidelex2003_startprobe"); }
 
 QProcessEnvironment probeEnv(const QString& home, const QString& config) {
+  // Probes of tests running side by side must not take each other for a
+  // running flasher: each test process gives its probes their own socket folder.
+  static QTemporaryDir sockets;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("TMPDIR", sockets.path());
+  env.insert("XDG_RUNTIME_DIR", sockets.path());
   env.insert("LEXOR_HOME", home);
   env.insert("XDG_CONFIG_HOME", config);
   env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -138,7 +144,13 @@ TEST_F(StartUp, DockedBarUnderX11TakesTheWorkAreaHidesOnCtrlF11AndGivesTheAreaBa
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DISPLAY", display);
   wm.setProcessEnvironment(env);
-  wm.start(openbox, {});
+  // Without key bindings of its own, so every hot key is free for the bar.
+  QTemporaryDir wmConfig;
+  QFile rc(wmConfig.filePath("rc.xml"));
+  ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
+  rc.write("<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\"><keyboard/></openbox_config>\n");
+  rc.close();
+  wm.start(openbox, {"--config-file", rc.fileName()});
   auto waitUntil = [](auto f) {
     QElapsedTimer w;
     w.start();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -75,7 +76,12 @@ class X11Session : public ::testing::Test {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", m_display);
     m_wm.setProcessEnvironment(env);
-    m_wm.start(openbox, {});
+    // Without key bindings of its own (its defaults hold Ctrl+Alt+Left/Right).
+    QFile rc(m_wmConfig.filePath("rc.xml"));
+    ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
+    rc.write("<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\"><keyboard/></openbox_config>\n");
+    rc.close();
+    m_wm.start(openbox, {"--config-file", rc.fileName()});
     ASSERT_TRUE(m_wm.waitForStarted());
     // openbox publishes the work area once it manages the screen.
     ASSERT_TRUE(waitUntil([&] { return m_desk->workArea() == WorkArea{0, 0, 1024, 768}; }));
@@ -122,6 +128,7 @@ class X11Session : public ::testing::Test {
   }
 
   QString m_display;
+  QTemporaryDir m_wmConfig;
   QProcess m_x, m_wm;
   std::shared_ptr<IDesktop> m_desk;
 };
