@@ -38,8 +38,8 @@ open(sys.argv[2], 'wb').write(out)
 PY
 cp "$big" "$home/bdclib/big0.lib"
 
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/data
-mkdir -p "$XDG_CONFIG_HOME/lexor2003" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME"
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/data TMPDIR=$work/tmp
+mkdir -p "$XDG_CONFIG_HOME/lexor2003" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 printf '[User]\nname=bench\n' > "$XDG_CONFIG_HOME/lexor2003/lexor2003.ini"
 printf '[Settings]\nShow Tips at Startup=0\n[BdcSettings]\nStartupMode=1\nPosition=2\n' \
