@@ -17,11 +17,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 
 namespace tidelex {
 
 namespace {
-constexpr int kProgressWidth = 25;
+constexpr int kProgressWidth = 25;  // wide enough for "100%" in Arial 9 bold
 constexpr int kProgressHeight = 17;
 constexpr int kTwips = kTwipsPerPixel;
 
@@ -75,8 +76,10 @@ BrowseForm::BrowseForm(QWidget* parent)
   QFont progress(QStringLiteral("Arial"), 9, QFont::Bold);
   lbWordProgress = makeLabel(piBrowse, "lbWordProgress", progress, Qt::AlignRight | Qt::AlignTop);
   lbWholeProgress = makeLabel(piBrowse, "lbWholeProgress", progress, Qt::AlignRight | Qt::AlignTop);
-  lbWordProgress->resize(kProgressWidth, kProgressHeight);
-  lbWholeProgress->resize(kProgressWidth, kProgressHeight);
+  // A stand-in for Arial may be wider: "100%" must still fit.
+  m_progressWidth = std::max(kProgressWidth, lbWordProgress->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 2);
+  lbWordProgress->resize(m_progressWidth, kProgressHeight);
+  lbWholeProgress->resize(m_progressWidth, kProgressHeight);
   TimerBrowse.setObjectName(QStringLiteral("TimerBrowse"));
   TimerWait.setObjectName(QStringLiteral("TimerWait"));
   TimerWait.setInterval(100);
@@ -265,8 +268,8 @@ void BrowseForm::applyFrame(bool on) {
 }
 
 void BrowseForm::showProgressLabels(bool on) {
-  lbWordProgress->resize(on ? kProgressWidth : 0, kProgressHeight);
-  lbWholeProgress->resize(on ? kProgressWidth : 0, kProgressHeight);
+  lbWordProgress->resize(on ? m_progressWidth : 0, kProgressHeight);
+  lbWholeProgress->resize(on ? m_progressWidth : 0, kProgressHeight);
   lbWordProgress->setVisible(on);
   lbWholeProgress->setVisible(on);
 }

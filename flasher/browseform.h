@@ -128,6 +128,7 @@ class BrowseForm final : public QWidget, public ICycleView {
   bool m_isDock = false;
   bool m_dragging = false;
   bool m_unloaded = false;
+  int m_progressWidth = 25;
 };
 
 }  // namespace tidelex

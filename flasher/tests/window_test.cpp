@@ -366,7 +366,8 @@ TEST_F(Window, TheThreeLayoutsOfAFloatingWord) {
   EXPECT_EQ(form->size(), QSize(twoLines.width, twoLines.height + 2));
   form->hided->run(QStringLiteral("muProgress"));
   form->fitFloating();
-  EXPECT_EQ(form->size(), QSize(twoLines.width + 25, twoLines.height + 2));
+  EXPECT_GE(form->lbWordProgress->width(), 25);
+  EXPECT_EQ(form->size(), QSize(twoLines.width + form->lbWordProgress->width(), twoLines.height + 2));
   // Docked, the explanation stays on the line.
   s.Position = 0;
   form->HandleFormPosition();
