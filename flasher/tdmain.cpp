@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <cmath>
 
 namespace tidelex {
@@ -40,6 +41,28 @@ lexsel::RaiseBeacon*& beacon() {
   static lexsel::RaiseBeacon* b = nullptr;
   return b;
 }
+
+// A second start asks the running flasher to come forward. The word window
+// comes forward only while it is shown: hidden with Ctrl+F11, it stays hidden.
+// The beacon shows this stand-in, which never reaches the screen.
+class RaiseTarget final : public QWidget {
+ public:
+  explicit RaiseTarget(BrowseForm& form) : QWidget(&form, Qt::Window), m_form(form) {
+    setAttribute(Qt::WA_DontShowOnScreen);
+  }
+
+ protected:
+  void showEvent(QShowEvent*) override {
+    QTimer::singleShot(0, this, &QWidget::hide);
+    if (m_form.isVisible()) {
+      m_form.raise();
+      m_form.activateWindow();
+    }
+  }
+
+ private:
+  BrowseForm& m_form;
+};
 
 QSize screenPixels() {
   QScreen* s = QGuiApplication::primaryScreen();
@@ -153,7 +176,7 @@ int StartFlasher(const QStringList& args) {
     lexor::desktop().setSkipTaskbar(static_cast<std::uintptr_t>(form->winId()));
     form->SetFormTopmost(f.set.Topmost);
   }
-  beacon() = new lexsel::RaiseBeacon(*form, texts::kCaption);
+  beacon() = new lexsel::RaiseBeacon(*new RaiseTarget(*form), texts::kCaption);
   // The main program looks for the flasher by its window caption.
   lexor::processes().registerCaption(texts::kCaption);
   beacon()->setParent(form);
