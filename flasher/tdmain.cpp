@@ -47,8 +47,11 @@ lexsel::RaiseBeacon*& beacon() {
 // The beacon shows this stand-in, which never reaches the screen.
 class RaiseTarget final : public QWidget {
  public:
-  explicit RaiseTarget(BrowseForm& form) : QWidget(&form, Qt::Window), m_form(form) {
+  // Not a child of the word window: a window shown under a hidden parent
+  // makes the window manager place the parent anew when it shows again.
+  explicit RaiseTarget(BrowseForm& form) : m_form(form) {
     setAttribute(Qt::WA_DontShowOnScreen);
+    QObject::connect(&form, &QObject::destroyed, [this] { delete this; });
   }
 
  protected:
