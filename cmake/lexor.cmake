@@ -31,8 +31,14 @@ function(lexor_program target outname)
 endfunction()
 
 # lexor_smoke_test(<target>): CI starts every program once, offscreen.
+# An optional second argument is the exit code the program gives in an empty
+# program folder, for programs whose failed start ends with its own code.
 function(lexor_smoke_test target)
   if(LEXOR_TESTS)
-    add_test(NAME Smoke.${target} COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/smoke.sh $<TARGET_FILE:${target}> 60)
+    set(_rc 0)
+    if(ARGC GREATER 1)
+      set(_rc ${ARGV1})
+    endif()
+    add_test(NAME Smoke.${target} COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/smoke.sh $<TARGET_FILE:${target}> 60 ${_rc})
   endif()
 endfunction()

@@ -7,7 +7,8 @@ PKGS=(cmake ninja-build g++ pkg-config
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-dejavu-core fonts-noto-cjk fonts-sil-charis
       sox libsox-fmt-mp3 xvfb xauth pulseaudio
-      qt6-translations-l10n python3-fonttools wordnet-base)
+      qt6-translations-l10n python3-fonttools wordnet-base
+      openbox xdotool)
 # Optional, for the libFuzzer build of fuzz/ (-DLEXOR_FUZZ=ON with clang), not installed here:
 #   clang libclang-rt-14-dev
 missing=()

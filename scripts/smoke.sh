@@ -3,9 +3,12 @@
 # set: it must come up, show its first window (a modal message about missing
 # data is fine), end by itself and exit with 0, so that the sanitizers, the
 # leak checker included, see a normal end. Usage: smoke.sh <program> [seconds]
+# [exit code] (the code a program gives for a start that fails in an empty
+# folder, 0 by default)
 set -u
 prog=$1
 secs=${2:-60}
+want=${3:-0}
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export QT_QPA_PLATFORM=offscreen LEXOR_HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run"
@@ -16,7 +19,7 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 timeout -s KILL "$secs" "$prog"
 rc=$?
-if [ "$rc" -eq 0 ]; then
+if [ "$rc" -eq "$want" ]; then
   echo "smoke: $prog ran and ended by itself"
   exit 0
 fi

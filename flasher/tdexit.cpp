@@ -1,0 +1,68 @@
+// The end of the flasher: what runs when the word window unloads.
+#include "engine/vcapi/vcapi.h"
+#include "common/speech.h"
+#include "flasher/browseform.h"
+#include "flasher/flasherstate.h"
+#include "flasher/hidedform.h"
+#include "flasher/tdmain.h"
+#include "platform/paths.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+namespace tidelex {
+
+namespace {
+int& fontId() {
+  static int id = -1;
+  return id;
+}
+}  // namespace
+
+void registerPhoneticFont() {
+  if (fontId() >= 0) return;
+  fontId() = QFontDatabase::addApplicationFont(lexor::resolvePath(QStringLiteral("font\\Qelktprn.ttf")));
+}
+
+void removePhoneticFont() {
+  if (fontId() >= 0) QFontDatabase::removeApplicationFont(fontId());
+  fontId() = -1;
+}
+
+void EndProgram(BrowseForm& form) {
+  FlasherState& f = flasher();
+  removePhoneticFont();
+  corvex::vcClosePron();
+  form.unloadWindow();
+  f.lists.ClearLists();
+  corvex::vcCloseBookLib();
+  form.SetWorkAreaToOriginal();
+  f.set.DefaultFormx = form.x() * kTwipsPerPixel;
+  f.set.DefaultFormy = form.y() * kTwipsPerPixel;
+  f.set.StartWordNo = std::max(0, f.lists.StartWordNo);
+  SaveSettings(f.set, f.lists.CurBookFile);
+  if (form.hided) {
+    form.hided->deleteLater();
+    form.hided = nullptr;
+  }
+  corvex::vcInstallFilter(0);
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  form.hide();
+  ktcomm::vcCloseTts();
+  QGuiApplication::restoreOverrideCursor();
+  corvex::vcSetMainWnd(0);
+  QCoreApplication::exit(0);
+}
+
+void EndAtOnce(BrowseForm& form) {
+  form.markUnloaded();
+  form.unloadWindow();
+  form.SetWorkAreaToOriginal();
+  corvex::vcInstallFilter(0);
+  corvex::vcSetMainWnd(0);
+  form.hide();
+  QCoreApplication::exit(kEndDataError);
+}
+
+}  // namespace tidelex

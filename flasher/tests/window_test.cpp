@@ -1,0 +1,437 @@
+#include "engine/fixtures/bookfixture.h"
+#include "engine/vcapi/vcapi.h"
+#include "flasher/browseform.h"
+#include "flasher/flasherdialogs.h"
+#include "flasher/flasherstate.h"
+#include "flasher/hidedform.h"
+#include "flasher/tdmain.h"
+#include "flasher/tests/fakechooser.h"
+#include "flasher/texts.h"
+#include "flasher/tipform.h"
+#include "platform/testsupport/fakedesktop.h"
+#include "platform/testsupport/testservices.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace tidelex {
+namespace {
+
+using lexor::test::FakeDesktop;
+
+// A 20-word book 1b0 in a program folder, the flasher state of an own run on
+// it, a fake desktop and the loaded word window.
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetFlasher();
+    desk = std::make_shared<FakeDesktop>();
+    lexor::setDesktop(desk);
+    ASSERT_FALSE(prog.makeBook("1b0", corvex::fixtures::numberedWords(20)).empty());
+    std::vector<int> degrees(20, 0);
+    for (int i = 0; i < 20; i += 2) degrees[i] = 3;
+    ASSERT_TRUE(prog.writeDegrees("1b0", degrees));
+    FlasherState& f = flasher();
+    f.lists.CurBookFile = QStringLiteral("1b0");
+    f.lists.CurBookTitle = QStringLiteral("Book one");
+    f.lists.UserDir = QStringLiteral("tester.ile");
+    f.lists.WordsPerGroup = 35;
+    f.chooser = &chooser;
+    ASSERT_GE(corvex::vcOpenBookLib("1b0"), 0);
+  }
+  void TearDown() override {
+    form.reset();
+    corvex::vcCloseBookLib();
+    corvex::vcInstallFilter(0);
+    corvex::vcSetMainWnd(0);
+    lexor::setDesktop(nullptr);
+    resetFlasher();
+  }
+  void open() {
+    form = std::make_unique<BrowseForm>();
+    form->hided = new HidedForm(*form);
+    form->hided->setParent(form.get(), Qt::Window);
+    ASSERT_TRUE(form->load());
+    form->show();
+  }
+  lexor::test::TestServices& t = lexor::test::testServices();
+  corvex::fixtures::ProgramFolder prog;
+  std::shared_ptr<FakeDesktop> desk;
+  FakeChooser chooser;
+  std::unique_ptr<BrowseForm> form;
+};
+
+TEST_F(Window, TheFiveHotKeysReachTheWindow) {
+  flasher().set.StartupMode = 1;  // the group: all 20 words
+  open();
+  FlashCycle& c = form->cycle();
+  ASSERT_TRUE(desk->grabbed);
+  c.startTimer();
+  desk->press(122, true);  // Ctrl+F11: hidden, timer off
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(form->TimerBrowse.isActive());
+  desk->press(122, true);  // again: shown, timer on
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(form->TimerBrowse.isActive());
+  desk->press(122);  // F11 alone does nothing
+  EXPECT_TRUE(form->isVisible());
+  desk->press(19);  // Pause
+  EXPECT_EQ(c.Paused, -1);
+  EXPECT_FALSE(form->TimerBrowse.isActive());
+  desk->press(39, true, true);  // next word, though paused
+  EXPECT_EQ(flasher().lists.ListCursor, 0);
+  desk->press(39, true, true);
+  EXPECT_EQ(flasher().lists.ListCursor, 1);
+  desk->press(37, true, true);  // previous
+  EXPECT_EQ(flasher().lists.ListCursor, 0);
+  desk->press(39, false, true);  // Alt+Right alone: nothing
+  EXPECT_EQ(flasher().lists.ListCursor, 0);
+  EXPECT_EQ(form->lbDegree->text(), QStringLiteral("3"));
+}
+
+TEST_F(Window, DockedBarTakesTheWorkAreaAndGivesItBack) {
+  flasher().set.Position = 0;
+  open();
+  const auto id = static_cast<std::uintptr_t>(form->winId());
+  EXPECT_TRUE(desk->docks[id]);
+  const int h = form->height();
+  EXPECT_EQ(form->geometry(), QRect(0, 0, 1025, h));
+  EXPECT_EQ(desk->workArea().top, h + 1);
+  // Two lines go off when docking; the floating place is remembered.
+  form->hided->run(QStringLiteral("muSubpos2"));
+  EXPECT_FALSE(desk->docks[id]);
+  EXPECT_EQ(desk->workArea(), (lexor::WorkArea{0, 0, 1024, 740}));
+  flasher().set.TwoLines = 0;
+  form->move(300, 200);
+  form->hided->run(QStringLiteral("muSubpos1"));
+  EXPECT_EQ(flasher().set.DefaultFormx, 300 * 15);
+  EXPECT_EQ(form->geometry().bottom(), 740);
+  EXPECT_EQ(desk->workArea().bottom, 740 - form->height());
+  EXPECT_TRUE(form->hided->item(QStringLiteral("muSubpos1"))->isChecked());
+  // Back to floating with two lines, then docked: two lines go off.
+  form->hided->run(QStringLiteral("muSubpos2"));
+  flasher().set.TwoLines = -1;
+  form->hided->run(QStringLiteral("muSubpos0"));
+  EXPECT_EQ(flasher().set.TwoLines, 0);
+  EXPECT_EQ(form->y(), 0);
+  // Exit: the area comes back and the settings are stored.
+  form->hided->run(QStringLiteral("muExit"));
+  EXPECT_EQ(desk->workArea(), (lexor::WorkArea{0, 0, 1024, 740}));
+  EXPECT_FALSE(desk->grabbed);
+  EXPECT_EQ(lexor::settings().get(texts::kApp, texts::kSection, QStringLiteral("Position")), QStringLiteral("0"));
+}
+
+TEST_F(Window, WithoutX11TheBarFloatsAndSaysWhy) {
+  desk->x11 = false;
+  flasher().set.Position = 0;
+  open();
+  EXPECT_TRUE(desk->struts.empty());
+  form->hided->run(QStringLiteral("muSubpos1"));
+  EXPECT_EQ(t.messages->texts(), QStringList{lexor::noX11Reason()});
+  EXPECT_EQ(flasher().set.Position, 0);
+}
+
+TEST_F(Window, MenuCommandTable) {
+  open();
+  FlasherState& f = flasher();
+  f.lists.HandOverCount = 3;  // a hand-over run refuses the list commands
+  for (const char* name : {"muBook", "muSelectNotebook", "muRangeGroup", "muRangeDate", "muDegree", "muLoopInTurn",
+                           "muLoopRandom"}) {
+    t.messages->shown.clear();
+    form->hided->run(QLatin1String(name));
+    EXPECT_EQ(t.messages->texts(), QStringList{texts::kHandOverRefusal}) << name;
+  }
+  EXPECT_TRUE(chooser.bookCalls.empty());
+  EXPECT_TRUE(t.dialogs->execed.isEmpty());
+  f.lists.HandOverCount = 0;
+  f.lists.NotebookMode = -1;
+  t.messages->shown.clear();
+  form->hided->run(QStringLiteral("muRangeDate"));
+  EXPECT_EQ(t.messages->texts(), QStringList{texts::kNoDateForNotebook});
+  f.set.Position = 0;
+  t.messages->shown.clear();
+  form->hided->run(QStringLiteral("muTwoLine"));
+  form->hided->run(QStringLiteral("muHide"));
+  EXPECT_EQ(t.messages->texts(), (QStringList{texts::kTwoLinesOnlyFloating, texts::kHideHint}));
+
+  struct Toggle {
+    const char* item;
+    int FlasherSettings::*field;
+    int before, after;
+  } toggles[] = {
+      {"muFrame", &FlasherSettings::Frame, -1, 0},           {"muDelay", &FlasherSettings::DelayMean, 0, -1},
+      {"muUpcase", &FlasherSettings::Uppercase, 0, -1},      {"muSound", &FlasherSettings::Sound, -1, 0},
+      {"muDispDegree", &FlasherSettings::DispDegree, 1, 0},  {"muProgress", &FlasherSettings::DispProgress, 0, 1},
+      {"muTopmost", &FlasherSettings::Topmost, -1, 0},       {"muPronbefore", &FlasherSettings::Pronbefore, 0, -1},
+      {"muDegreeLoop", &FlasherSettings::DegreeLoop, 0, -1},
+  };
+  for (const Toggle& tg : toggles) {
+    EXPECT_EQ(f.set.*tg.field, tg.before) << tg.item;
+    form->hided->run(QLatin1String(tg.item));
+    EXPECT_EQ(f.set.*tg.field, tg.after) << tg.item;
+    EXPECT_EQ(form->hided->item(QLatin1String(tg.item))->isChecked(), tg.after != 0) << tg.item;
+    form->hided->run(QLatin1String(tg.item));
+    EXPECT_EQ(f.set.*tg.field, tg.before) << tg.item;
+  }
+  corvex::vcSetBsrUprFlag(0);
+  // Pause from the menu, and the loop order.
+  form->hided->run(QStringLiteral("muPause"));
+  EXPECT_EQ(form->cycle().Paused, -1);
+  form->hided->run(QStringLiteral("muLoopRandom"));
+  EXPECT_EQ(f.set.LoopInTurn, 0);
+  EXPECT_EQ(f.lists.LoopInTurn, 0);
+}
+
+TEST_F(Window, SpeedAndColourDialogs) {
+  open();
+  t.dialogs->dialogHandlers.push_back([](QDialog& d) {
+    auto& s = static_cast<SpeedForm&>(d);
+    EXPECT_EQ(s.lbSpeed->text(), QStringLiteral("每个单词停留2秒"));
+    s.hsSpeed->setValue(15);
+    EXPECT_EQ(s.lbSpeed->text(), QStringLiteral("每个单词停留1.5秒"));
+    s.ok();
+    return int(QDialog::Accepted);
+  });
+  form->hided->run(QStringLiteral("muSpeed"));
+  EXPECT_EQ(flasher().set.StayTime, 1500);
+  EXPECT_EQ(form->TimerBrowse.interval(), 50);
+  t.dialogs->dialogHandlers.push_back([](QDialog& d) {
+    auto& c = static_cast<ColorForm&>(d);
+    EXPECT_EQ(c.ColorList->count(), 23);
+    EXPECT_EQ(c.ColorList->currentRow(), 20);
+    c.ColorList->setCurrentRow(16);
+    EXPECT_EQ(c.lbSample->palette().color(QPalette::Window), QColor(0, 0, 255));
+    c.ok();
+    return int(QDialog::Accepted);
+  });
+  form->hided->run(QStringLiteral("muColor"));
+  EXPECT_EQ(flasher().set.ColorPair, 16);
+  EXPECT_EQ(form->piBrowse->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+  t.dialogs->dialogHandlers.push_back([](QDialog& d) {
+    auto& s = static_cast<StartupForm&>(d);
+    EXPECT_TRUE(s.rbReview[0]->isChecked());
+    s.rbReview[1]->setChecked(true);
+    s.ok();
+    return int(QDialog::Accepted);
+  });
+  form->hided->run(QStringLiteral("muStartup"));
+  EXPECT_EQ(lexor::settings().get(texts::kApp, texts::kSection, QStringLiteral("StartupMode")), QStringLiteral("1"));
+}
+
+TEST_F(Window, DegreeDialogStaysOpenUntilTheRangeGivesWords) {
+  flasher().set.StartupMode = 1;
+  open();
+  t.dialogs->dialogHandlers.push_back([&](QDialog& d) {
+    auto& g = static_cast<DegreeForm&>(d);
+    g.cbMin->setCurrentIndex(4);
+    g.cbMax->setCurrentIndex(5);
+    g.ok();
+    EXPECT_EQ(t.messages->texts(), QStringList{texts::kDegreeNoWords});
+    EXPECT_FALSE(g.btCancel->isEnabled());
+    EXPECT_NE(g.result(), int(QDialog::Accepted));
+    g.cbMin->setCurrentIndex(3);
+    g.ok();
+    EXPECT_EQ(g.result(), int(QDialog::Accepted));
+    return g.result();
+  });
+  form->hided->run(QStringLiteral("muDegree"));
+  EXPECT_EQ(flasher().lists.ListCount, 10);
+  EXPECT_EQ(flasher().lists.ListCursor, 0);
+  EXPECT_EQ(flasher().lists.CurWordPos, flasher().lists.BookIndex[0]);
+}
+
+TEST_F(Window, PreviewRowsDashesAndTheJumpThroughTheRowMap) {
+  flasher().set.StartupMode = 1;
+  open();
+  WordLists& l = flasher().lists;
+  t.dialogs->dialogHandlers.push_back([](QDialog& d) {
+    auto& p = static_cast<PreviewForm&>(d);
+    EXPECT_EQ(p.lsPreview->count(), 20);
+    EXPECT_EQ(p.lsPreview->item(6)->text(), QStringLiteral("3----word0006"));
+    EXPECT_EQ(p.lsPreview->item(13)->text(), QStringLiteral("0----word0013"));
+    EXPECT_EQ(p.lsPreview->item(0)->text(), QStringLiteral("3     word0000"));
+    EXPECT_EQ(p.lsPreview->currentRow(), -1);  // before the first word
+    p.ok();                                     // no row: a cancel
+    EXPECT_EQ(p.result(), int(QDialog::Rejected));
+    return p.result();
+  });
+  form->hided->run(QStringLiteral("muPreview"));
+  EXPECT_EQ(l.ListCursor, -1);
+  // A raised threshold: only the even words have rows; row 3 is word 6.
+  l.DegreeThreshold = 3;
+  t.dialogs->dialogHandlers.push_back([](QDialog& d) {
+    auto& p = static_cast<PreviewForm&>(d);
+    EXPECT_EQ(p.lsPreview->count(), 10);
+    p.lsPreview->setCurrentRow(3);
+    p.ok();
+    return p.result();
+  });
+  form->hided->run(QStringLiteral("muPreview"));
+  form->cycle().Running = -1;
+  form->cycle().changeWordNow();
+  EXPECT_EQ(l.ListCursor, 6);
+  EXPECT_EQ(l.CurWordPos, l.BookIndex[6]);
+}
+
+TEST_F(Window, BookChangeFromTheMenu) {
+  ASSERT_FALSE(prog.makeBook("2b0", corvex::fixtures::numberedWords(50)).empty());
+  ASSERT_TRUE(prog.writeDegrees("2b0", std::vector<int>(50, 1)));
+  open();
+  chooser.newBook = QStringLiteral("2b0");
+  chooser.newTitle = QStringLiteral("Two");
+  form->hided->run(QStringLiteral("muBook"));
+  EXPECT_EQ(chooser.bookCalls, std::vector<int>{0});
+  EXPECT_EQ(flasher().lists.CurBookFile, QStringLiteral("2b0"));
+  EXPECT_EQ(flasher().lists.ListCount, 50);  // 50 words: one group with the rest 15 joined
+  EXPECT_TRUE(form->piBrowse->toolTip().contains(QStringLiteral("Two")));
+}
+
+TEST_F(Window, DragWhenFloatingRemembersThePlace) {
+  open();
+  form->move(50, 60);
+  auto mouse = [&](QEvent::Type type, QPoint local, QPoint global, Qt::MouseButton b, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(local), QPointF(global), b, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->piBrowse, &e);
+  };
+  form->cycle().startTimer();
+  mouse(QEvent::MouseButtonPress, {10, 5}, {60, 65}, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_FALSE(form->TimerBrowse.isActive());  // no word changes while dragging
+  mouse(QEvent::MouseMove, {150, 40}, {200, 100}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(form->pos(), QPoint(190, 95));
+  mouse(QEvent::MouseButtonRelease, {10, 5}, {200, 100}, Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(form->TimerBrowse.isActive());
+  EXPECT_EQ(flasher().set.DefaultFormx, 190 * 15);
+  EXPECT_EQ(flasher().set.DefaultFormy, 95 * 15);
+  mouse(QEvent::MouseMove, {10, 5}, {400, 400}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(form->pos(), QPoint(190, 95));  // the drag has ended
+}
+
+TEST_F(Window, FontDialogChangesTheWordFontUnlessCancelled) {
+  open();
+  const QSize before = form->size();
+  t.dialogs->fonts.push_back(std::nullopt);  // cancelled
+  form->hided->run(QStringLiteral("muFont"));
+  EXPECT_EQ(flasher().set.FontName, QStringLiteral("宋体"));
+  EXPECT_EQ(form->size(), before);
+  QFont chosen(QStringLiteral("DejaVu Serif"));
+  chosen.setPointSizeF(20.4);
+  chosen.setItalic(true);
+  t.dialogs->fonts.push_back(chosen);
+  form->hided->run(QStringLiteral("muFont"));
+  EXPECT_EQ(flasher().set.FontName, QStringLiteral("DejaVu Serif"));
+  EXPECT_EQ(flasher().set.FontSize, 20);
+  EXPECT_EQ(flasher().set.FontItalic, -1);
+  EXPECT_EQ(flasher().set.FontBold, 0);
+  EXPECT_EQ(form->piBrowse->font().family(), QStringLiteral("DejaVu Serif"));
+}
+
+TEST_F(Window, TheThreeLayoutsOfAFloatingWord) {
+  flasher().set.StartupMode = 1;
+  flasher().set.Sound = 0;
+  open();
+  form->cycle().Running = -1;
+  form->cycle().changeWordNow();
+  FlasherSettings& s = flasher().set;
+  struct Shape {
+    int explainX, explainY, width, height;
+  };
+  auto shape = [&] {
+    form->fitFloating();
+    return Shape{form->ExplainX, form->ExplainY, form->ContentWidth, form->ContentHeight};
+  };
+  s.TwoLines = 0;
+  s.Pronbefore = 0;
+  const Shape oneLine = shape();
+  s.Pronbefore = -1;
+  const Shape explainFirst = shape();
+  s.Pronbefore = 0;
+  s.TwoLines = -1;
+  const Shape twoLines = shape();
+  EXPECT_EQ(oneLine.explainY, 2);
+  EXPECT_LT(explainFirst.explainX, oneLine.explainX);  // before the pronunciation
+  EXPECT_EQ(explainFirst.width, oneLine.width + 10);   // the gaps 30 + 25 instead of 25 + 20
+  EXPECT_EQ(twoLines.explainX, 9);                     // the second line
+  EXPECT_EQ(twoLines.explainY, oneLine.height);        // b + 3
+  EXPECT_EQ(twoLines.height, 2 * oneLine.height);
+  EXPECT_LT(twoLines.width, oneLine.width);
+  // The floating window is the content plus the progress label (hidden: 0) and 2 pixels.
+  EXPECT_EQ(form->size(), QSize(twoLines.width, twoLines.height + 2));
+  form->hided->run(QStringLiteral("muProgress"));
+  form->fitFloating();
+  EXPECT_GE(form->lbWordProgress->width(), 25);
+  EXPECT_EQ(form->size(), QSize(twoLines.width + form->lbWordProgress->width(), twoLines.height + 2));
+  // Docked, the explanation stays on the line.
+  s.Position = 0;
+  form->HandleFormPosition();
+  form->fitFloating();
+  EXPECT_EQ(form->ExplainY, 2);
+}
+
+TEST_F(Window, WordSoundFallsBackToSpeech) {
+  open();
+  FlasherState& f = flasher();
+  f.AudioReady = 0;
+  EXPECT_EQ(form->PlayWordSound(QStringLiteral("word0001")), 1);  // no sound card: silent
+  EXPECT_TRUE(t.speech->spoken.isEmpty());
+  f.AudioReady = 1;
+  f.SoundFilesReady = 0;  // no recorded sounds: speech
+  EXPECT_EQ(form->PlayWordSound(QStringLiteral("word0001")), 3);
+  EXPECT_EQ(t.speech->spoken, QStringList{"word0001"});
+}
+
+// ---- tips ----------------------------------------------------------------------------
+
+class Tips : public ::testing::Test {
+ protected:
+  void SetUp() override { resetFlasher(); }
+  void TearDown() override { resetFlasher(); }
+  lexor::test::TempCwd cwd;
+};
+
+TEST_F(Tips, CyclingAnEmptyLineAndTheStartUpSetting) {
+  QDir().mkpath(cwd.file("doc"));
+  // Code page 936 text, one tip a line, one of them empty.
+  ASSERT_TRUE(lexor::test::writeBytes(cwd.file("doc/tester.TXT"),
+                                      corvex::fixtures::gbk("一\r\n二\r\n\r\n四\r\n五\r\n")));
+  TipForm tip;
+  EXPECT_TRUE(tip.chkLoadTipsAtStartup->isChecked());
+  ASSERT_EQ(tip.tips.size(), 5);
+  EXPECT_EQ(tip.lblTipText->text(), QStringLiteral("一"));
+  QStringList seen;
+  for (int i = 0; i < 6; ++i) {
+    tip.cmdNextTip->click();
+    seen << tip.lblTipText->text();
+  }
+  EXPECT_EQ(seen, (QStringList{"二", "", "四", "五", "一", "二"}));
+  tip.current = 1;
+  tip.btPrev->click();
+  EXPECT_EQ(tip.current, 5);
+  tip.chkLoadTipsAtStartup->setChecked(false);
+  EXPECT_FALSE(ShowTipsAtStartup());
+  // Switched off: not shown at start; from the menu it opens and switches it on.
+  TipForm atStart;
+  EXPECT_EQ(atStart.tag, QStringLiteral("fail"));
+  flasher().TipFromMenu = -1;
+  TipForm fromMenu;
+  EXPECT_TRUE(fromMenu.tag.isEmpty());
+  EXPECT_TRUE(ShowTipsAtStartup());
+}
+
+TEST_F(Tips, AMissingFileExplainsItself) {
+  TipForm tip;
+  EXPECT_TRUE(tip.tips.isEmpty());
+  EXPECT_TRUE(tip.lblTipText->text().startsWith(QStringLiteral("doc\\tester.TXT 文件未找到？\r\n\r\n使用记事本")));
+  tip.cmdNextTip->click();  // nothing visible happens
+  EXPECT_TRUE(tip.lblTipText->text().startsWith(QStringLiteral("doc\\tester.TXT")));
+}
+
+}  // namespace
+}  // namespace tidelex
