@@ -31,6 +31,13 @@ bool wildcardMatch(const QString& pattern, const QString& name);
 enum class EntryKind { Any, Files, Dirs };
 QStringList findEntries(const QString& dirAndPattern, EntryKind kind = EntryKind::Any);
 
+// The base of a user's data files: $XDG_DATA_HOME when it is an absolute
+// path (a relative one is invalid and ignored, as the desktop's rule for it
+// says), otherwise `home` + "/.local/share".
+QString dataHomeFrom(const QString& xdgDataHome, const QString& home);
+// The same for this process's environment and home folder.
+QString userDataHome();
+
 // The program folder: $LEXOR_HOME when set; otherwise the executables'
 // folder when this system user can write it; otherwise (an installed,
 // read-only suite) a program folder of this system user's own,

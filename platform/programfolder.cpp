@@ -100,9 +100,7 @@ ProgramFolderChoice chooseProgramFolder(const QString& lexorHome, const QString&
   } else if (exeFolderWritable) {
     c.folder = exeFolder;
   } else {
-    // The freedesktop rule: a relative XDG_DATA_HOME is invalid and ignored.
-    const QString base = dataHome.startsWith(u'/') ? dataHome : home + QStringLiteral("/.local/share");
-    c.folder = QDir::cleanPath(base + QStringLiteral("/lexor2003"));
+    c.folder = QDir::cleanPath(dataHomeFrom(dataHome, home) + QStringLiteral("/lexor2003"));
     c.installed = exeFolder;
     c.perUser = true;
   }
@@ -138,6 +136,12 @@ bool preparePerUserProgramFolder(const QString& installed, const QString& folder
   }
   return true;
 }
+
+QString dataHomeFrom(const QString& xdgDataHome, const QString& home) {
+  return QDir::isAbsolutePath(xdgDataHome) ? QDir::cleanPath(xdgDataHome) : home + QStringLiteral("/.local/share");
+}
+
+QString userDataHome() { return dataHomeFrom(QFile::decodeName(qgetenv("XDG_DATA_HOME")), QDir::homePath()); }
 
 QString programFolder() {
   const ProgramFolderChoice c = currentChoice();
