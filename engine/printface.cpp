@@ -13,12 +13,7 @@ constexpr char kFace[] = "Qelktprn.ttf";
 constexpr std::uint64_t kMaxFontBytes = 64ull << 20;
 }  // namespace
 
-QString userFontFolder() {
-  const QString data = qEnvironmentVariable("XDG_DATA_HOME");
-  // The base directory specification ignores a relative XDG_DATA_HOME.
-  const QString base = !data.isEmpty() && QDir::isAbsolutePath(data) ? data : QDir::homePath() + QStringLiteral("/.local/share");
-  return QDir::cleanPath(base + QStringLiteral("/fonts"));
-}
+QString userFontFolder() { return QDir::cleanPath(lexor::userDataHome() + QStringLiteral("/fonts")); }
 
 FaceInstall installPrintFace() {
   const QString source = QDir(lexor::programFolder()).filePath(QStringLiteral("font/") + QLatin1String(kFace));
@@ -27,7 +22,9 @@ FaceInstall installPrintFace() {
   if (!face || face.data.empty()) return FaceInstall::NoSource;
   const QString folder = userFontFolder();
   const QString target = QDir(folder).filePath(QLatin1String(kFace));
-  if (QFileInfo(target).isFile()) {
+  // Start-up reads the installed copy only when it could be the same face.
+  const QFileInfo installed(target);
+  if (installed.isFile() && installed.size() == static_cast<qint64>(face.data.size())) {
     const lexor::ReadResult there = lexor::readFile(target, kMaxFontBytes);
     if (there && there.data == face.data) return FaceInstall::AlreadyThere;
   }
