@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/widgets/waitcursor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,22 +26,6 @@ void unlink(const QString& folder, const QString& name) { ktcomm::vcUnlink(gbk(f
 
 // A folder argument of the engine and the common library: ends in a separator.
 std::string folderArg(const QString& folder) { return gbk(folder + QLatin1Char('/')); }
-
-class WaitCursor {
- public:
-  WaitCursor() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      m_on = true;
-    }
-  }
-  ~WaitCursor() {
-    if (m_on) QApplication::restoreOverrideCursor();
-  }
-
- private:
-  bool m_on = false;
-};
 
 void say(const QString& text) { lexor::messages().show(text); }
 bool ask(const QString& text) {
@@ -180,7 +165,7 @@ bool runUpgrade(const UpgradeRequest& request) {
   const QString scratch = file(newUser, QString::fromLatin1(kScratchFolder));
   int unwritten = 0;  // record files that could not be written: the learner must hear of them
   {
-    WaitCursor wait;
+    lexor::WaitCursor wait;
     QDir::setCurrent(newUser);
     QString source = oldUser;
     if (mode == 0 || mode == 1) {
@@ -222,7 +207,7 @@ bool runUpgrade(const UpgradeRequest& request) {
   if (ask(notesQuestion) && !replaceNoteDatabases(request.installDir, request.oldFolder))
     say(QStringLiteral("有些批注数据文件没能备份或替换，原来的文件没有改变。"));
   {
-    WaitCursor wait;
+    lexor::WaitCursor wait;
     if (ktcomm::vcCopyGroupFile(folderArg(request.installDir + QStringLiteral("/bdclib")),
                                 gbk(request.oldFolder + QStringLiteral("/bdclib/zj*.*"))) < 0)
       ++unwritten;

@@ -9,6 +9,7 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/widgets/waitcursor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,25 +20,6 @@ namespace gdstool {
 namespace {
 
 void say(const char* text) { lexor::messages().show(QString::fromUtf8(text)); }
-
-// Hourglass for the length of one import.
-class WaitCursor {
- public:
-  WaitCursor() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      m_on = true;
-    }
-  }
-  ~WaitCursor() { restore(); }
-  void restore() {
-    if (m_on) QApplication::restoreOverrideCursor();
-    m_on = false;
-  }
-
- private:
-  bool m_on = false;
-};
 
 QString trimmedEnd(const QString& text) {
   qsizetype n = text.size();
@@ -101,7 +83,7 @@ bool importWordFile(const QString& fileName, const QString& title) {
       return false;
   }
 
-  WaitCursor wait;
+  lexor::WaitCursor wait;
   if (gdsimport::ConvertPgyToTxt(lexor::toGbk(file), kTextFile) < 0) {
     wait.restore();
     say(kMsgFailed);
