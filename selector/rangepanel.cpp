@@ -16,6 +16,10 @@ double nextUnit() {
 
 void ShuffleIntArray(std::span<std::int32_t> values, int count) {
   lexor::rng().seed(std::uint32_t(lexor::clock().now().time().second()));
+  shuffleFirst(values, count);
+}
+
+void shuffleFirst(std::span<std::int32_t> values, int count) {
   count = std::min<int>(count, int(values.size()));
   for (int i = count - 1; i >= 0; --i) {
     const int j = std::min(i, int(nextUnit() * (i + 1)));

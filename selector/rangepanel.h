@@ -52,6 +52,8 @@ double nextUnit();
 // Seeds the generator with the seconds of the time of day and shuffles the
 // first `count` entries in place (count 0 or 1: unchanged).
 void ShuffleIntArray(std::span<std::int32_t> values, int count);
+// The same shuffle with the generator as it stands, not seeded again.
+void shuffleFirst(std::span<std::int32_t> values, int count);
 
 // The saved start of the flasher's group for a content: "<book>StartWordNo"
 // of "BdcSettings" in application "tidelex2003", 0 when absent.

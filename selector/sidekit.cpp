@@ -7,10 +7,12 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -64,6 +66,14 @@ QString GetUserSetting(const QString& key, const QString& def) {
 }
 
 int settingNumber(const QString& text) { return corvex::reviewcal::intervalNumber(text); }
+
+void KeepEnterHarmless(QDialog& dialog, QPushButton* harmless) {
+  for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+  }
+  if (harmless) harmless->setDefault(true);
+}
 
 void CenterForm(QWidget& window) {
   QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();

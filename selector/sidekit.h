@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+class QDialog;
+class QPushButton;
 class QWidget;
 
 namespace lexsel {
@@ -66,6 +68,10 @@ int settingNumber(const QString& text);
 void CenterForm(QWidget& window);
 // The text up to its first zero byte.
 std::string CutAtNul(std::string_view text);
+// Enter in a dialog that can delete, clear, replace or restore does the
+// harmless thing: no button of the dialog becomes the default by taking the
+// focus, and Enter clicks `harmless` (nothing at all when it is null).
+void KeepEnterHarmless(QDialog& dialog, QPushButton* harmless);
 // "澄心记 2003".
 void SetProductCaption(QWidget& window);
 // "<box + 1>-<cards>", without blanks.

@@ -30,14 +30,6 @@ void CheckScreenSize() {
   if (screenTooSmall(screen->size())) lexor::messages().show(QString::fromUtf8(kScreenTooSmall));
 }
 
-void KeepEnterHarmless(QDialog& dialog, QPushButton* harmless) {
-  for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
-    b->setAutoDefault(false);
-    b->setDefault(false);
-  }
-  if (harmless) harmless->setDefault(true);
-}
-
 namespace {
 // Streams one file through the save helper.
 bool copyOneFile(const QString& from, const QString& to) {

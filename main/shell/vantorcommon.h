@@ -29,9 +29,8 @@ using lexsel::CenterForm;
 using lexsel::CutAtNul;
 
 // Enter in a dialog that can delete, clear, replace or restore does the
-// harmless thing: no button of the dialog becomes the default by taking the
-// focus, and Enter clicks `harmless` (nothing at all when it is null).
-void KeepEnterHarmless(QDialog& dialog, QPushButton* harmless);
+// harmless thing (see the side kit).
+using lexsel::KeepEnterHarmless;
 
 // The white, sunken picture area on which tips and news are written.
 QFrame* MakeTextPicture(QWidget* parent, const QString& name);

@@ -9,6 +9,7 @@
 #include "selector/sidekit.h"
 
 #include <QDate>
+#include <QDialog>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
