@@ -88,6 +88,7 @@ void RangePanel::SetRangeText() {
   lbCurBook->setText(m_model.bookText());
   lbRange->setText(m_model.rangeText());
   lbTotal->setText(m_model.totalText());
+  emit rangeTextChanged();
 }
 
 void RangePanel::refresh() {

@@ -43,6 +43,8 @@ class RangePanel final : public QWidget {
  signals:
   // The content's records could not be read: the program ends.
   void fatal();
+  // The labels were written again (a new content, range or degrees).
+  void rangeTextChanged();
 
  private:
   void DegreeComboChanged();

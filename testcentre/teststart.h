@@ -1,0 +1,20 @@
+#pragma once
+// The start of the test centre: one copy at a time, the dictionaries of the
+// program folder, the user logged in to the main program, the book that user
+// chose last, then the main window until its exit button.
+#include "testcentre/testtypes.h"
+
+#include <functional>
+
+class QApplication;
+class QWidget;
+
+namespace lextest {
+
+// Runs one test and its results over the main window.
+using RunTest = std::function<void(const TestSetup& setup, QWidget* parent)>;
+
+// The program's exit code: 0, also when it ends with a message at start.
+int LexorTestMain(QApplication& app, RunTest runTest);
+
+}  // namespace lextest
