@@ -55,8 +55,9 @@ MainForm::MainForm(lexsel::RangePanelModel& model, const QString& userName, RunT
   lbQtNum->setGeometry(16, 24, 200, 24);
   cbQtNum = new QComboBox(frQuestions);
   cbQtNum->setObjectName(QStringLiteral("cbQtNum"));
-  // Over the number of lbQtNum.
-  cbQtNum->setGeometry(90, 24, 80, 24);
+  // Over the number of lbQtNum, which it hides while it is shown.
+  const int numberLeft = 16 + lbQtNum->fontMetrics().horizontalAdvance(lbQtNum->text());
+  cbQtNum->setGeometry(numberLeft, 23, 80, 26);
   cbQtNum->addItems(questionCountEntries());
   cbQtNum->setCurrentIndex(kDefaultCountEntry);
   cbQtNum->hide();

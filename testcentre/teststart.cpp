@@ -51,6 +51,7 @@ int LexorTestMain(QApplication& app, RunTest runTest) {
   lexsel::SelectBook(-1, model.CurBookFile, model.CurBookTitle);
 
   MainForm form(model, side.UserName, std::move(runTest));
+  lexsel::CenterForm(form);
   if (!form.CountDefaultForBook()) return 0;
   QObject::connect(&form, &MainForm::finished, &app, [&app] { app.quit(); });
   app.setQuitOnLastWindowClosed(false);
