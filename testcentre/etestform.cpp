@@ -21,10 +21,10 @@
 namespace lextest {
 namespace {
 
-constexpr int kFrameW = 385, kFrameH = 205;
+constexpr int kFrameW = 385, kFrameH = 225;
 constexpr int kFrameLefts[] = {10, 405};
-constexpr int kFrameTops[] = {42, 254};
-constexpr int kRowTop = 72, kRowStep = 32;
+constexpr int kFrameTops[] = {42, 274};
+constexpr int kRowTop = 92, kRowStep = 32;
 constexpr int kChoiceH = 24;
 
 template <typename T>
@@ -89,7 +89,7 @@ eTestForm::~eTestForm() {
 }
 
 void eTestForm::build() {
-  setFixedSize(800, 520);
+  setFixedSize(800, 560);
 
   pnTotal = make<QLabel>(this, QStringLiteral("pnTotal"));
   pnTotal->setGeometry(10, 8, 120, 28);
@@ -109,7 +109,8 @@ void eTestForm::build() {
     frQuestion[std::size_t(q)] = frame;
 
     auto* word = make<QLabel>(frame, QStringLiteral("lbWord(%1)").arg(q));
-    word->setGeometry(10, 22, kFrameW - 20, 44);
+    // Three lines hold a meaning of the longest kind.
+    word->setGeometry(10, 20, kFrameW - 20, 66);
     word->setFont(questionFont);
     word->setWordWrap(true);
     word->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -136,13 +137,13 @@ void eTestForm::build() {
 
   lbHint = make<QLabel>(this, QStringLiteral("lbHint"));
   lbHint->setText(QString::fromUtf8(kLongMeaningHint));
-  lbHint->setGeometry(10, 466, 380, 44);
+  lbHint->setGeometry(10, 506, 380, 44);
   lbHint->setWordWrap(true);
 
   auto button = [this](const char* name, const char* text, int x) {
     auto* b = make<QPushButton>(this, QLatin1String(name));
     b->setText(QString::fromUtf8(text));
-    b->setGeometry(x, 472, 110, 32);
+    b->setGeometry(x, 512, 110, 32);
     return b;
   };
   btNext = button("btNext", "下一页", 440);
