@@ -1,0 +1,121 @@
+#include "testcentre/testpaper.h"
+
+#include "engine/vcapi/vc_text_get.h"
+#include "selector/rangepanel.h"
+
+#include <algorithm>
+
+namespace lextest {
+namespace {
+
+// A random word of the content: the library position of a random entry.
+std::int32_t drawWord(std::span<const std::int32_t> bookIndex, int count) {
+  const int i = std::clamp(int(lexsel::nextUnit() * count), 0, count - 1);
+  return bookIndex[std::size_t(i)];
+}
+
+}  // namespace
+
+int testPageCount(int questionCount) {
+  if (questionCount <= 0) return 0;
+  return questionCount / kQuestionsPerPage + (questionCount % kQuestionsPerPage != 0 ? 1 : 0);
+}
+
+std::vector<TestQuestion> makeTestQuestions(const TestSetup& setup) {
+  const int n = std::clamp(setup.TestQuestionCount, 0, int(setup.TestWords.size()));
+  std::vector<TestQuestion> questions(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const std::int32_t word = setup.TestWords[std::size_t(i)];
+    const bool known = word >= 0 && word < std::int32_t(setup.BookIndex.size());
+    questions[std::size_t(i)].WordPos = known ? setup.BookIndex[std::size_t(word)] : -1;
+  }
+  return questions;
+}
+
+void recordAnswer(TestQuestion& question, std::int32_t chosenPos) {
+  question.ChosenPos = chosenPos;
+  question.IsRight = chosenPos == question.WordPos ? 1 : 0;
+}
+
+QuestionChoices buildChoices(std::int32_t wordPos, std::span<const std::int32_t> bookIndex, int bookWordCount) {
+  QuestionChoices out;
+  const int count = std::clamp(bookWordCount, 0, int(bookIndex.size()));
+  out.RightSlot = std::min(kChoicesPerQuestion - 1, int(lexsel::nextUnit() * kChoicesPerQuestion));
+  const int type = corvex::vcGetWordTypeFromBook(wordPos);
+  const auto taken = [&](std::int32_t c, int j) {
+    if (c == wordPos) return true;
+    for (int i = 0; i < j; ++i)
+      if (out.choices[std::size_t(i)] == c) return true;
+    return false;
+  };
+  for (int j = 0; j < kChoicesPerQuestion; ++j) {
+    std::int32_t& slot = out.choices[std::size_t(j)];
+    if (j == out.RightSlot) {
+      slot = wordPos;
+      continue;
+    }
+    if (count == 0) continue;
+    for (int turnedDown = 0;; ++turnedDown) {
+      std::int32_t c = drawWord(bookIndex, count);
+      for (int redraws = 0; taken(c, j) && redraws < kRedrawLimit; ++redraws) c = drawWord(bookIndex, count);
+      if (taken(c, j)) {
+        // Hardly anything left to draw from: the first free word of the
+        // content, or no choice at all.
+        const auto free = std::find_if(bookIndex.begin(), bookIndex.begin() + count,
+                                       [&](std::int32_t p) { return !taken(p, j); });
+        slot = free != bookIndex.begin() + count ? *free : -1;
+        break;
+      }
+      if (type == 3 || turnedDown >= kTypeTurnDowns || corvex::vcGetWordTypeFromBook(c) == type) {
+        slot = c;
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+TestPaper::TestPaper(const TestSetup& setup)
+    : m_questions(makeTestQuestions(setup)),
+      m_bookIndex(setup.BookIndex),
+      m_bookWordCount(setup.BookWordCount),
+      m_pageCount(testPageCount(int(m_questions.size()))) {
+  m_pageChoices.fill(-1);
+  m_rightSlot.fill(0);
+}
+
+void TestPaper::begin() {
+  m_page = 0;
+  buildPage();
+}
+
+void TestPaper::next() {
+  if (onLastPage()) return;
+  ++m_page;
+  buildPage();
+}
+
+int TestPaper::questionInSlot(int slot) const {
+  const int i = kQuestionsPerPage * m_page + slot;
+  return slot >= 0 && slot < kQuestionsPerPage && i < questionCount() ? i : -1;
+}
+
+bool TestPaper::tick(int k) {
+  if (k < 0 || k >= kPageChoices) return false;
+  const int i = questionInSlot(k / kChoicesPerQuestion);
+  if (i < 0 || choice(k) == -1) return false;
+  recordAnswer(m_questions[std::size_t(i)], choice(k));
+  return true;
+}
+
+void TestPaper::buildPage() {
+  for (int q = 0; q < kQuestionsPerPage; ++q) {
+    const int i = questionInSlot(q);
+    QuestionChoices built;
+    if (i >= 0) built = buildChoices(m_questions[std::size_t(i)].WordPos, m_bookIndex, m_bookWordCount);
+    m_rightSlot[std::size_t(q)] = built.RightSlot;
+    std::copy(built.choices.begin(), built.choices.end(), m_pageChoices.begin() + q * kChoicesPerQuestion);
+  }
+}
+
+}  // namespace lextest
