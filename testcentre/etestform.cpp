@@ -77,7 +77,7 @@ eTestForm::eTestForm(const TestSetup& setup, QWidget* parent)
   }
   m_libraryOpen = true;
   m_loaded = true;
-  pnTotal->setText(QStringLiteral("共 %1 题").arg(m_paper.questionCount()));
+  pnTotal->setText(QStringLiteral("共 ") + captionNumber(m_paper.questionCount()) + QStringLiteral(" 题"));
   lexsel::CenterForm(*this);
   corvex::vcSetUpperCaseFlag(0);
   BeginTest();
@@ -186,7 +186,7 @@ QString eTestForm::questionText(std::int32_t wordPos) const {
 void eTestForm::ShowQuestionPage() {
   for (int q = 0; q < kQuestionsPerPage; ++q) {
     const int i = m_paper.currentPage() * kQuestionsPerPage + q;
-    frQuestion[std::size_t(q)]->setTitle(QStringLiteral("No.%1").arg(i + 1));
+    frQuestion[std::size_t(q)]->setTitle(QStringLiteral("No.") + captionNumber(i + 1));
     const int asked = m_paper.questionInSlot(q);
     lbWord[std::size_t(q)]->setText(asked >= 0 ? questionText(m_paper.questions()[std::size_t(asked)].WordPos)
                                                : QString());

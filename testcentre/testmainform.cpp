@@ -16,9 +16,6 @@
 
 namespace lextest {
 namespace {
-// Numbers in captions carry a blank where a sign would stand.
-QString countText(int n) { return (n >= 0 ? QStringLiteral(" ") : QString()) + QString::number(n); }
-
 const char* const kRangeModes[] = {"考当前范围内所有单词", "对当前范围内的单词随机抽查", "对整本书的单词随机抽查"};
 const char* const kDirections[] = {"根据英文选中文", "根据中文选英文"};
 }  // namespace
@@ -104,7 +101,7 @@ bool MainForm::CountDefaultForBook() {
 }
 
 void MainForm::SetRangeText() {
-  lbQtNum->setText(QStringLiteral("题目数量：") + countText(m_model.StudyWordCount));
+  lbQtNum->setText(QStringLiteral("题目数量：") + captionNumber(m_model.StudyWordCount));
 }
 
 int MainForm::rangeMode() const {

@@ -16,6 +16,10 @@ inline constexpr int kQuestionsPerPage = 4;
 inline constexpr int kChoicesPerQuestion = 4;
 inline constexpr int kResultRowsPerPage = 10;
 
+// A number joined into a caption: a blank stands where a sign would, so
+// "共 " + 9 + " 题" reads "共  9 题".
+inline QString captionNumber(int n) { return (n >= 0 ? QStringLiteral(" ") : QString()) + QString::number(n); }
+
 // One question of a test, in question order.
 struct TestQuestion {
   std::int32_t WordPos = -1;    // library position of the asked word

@@ -98,15 +98,15 @@ TEST_F(TestWindow, PagesRunForwardToTheLastWithEmptySlotsPastTheLastQuestion) {
     int askedOnLast;
   };
   const Case cases[] = {
-      {9, 3, {u("No.9"), u("No.10"), u("No.11"), u("No.12")}, 1},
-      {8, 2, {u("No.5"), u("No.6"), u("No.7"), u("No.8")}, 4},
+      {9, 3, {u("No. 9"), u("No. 10"), u("No. 11"), u("No. 12")}, 1},
+      {8, 2, {u("No. 5"), u("No. 6"), u("No. 7"), u("No. 8")}, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.questions);
     eTestForm form(setup(c.questions));
     ASSERT_TRUE(form.loaded());
-    EXPECT_EQ(form.pnTotal->text(), QStringLiteral("共 %1 题").arg(c.questions));
-    EXPECT_EQ(form.frQuestion[0]->title(), u("No.1"));
+    EXPECT_EQ(form.pnTotal->text(), QStringLiteral("共  %1 题").arg(c.questions));
+    EXPECT_EQ(form.frQuestion[0]->title(), u("No. 1"));
     EXPECT_EQ(form.lbWord[0]->text(), u("apple"));
     for (int page = 1; page < c.pages; ++page) {
       EXPECT_TRUE(form.btNext->isEnabled()) << page;
