@@ -28,7 +28,7 @@ constexpr int kCellHeight = 24;
 constexpr int kWordLeft = 16, kWordWidth = 160;
 constexpr int kMeanLeft = 182, kMeanWidth = 320;
 constexpr int kYourLeft = 508, kYourWidth = 200;
-constexpr int kBoxTop = 388;
+constexpr int kBoxTop = 400;
 constexpr int kBoxStep = 72;
 // How far a long meaning moves with each press, and how far it may go.
 constexpr int kScrollStep = 96;
@@ -91,7 +91,8 @@ void ResultCell::mouseMoveEvent(QMouseEvent* e) {
   drag->setMimeData(wordDragMime(m_row));
   const QPixmap picture = grab();
   drag->setPixmap(picture);
-  drag->setHotSpot(QPoint(m_pressAt.x(), picture.height() / 2));
+  // Right of the pointer, so that the box under it stays in sight.
+  drag->setHotSpot(QPoint(-16, picture.height() / 2));
   drag->exec(Qt::CopyAction);
 }
 
