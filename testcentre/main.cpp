@@ -1,0 +1,14 @@
+// LexorTest: wires the real services and starts the test centre.
+#include "platform/widgets/smokequit.h"
+#include "platform/widgets/widgetservices.h"
+#include "testcentre/testrun.h"
+#include "testcentre/teststart.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  lexor::installWidgetServices(QString::fromUtf8(lextest::kMainCaption));
+  lexor::installSmokeQuit();
+  return lextest::LexorTestMain(app, lextest::runTestWindows);
+}
