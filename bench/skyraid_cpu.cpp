@@ -8,6 +8,7 @@
 #include "games/skyraidform.h"
 #include "platform/services.h"
 #include "selector/rangepanel.h"
+#include "selector/tests/nosources.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,18 +23,7 @@
 
 namespace {
 
-struct NoSources final : lexsel::RangeSources {
-  int openTags(const QString&) override { return -1; }
-  int readTags(std::span<std::int32_t>) override { return -2; }
-  int openIndex(const QString&) override { return -1; }
-  int readIndex(std::span<std::int32_t>) override { return -2; }
-  void closeIndex() override {}
-  void setNotebookFlag(int) override {}
-  int selectBook(int, QString&, QString&) override { return 0; }
-  int selectNotebook(QString&, QString&) override { return 0; }
-  int selectGroupRange(const QString&, int, int&, int&) override { return 0; }
-  int selectDateRange(const QString&, int, std::vector<std::int32_t>&) override { return 0; }
-};
+using lexsel::test::NoSources;
 
 double cpuSeconds() {
   rusage u{};

@@ -1,20 +1,17 @@
 #include "games/gamesmainform.h"
 
 #include "common/system.h"
-#include "engine/vcapi/vc_base_frame.h"
 #include "games/matchform.h"
 #include "games/skyraidform.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
 #include "selector/rangepanelwidget.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QWindow>
 
 namespace lexgame {
 namespace {
@@ -23,7 +20,7 @@ const char* const kGameNames[] = {"银河飞弹", "翻牌寻踪"};
 
 MainForm::MainForm(lexsel::RangePanelModel& model, const QString& appPath, const QString& userName,
                    const QString& userDir, QWidget* parent)
-    : QWidget(parent), m_model(model), m_appPath(appPath), m_userDir(userDir) {
+    : lexsel::ExitOnlyWindow(parent), m_model(model), m_appPath(appPath), m_userDir(userDir) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("澄心记游戏天地"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -35,8 +32,7 @@ MainForm::MainForm(lexsel::RangePanelModel& model, const QString& appPath, const
   panel = new lexsel::RangePanel(model, this);
   panel->move(12, 34);
   connect(panel, &lexsel::RangePanel::fatal, this, [this] {
-    m_closeAllowed = true;
-    emit finished();
+    finish();
   });
 
   Frame4 = new QGroupBox(QStringLiteral("游戏类型"), this);
@@ -66,9 +62,7 @@ MainForm::MainForm(lexsel::RangePanelModel& model, const QString& appPath, const
     ktcomm::vcHttpPage(lexor::toGbk(page));
   });
   connect(btExit, &QPushButton::clicked, this, [this] {
-    m_closeAllowed = true;
-    close();
-    emit finished();
+    finish();
   });
 
   openGame = [this](int game) { runGame(game); };
@@ -99,22 +93,6 @@ void MainForm::runGame(int game) {
     MatchForm form(m_model, m_userDir, this);
     if (form.loaded()) lexor::dialogs().exec(form);
   }
-}
-
-void MainForm::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (!m_noCloseSet && windowHandle()) {
-    corvex::vcNoClose(windowHandle(), -1);
-    m_noCloseSet = true;
-  }
-}
-
-void MainForm::closeEvent(QCloseEvent* event) {
-  // The window closes through its exit button.
-  if (m_closeAllowed)
-    event->accept();
-  else
-    event->ignore();
 }
 
 void MainForm::keyPressEvent(QKeyEvent* event) {

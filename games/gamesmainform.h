@@ -1,10 +1,10 @@
 #pragma once
 // MainForm of the games program: who plays, the word-range panel, the game
 // choice and the start, help and exit buttons.
+#include "selector/exitonlywindow.h"
 #include "selector/rangepanel.h"
 
 #include <QString>
-#include <QWidget>
 #include <array>
 #include <functional>
 
@@ -19,7 +19,7 @@ class RangePanel;
 
 namespace lexgame {
 
-class MainForm final : public QWidget {
+class MainForm final : public lexsel::ExitOnlyWindow {
   Q_OBJECT
  public:
   // model: the panel's state, whose content the start-up has chosen.
@@ -40,13 +40,7 @@ class MainForm final : public QWidget {
   // Tests replace the game windows; they get the game's name.
   std::function<void(int game)> openGame;
 
- signals:
-  // The content's records could not be read, or the exit button: the program ends.
-  void finished();
-
  protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -55,8 +49,6 @@ class MainForm final : public QWidget {
   lexsel::RangePanelModel& m_model;
   QString m_appPath;
   QString m_userDir;
-  bool m_noCloseSet = false;
-  bool m_closeAllowed = false;
 };
 
 }  // namespace lexgame

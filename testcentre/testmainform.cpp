@@ -1,18 +1,15 @@
 #include "testcentre/testmainform.h"
 
-#include "engine/vcapi/vc_base_frame.h"
 #include "platform/services.h"
 #include "selector/rangepanelwidget.h"
 #include "testcentre/testoptions.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QWindow>
 
 namespace lextest {
 namespace {
@@ -21,7 +18,7 @@ const char* const kDirections[] = {"根据英文选中文", "根据中文选英�
 }  // namespace
 
 MainForm::MainForm(lexsel::RangePanelModel& model, const QString& userName, RunTest runTest, QWidget* parent)
-    : QWidget(parent), m_model(model), m_runTest(std::move(runTest)) {
+    : lexsel::ExitOnlyWindow(parent), m_model(model), m_runTest(std::move(runTest)) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QString::fromUtf8(kMainCaption));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -40,8 +37,7 @@ MainForm::MainForm(lexsel::RangePanelModel& model, const QString& userName, RunT
   panel->lbTotal->hide();
   connect(panel, &lexsel::RangePanel::rangeTextChanged, this, &MainForm::SetRangeText);
   connect(panel, &lexsel::RangePanel::fatal, this, [this] {
-    m_closeAllowed = true;
-    emit finished();
+    finish();
   });
 
   frQuestions = new QGroupBox(QStringLiteral("题目选择"), this);
@@ -87,9 +83,7 @@ MainForm::MainForm(lexsel::RangePanelModel& model, const QString& userName, RunT
   btExit->setGeometry(234, 504, 130, 36);
   connect(btBegin, &QPushButton::clicked, this, &MainForm::btBegin_Click);
   connect(btExit, &QPushButton::clicked, this, [this] {
-    m_closeAllowed = true;
-    close();
-    emit finished();
+    finish();
   });
 }
 
@@ -147,22 +141,6 @@ void MainForm::btBegin_Click() {
   setup.CurBookFile = m_model.CurBookFile;
   setup.ReviewNoteBookFlag = m_model.ReviewNoteBookFlag;
   if (m_runTest) m_runTest(setup, this);
-}
-
-void MainForm::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (!m_noCloseSet && windowHandle()) {
-    corvex::vcNoClose(windowHandle(), -1);
-    m_noCloseSet = true;
-  }
-}
-
-void MainForm::closeEvent(QCloseEvent* event) {
-  // The window closes through its exit button.
-  if (m_closeAllowed)
-    event->accept();
-  else
-    event->ignore();
 }
 
 void MainForm::keyPressEvent(QKeyEvent* event) {

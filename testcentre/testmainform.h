@@ -2,11 +2,11 @@
 // MainForm of the test centre: who is tested, the word-range panel, how many
 // questions from which words, the direction of the questions, and the start
 // and exit buttons.
+#include "selector/exitonlywindow.h"
 #include "selector/rangepanel.h"
 #include "testcentre/teststart.h"
 
 #include <QString>
-#include <QWidget>
 #include <array>
 
 class QComboBox;
@@ -21,7 +21,7 @@ class RangePanel;
 
 namespace lextest {
 
-class MainForm final : public QWidget {
+class MainForm final : public lexsel::ExitOnlyWindow {
   Q_OBJECT
  public:
   // model: the panel's state, whose content the start-up has chosen.
@@ -45,20 +45,12 @@ class MainForm final : public QWidget {
   void btBegin_Click();
   int rangeMode() const;
 
- signals:
-  // The content's records could not be read, or the exit button: the program ends.
-  void finished();
-
  protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   lexsel::RangePanelModel& m_model;
   RunTest m_runTest;
-  bool m_noCloseSet = false;
-  bool m_closeAllowed = false;
 };
 
 }  // namespace lextest

@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "platform/testsupport/testservices.h"
 #include "selector/rangepanel.h"
+#include "selector/tests/nosources.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -28,18 +29,7 @@ using lexgame::SkyRaidForm;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-struct NoSources final : lexsel::RangeSources {
-  int openTags(const QString&) override { return -1; }
-  int readTags(std::span<std::int32_t>) override { return -2; }
-  int openIndex(const QString&) override { return -1; }
-  int readIndex(std::span<std::int32_t>) override { return -2; }
-  void closeIndex() override {}
-  void setNotebookFlag(int) override {}
-  int selectBook(int, QString&, QString&) override { return 0; }
-  int selectNotebook(QString&, QString&) override { return 0; }
-  int selectGroupRange(const QString&, int, int&, int&) override { return 0; }
-  int selectDateRange(const QString&, int, std::vector<std::int32_t>&) override { return 0; }
-};
+using lexsel::test::NoSources;
 
 // A book "1b0" of `words` words, all of them in play in book order.
 struct Games : ::testing::Test {

@@ -5,6 +5,7 @@
 #include "platform/testsupport/testservices.h"
 #include "selector/rangepanel.h"
 #include "selector/rangepanelwidget.h"
+#include "selector/tests/nosources.h"
 #include "testcentre/testmainform.h"
 #include "testcentre/testoptions.h"
 
@@ -21,18 +22,7 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-struct NoSources final : lexsel::RangeSources {
-  int openTags(const QString&) override { return -1; }
-  int readTags(std::span<std::int32_t>) override { return -2; }
-  int openIndex(const QString&) override { return -1; }
-  int readIndex(std::span<std::int32_t>) override { return -2; }
-  void closeIndex() override {}
-  void setNotebookFlag(int) override {}
-  int selectBook(int, QString&, QString&) override { return 0; }
-  int selectNotebook(QString&, QString&) override { return 0; }
-  int selectGroupRange(const QString&, int, int&, int&) override { return 0; }
-  int selectDateRange(const QString&, int, std::vector<std::int32_t>&) override { return 0; }
-};
+using lexsel::test::NoSources;
 
 // A 40-word book "1b0" whose range is its last `rangeWords` words, shuffled.
 struct TestCentre : ::testing::Test {

@@ -8,6 +8,7 @@
 #include "platform/testsupport/testservices.h"
 #include "selector/rangepanel.h"
 #include "selector/sidekit.h"
+#include "selector/tests/nosources.h"
 #include "testcentre/etestform.h"
 #include "testcentre/resultform.h"
 #include "testcentre/testmainform.h"
@@ -24,18 +25,7 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-struct NoSources final : lexsel::RangeSources {
-  int openTags(const QString&) override { return -1; }
-  int readTags(std::span<std::int32_t>) override { return -2; }
-  int openIndex(const QString&) override { return -1; }
-  int readIndex(std::span<std::int32_t>) override { return -2; }
-  void closeIndex() override {}
-  void setNotebookFlag(int) override {}
-  int selectBook(int, QString&, QString&) override { return 0; }
-  int selectNotebook(QString&, QString&) override { return 0; }
-  int selectGroupRange(const QString&, int, int&, int&) override { return 0; }
-  int selectDateRange(const QString&, int, std::vector<std::int32_t>&) override { return 0; }
-};
+using lexsel::test::NoSources;
 
 struct WholeTest : ::testing::Test {
   corvex::fixtures::ProgramFolder prog;

@@ -1,0 +1,31 @@
+#include "selector/exitonlywindow.h"
+
+#include "engine/vcapi/vc_base_frame.h"
+
+#include <QCloseEvent>
+#include <QWindow>
+
+namespace lexsel {
+
+void ExitOnlyWindow::finish() {
+  m_closeAllowed = true;
+  close();
+  emit finished();
+}
+
+void ExitOnlyWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!m_noCloseSet && windowHandle()) {
+    corvex::vcNoClose(windowHandle(), -1);
+    m_noCloseSet = true;
+  }
+}
+
+void ExitOnlyWindow::closeEvent(QCloseEvent* event) {
+  if (m_closeAllowed)
+    event->accept();
+  else
+    event->ignore();
+}
+
+}  // namespace lexsel

@@ -1,0 +1,30 @@
+#pragma once
+// The main window of a side program that ends through its exit button: the
+// close box is greyed once the window is shown and a close request from the
+// desktop is refused; finish() closes the window and ends the program.
+#include <QWidget>
+
+namespace lexsel {
+
+class ExitOnlyWindow : public QWidget {
+  Q_OBJECT
+ public:
+  using QWidget::QWidget;
+
+  // Closes the window for good and says so (finished()).
+  void finish();
+
+ signals:
+  // The program ends.
+  void finished();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  bool m_noCloseSet = false;
+  bool m_closeAllowed = false;
+};
+
+}  // namespace lexsel
