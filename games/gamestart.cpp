@@ -26,16 +26,8 @@ int runGames(QApplication& app) {
   corvex::vcLoadCorvex2001();
   ktcomm::vcLoadKtcommon();
   corvex::vcIfAudioReady();
-  const lexsel::SideUser user = lexsel::findSideUser(side.AppPath);
-  side.UserName = user.name;
-  side.UserDir = user.dir;
-  if (side.UserDir.isEmpty()) {
-    lexor::messages().show(QString::fromUtf8(lexsel::kMsgNoUser));
-    return 0;
-  }
-  // Read once: a later change of content keeps the group size of the start.
-  const int wordsPerGroup = lexsel::wordsPerGroupOf(lexsel::GetUserSetting(QStringLiteral("GroupPageNum"), QStringLiteral("5")));
-  QDir::setCurrent(QDir(side.AppPath).filePath(side.UserDir));
+  int wordsPerGroup = 0;
+  if (!lexsel::enterLoggedInUser(wordsPerGroup)) return 0;
 
   lexsel::SelectorRangeSources sources;
   lexsel::RangePanelModel model(sources, wordsPerGroup);
@@ -46,10 +38,7 @@ int runGames(QApplication& app) {
   MainForm form(model, side.AppPath, side.UserName, side.UserDir);
   lexsel::CenterForm(form);
   if (!form.CountDefaultForBook()) return 0;
-  QObject::connect(&form, &MainForm::finished, &app, [&app] { app.quit(); });
-  app.setQuitOnLastWindowClosed(false);
-  form.show();
-  return app.exec();
+  return lexsel::runUntilFinished(app, form);
 }
 
 }  // namespace lexgame

@@ -2,6 +2,7 @@
 
 #include "engine/vcapi/vc_base_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QWindow>
 
@@ -26,6 +27,13 @@ void ExitOnlyWindow::closeEvent(QCloseEvent* event) {
     event->accept();
   else
     event->ignore();
+}
+
+int runUntilFinished(QApplication& app, ExitOnlyWindow& window) {
+  QObject::connect(&window, &ExitOnlyWindow::finished, &app, [&app] { app.quit(); });
+  app.setQuitOnLastWindowClosed(false);
+  window.show();
+  return app.exec();
 }
 
 }  // namespace lexsel

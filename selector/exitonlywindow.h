@@ -4,6 +4,8 @@
 // desktop is refused; finish() closes the window and ends the program.
 #include <QWidget>
 
+class QApplication;
+
 namespace lexsel {
 
 class ExitOnlyWindow : public QWidget {
@@ -26,5 +28,8 @@ class ExitOnlyWindow : public QWidget {
   bool m_noCloseSet = false;
   bool m_closeAllowed = false;
 };
+
+// Shows the window and runs the program until the window has finished.
+int runUntilFinished(QApplication& app, ExitOnlyWindow& window);
 
 }  // namespace lexsel

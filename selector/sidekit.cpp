@@ -1,5 +1,7 @@
 #include "selector/sidekit.h"
 
+#include "selector/rangepanel.h"
+
 #include "common/text.h"
 #include "engine/reviewcalendar.h"
 #include "engine/vcapi/vc_cards.h"
@@ -44,6 +46,21 @@ SideUser findSideUser(const QString& programFolder) {
   // Only a folder is a user; a file of that name is not.
   if (!dir.isEmpty() && QFileInfo(QDir(programFolder).filePath(dir)).isDir()) user.dir = dir;
   return user;
+}
+
+bool enterLoggedInUser(int& wordsPerGroup) {
+  SideState& side = sideState();
+  const SideUser user = findSideUser(side.AppPath);
+  side.UserName = user.name;
+  side.UserDir = user.dir;
+  if (side.UserDir.isEmpty()) {
+    lexor::messages().show(QString::fromUtf8(kMsgNoUser));
+    return false;
+  }
+  // Read once: a later change of content keeps the group size of the start.
+  wordsPerGroup = wordsPerGroupOf(GetUserSetting(QStringLiteral("GroupPageNum"), QStringLiteral("5")));
+  QDir::setCurrent(QDir(side.AppPath).filePath(side.UserDir));
+  return true;
 }
 
 bool enterProgramFolder() {

@@ -52,6 +52,12 @@ SideUser findSideUser(const QString& programFolder);
 // pass the name validator or there is no such entry.
 QString findUserFolder(const QString& folder, const QString& name);
 
+// Takes the user logged in to the main program into the side state and
+// makes the group size of that user's settings ("GroupPageNum" times 7) the
+// program's, read once. False after the no-user message when nobody is
+// logged in or the user has no folder. The current folder is then the user
+// folder.
+bool enterLoggedInUser(int& wordsPerGroup);
 // Takes the program folder (the path layer's; no trailing separator) as
 // AppPath and makes it the current folder. False when it cannot be entered.
 bool enterProgramFolder();

@@ -24,25 +24,16 @@ int LexorTestMain(QApplication& app, RunTest runTest) {
   // The dictionaries and the user folders are those of the program folder,
   // whichever folder the program was started from.
   lexsel::SideState& side = lexsel::sideState();
+  struct Dictionaries {
+    ~Dictionaries() { lexsel::CloseDictionaries(); }
+  } closeAtEnd;
   if (!lexsel::enterProgramFolder() || lexsel::OpenDictionaries() == -1) {
     lexor::messages().show(QString::fromUtf8(lexsel::kMsgBadDictionaries));
     return 0;
   }
-  struct Dictionaries {
-    ~Dictionaries() { lexsel::CloseDictionaries(); }
-  } closeAtEnd;
 
-  const lexsel::SideUser user = lexsel::findSideUser(side.AppPath);
-  side.UserName = user.name;
-  side.UserDir = user.dir;
-  if (side.UserDir.isEmpty()) {
-    lexor::messages().show(QString::fromUtf8(lexsel::kMsgNoUser));
-    return 0;
-  }
-  // Read once: a later change of content keeps the group size of the start.
-  const int wordsPerGroup =
-      lexsel::wordsPerGroupOf(lexsel::GetUserSetting(QStringLiteral("GroupPageNum"), QStringLiteral("5")));
-  QDir::setCurrent(QDir(side.AppPath).filePath(side.UserDir));
+  int wordsPerGroup = 0;
+  if (!lexsel::enterLoggedInUser(wordsPerGroup)) return 0;
 
   lexsel::SelectorRangeSources sources;
   lexsel::RangePanelModel model(sources, wordsPerGroup);
@@ -53,10 +44,7 @@ int LexorTestMain(QApplication& app, RunTest runTest) {
   MainForm form(model, side.UserName, std::move(runTest));
   lexsel::CenterForm(form);
   if (!form.CountDefaultForBook()) return 0;
-  QObject::connect(&form, &MainForm::finished, &app, [&app] { app.quit(); });
-  app.setQuitOnLastWindowClosed(false);
-  form.show();
-  return app.exec();
+  return lexsel::runUntilFinished(app, form);
 }
 
 }  // namespace lextest
