@@ -19,6 +19,7 @@ MsgAnswer firstButton(MsgButtons buttons) {
     case MsgButtons::YesNo: case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
     case MsgButtons::RetryCancel: return MsgAnswer::Retry;
     case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
+    case MsgButtons::YesNoDefaultNo: return MsgAnswer::No;
   }
   return MsgAnswer::Ok;
 }

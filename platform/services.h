@@ -20,10 +20,12 @@ namespace lexor {
 
 // ---- messages and questions -------------------------------------------------
 enum class MsgIcon { None, Information, Warning, Error, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+// The first button of a set is its default, but for YesNoDefaultNo, the set
+// of a question whose Yes throws work away: Enter answers No.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, YesNoDefaultNo };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
-// The answer of the first (default) button of a button set.
+// The answer of the default button of a button set.
 MsgAnswer firstButton(MsgButtons buttons);
 
 class IMessages {

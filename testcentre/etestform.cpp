@@ -244,7 +244,8 @@ void eTestForm::btCancel_Click() {
 }
 
 void eTestForm::reject() {
-  if (lexor::messages().show(QString::fromUtf8(kMsgConfirmAbandon), lexor::MsgButtons::YesNo,
+  // No is the default: Enter or a second Esc keeps the test.
+  if (lexor::messages().show(QString::fromUtf8(kMsgConfirmAbandon), lexor::MsgButtons::YesNoDefaultNo,
                              lexor::MsgIcon::Question) == lexor::MsgAnswer::Yes)
     btCancel_Click();
 }

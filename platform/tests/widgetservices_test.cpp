@@ -4,6 +4,7 @@
 #include "platform/testsupport/testservices.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -44,6 +45,26 @@ TEST(WidgetServices, MessageBoxesSpeakChineseAndCarryTheProgramsTitle) {
   EXPECT_TRUE(seen[0].buttons.join(' ').contains(QStringLiteral("否"))) << seen[0].buttons.join(' ').toStdString();
   EXPECT_EQ(seen[1].title, QStringLiteral("远航复读王"));
   EXPECT_TRUE(seen[1].buttons.join(' ').contains(QStringLiteral("确定"))) << seen[1].buttons.join(' ').toStdString();
+}
+
+TEST(WidgetServices, EnterAnswersNoWhereYesThrowsWorkAway) {
+  const auto oldMessages = services().messages;
+  const auto oldDialogs = services().dialogs;
+  installWidgetServices(QStringLiteral("澄心记考试中心"));
+  std::vector<MsgAnswer> answers;
+  for (MsgButtons buttons : {MsgButtons::YesNo, MsgButtons::YesNoDefaultNo}) {
+    QTimer::singleShot(0, [] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &enter);
+    });
+    answers.push_back(messages().show(QStringLiteral("要中止考试吗？"), buttons, MsgIcon::Question));
+  }
+  services().messages = oldMessages;
+  services().dialogs = oldDialogs;
+  EXPECT_EQ(answers, (std::vector<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::No}));
+  EXPECT_EQ(firstButton(MsgButtons::YesNoDefaultNo), MsgAnswer::No);
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ class BoxMessages final : public IMessages {
       case MsgButtons::YesNoCancel: box.setStandardButtons(B::Yes | B::No | B::Cancel); break;
       case MsgButtons::RetryCancel: box.setStandardButtons(B::Retry | B::Cancel); break;
       case MsgButtons::AbortRetryIgnore: box.setStandardButtons(B::Abort | B::Retry | B::Ignore); break;
+      case MsgButtons::YesNoDefaultNo:
+        box.setStandardButtons(B::Yes | B::No);
+        box.setDefaultButton(B::No);
+        break;
     }
     switch (box.exec()) {
       case B::Ok: return MsgAnswer::Ok;

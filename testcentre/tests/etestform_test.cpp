@@ -221,7 +221,7 @@ TEST_F(TestWindow, AbandoningClosesTheLibraryAndEscAsksFirst) {
   EXPECT_FALSE(libraryOpen(index[0]));
   ASSERT_EQ(messages.shown.size(), 3u);
   EXPECT_EQ(messages.shown[0].text, u("要中止考试吗？中止后本次考试的解答都不保留。"));
-  EXPECT_EQ(messages.shown[0].buttons, lexor::MsgButtons::YesNo);
+  EXPECT_EQ(messages.shown[0].buttons, lexor::MsgButtons::YesNoDefaultNo) << "Enter keeps the test";
 }
 
 TEST_F(TestWindow, RightPressesScrollALongChoiceLeftAndLeftPressesBack) {
