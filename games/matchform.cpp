@@ -4,6 +4,7 @@
 #include "engine/vcapi/vc_base_frame.h"
 #include "engine/vcapi/vc_text_draw.h"
 #include "games/gamepictures.h"
+#include "platform/codepage.h"
 #include "platform/services.h"
 #include "selector/rangepanel.h"
 
@@ -153,7 +154,7 @@ MatchForm::MatchForm(lexsel::RangePanelModel& panel, const QString& userDir, QWi
 
   corvex::vcSetGameCutMeanFlag(1);
   corvex::vcSetUpperCaseFlag(0);
-  if (corvex::vcOpenBookLib(panel.CurBookFile.toStdString()) == -1) {
+  if (corvex::vcOpenBookLib(lexor::toGbk(panel.CurBookFile)) == -1) {
     lexor::messages().show(QStringLiteral("词库文件打开错误."));
     return;
   }

@@ -268,7 +268,7 @@ SkyRaidForm::SkyRaidForm(lexsel::RangePanelModel& panel, QWidget* parent) : QDia
   };
 
   // The words are read from the content's library for as long as the window is open.
-  if (corvex::vcOpenBookLib(panel.CurBookFile.toStdString()) == -1) {
+  if (corvex::vcOpenBookLib(lexor::toGbk(panel.CurBookFile)) == -1) {
     lexor::messages().show(QStringLiteral("词库文件打开错误."));
     return;
   }

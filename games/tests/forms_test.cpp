@@ -62,6 +62,20 @@ TEST_F(Games, ALibraryThatCannotBeOpenedClosesTheGameWindowWithTheMessage) {
   EXPECT_EQ(lexor::test::testServices().messages->texts(), (QStringList{u("词库文件打开错误."), u("词库文件打开错误.")}));
 }
 
+TEST_F(Games, AUserBookWithAChineseTitleOpens) {
+  model.BookIndex = prog.makeBook(corvex::fixtures::gbk("zj英语"), corvex::fixtures::numberedWords(8));
+  ASSERT_FALSE(model.BookIndex.empty());
+  model.CurBookFile = u("zj英语");
+  model.BookWordCount = 8;
+  for (int w = 0; w < 8; ++w) model.StudyWords.push_back(w);
+  model.StudyWordCount = 8;
+  SkyRaidForm raid(model);
+  EXPECT_TRUE(raid.loaded());
+  lexgame::MatchForm match(model, u("tester.ile"));
+  EXPECT_TRUE(match.loaded());
+  EXPECT_TRUE(lexor::test::testServices().messages->texts().isEmpty());
+}
+
 TEST_F(Games, TheBoardOpensOnceWithBothTimersStopped) {
   book(6);
   SkyRaidForm form(model);
