@@ -90,7 +90,10 @@ TEST(SideKit, SmallHelpers) {
 
 // ---- one copy at a time
 
-const InstanceRule kRule{QStringLiteral("tidelex2003-test"), QStringLiteral("随风词窗口-test"),
+// The window's beacon is a real local socket: tests running side by side
+// each have their own caption, so none answers for another.
+const InstanceRule kRule{QStringLiteral("tidelex2003-test"),
+                         QStringLiteral("随风词窗口-test-%1").arg(QCoreApplication::applicationPid()),
                          QStringLiteral("您已经启动了一份<<随风记 2003>>。")};
 
 TEST(SingleInstance, FirstCopyRegistersItself) {
