@@ -43,17 +43,44 @@ class SystemClock final : public IClock {
   QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
+// A small permuted congruential generator (PCG-XSH-RR, 64-bit state, 32-bit
+// output): several times faster than the Mersenne twister, which made up
+// half the time of shuffling a long review list, and good enough for
+// shuffles and quizzes. Bounded draws use the multiply-and-shift method
+// with rejection, so every value below the bound is equally likely.
 class StdRandom final : public IRandom {
  public:
-  StdRandom() : m_gen(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch())) {}
-  void seed(std::uint32_t s) override { m_gen.seed(s); }
+  StdRandom() { seed(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch())); }
+  void seed(std::uint32_t s) override {
+    m_state = 0;
+    next();
+    m_state += s;
+    next();
+  }
   std::uint32_t below(std::uint32_t bound) override {
     if (bound == 0) return 0;
-    return std::uniform_int_distribution<std::uint32_t>(0, bound - 1)(m_gen);
+    std::uint64_t m = std::uint64_t(next()) * bound;
+    auto low = static_cast<std::uint32_t>(m);
+    if (low < bound) {
+      const std::uint32_t threshold = (0u - bound) % bound;
+      while (low < threshold) {
+        m = std::uint64_t(next()) * bound;
+        low = static_cast<std::uint32_t>(m);
+      }
+    }
+    return static_cast<std::uint32_t>(m >> 32);
   }
 
  private:
-  std::mt19937 m_gen;
+  std::uint32_t next() {
+    const std::uint64_t old = m_state;
+    m_state = old * 6364136223846793005ULL + kIncrement;
+    const auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
+    const auto rot = static_cast<std::uint32_t>(old >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((0u - rot) & 31u));
+  }
+  static constexpr std::uint64_t kIncrement = 1442695040888963407ULL;
+  std::uint64_t m_state = 0;
 };
 
 // Used until a program installs the window-based service: writes the message
