@@ -6,7 +6,6 @@
 #include "upgrade/mainform.h"
 
 #include <QApplication>
-#include <QDir>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -15,8 +14,7 @@ int main(int argc, char** argv) {
   lexor::installSmokeQuit();
   corvex::vcLoadCorvex2001();
   // The main program starts this from a user folder; the program folder is where the work goes.
-  uplift::globals().InstallDir = lexor::programFolder();
-  QDir::setCurrent(uplift::globals().InstallDir);
+  if (!uplift::startUpgrade(lexor::programFolder(), lexor::programFolderProblem())) return 0;
   uplift::MainForm form;
   form.exec();
   return 0;

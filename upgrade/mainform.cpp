@@ -6,6 +6,7 @@
 #include "platform/services.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +18,18 @@ namespace uplift {
 UpliftGlobals& globals() {
   static UpliftGlobals g;
   return g;
+}
+
+bool startUpgrade(const QString& programFolder, const QString& folderProblem) {
+  // Upgrading into a folder that cannot be written would end in a run of
+  // messages about records not written: say where the trouble is instead.
+  if (!folderProblem.isEmpty()) {
+    lexor::messages().show(folderProblem, lexor::MsgButtons::Ok, lexor::MsgIcon::Error);
+    return false;
+  }
+  globals().InstallDir = programFolder;
+  QDir::setCurrent(programFolder);
+  return true;
 }
 
 MainForm::MainForm(QWidget* parent) : QDialog(parent) {

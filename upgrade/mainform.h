@@ -17,6 +17,13 @@ struct UpliftGlobals {
 };
 UpliftGlobals& globals();
 
+// The start before the version window: `programFolder` becomes `InstallDir`
+// and the current folder (the main program starts this from a user folder).
+// `folderProblem` is what went wrong making this system user's program folder
+// (lexor::programFolderProblem()): when there is one it is shown as an error,
+// nothing else is done and the result is false (the program ends).
+bool startUpgrade(const QString& programFolder, const QString& folderProblem);
+
 class MainForm : public QDialog {
   Q_OBJECT
  public:

@@ -28,8 +28,11 @@ void unlink(const QString& folder, const QString& name) { ktcomm::vcUnlink(gbk(f
 std::string folderArg(const QString& folder) { return gbk(folder + QLatin1Char('/')); }
 
 void say(const QString& text) { lexor::messages().show(text); }
+// Both questions of the upgrade are about overwriting what is there (a
+// user's records, every user's notes): Enter answers No.
 bool ask(const QString& text) {
-  return lexor::messages().show(text, lexor::MsgButtons::YesNo, lexor::MsgIcon::Question) == lexor::MsgAnswer::Yes;
+  return lexor::messages().show(text, lexor::MsgButtons::YesNoDefaultNo, lexor::MsgIcon::Question) ==
+         lexor::MsgAnswer::Yes;
 }
 
 // The master root libraries of the installation replace the scratch copies.

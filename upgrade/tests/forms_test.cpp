@@ -28,6 +28,27 @@ bool highlight(uplift::FolderList& list, const QString& folder) {
   return false;
 }
 
+TEST(UpgradeWindows, StartEntersTheProgramFolderOrShowsWhyItCannot) {
+  Installations f;
+  QDir::setCurrent(f.oldUser());
+  uplift::globals().InstallDir.clear();
+  // An installed suite makes a program folder for each system user; when that
+  // fails the upgrade must not go on to write records there.
+  const QString problem = QStringLiteral("程序不能写入文件夹 %1，请检查磁盘空间和文件夹权限。").arg(f.prog());
+  EXPECT_FALSE(uplift::startUpgrade(f.prog(), problem));
+  ASSERT_EQ(testServices().messages->shown.size(), 1u);
+  EXPECT_EQ(testServices().messages->shown[0].text, problem);
+  EXPECT_EQ(testServices().messages->shown[0].icon, lexor::MsgIcon::Error);
+  EXPECT_TRUE(uplift::globals().InstallDir.isEmpty());
+  EXPECT_EQ(QDir::currentPath(), QFileInfo(f.oldUser()).canonicalFilePath());
+
+  testServices().messages->shown.clear();
+  EXPECT_TRUE(uplift::startUpgrade(f.prog(), QString()));
+  EXPECT_TRUE(testServices().messages->shown.empty());
+  EXPECT_EQ(uplift::globals().InstallDir, f.prog());
+  EXPECT_EQ(QDir::currentPath(), QFileInfo(f.prog()).canonicalFilePath());
+}
+
 TEST(UpgradeWindows, VersionWindowNeedsAChoiceThenUpgradesThroughTheFolderWindow) {
   Installations f;
   f.books2001({"2b5"});

@@ -89,6 +89,7 @@ TEST(Upgrade, Mode3ReadsTheOldFolderOnlyAndReplacesNotesWithABackup) {
   const auto& shown = testServices().messages->shown;
   ASSERT_GE(shown.size(), 1u);
   EXPECT_TRUE(shown[0].text.contains(QStringLiteral("所有用户"))) << "the question says it affects every user";
+  EXPECT_EQ(shown[0].buttons, lexor::MsgButtons::YesNoDefaultNo) << "Enter keeps every user's notes";
 }
 
 TEST(Upgrade, Mode0ConvertsThe2000LayoutWithTheMasterRootLibraries) {
@@ -131,11 +132,10 @@ TEST(Upgrade, RefusesTheSameFolderAndAsksBeforeAnExistingOne) {
   }
   EXPECT_EQ(snapshot(f.prog()), progBefore);
 
-  lexor::test::installTestServices();
-  testServices().messages->answers = {MsgAnswer::No};
+  lexor::test::installTestServices();  // unscripted: the default button answers
   EXPECT_FALSE(uplift::runUpgrade(request(f, 3)));
-  EXPECT_EQ(testServices().messages->shown.at(0).buttons, lexor::MsgButtons::YesNo);
-  EXPECT_EQ(snapshot(f.prog()), progBefore) << "No writes nothing";
+  EXPECT_EQ(testServices().messages->shown.at(0).buttons, lexor::MsgButtons::YesNoDefaultNo);
+  EXPECT_EQ(snapshot(f.prog()), progBefore) << "Enter (No) writes nothing";
 
   lexor::test::installTestServices();
   testServices().messages->answers = {MsgAnswer::Yes, MsgAnswer::No};
