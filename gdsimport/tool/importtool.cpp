@@ -6,6 +6,7 @@
 #include "main/shell/dictionaries.h"
 #include "main/shell/lexorglobals.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -27,6 +28,14 @@ QString trimmedEnd(const QString& text) {
   return text.left(n);
 }
 
+// A file as it was before an import: its old bytes, or no file at all.
+void putBack(const QString& path, const lexor::ReadResult& kept) {
+  if (kept)
+    lexor::saveFile(path, std::span<const std::uint8_t>(kept.data));
+  else
+    QFile::remove(path);
+}
+
 }  // namespace
 
 QString findUserFolder(const QString& folder, const QString& storedName) {
@@ -38,7 +47,15 @@ QString findUserFolder(const QString& folder, const QString& storedName) {
   return QString();
 }
 
-StartOutcome startTool(QString* userDir) {
+StartOutcome startTool(QString* userDir) { return startTool(lexor::programFolderProblem(), userDir); }
+
+StartOutcome startTool(const QString& folderProblem, QString* userDir) {
+  // A folder that cannot be made or written would fail later with messages
+  // that point elsewhere (no dictionaries, no user): say where instead.
+  if (!folderProblem.isEmpty()) {
+    lexor::messages().show(folderProblem, lexor::MsgButtons::Ok, lexor::MsgIcon::Error);
+    return StartOutcome::NoProgramFolder;
+  }
   QDir::setCurrent(lexor::programFolder());
   if (lexmain::OpenDictionaries() == -1) {
     say(kMsgDictError);
@@ -77,11 +94,19 @@ bool importWordFile(const QString& fileName, const QString& title) {
     return false;
   }
   const QString book = QStringLiteral("../bdclib/zj") + check.name;
-  if (lexor::pathExists(book) || lexor::pathExists(book + QStringLiteral(".lib"))) {
+  const QString bookLib = book + QStringLiteral(".lib");
+  if (lexor::pathExists(book) || lexor::pathExists(bookLib)) {
+    // Enter keeps the book: replacing it is the learner's deliberate choice.
     const QString question = QStringLiteral("已经有一本名为“%1”的书。要用导入的词库替换它吗？").arg(check.name);
-    if (lexor::messages().show(question, lexor::MsgButtons::YesNo, lexor::MsgIcon::Question) != lexor::MsgAnswer::Yes)
+    if (lexor::messages().show(question, lexor::MsgButtons::YesNoDefaultNo, lexor::MsgIcon::Question) !=
+        lexor::MsgAnswer::Yes)
       return false;
   }
+  // The book as it is, put back when the file gives no word at all (a
+  // damaged or foreign file): an empty book is no book, and one the learner
+  // agreed to replace must not be lost to such a file.
+  const lexor::ReadResult keptIndex = lexor::readFile(lexor::resolvePath(book));
+  const lexor::ReadResult keptLib = lexor::readFile(lexor::resolvePath(bookLib));
 
   lexor::WaitCursor wait;
   if (gdsimport::ConvertPgyToTxt(lexor::toGbk(file), kTextFile) < 0) {
@@ -92,12 +117,18 @@ bool importWordFile(const QString& fileName, const QString& title) {
   }
   const corvex::VcReport r =
       corvex::vcConvertTxtFileToBook(lexmain::globals().WordDict, lexor::toGbk(check.name), kTextFile);
+  // The engine's result is the number of words in the new book.
+  const bool made = r.result > 0;
+  if (r.result == 0) {
+    putBack(lexor::resolvePath(book), keptIndex);
+    putBack(lexor::resolvePath(bookLib), keptLib);
+  }
   wait.restore();
   for (const corvex::VcMessage& m : r.messages) lexor::messages().show(m.text, lexor::MsgButtons::Ok,
                                                                        lexor::MsgIcon::None, m.title);
-  say(r.result == -1 ? kMsgFailed : kMsgDone);
+  say(made ? kMsgDone : kMsgFailed);
   QFile::remove(QString::fromLatin1(kTextFile));
-  return r.result != -1;
+  return made;
 }
 
 QString wordLibraryHelpPage() {

@@ -20,11 +20,16 @@ inline constexpr char kTextFile[] = "tmp.txt";
 // Only a folder counts; a file of that name does not. Empty when none.
 QString findUserFolder(const QString& folder, const QString& storedName);
 
-enum class StartOutcome { Ready, NoDictionaries, NoUser };
+enum class StartOutcome { Ready, NoProgramFolder, NoDictionaries, NoUser };
 
 // The start procedure up to the window: the program folder becomes current,
 // the dictionaries are opened, the converter and the engine loaded, the user
 // found and the user folder made current. A failure has shown its message.
+// `folderProblem` is what went wrong making this system user's program
+// folder (lexor::programFolderProblem()): when there is one it is shown as
+// an error and nothing else is done.
+StartOutcome startTool(const QString& folderProblem, QString* userDir = nullptr);
+// The same for this process's program folder.
 StartOutcome startTool(QString* userDir = nullptr);
 // Closes the dictionaries at the end of the run.
 void finishTool();
@@ -32,7 +37,8 @@ void finishTool();
 // One import (the user folder is current): checks the file name and the
 // title, asks before an existing user book of that title is replaced, turns
 // the file into tmp.txt and that into the book zj<title>, shows the outcome
-// and removes tmp.txt. True when the book was made.
+// and removes tmp.txt. True when the book was made; a file that gives no
+// word is a failed import and leaves the book folder as it was.
 bool importWordFile(const QString& fileName, const QString& title);
 
 // The help page about word libraries, opened in place of a download site.

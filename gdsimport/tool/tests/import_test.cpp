@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -117,16 +118,51 @@ TEST_F(ImportTool, ReplacesAnExistingBookOnlyAfterAYes) {
   ASSERT_EQ(gdstool::startTool(), gdstool::StartOutcome::Ready);
   writeBytes(lexor::resolveGbkPath("../bdclib/zjmine.lib"), "$old[]x$");
   writeBytes(lexor::resolveGbkPath("../bdclib/zjmine"), std::string(4, '\0'));
-  testServices().messages->answers = {lexor::MsgAnswer::No};
-  EXPECT_FALSE(gdstool::importWordFile(wordFile(), QStringLiteral("mine")));
+  EXPECT_FALSE(gdstool::importWordFile(wordFile(), QStringLiteral("mine"))) << "Enter keeps the book";
   EXPECT_EQ(book("mine", ".lib"), "$old[]x$");
-  EXPECT_EQ(testServices().messages->shown.at(0).buttons, lexor::MsgButtons::YesNo);
+  EXPECT_EQ(testServices().messages->shown.at(0).buttons, lexor::MsgButtons::YesNoDefaultNo);
 
   testServices().messages->answers = {lexor::MsgAnswer::Yes};
   EXPECT_TRUE(gdstool::importWordFile(wordFile(), QStringLiteral("MINE")))
       << "the title matches the book regardless of letter case";
   EXPECT_NE(book("mine", ".lib").find("apple"), std::string::npos);
   EXPECT_EQ(testServices().messages->texts().back(), QStringLiteral("词库导入成功"));
+}
+
+TEST_F(ImportTool, AFileThatGivesNoWordFailsAndLeavesTheBookFolderAsItWas) {
+  ASSERT_EQ(gdstool::startTool(), gdstool::StartOutcome::Ready);
+  // A file no longer than its header, and one whose word fields hold no English word.
+  const QString shortFile = prog.path("short.gds");
+  writeBytes(shortFile, std::string(100, 'H'));
+  const QString garbled = prog.path("garbled.gds");
+  writeBytes(garbled, gdsimport::test::wordFile(gdsimport::kGdsLayout, {{gbk("乱码"), "", gbk("乱码")},
+                                                                       {"\x01\x02", "", "\x03"}}));
+  struct Case {
+    QString file;
+    bool bookBefore;
+  };
+  const Case cases[] = {{shortFile, false}, {garbled, false}, {shortFile, true}, {garbled, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString() + (c.bookBefore ? " over a book" : ""));
+    QFile::remove(lexor::resolveGbkPath("../bdclib/zjmine"));
+    QFile::remove(lexor::resolveGbkPath("../bdclib/zjmine.lib"));
+    if (c.bookBefore) {
+      writeBytes(lexor::resolveGbkPath("../bdclib/zjmine.lib"), "$old[]x$");
+      writeBytes(lexor::resolveGbkPath("../bdclib/zjmine"), std::string(4, '\0'));
+    }
+    lexor::test::installTestServices();
+    testServices().messages->answers = {lexor::MsgAnswer::Yes};  // replace, should there be a book
+    EXPECT_FALSE(gdstool::importWordFile(c.file, QStringLiteral("mine")));
+    EXPECT_EQ(testServices().messages->texts().back(), QStringLiteral("词库导入失败"));
+    if (c.bookBefore) {
+      EXPECT_EQ(book("mine", ".lib"), "$old[]x$");
+      EXPECT_EQ(book("mine"), std::string(4, '\0'));
+    } else {
+      EXPECT_FALSE(lexor::pathExists(QStringLiteral("../bdclib/zjmine"))) << "no empty book is left";
+      EXPECT_FALSE(lexor::pathExists(QStringLiteral("../bdclib/zjmine.lib")));
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("tmp.txt")));
+  }
 }
 
 TEST_F(ImportTool, StartFindsTheUserFolderOnly) {
@@ -153,6 +189,26 @@ TEST_F(ImportTool, StartFindsTheUserFolderOnly) {
   lexor::test::installTestServices();
   EXPECT_EQ(gdstool::startTool(), gdstool::StartOutcome::NoDictionaries);
   EXPECT_EQ(testServices().messages->texts(), QStringList{QStringLiteral("词典文件打开错误。")});
+}
+
+TEST_F(ImportTool, AProgramFolderThatCannotBeMadeIsShownAndEndsTheStart) {
+  // An installed suite makes a program folder for each system user; when that
+  // fails the tool must say so rather than go on to "no dictionaries".
+  const QString problem = QStringLiteral("程序不能写入文件夹 /home/x/.local/share/lexor2003，请检查磁盘空间和文件夹权限。");
+  const QString elsewhere = prog.path("tester.ile");
+  QDir::setCurrent(elsewhere);
+  QString userDir = QStringLiteral("untouched");
+  EXPECT_EQ(gdstool::startTool(problem, &userDir), gdstool::StartOutcome::NoProgramFolder);
+  ASSERT_EQ(testServices().messages->shown.size(), 1u);
+  EXPECT_EQ(testServices().messages->shown[0].text, problem);
+  EXPECT_EQ(testServices().messages->shown[0].icon, lexor::MsgIcon::Error);
+  EXPECT_EQ(QDir::currentPath(), QFileInfo(elsewhere).canonicalFilePath()) << "nothing went on in the folder";
+  EXPECT_EQ(userDir, QStringLiteral("untouched"));
+
+  testServices().messages->shown.clear();
+  EXPECT_EQ(gdstool::startTool(QString(), &userDir), gdstool::StartOutcome::Ready);
+  EXPECT_TRUE(testServices().messages->shown.empty());
+  EXPECT_EQ(QDir(userDir).dirName(), QStringLiteral("tester.ile"));
 }
 
 TEST_F(ImportTool, WindowBrowsesImportsAndOpensTheHelpPage) {
