@@ -28,8 +28,8 @@ void unlink(const QString& folder, const QString& name) { ktcomm::vcUnlink(gbk(f
 std::string folderArg(const QString& folder) { return gbk(folder + QLatin1Char('/')); }
 
 void say(const QString& text) { lexor::messages().show(text); }
-// Both questions of the upgrade are about overwriting what is there (a
-// user's records, every user's notes): Enter answers No.
+// Every question of the upgrade is about overwriting what is there (a
+// user's records, every user's notes, shared user books): Enter answers No.
 bool ask(const QString& text) {
   return lexor::messages().show(text, lexor::MsgButtons::YesNoDefaultNo, lexor::MsgIcon::Question) ==
          lexor::MsgAnswer::Yes;
@@ -71,6 +71,42 @@ bool replaceNoteDatabases(const QString& installDir, const QString& oldFolder) {
     if (ktcomm::vcCopyFile(gbk(old), gbk(current)) != 0) ok = false;
   }
   return ok;
+}
+
+// The user books of the old installation (bdclib/zj*) go into the shared
+// book folder. A book of the same name there that differs belongs to the
+// learners of this installation (their tags follow its words): it is
+// replaced only when the learner says so. The number of files not written.
+int copyUserBooks(const QString& installDir, const QString& oldFolder) {
+  const QString books = installDir + QStringLiteral("/bdclib");
+  auto bookOf = [](const QString& fileName) {  // "zjX.lib" and "zjX" are one book
+    return fileName.endsWith(QStringLiteral(".lib"), Qt::CaseInsensitive) ? fileName.chopped(4) : fileName;
+  };
+  const QStringList old = ktcomm::matchingFiles(gbk(oldFolder + QStringLiteral("/bdclib/zj*.*")));
+  QStringList differing;  // books, as named in the old folder
+  for (const QString& f : old) {
+    const QString current = lexor::resolvePath(file(books, QFileInfo(f).fileName()));
+    if (!QFileInfo(current).isFile()) continue;
+    const lexor::ReadResult a = lexor::readFile(f), b = lexor::readFile(current);
+    const QString book = bookOf(QFileInfo(f).fileName());
+    if ((!a || !b || a.data != b.data) && !differing.contains(book, Qt::CaseInsensitive)) differing << book;
+  }
+  bool replace = false;
+  if (!differing.isEmpty()) {
+    QStringList titles;
+    for (const QString& b : differing) titles << b.mid(2);
+    replace = ask(QStringLiteral("新版本中已经有同名而内容不同的书本：%1。要用老版本的这些书本替换它们吗？"
+                                 "（替换后新版本中学这些书的用户的学习记录可能对不上。）")
+                      .arg(titles.join(QStringLiteral("、"))));
+  }
+  lexor::WaitCursor wait;
+  int unwritten = 0;
+  for (const QString& f : old) {
+    const QString name = QFileInfo(f).fileName();
+    if (!replace && differing.contains(bookOf(name), Qt::CaseInsensitive)) continue;
+    if (ktcomm::vcCopyFile(gbk(f), gbk(lexor::resolvePath(file(books, name)))) != 0) ++unwritten;
+  }
+  return unwritten;
 }
 
 }  // namespace
@@ -209,12 +245,7 @@ bool runUpgrade(const UpgradeRequest& request) {
                                                "原来的文件会备份为同名的 .bak 文件。");
   if (ask(notesQuestion) && !replaceNoteDatabases(request.installDir, request.oldFolder))
     say(QStringLiteral("有些批注数据文件没能备份或替换，原来的文件没有改变。"));
-  {
-    lexor::WaitCursor wait;
-    if (ktcomm::vcCopyGroupFile(folderArg(request.installDir + QStringLiteral("/bdclib")),
-                                gbk(request.oldFolder + QStringLiteral("/bdclib/zj*.*"))) < 0)
-      ++unwritten;
-  }
+  unwritten += copyUserBooks(request.installDir, request.oldFolder);
   if (unwritten > 0)
     lexor::messages().show(QStringLiteral("有些学习记录文件没能写入（可能是磁盘已满或没有写入权限），这些记录没有升级。"),
                            lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);

@@ -147,6 +147,39 @@ TEST(Upgrade, RefusesTheSameFolderAndAsksBeforeAnExistingOne) {
   EXPECT_EQ(testServices().messages->texts(), QStringList{QString::fromUtf8(uplift::kMsgNoRecords)});
 }
 
+TEST(Upgrade, UserBooksOfThisInstallationThatDifferAreReplacedOnlyAfterAYes) {
+  for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+    Installations f;
+    f.books2001({"3b0"});
+    // zjmybook (old: "$mine[]x$") exists here with other words; zjsame is the same in both.
+    f.put("prog/bdclib/zjmybook", std::string(8, '\0'));
+    f.put("prog/bdclib/zjmybook.lib", "$theirs[]y$");
+    for (const char* where : {"old", "prog"}) {
+      f.put(QStringLiteral("%1/bdclib/zjsame").arg(QLatin1String(where)), std::string(4, '\0'));
+      f.put(QStringLiteral("%1/bdclib/zjsame.lib").arg(QLatin1String(where)), "$same[]z$");
+    }
+    f.put("old/bdclib/zjnew.lib", "$new[]n$");
+    testServices().messages->answers = {MsgAnswer::No, answer};  // notes, then the books
+    ASSERT_TRUE(uplift::runUpgrade(request(f, 3)));
+    const auto& shown = testServices().messages->shown;
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_TRUE(shown[1].text.contains(QStringLiteral("mybook"))) << shown[1].text.toStdString();
+    EXPECT_FALSE(shown[1].text.contains(QStringLiteral("same"))) << "an identical book is no conflict";
+    EXPECT_EQ(shown[1].buttons, lexor::MsgButtons::YesNoDefaultNo);
+    if (answer == MsgAnswer::Yes) {
+      EXPECT_EQ(f.get("prog/bdclib/zjmybook.lib"), "$mine[]x$");
+      EXPECT_EQ(f.get("prog/bdclib/zjmybook"), std::string(4, '\0'));
+    } else {
+      EXPECT_EQ(f.get("prog/bdclib/zjmybook.lib"), "$theirs[]y$") << "index and library stay together";
+      EXPECT_EQ(f.get("prog/bdclib/zjmybook"), std::string(8, '\0'));
+    }
+    EXPECT_EQ(f.get("prog/bdclib/zjnew.lib"), "$new[]n$") << "a book this installation lacks is copied";
+    EXPECT_EQ(f.get("prog/bdclib/zjsame.lib"), "$same[]z$");
+    EXPECT_TRUE(testServices().messages->texts().back().startsWith(QStringLiteral("学习记录升级完毕。")));
+    lexor::test::installTestServices();
+  }
+}
+
 TEST(Upgrade, ANoteDatabaseOfAnotherFormatIsNotTaken) {
   Installations f;  // the old usernote.mdb is not an SQLite file
   f.books2001({"3b0"});
