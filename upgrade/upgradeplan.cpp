@@ -203,6 +203,7 @@ bool runUpgrade(const UpgradeRequest& request) {
   const int mode = modeOfOption(request.option);
   const QString scratch = file(newUser, QString::fromLatin1(kScratchFolder));
   int unwritten = 0;  // record files that could not be written: the learner must hear of them
+  QStringList unreadable;  // books whose old records are damaged and were left behind
   {
     lexor::WaitCursor wait;
     QDir::setCurrent(newUser);
@@ -227,9 +228,10 @@ bool runUpgrade(const UpgradeRequest& request) {
     for (const QString& tag : ktcomm::matchingFiles(gbk(source + QStringLiteral("/*.tag")))) {
       const QString name = QFileInfo(tag).fileName();
       if (name.startsWith(QStringLiteral("note"))) continue;  // notebooks are copied as they are
-      if (corvex::vcConvert2001BookRecTo2003(gbk(name.left(name.size() - 4)), folderArg(source),
-                                             folderArg(newUser)) == -1)
-        ++unwritten;
+      const QString book = name.left(name.size() - 4);
+      const int converted = corvex::vcConvert2001BookRecTo2003(gbk(book), folderArg(source), folderArg(newUser));
+      if (converted == -1) ++unwritten;
+      if (converted == -2) unreadable << book;
     }
     DeleteOldBadBookRecord(newUser);
     for (const char* pattern : {"/note*.*", "/*.mdb"})
@@ -248,6 +250,10 @@ bool runUpgrade(const UpgradeRequest& request) {
   unwritten += copyUserBooks(request.installDir, request.oldFolder);
   if (unwritten > 0)
     lexor::messages().show(QStringLiteral("有些学习记录文件没能写入（可能是磁盘已满或没有写入权限），这些记录没有升级。"),
+                           lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);
+  if (!unreadable.isEmpty())
+    lexor::messages().show(QStringLiteral("老版本中这些书本的学习记录文件已经损坏，读不出来，没有升级：%1")
+                               .arg(unreadable.join(QStringLiteral("、"))),
                            lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);
   QDir::setCurrent(request.installDir);
   say(QStringLiteral("学习记录升级完毕。\r\n升级后的学习记录放在 ") + QDir::toNativeSeparators(newUser) +

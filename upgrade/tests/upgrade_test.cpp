@@ -203,6 +203,21 @@ TEST(Upgrade, WriteFailuresAreReportedNotHidden) {
   ASSERT_GE(texts.size(), 2);
   EXPECT_TRUE(texts[texts.size() - 2].startsWith(QStringLiteral("有些学习记录文件没能写入"))) << texts.join(QLatin1Char('|')).toStdString();
 
+  // A damaged old page file: that book is named, the others are upgraded.
+  lexor::test::installTestServices();
+  Installations d;
+  d.books2001({"3b0", "3b1"});
+  d.put("old/tom.ile/3b1.pag", "short");
+  testServices().messages->answers = {MsgAnswer::No};
+  EXPECT_TRUE(uplift::runUpgrade(request(d, 3)));
+  EXPECT_EQ(d.get("prog/tom.ile/3b0.tag"), "tag 3b0");
+  const auto& damaged = testServices().messages->shown;
+  ASSERT_GE(damaged.size(), 3u);
+  const auto& warning = damaged[damaged.size() - 2];
+  EXPECT_EQ(warning.icon, lexor::MsgIcon::Warning);
+  EXPECT_TRUE(warning.text.contains(QStringLiteral("3b1"))) << warning.text.toStdString();
+  EXPECT_FALSE(warning.text.contains(QStringLiteral("3b0")));
+
   // A program folder where the user folder cannot be made: nothing is done.
   lexor::test::installTestServices();
   Installations g;
