@@ -109,6 +109,18 @@ int copyUserBooks(const QString& installDir, const QString& oldFolder) {
   return unwritten;
 }
 
+// Table C: the books whose word lists changed, and the book that moved.
+const QStringList& droppedBooks() {
+  static const QStringList ids = {QStringLiteral("1b0"),  QStringLiteral("1b1"),  QStringLiteral("1b3"),
+                                  QStringLiteral("1b5"),  QStringLiteral("1b6"),  QStringLiteral("10b0"),
+                                  QStringLiteral("10b1"), QStringLiteral("10b2"), QStringLiteral("13b1")};
+  return ids;
+}
+void renameMovedBook(const QString& folder) {
+  rename(folder, QStringLiteral("13b0.tag"), QStringLiteral("14b0.tag"));
+  rename(folder, QStringLiteral("13b0.pag"), QStringLiteral("14b0.pag"));
+}
+
 }  // namespace
 
 const char* optionCaption(int index) {
@@ -151,12 +163,11 @@ void ConvertCetAndNewConceptTo2001(const QString& folder) {
 }
 
 void DeleteOldBadBookRecord(const QString& folder) {
-  for (const char* id : {"1b0", "1b1", "1b3", "1b5", "1b6", "10b0", "10b1", "10b2", "13b1"}) {
-    unlink(folder, QLatin1String(id) + QStringLiteral(".tag"));
-    unlink(folder, QLatin1String(id) + QStringLiteral(".pag"));
+  for (const QString& id : droppedBooks()) {
+    unlink(folder, id + QStringLiteral(".tag"));
+    unlink(folder, id + QStringLiteral(".pag"));
   }
-  rename(folder, QStringLiteral("13b0.tag"), QStringLiteral("14b0.tag"));
-  rename(folder, QStringLiteral("13b0.pag"), QStringLiteral("14b0.pag"));
+  renameMovedBook(folder);
 }
 
 QStringList oldUserFolders(const QString& folder) {
@@ -204,6 +215,7 @@ bool runUpgrade(const UpgradeRequest& request) {
   const QString scratch = file(newUser, QString::fromLatin1(kScratchFolder));
   int unwritten = 0;  // record files that could not be written: the learner must hear of them
   QStringList unreadable;  // books whose old records are damaged and were left behind
+  bool carriedMovedBook = false;
   {
     lexor::WaitCursor wait;
     QDir::setCurrent(newUser);
@@ -229,11 +241,16 @@ bool runUpgrade(const UpgradeRequest& request) {
       const QString name = QFileInfo(tag).fileName();
       if (name.startsWith(QStringLiteral("note"))) continue;  // notebooks are copied as they are
       const QString book = name.left(name.size() - 4);
+      // Table C, applied to what comes from the old folder only: a dropped
+      // book is not carried over, and the records of this edition that an
+      // existing user folder holds for it (四级词汇 is 1b0) stay.
+      if (droppedBooks().contains(book, Qt::CaseInsensitive)) continue;
       const int converted = corvex::vcConvert2001BookRecTo2003(gbk(book), folderArg(source), folderArg(newUser));
       if (converted == -1) ++unwritten;
       if (converted == -2) unreadable << book;
+      if (converted == 0 && book.compare(QStringLiteral("13b0"), Qt::CaseInsensitive) == 0) carriedMovedBook = true;
     }
-    DeleteOldBadBookRecord(newUser);
+    if (carriedMovedBook) renameMovedBook(newUser);
     for (const char* pattern : {"/note*.*", "/*.mdb"})
       if (ktcomm::vcCopyGroupFile(folderArg(newUser), gbk(source + QLatin1String(pattern))) < 0) ++unwritten;
     if (mode == 0 || mode == 1) {

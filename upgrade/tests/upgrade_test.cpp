@@ -147,6 +147,26 @@ TEST(Upgrade, RefusesTheSameFolderAndAsksBeforeAnExistingOne) {
   EXPECT_EQ(testServices().messages->texts(), QStringList{QString::fromUtf8(uplift::kMsgNoRecords)});
 }
 
+TEST(Upgrade, AnExistingUserKeepsThisEditionsRecordsOfTheBooksThatAreNotCarriedOver) {
+  for (int option : {1, 3}) {
+    SCOPED_TRACE(option);
+    Installations f;
+    f.books2001({"1b0", "13b0", "3b0"});
+    // The user learns 四级词汇 (1b0) and 1b1 in this edition already.
+    QDir(f.prog()).mkpath(QStringLiteral("tom.ile"));
+    for (const char* rec : {"1b0.tag", "1b0.pag", "1b1.tag", "1b1.pag"})
+      f.put(QStringLiteral("prog/tom.ile/") + QLatin1String(rec), std::string("current ") + rec);
+    testServices().messages->answers = {MsgAnswer::Yes};  // write into the existing folder; then defaults
+    ASSERT_TRUE(uplift::runUpgrade(request(f, option)));
+    for (const char* rec : {"1b0.tag", "1b0.pag", "1b1.tag", "1b1.pag"})
+      EXPECT_EQ(f.get(QStringLiteral("prog/tom.ile/") + QLatin1String(rec)), std::string("current ") + rec);
+    EXPECT_EQ(f.get("prog/tom.ile/3b0.tag"), "tag 3b0");
+    EXPECT_EQ(f.get("prog/tom.ile/14b0.tag"), "tag 13b0");
+    EXPECT_FALSE(f.has("prog/tom.ile/13b0.tag"));
+    lexor::test::installTestServices();
+  }
+}
+
 TEST(Upgrade, UserBooksOfThisInstallationThatDifferAreReplacedOnlyAfterAYes) {
   for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
     Installations f;
