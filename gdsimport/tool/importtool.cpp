@@ -88,7 +88,7 @@ bool importWordFile(const QString& fileName, const QString& title) {
     return false;
   }
   // The title becomes a file name in the shared book folder.
-  const lexor::NameCheck check = lexor::validateName(title);
+  const lexor::NameCheck check = lexor::validateBookTitle(title);
   if (!check.ok) {
     lexor::messages().show(check.error);
     return false;

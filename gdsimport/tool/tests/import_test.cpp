@@ -89,6 +89,8 @@ TEST_F(ImportTool, ImportsAWordFileIntoAUserBookAndLeavesNote12Alone) {
 TEST_F(ImportTool, RefusesMissingInputAndHostileTitles) {
   ASSERT_EQ(gdstool::startTool(), gdstool::StartOutcome::Ready);
   const QString file = wordFile();
+  writeBytes(lexor::resolveGbkPath("../bdclib/zjmine.lib"), "$old[]x$");
+  writeBytes(lexor::resolveGbkPath("../bdclib/zjmine"), std::string(4, '\0'));
   const QStringList before = QDir(prog.bookFolder()).entryList(QDir::Files);
   struct Case {
     QString file, title, message;
@@ -101,12 +103,14 @@ TEST_F(ImportTool, RefusesMissingInputAndHostileTitles) {
       {file, QStringLiteral(".."), QString()},
       {file, QStringLiteral("*"), QString()},
       {file, QStringLiteral("abcdefghijklmnopqrstuvwxyz"), QString()},
+      {file, QStringLiteral("mine.lib"), QString()},  // would be the library file of the book "mine"
       {prog.path("missing.gds"), QStringLiteral("书"), QStringLiteral("词库导入失败")},
   };
   for (const Case& c : cases) {
     testServices().messages->shown.clear();
     EXPECT_FALSE(gdstool::importWordFile(c.file, c.title)) << c.title.toStdString();
     ASSERT_EQ(testServices().messages->shown.size(), 1u) << c.title.toStdString();
+    EXPECT_EQ(testServices().messages->shown[0].buttons, lexor::MsgButtons::Ok) << "refused, not asked about";
     if (!c.message.isEmpty()) EXPECT_EQ(testServices().messages->texts().front(), c.message);
     EXPECT_FALSE(QFile::exists(QStringLiteral("tmp.txt")));
   }
