@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QStyle>
 
 namespace uplift {
@@ -46,6 +47,13 @@ bool FolderList::setPath(const QString& folder) {
   block.unblock();
   emit highlightedChanged(m_path);
   return true;
+}
+
+void FolderList::keyPressEvent(QKeyEvent* event) {
+  QListWidget::keyPressEvent(event);
+  // Enter opens the folder and nothing else: passed on, it would press the
+  // window's default button and start an upgrade the learner did not ask for.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) event->accept();
 }
 
 QString FolderList::highlighted() const {

@@ -20,6 +20,9 @@ class FolderList : public QListWidget {
  signals:
   void highlightedChanged(const QString& folder);
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   QString m_path;
 };

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -79,6 +81,31 @@ TEST(UpgradeWindows, VersionWindowNeedsAChoiceThenUpgradesThroughTheFolderWindow
   EXPECT_EQ(uplift::globals().UpgradeMode, 1);
   EXPECT_EQ(f.get("prog/tom.ile/2b1.tag"), "tag 2b5");
   EXPECT_EQ(form.result(), QDialog::Accepted) << "both windows close after the upgrade";
+}
+
+TEST(UpgradeWindows, EnterInTheFolderListOpensTheFolderAndStartsNothing) {
+  Installations f;
+  f.books2001({"3b0"});
+  uplift::globals().InstallDir = f.prog();
+  uplift::globals().option = 3;
+  QDir::setCurrent(f.path("."));
+  uplift::RestoreForm restore;
+  restore.show();  // the default button acts only in a shown window
+  ASSERT_TRUE(highlight(*restore.dirBack, f.old()));
+  restore.dirBack->setFocus();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(restore.dirBack, &enter);
+  EXPECT_EQ(restore.dirBack->path(), QFileInfo(f.old()).canonicalFilePath()) << "the folder was opened";
+  EXPECT_EQ(restore.lsUser->count(), 1);
+  EXPECT_TRUE(testServices().messages->shown.empty()) << testServices().messages->texts().join('|').toStdString();
+  EXPECT_FALSE(restore.upgraded());
+  EXPECT_FALSE(QFileInfo::exists(f.newUser())) << "no upgrade was started";
+
+  // Enter on a user is the double click: the upgrade of that user.
+  restore.lsUser->setFocus();
+  testServices().messages->answers = {MsgAnswer::No};
+  QCoreApplication::sendEvent(restore.lsUser, &enter);
+  EXPECT_TRUE(restore.upgraded());
 }
 
 TEST(UpgradeWindows, FolderWindowEmptyListUnreadablePlaceAndCancel) {
