@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -222,6 +223,24 @@ TEST_F(Games, EnterChoosesTheFocusedButtonOfTheMainWindowElseTheStartButton) {
   enter(form.btExit);
   EXPECT_EQ(opened, std::vector<int>{0});
   EXPECT_TRUE(finished);
+}
+
+TEST_F(Games, ADoubleClickOnACardIsOneClick) {
+  book(8);
+  lexgame::MatchForm form(model, u("tom.ile"));
+  ASSERT_TRUE(form.loaded());
+  form.btBegin_Click();
+  QWidget* card = form.picCard[0];
+  const QPointF at(10, 10);
+  QMouseEvent press(QEvent::MouseButtonPress, at, card->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, at, card->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(card, &press);
+  QCoreApplication::sendEvent(card, &twice);
+  EXPECT_EQ(form.game().ClickCount, 1);
+  EXPECT_EQ(form.lblClickNum->text(), u("1"));
+  EXPECT_EQ(form.game().OpenCard, 0);
 }
 
 }  // namespace
