@@ -31,6 +31,8 @@ class CardPicture final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
+  // The second press of a double-click is no click of its own.
+  void mouseDoubleClickEvent(QMouseEvent*) override {}
 
  private:
   MatchForm& m_form;

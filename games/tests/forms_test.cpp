@@ -8,14 +8,17 @@
 #include "platform/services.h"
 #include "platform/testsupport/testservices.h"
 #include "selector/rangepanel.h"
+#include "selector/rangepanelwidget.h"
 #include "selector/tests/nosources.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -198,6 +201,46 @@ TEST_F(Games, TheMainWindowStartsAGameFromSixWords) {
   form.btBegin_Click();
   EXPECT_EQ(opened, std::vector<int>{1});
   EXPECT_EQ(form.lbUser->text(), u("用户名：tom"));
+}
+
+TEST_F(Games, EnterChoosesTheFocusedButtonOfTheMainWindowElseTheStartButton) {
+  book(6);
+  lexgame::MainForm form(model, prog.root(), u("tom"), u("tom.ile"));
+  std::vector<int> opened;
+  form.openGame = [&](int game) { opened.push_back(game); };
+  bool finished = false;
+  QObject::connect(&form, &lexgame::MainForm::finished, [&] { finished = true; });
+  auto enter = [](QWidget* at) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(at, &key);
+  };
+  // In the degree box, Enter starts the game.
+  form.panel->cbMin->setFocus();
+  enter(form.panel->cbMin);
+  EXPECT_EQ(opened, std::vector<int>{0});
+  // On the exit button, Enter exits and opens no game.
+  form.btExit->setFocus();
+  enter(form.btExit);
+  EXPECT_EQ(opened, std::vector<int>{0});
+  EXPECT_TRUE(finished);
+}
+
+TEST_F(Games, ADoubleClickOnACardIsOneClick) {
+  book(8);
+  lexgame::MatchForm form(model, u("tom.ile"));
+  ASSERT_TRUE(form.loaded());
+  form.btBegin_Click();
+  QWidget* card = form.picCard[0];
+  const QPointF at(10, 10);
+  QMouseEvent press(QEvent::MouseButtonPress, at, card->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, at, card->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(card, &press);
+  QCoreApplication::sendEvent(card, &twice);
+  EXPECT_EQ(form.game().ClickCount, 1);
+  EXPECT_EQ(form.lblClickNum->text(), u("1"));
+  EXPECT_EQ(form.game().OpenCard, 0);
 }
 
 }  // namespace
