@@ -102,10 +102,7 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    // A button that has the focus is the one Enter chooses, as on every
-    // window; elsewhere Enter starts the game.
-    auto* focused = qobject_cast<QPushButton*>(focusWidget());
-    (focused && focused->isEnabled() ? focused : btBegin)->click();
+    pressOnEnter(btBegin);
     return;
   }
   QWidget::keyPressEvent(event);

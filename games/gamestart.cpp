@@ -15,8 +15,9 @@
 
 namespace lexgame {
 
-int runGames(QApplication& app) {
+int runGames(QApplication& app, const QString& folderProblem) {
   lexsel::SideState& side = lexsel::sideState();
+  if (lexsel::sayProgramFolderProblem(folderProblem)) return 0;
   lexsel::enterProgramFolder();
   corvex::vcSetReviewNoteBookFlag(0);
   if (!lexsel::hasBookFolder(side.AppPath)) {

@@ -2,7 +2,10 @@
 // The start of the games program: the program folder, the logged-in user,
 // the saved book, then the main window.
 class QApplication;
+class QString;
 
 namespace lexgame {
-int runGames(QApplication& app);
+// folderProblem: what went wrong making the per-user program folder, shown
+// and the end when not empty.
+int runGames(QApplication& app, const QString& folderProblem);
 }

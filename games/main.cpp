@@ -1,5 +1,6 @@
 // lexorgame: wires the real services and starts the games program.
 #include "games/gamestart.h"
+#include "platform/paths.h"
 #include "platform/sounddevices.h"
 #include "platform/widgets/smokequit.h"
 #include "platform/widgets/widgetservices.h"
@@ -11,5 +12,5 @@ int main(int argc, char** argv) {
   lexor::installWidgetServices(QStringLiteral("澄心记游戏天地"));
   lexor::installSmokeQuit();
   lexor::installSystemSound();
-  return lexgame::runGames(app);
+  return lexgame::runGames(app, lexor::programFolderProblem());
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPushButton>
 #include <QWindow>
 
 namespace lexsel {
@@ -12,6 +13,11 @@ void ExitOnlyWindow::finish() {
   m_closeAllowed = true;
   close();
   emit finished();
+}
+
+void ExitOnlyWindow::pressOnEnter(QPushButton* defaultButton) {
+  auto* focused = qobject_cast<QPushButton*>(focusWidget());
+  (focused && focused->isEnabled() ? focused : defaultButton)->click();
 }
 
 void ExitOnlyWindow::showEvent(QShowEvent* event) {

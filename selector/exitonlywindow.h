@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QApplication;
+class QPushButton;
 
 namespace lexsel {
 
@@ -21,6 +22,9 @@ class ExitOnlyWindow : public QWidget {
   void finished();
 
  protected:
+  // Enter clicks the push button that has the focus, as on every window,
+  // and `defaultButton` elsewhere.
+  void pressOnEnter(QPushButton* defaultButton);
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 

@@ -63,6 +63,12 @@ bool enterLoggedInUser(int& wordsPerGroup) {
   return true;
 }
 
+bool sayProgramFolderProblem(const QString& problem) {
+  if (problem.isEmpty()) return false;
+  lexor::messages().show(problem, lexor::MsgButtons::Ok, lexor::MsgIcon::Error);
+  return true;
+}
+
 bool enterProgramFolder() {
   QString folder = QDir::cleanPath(lexor::programFolder());
   while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))

@@ -58,6 +58,10 @@ QString findUserFolder(const QString& folder, const QString& name);
 // logged in or the user has no folder. The current folder is then the user
 // folder.
 bool enterLoggedInUser(int& wordsPerGroup);
+// Shows what went wrong making the per-user program folder of an installed
+// suite (error icon); true when there was something to show, and the
+// program must end.
+bool sayProgramFolderProblem(const QString& problem);
 // Takes the program folder (the path layer's; no trailing separator) as
 // AppPath and makes it the current folder. False when it cannot be entered.
 bool enterProgramFolder();

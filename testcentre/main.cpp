@@ -1,4 +1,5 @@
 // LexorTest: wires the real services and starts the test centre.
+#include "platform/paths.h"
 #include "platform/widgets/smokequit.h"
 #include "platform/widgets/widgetservices.h"
 #include "testcentre/testrun.h"
@@ -10,5 +11,5 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   lexor::installWidgetServices(QString::fromUtf8(lextest::kMainCaption));
   lexor::installSmokeQuit();
-  return lextest::LexorTestMain(app, lextest::runTestWindows);
+  return lextest::LexorTestMain(app, lextest::runTestWindows, lexor::programFolderProblem());
 }

@@ -150,7 +150,7 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    btBegin->click();
+    pressOnEnter(btBegin);
     return;
   }
   QWidget::keyPressEvent(event);

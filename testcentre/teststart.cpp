@@ -15,7 +15,8 @@
 
 namespace lextest {
 
-int LexorTestMain(QApplication& app, RunTest runTest) {
+int LexorTestMain(QApplication& app, RunTest runTest, const QString& folderProblem) {
+  if (lexsel::sayProgramFolderProblem(folderProblem)) return 0;
   ktcomm::vcLoadKtcommon();
   corvex::vcSetReviewNoteBookFlag(0);
   if (lexsel::startSingleInstance(lexsel::testCentreInstanceRule()) != lexsel::InstanceStart::First) return 0;

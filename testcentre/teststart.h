@@ -7,6 +7,7 @@
 #include <functional>
 
 class QApplication;
+class QString;
 class QWidget;
 
 namespace lextest {
@@ -15,6 +16,8 @@ namespace lextest {
 using RunTest = std::function<void(const TestSetup& setup, QWidget* parent)>;
 
 // The program's exit code: 0, also when it ends with a message at start.
-int LexorTestMain(QApplication& app, RunTest runTest);
+// folderProblem: what went wrong making the per-user program folder, shown
+// and the end when not empty.
+int LexorTestMain(QApplication& app, RunTest runTest, const QString& folderProblem);
 
 }  // namespace lextest

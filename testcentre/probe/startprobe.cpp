@@ -2,6 +2,7 @@
 // written to stderr, every dialog rejected) and the start procedure without
 // test windows. It writes "ready" to stdout once the main window is shown
 // and leaves through the exit button LEXORTEST_PROBE_STAY_MS later.
+#include "platform/paths.h"
 #include "testcentre/teststart.h"
 
 #include <QApplication>
@@ -37,5 +38,5 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   ShownWatch watch;
   app.installEventFilter(&watch);
-  return lextest::LexorTestMain(app, {});
+  return lextest::LexorTestMain(app, {}, lexor::programFolderProblem());
 }

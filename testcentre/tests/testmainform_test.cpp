@@ -10,7 +10,9 @@
 #include "testcentre/testoptions.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -111,6 +113,23 @@ TEST_F(TestCentre, AWholeBookSampleLeavesTheRangeAlone) {
   EXPECT_EQ(std::vector<std::int32_t>(handed[1].TestWords.begin(), handed[1].TestWords.begin() + 12), rangeBefore);
   EXPECT_EQ(handed[1].AskByMeaning, 0);
   EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(TestCentre, EnterChoosesTheFocusedButtonElseTheStartButton) {
+  open(12);
+  bool finished = false;
+  QObject::connect(form.get(), &MainForm::finished, [&] { finished = true; });
+  auto enter = [](QWidget* at) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(at, &key);
+  };
+  form->panel->cbMin->setFocus();
+  enter(form->panel->cbMin);
+  EXPECT_EQ(handed.size(), 1u);
+  form->btExit->setFocus();
+  enter(form->btExit);
+  EXPECT_EQ(handed.size(), 1u) << "Enter on the exit button starts no test";
+  EXPECT_TRUE(finished);
 }
 
 TEST_F(TestCentre, RefusedTestsStartNothing) {

@@ -19,6 +19,8 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
+const char kFolderProblem[] = "无法建立文件夹 /home/tom/.local/share/lexor2003";
+
 void setUser(const char* name) { lexor::settings().set(u("lexor2003"), u("User"), u("name"), u(name)); }
 
 // Word and phrase dictionaries of one entry each in <root>/dictlib.
@@ -44,7 +46,9 @@ TEST(TestCentreStart, EndsWithItsMessageWhenItCannotRun) {
     bool dictionaries;
     const char* storedUser;  // nullptr: none stored
     const char* message;
+    const char* folderProblem = "";
   } cases[] = {
+      {"the per-user program folder could not be made", true, "tester", kFolderProblem, kFolderProblem},
       {"no dictionaries", false, "tester", lexsel::kMsgBadDictionaries},
       {"no user logged in", true, nullptr, lexsel::kMsgNoUser},
       {"the no-user mark", true, "230026", lexsel::kMsgNoUser},
@@ -57,8 +61,10 @@ TEST(TestCentreStart, EndsWithItsMessageWhenItCannotRun) {
     if (c.dictionaries) makeDictionaries(prog);
     if (c.storedUser) setUser(c.storedUser);
     const QString before = QDir::currentPath();
-    EXPECT_EQ(LexorTestMain(*qobject_cast<QApplication*>(QCoreApplication::instance()), {}), 0);
+    EXPECT_EQ(LexorTestMain(*qobject_cast<QApplication*>(QCoreApplication::instance()), {}, u(c.folderProblem)), 0);
     EXPECT_EQ(lexor::test::testServices().messages->texts(), QStringList{u(c.message)});
+    if (*c.folderProblem)
+      EXPECT_EQ(lexor::test::testServices().messages->shown[0].icon, lexor::MsgIcon::Error);
     lexsel::CloseDictionaries();
     QDir::setCurrent(before);
   }
