@@ -11,15 +11,18 @@
 #include "platform/testsupport/fakedesktop.h"
 #include "platform/testsupport/testservices.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace tidelex {
@@ -188,6 +191,46 @@ TEST_F(Window, MenuCommandTable) {
   form->hided->run(QStringLiteral("muLoopRandom"));
   EXPECT_EQ(f.set.LoopInTurn, 0);
   EXPECT_EQ(f.lists.LoopInTurn, 0);
+}
+
+// A real right click on the word opens the popup menu; Esc closes it again.
+// Nothing is run, and the flasher goes on as it was: flashing unless paused.
+TEST_F(Window, RightClickThenEscClosesTheMenuAndFlashingGoesOn) {
+  flasher().set.StartupMode = 1;
+  flasher().set.Sound = 0;
+  open();
+  FlashCycle& c = form->cycle();
+  c.changeWordNow();  // a word is up
+  for (const bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "running");
+    if (paused) c.togglePause();
+    else c.startTimer();
+    const FlasherSettings before = flasher().set;
+    const int cursor = flasher().lists.ListCursor;
+    bool menuWasOpen = false;
+    QTimer::singleShot(0, form.get(), [&] {
+      QWidget* menu = QApplication::activePopupWidget();
+      menuWasOpen = menu == form->hided->menuMain;
+      if (!menu) return;
+      EXPECT_FALSE(form->TimerBrowse.isActive());  // no word changes while the menu is up
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(menu, &esc);
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 5), QPointF(form->mapToGlobal(QPoint(10, 5))),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->piBrowse, &press);
+    ASSERT_TRUE(menuWasOpen);
+    EXPECT_FALSE(form->hided->menuMain->isVisible());
+    EXPECT_EQ(form->TimerBrowse.isActive(), !paused);
+    EXPECT_EQ(c.Paused, paused ? -1 : 0);
+    EXPECT_EQ(flasher().lists.ListCursor, cursor);
+    EXPECT_EQ(flasher().set.Position, before.Position);
+    EXPECT_EQ(flasher().set.Frame, before.Frame);
+    EXPECT_TRUE(t.messages->shown.empty());
+    EXPECT_TRUE(t.dialogs->execed.isEmpty());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(flasher().Exiting, 0);
+  }
 }
 
 TEST_F(Window, SpeedAndColourDialogs) {
