@@ -280,6 +280,15 @@ TEST_F(Window, DegreeDialogStaysOpenUntilTheRangeGivesWords) {
     EXPECT_EQ(t.messages->texts(), QStringList{texts::kDegreeNoWords});
     EXPECT_FALSE(g.btCancel->isEnabled());
     EXPECT_NE(g.result(), int(QDialog::Accepted));
+    // Neither Esc nor the close box leaves it with the empty list.
+    bool left = false;
+    QObject::connect(&g, &QDialog::finished, [&] { left = true; });
+    g.show();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&g, &esc);
+    g.close();
+    EXPECT_FALSE(left);
+    EXPECT_TRUE(g.isVisible());
     g.cbMin->setCurrentIndex(3);
     g.ok();
     EXPECT_EQ(g.result(), int(QDialog::Accepted));
