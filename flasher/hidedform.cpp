@@ -10,6 +10,8 @@
 #include "platform/services.h"
 
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 
 namespace tidelex {
@@ -17,6 +19,13 @@ namespace tidelex {
 namespace {
 int flip(int flag) { return ~flag; }  // -1 and 0 swap
 }  // namespace
+
+QFont fontDialogStart(const QFont& wordFont) {
+  if (QFontDatabase::hasFamily(wordFont.family())) return wordFont;
+  QFont f = wordFont;
+  f.setFamily(QFontInfo(wordFont).family());
+  return f;
+}
 
 QAction* HidedForm::add(QMenu* menu, const char* name, const QString& caption, void (HidedForm::*command)()) {
   QAction* a = menu->addAction(caption);
@@ -217,7 +226,7 @@ void HidedForm::muColor() {
 
 void HidedForm::muFont() {
   FlasherSettings& s = flasher().set;
-  const QFont initial = m_form.piBrowse->font();
+  const QFont initial = fontDialogStart(m_form.piBrowse->font());
   const std::optional<QFont> chosen = lexor::dialogs().chooseFont(&m_form, initial);
   if (!chosen) return;  // cancelled: nothing changes
   s.FontName = chosen->family();

@@ -11,6 +11,12 @@ namespace tidelex {
 
 class BrowseForm;
 
+// The font the font dialog starts from: the word font as it looks. The dialog
+// lists installed faces only, so a face that is not installed (the default
+// "宋体" on most systems) goes in as the face that stands in for it; otherwise
+// the dialog would start from a plain face and its OK would drop the bold.
+QFont fontDialogStart(const QFont& wordFont);
+
 class HidedForm final : public QWidget {
   Q_OBJECT
  public:

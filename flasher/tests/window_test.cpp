@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -373,6 +375,15 @@ TEST_F(Window, FontDialogChangesTheWordFontUnlessCancelled) {
   form->hided->run(QStringLiteral("muFont"));
   EXPECT_EQ(flasher().set.FontName, QStringLiteral("宋体"));
   EXPECT_EQ(form->size(), before);
+  // The dialog starts from the word font as it looks, so its OK without a
+  // change keeps "宋体" 14 bold even where that face is not installed.
+  {
+    QFontDialog dialog;
+    dialog.setCurrentFont(fontDialogStart(form->piBrowse->font()));
+    EXPECT_TRUE(dialog.currentFont().bold());
+    EXPECT_EQ(dialog.currentFont().pointSize(), 14);
+    EXPECT_EQ(QFontInfo(dialog.currentFont()).family(), QFontInfo(form->piBrowse->font()).family());
+  }
   QFont chosen(QStringLiteral("DejaVu Serif"));
   chosen.setPointSizeF(20.4);
   chosen.setItalic(true);
