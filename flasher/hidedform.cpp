@@ -21,9 +21,15 @@ int flip(int flag) { return ~flag; }  // -1 and 0 swap
 }  // namespace
 
 QFont fontDialogStart(const QFont& wordFont) {
-  if (QFontDatabase::hasFamily(wordFont.family())) return wordFont;
+  const QFontInfo shown(wordFont);
   QFont f = wordFont;
-  f.setFamily(QFontInfo(wordFont).family());
+  f.setFamily(shown.family());
+  // The dialog looks its start style up by name; without a style name it asks
+  // for one in the program's language, which the installed faces do not use.
+  const QString style = shown.styleName();
+  if (!style.isEmpty() && QFontDatabase::bold(shown.family(), style) == wordFont.bold() &&
+      QFontDatabase::italic(shown.family(), style) == wordFont.italic())
+    f.setStyleName(style);
   return f;
 }
 

@@ -11,10 +11,11 @@ namespace tidelex {
 
 class BrowseForm;
 
-// The font the font dialog starts from: the word font as it looks. The dialog
-// lists installed faces only, so a face that is not installed (the default
-// "宋体" on most systems) goes in as the face that stands in for it; otherwise
-// the dialog would start from a plain face and its OK would drop the bold.
+// The font the font dialog starts from: the word font as it looks, that is
+// the installed face that stands in for it (the default "宋体" is missing on
+// most systems) and that face's own name of its style. Otherwise the dialog
+// starts from another style (a plain or oblique one) and its OK changes the
+// word font although the user changed nothing.
 QFont fontDialogStart(const QFont& wordFont);
 
 class HidedForm final : public QWidget {

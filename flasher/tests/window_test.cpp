@@ -20,11 +20,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace tidelex {
@@ -376,13 +378,22 @@ TEST_F(Window, FontDialogChangesTheWordFontUnlessCancelled) {
   EXPECT_EQ(flasher().set.FontName, QStringLiteral("宋体"));
   EXPECT_EQ(form->size(), before);
   // The dialog starts from the word font as it looks, so its OK without a
-  // change keeps "宋体" 14 bold even where that face is not installed.
-  {
+  // change keeps "宋体" 14 bold even where that face is not installed, also
+  // under Qt's Chinese catalogue, which the program loads (it names the
+  // dialog's styles in Chinese, the installed faces name theirs in English).
+  for (const bool chinese : {false, true}) {
+    SCOPED_TRACE(chinese ? "Chinese" : "untranslated");
+    QTranslator zh;
+    if (chinese)
+      ASSERT_TRUE(zh.load(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+                  QCoreApplication::installTranslator(&zh));
     QFontDialog dialog;
     dialog.setCurrentFont(fontDialogStart(form->piBrowse->font()));
     EXPECT_TRUE(dialog.currentFont().bold());
+    EXPECT_FALSE(dialog.currentFont().italic());
     EXPECT_EQ(dialog.currentFont().pointSize(), 14);
     EXPECT_EQ(QFontInfo(dialog.currentFont()).family(), QFontInfo(form->piBrowse->font()).family());
+    if (chinese) QCoreApplication::removeTranslator(&zh);
   }
   QFont chosen(QStringLiteral("DejaVu Serif"));
   chosen.setPointSizeF(20.4);
