@@ -25,7 +25,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <QToolTip>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
@@ -202,6 +205,10 @@ TEST_F(Window, MenuCommandTable) {
 TEST_F(Window, RightClickThenEscClosesTheMenuAndFlashingGoesOn) {
   flasher().set.StartupMode = 1;
   flasher().set.Sound = 0;
+  // An earlier test whose window ended the program asked the event loop to
+  // quit while none ran; that request would end the menu's own loop at once.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
   open();
   FlashCycle& c = form->cycle();
   c.changeWordNow();  // a word is up
@@ -235,6 +242,27 @@ TEST_F(Window, RightClickThenEscClosesTheMenuAndFlashingGoesOn) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(flasher().Exiting, 0);
   }
+}
+
+// The bar runs beside the learner's other work and is seldom the active
+// window; hovering over it still shows the range description.
+TEST_F(Window, RangeTipShowsWhileAnotherWindowIsActive) {
+  flasher().set.StartupMode = 1;
+  open();
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();  // activation settles first
+  ASSERT_FALSE(form->isActiveWindow());
+  // The pointer comes to rest on the word, as the window system reports it.
+  QTest::mouseMove(form->windowHandle(), form->piBrowse->mapTo(form.get(), QPoint(10, 5)));
+  for (int i = 0; i < 40 && !QToolTip::isVisible(); ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(50);
+  }
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("用户：tester, Book one,  第1组到第1组")));
+  QToolTip::hideText();
 }
 
 TEST_F(Window, SpeedAndColourDialogs) {
