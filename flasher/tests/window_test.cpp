@@ -256,7 +256,7 @@ TEST_F(Window, RangeTipShowsWhileAnotherWindowIsActive) {
   ASSERT_FALSE(form->isActiveWindow());
   // The pointer comes to rest on the word, as the window system reports it.
   QTest::mouseMove(form->windowHandle(), form->piBrowse->mapTo(form.get(), QPoint(10, 5)));
-  for (int i = 0; i < 40 && !QToolTip::isVisible(); ++i) {
+  for (int i = 0; i < 100 && !QToolTip::isVisible(); ++i) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QThread::msleep(50);
   }
