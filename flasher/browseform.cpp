@@ -68,6 +68,9 @@ BrowseForm::BrowseForm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_cycle(flasher().lists, *this) {
   setObjectName(QStringLiteral("BrowseForm"));
   setWindowTitle(texts::kCaption);
+  // The bar runs beside the learner's work and is seldom the active window;
+  // the range description must show on hover all the same.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   piBrowse = new BrowsePicture(*this);
   QFont small(QStringLiteral("宋体"));
   small.setPointSizeF(10.5);

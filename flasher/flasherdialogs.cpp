@@ -89,6 +89,10 @@ void DegreeForm::ok() {
   accept();
 }
 
+void DegreeForm::reject() {
+  if (btCancel->isEnabled()) QDialog::reject();
+}
+
 void runDegreeForm(BrowseForm& form) {
   DegreeForm d(form);
   lexor::dialogs().exec(d);

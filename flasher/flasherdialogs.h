@@ -23,6 +23,10 @@ class DegreeForm final : public QDialog {
   QPushButton* btOk = nullptr;
   QPushButton* btCancel = nullptr;
   void ok();
+  // Esc and the window's close box cancel only while 取消 is enabled: once a
+  // range without words has been chosen, the dialog is left with a range
+  // that gives words.
+  void reject() override;
 
  private:
   BrowseForm& m_form;

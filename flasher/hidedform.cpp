@@ -10,6 +10,8 @@
 #include "platform/services.h"
 
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 
 namespace tidelex {
@@ -17,6 +19,19 @@ namespace tidelex {
 namespace {
 int flip(int flag) { return ~flag; }  // -1 and 0 swap
 }  // namespace
+
+QFont fontDialogStart(const QFont& wordFont) {
+  const QFontInfo shown(wordFont);
+  QFont f = wordFont;
+  f.setFamily(shown.family());
+  // The dialog looks its start style up by name; without a style name it asks
+  // for one in the program's language, which the installed faces do not use.
+  const QString style = shown.styleName();
+  if (!style.isEmpty() && QFontDatabase::bold(shown.family(), style) == wordFont.bold() &&
+      QFontDatabase::italic(shown.family(), style) == wordFont.italic())
+    f.setStyleName(style);
+  return f;
+}
 
 QAction* HidedForm::add(QMenu* menu, const char* name, const QString& caption, void (HidedForm::*command)()) {
   QAction* a = menu->addAction(caption);
@@ -217,7 +232,7 @@ void HidedForm::muColor() {
 
 void HidedForm::muFont() {
   FlasherSettings& s = flasher().set;
-  const QFont initial = m_form.piBrowse->font();
+  const QFont initial = fontDialogStart(m_form.piBrowse->font());
   const std::optional<QFont> chosen = lexor::dialogs().chooseFont(&m_form, initial);
   if (!chosen) return;  // cancelled: nothing changes
   s.FontName = chosen->family();

@@ -11,6 +11,13 @@ namespace tidelex {
 
 class BrowseForm;
 
+// The font the font dialog starts from: the word font as it looks, that is
+// the installed face that stands in for it (the default "宋体" is missing on
+// most systems) and that face's own name of its style. Otherwise the dialog
+// starts from another style (a plain or oblique one) and its OK changes the
+// word font although the user changed nothing.
+QFont fontDialogStart(const QFont& wordFont);
+
 class HidedForm final : public QWidget {
   Q_OBJECT
  public:

@@ -11,15 +11,25 @@
 #include "platform/testsupport/fakedesktop.h"
 #include "platform/testsupport/testservices.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QToolTip>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace tidelex {
@@ -190,6 +200,71 @@ TEST_F(Window, MenuCommandTable) {
   EXPECT_EQ(f.lists.LoopInTurn, 0);
 }
 
+// A real right click on the word opens the popup menu; Esc closes it again.
+// Nothing is run, and the flasher goes on as it was: flashing unless paused.
+TEST_F(Window, RightClickThenEscClosesTheMenuAndFlashingGoesOn) {
+  flasher().set.StartupMode = 1;
+  flasher().set.Sound = 0;
+  // An earlier test whose window ended the program asked the event loop to
+  // quit while none ran; that request would end the menu's own loop at once.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+  open();
+  FlashCycle& c = form->cycle();
+  c.changeWordNow();  // a word is up
+  for (const bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "running");
+    if (paused) c.togglePause();
+    else c.startTimer();
+    const FlasherSettings before = flasher().set;
+    const int cursor = flasher().lists.ListCursor;
+    bool menuWasOpen = false;
+    QTimer::singleShot(0, form.get(), [&] {
+      QWidget* menu = QApplication::activePopupWidget();
+      menuWasOpen = menu == form->hided->menuMain;
+      if (!menu) return;
+      EXPECT_FALSE(form->TimerBrowse.isActive());  // no word changes while the menu is up
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(menu, &esc);
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 5), QPointF(form->mapToGlobal(QPoint(10, 5))),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->piBrowse, &press);
+    ASSERT_TRUE(menuWasOpen);
+    EXPECT_FALSE(form->hided->menuMain->isVisible());
+    EXPECT_EQ(form->TimerBrowse.isActive(), !paused);
+    EXPECT_EQ(c.Paused, paused ? -1 : 0);
+    EXPECT_EQ(flasher().lists.ListCursor, cursor);
+    EXPECT_EQ(flasher().set.Position, before.Position);
+    EXPECT_EQ(flasher().set.Frame, before.Frame);
+    EXPECT_TRUE(t.messages->shown.empty());
+    EXPECT_TRUE(t.dialogs->execed.isEmpty());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(flasher().Exiting, 0);
+  }
+}
+
+// The bar runs beside the learner's other work and is seldom the active
+// window; hovering over it still shows the range description.
+TEST_F(Window, RangeTipShowsWhileAnotherWindowIsActive) {
+  flasher().set.StartupMode = 1;
+  open();
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();  // activation settles first
+  ASSERT_FALSE(form->isActiveWindow());
+  // The pointer comes to rest on the word, as the window system reports it.
+  QTest::mouseMove(form->windowHandle(), form->piBrowse->mapTo(form.get(), QPoint(10, 5)));
+  for (int i = 0; i < 100 && !QToolTip::isVisible(); ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(50);
+  }
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("用户：tester, Book one,  第1组到第1组")));
+  QToolTip::hideText();
+}
+
 TEST_F(Window, SpeedAndColourDialogs) {
   open();
   t.dialogs->dialogHandlers.push_back([](QDialog& d) {
@@ -237,6 +312,15 @@ TEST_F(Window, DegreeDialogStaysOpenUntilTheRangeGivesWords) {
     EXPECT_EQ(t.messages->texts(), QStringList{texts::kDegreeNoWords});
     EXPECT_FALSE(g.btCancel->isEnabled());
     EXPECT_NE(g.result(), int(QDialog::Accepted));
+    // Neither Esc nor the close box leaves it with the empty list.
+    bool left = false;
+    QObject::connect(&g, &QDialog::finished, [&] { left = true; });
+    g.show();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&g, &esc);
+    g.close();
+    EXPECT_FALSE(left);
+    EXPECT_TRUE(g.isVisible());
     g.cbMin->setCurrentIndex(3);
     g.ok();
     EXPECT_EQ(g.result(), int(QDialog::Accepted));
@@ -321,6 +405,24 @@ TEST_F(Window, FontDialogChangesTheWordFontUnlessCancelled) {
   form->hided->run(QStringLiteral("muFont"));
   EXPECT_EQ(flasher().set.FontName, QStringLiteral("宋体"));
   EXPECT_EQ(form->size(), before);
+  // The dialog starts from the word font as it looks, so its OK without a
+  // change keeps "宋体" 14 bold even where that face is not installed, also
+  // under Qt's Chinese catalogue, which the program loads (it names the
+  // dialog's styles in Chinese, the installed faces name theirs in English).
+  for (const bool chinese : {false, true}) {
+    SCOPED_TRACE(chinese ? "Chinese" : "untranslated");
+    QTranslator zh;
+    if (chinese)
+      ASSERT_TRUE(zh.load(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+                  QCoreApplication::installTranslator(&zh));
+    QFontDialog dialog;
+    dialog.setCurrentFont(fontDialogStart(form->piBrowse->font()));
+    EXPECT_TRUE(dialog.currentFont().bold());
+    EXPECT_FALSE(dialog.currentFont().italic());
+    EXPECT_EQ(dialog.currentFont().pointSize(), 14);
+    EXPECT_EQ(QFontInfo(dialog.currentFont()).family(), QFontInfo(form->piBrowse->font()).family());
+    if (chinese) QCoreApplication::removeTranslator(&zh);
+  }
   QFont chosen(QStringLiteral("DejaVu Serif"));
   chosen.setPointSizeF(20.4);
   chosen.setItalic(true);
