@@ -5,7 +5,6 @@
 #include "engine/vcapi/vc_sound.h"
 #include "games/gamesmainform.h"
 #include "platform/services.h"
-#include "selector/cmselectormain.h"
 #include "selector/rangepanel.h"
 #include "selector/rangesources.h"
 #include "selector/sidekit.h"
@@ -32,9 +31,7 @@ int runGames(QApplication& app, const QString& folderProblem) {
 
   lexsel::SelectorRangeSources sources;
   lexsel::RangePanelModel model(sources, wordsPerGroup);
-  model.ReviewNoteBookFlag = 0;
-  // The book the main program saved for this user, without the dialog.
-  lexsel::SelectBook(-1, model.CurBookFile, model.CurBookTitle);
+  model.TakeSavedBook();
 
   MainForm form(model, side.AppPath, side.UserName, side.UserDir);
   lexsel::CenterForm(form);

@@ -19,13 +19,6 @@ namespace {
 
 constexpr int kAnswerTimeoutMs = 300;
 
-bool answers(const QString& name) {
-  QLocalSocket socket;
-  socket.connectToServer(name);
-  const bool ok = socket.waitForConnected(kAnswerTimeoutMs);
-  socket.abort();
-  return ok;
-}
 
 // Serialises registrations between processes, so that two programs starting
 // at once do not both remove a stale server and both listen. One lock file per
@@ -51,6 +44,14 @@ class RegistrationLock {
 };
 
 }  // namespace
+
+bool localServerAnswers(const QString& name) {
+  QLocalSocket socket;
+  socket.connectToServer(name);
+  const bool ok = socket.waitForConnected(kAnswerTimeoutMs);
+  socket.abort();
+  return ok;
+}
 
 QString captionServerName(const QString& caption) {
   // Keep the readable part of the caption for whoever lists the sockets; the
@@ -104,7 +105,7 @@ int QtProcesses::startAndWait(const QString& program, const QStringList& args, c
 bool QtProcesses::isRunning(const QString& caption) {
   if (caption.isEmpty()) return false;
   if (m_servers.count(caption)) return true;
-  return answers(captionServerName(caption));
+  return localServerAnswers(captionServerName(caption));
 }
 
 bool QtProcesses::registerCaption(const QString& caption) {
@@ -123,7 +124,7 @@ bool QtProcesses::registerCaption(const QString& caption) {
   RegistrationLock lock;
   if (!lock.locked()) return false;
   if (!server->listen(name)) {
-    if (server->serverError() != QAbstractSocket::AddressInUseError || answers(name)) return false;
+    if (server->serverError() != QAbstractSocket::AddressInUseError || localServerAnswers(name)) return false;
     QLocalServer::removeServer(name);
     if (!server->listen(name)) return false;
   }

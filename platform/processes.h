@@ -17,6 +17,8 @@ namespace lexor {
 // Local socket name of a window caption: stable across processes, private to
 // this user, made only of characters any platform accepts.
 QString captionServerName(const QString& caption);
+// True when a local server of that name takes a connection within 300 ms.
+bool localServerAnswers(const QString& name);
 
 class QtProcesses final : public IProcesses {
  public:

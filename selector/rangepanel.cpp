@@ -161,6 +161,11 @@ bool RangePanelModel::DegreeComboChanged(int selectedMin, int selectedMax) {
   return false;
 }
 
+void RangePanelModel::TakeSavedBook() {
+  ReviewNoteBookFlag = 0;
+  m_src.selectBook(-1, CurBookFile, CurBookTitle);
+}
+
 bool RangePanelModel::NewBook(bool& changed) {
   changed = false;
   if (m_src.selectBook(0, CurBookFile, CurBookTitle) == 0) {

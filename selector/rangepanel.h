@@ -85,6 +85,9 @@ class RangePanelModel {
   int DegreeMin = 0;
   int DegreeMax = 5;
 
+  // At start: the content is the book the main program saved for this user,
+  // taken without the dialog.
+  void TakeSavedBook();
   // Each action returns false when the program must end (a content whose
   // records cannot be read; its messages have been shown).
   bool CountDefaultForBook();

@@ -15,13 +15,6 @@ const char kRaise[] = "raise\n";
 
 QString beaconName(const QString& caption) { return lexor::captionServerName(caption) + QStringLiteral("-raise"); }
 
-bool answers(const QString& name) {
-  QLocalSocket socket;
-  socket.connectToServer(name);
-  const bool ok = socket.waitForConnected(kAnswerTimeoutMs);
-  socket.abort();
-  return ok;
-}
 }  // namespace
 
 InstanceRule flasherInstanceRule() {
@@ -61,7 +54,7 @@ RaiseBeacon::RaiseBeacon(QWidget& window, const QString& caption)
   const QString name = beaconName(caption);
   m_server->setSocketOptions(QLocalServer::UserAccessOption);
   // A beacon left behind by a copy that crashed answers nobody: take it over.
-  if (!m_server->listen(name) && !answers(name)) {
+  if (!m_server->listen(name) && !lexor::localServerAnswers(name)) {
     QLocalServer::removeServer(name);
     m_server->listen(name);
   }

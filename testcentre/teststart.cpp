@@ -3,7 +3,6 @@
 #include "common/system.h"
 #include "engine/vcapi/vc_base_frame.h"
 #include "platform/services.h"
-#include "selector/cmselectormain.h"
 #include "selector/rangepanel.h"
 #include "selector/rangesources.h"
 #include "selector/sidekit.h"
@@ -38,9 +37,7 @@ int LexorTestMain(QApplication& app, RunTest runTest, const QString& folderProbl
 
   lexsel::SelectorRangeSources sources;
   lexsel::RangePanelModel model(sources, wordsPerGroup);
-  model.ReviewNoteBookFlag = 0;
-  // The book the main program saved for this user, without the dialog.
-  lexsel::SelectBook(-1, model.CurBookFile, model.CurBookTitle);
+  model.TakeSavedBook();
 
   MainForm form(model, side.UserName, std::move(runTest));
   lexsel::CenterForm(form);

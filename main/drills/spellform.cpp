@@ -2,6 +2,7 @@
 
 #include "engine/vcapi/vcapi.h"
 #include "main/drills/drillwidgets.h"
+#include "main/drills/pronunciationwidgets.h"
 #include "main/learning/pageformwidgets.h"
 #include "main/shell/cmlexorcommon.h"
 #include "main/shell/lexorglobals.h"
@@ -18,17 +19,6 @@ namespace lexmain {
 namespace {
 
 const QColor kLightYellow(255, 255, 224);
-
-QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect r, bool panel) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(QLatin1String(name));
-  l->setGeometry(r);
-  if (panel) {
-    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    l->setAlignment(Qt::AlignCenter);
-  }
-  return l;
-}
 
 }  // namespace
 
@@ -67,20 +57,20 @@ void SpellForm::build() {
   ckAutoInc = new QCheckBox(QStringLiteral("拼错则陌生程度自动加一"), this);
   ckAutoInc->setObjectName(QStringLiteral("ckAutoInc"));
   ckAutoInc->setGeometry(145, 6, 220, 22);
-  lbRounds = caption(this, "lbRounds", QString(), QRect(380, 6, 80, 22), false);
-  pnTotal = caption(this, "pnTotal", QString(), QRect(465, 6, 110, 22), false);
+  lbRounds = pronunciationLabel(this, "lbRounds", QString(), QRect(380, 6, 80, 22), false);
+  pnTotal = pronunciationLabel(this, "pnTotal", QString(), QRect(465, 6, 110, 22), false);
   pnTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-  Panel3D4 = caption(this, "Panel3D4", QStringLiteral("词义："), QRect(10, 36, 60, 26), true);
+  Panel3D4 = pronunciationLabel(this, "Panel3D4", QStringLiteral("词义："), QRect(10, 36, 60, 26), true);
   piMean = drillBox(this, QStringLiteral("piMean"), QRect(72, 36, 400, 26), songti, kLightYellow);
-  Panel3D5 = caption(this, "Panel3D5", QStringLiteral("音标："), QRect(10, 66, 60, 26), true);
+  Panel3D5 = pronunciationLabel(this, "Panel3D5", QStringLiteral("音标："), QRect(10, 66, 60, 26), true);
   piPron = drillBox(this, QStringLiteral("piPron"), QRect(72, 66, 400, 26), drillFont(QString(), 12), kLightYellow);
-  lb = caption(this, "lb", QStringLiteral("陌生程度"), QRect(490, 36, 80, 20), false);
+  lb = pronunciationLabel(this, "lb", QStringLiteral("陌生程度"), QRect(490, 36, 80, 20), false);
   lb->setAlignment(Qt::AlignCenter);
-  pnDegree = caption(this, "pnDegree", QString(), QRect(510, 58, 40, 34), true);
+  pnDegree = pronunciationLabel(this, "pnDegree", QString(), QRect(510, 58, 40, 34), true);
   pnDegree->setFont(drillFont(QString(), 16, true));
 
-  Panel3D6 = caption(this, "Panel3D6", QStringLiteral("拼写："), QRect(10, 100, 60, 44), true);
+  Panel3D6 = pronunciationLabel(this, "Panel3D6", QStringLiteral("拼写："), QRect(10, 100, 60, 44), true);
   teWord = new QLineEdit(this);
   teWord->setObjectName(QStringLiteral("teWord"));
   teWord->setGeometry(72, 100, 300, 44);
@@ -92,7 +82,7 @@ void SpellForm::build() {
                         drillFont(QStringLiteral("Arial"), 15), palette().color(QPalette::Window));
   piContrast->hide();
   btReturn = returnLink(*this, QStringLiteral("结束听写"), QRect(480, 110, 90, 28));
-  Label1 = caption(this, "Label1",
+  Label1 = pronunciationLabel(this, "Label1",
                    QStringLiteral("F2发音，F3显示/隐藏词义，F4显示/隐藏音标，上下光标键改变陌生程度"),
                    QRect(10, 206, 565, 20), false);
 
