@@ -160,4 +160,39 @@ class DateChooser {
   int m_blink = 0;
 };
 
+// The handlers both dialogs answer alike, under the forms' names, with the
+// controls they act on. A dialog inherits them next to QDialog (which it
+// passes as the owner) and starts m_dates once its controls stand.
+class DateDialogEvents : public DateDialogControls {
+ public:
+  void CountMissing() { m_dates.fillMissing(); }
+  void btAdd_Click() { m_dates.add(corvex::reviewcal::AddTrigger::Add); }
+  void btAddRecommend_Click() { m_dates.add(corvex::reviewcal::AddTrigger::AddRecommend); }
+  void btAddAllRecommend_Click() { m_dates.add(corvex::reviewcal::AddTrigger::AddAllRecommend); }
+  void btAddMissing_Click() { m_dates.add(corvex::reviewcal::AddTrigger::AddMissing); }
+  void btAddAllMissing_Click() { m_dates.add(corvex::reviewcal::AddTrigger::AddAllMissing); }
+  void lsSrcDate_DblClick() { m_dates.add(corvex::reviewcal::AddTrigger::DoubleMonth); }
+  void lsRecommend_DblClick() { m_dates.add(corvex::reviewcal::AddTrigger::DoubleRecommend); }
+  void lsMissing_DblClick() { m_dates.add(corvex::reviewcal::AddTrigger::DoubleMissing); }
+  void btRemove_Click() { m_dates.removeCurrent(); }
+  void btClear_Click() { m_dates.clear(); }
+  void ckAllDays_Click() { m_dates.showFrames(); }
+  void UdYear_UpClick() { m_dates.yearUp(); }
+  void UdYear_DownClick() { m_dates.yearDown(); }
+  void udMonth_UpClick() { m_dates.monthUp(); }
+  void udMonth_DownClick() { m_dates.monthDown(); }
+  // One tick of the preview caption's blink: four ticks, ending dark red.
+  void timerBlink_Timer() { m_dates.blink(); }
+
+  int shownYear() const { return m_dates.year(); }
+  int shownMonth() const { return m_dates.month(); }
+  const corvex::reviewcal::ChosenDates& chosen() const { return m_dates.chosen(); }
+
+ protected:
+  explicit DateDialogEvents(QDialog* owner) : m_dates(*owner, *this) {}
+  ~DateDialogEvents() = default;
+
+  DateChooser m_dates;
+};
+
 }  // namespace lexsel

@@ -43,7 +43,7 @@ QString bookWord(int position) {
 
 }  // namespace
 
-CSelectorDateRangeForm::CSelectorDateRangeForm(QWidget* parent) : QDialog(parent) {
+CSelectorDateRangeForm::CSelectorDateRangeForm(QWidget* parent) : QDialog(parent), DateDialogEvents(this) {
   buildLayout();
   DateChooser::Options options;
   options.captionColor = kDateDarkRed;
@@ -90,26 +90,9 @@ bool CSelectorDateRangeForm::load() {
 
 void CSelectorDateRangeForm::FillMonthDates() { m_dates.fillMonth(); }
 void CSelectorDateRangeForm::FillRecommended() { m_dates.fillRecommended(); }
-void CSelectorDateRangeForm::CountMissing() { m_dates.fillMissing(); }
-void CSelectorDateRangeForm::UdYear_UpClick() { m_dates.yearUp(); }
-void CSelectorDateRangeForm::UdYear_DownClick() { m_dates.yearDown(); }
-void CSelectorDateRangeForm::udMonth_UpClick() { m_dates.monthUp(); }
-void CSelectorDateRangeForm::udMonth_DownClick() { m_dates.monthDown(); }
-void CSelectorDateRangeForm::ckAllDays_Click() { m_dates.showFrames(); }
 void CSelectorDateRangeForm::ShowDatePreview(const QString& dateText, int pageCount) {
   m_dates.preview(dateText, pageCount);
 }
-void CSelectorDateRangeForm::timerBlink_Timer() { m_dates.blink(); }
-void CSelectorDateRangeForm::btAdd_Click() { m_dates.add(AddTrigger::Add); }
-void CSelectorDateRangeForm::btAddRecommend_Click() { m_dates.add(AddTrigger::AddRecommend); }
-void CSelectorDateRangeForm::btAddAllRecommend_Click() { m_dates.add(AddTrigger::AddAllRecommend); }
-void CSelectorDateRangeForm::btAddMissing_Click() { m_dates.add(AddTrigger::AddMissing); }
-void CSelectorDateRangeForm::btAddAllMissing_Click() { m_dates.add(AddTrigger::AddAllMissing); }
-void CSelectorDateRangeForm::lsSrcDate_DblClick() { m_dates.add(AddTrigger::DoubleMonth); }
-void CSelectorDateRangeForm::lsRecommend_DblClick() { m_dates.add(AddTrigger::DoubleRecommend); }
-void CSelectorDateRangeForm::lsMissing_DblClick() { m_dates.add(AddTrigger::DoubleMissing); }
-void CSelectorDateRangeForm::btRemove_Click() { m_dates.removeCurrent(); }
-void CSelectorDateRangeForm::btClear_Click() { m_dates.clear(); }
 
 void CSelectorDateRangeForm::btHelp_Click() {
   ktcomm::vcHttpPage(lexor::toGbk(sideState().AppPath + QStringLiteral("\\doc\\lexor2003help.htm#SelectDateHelp")));

@@ -16,7 +16,7 @@ using corvex::reviewcal::AddTrigger;
 using corvex::reviewcal::ChosenDates;
 using corvex::reviewcal::DateItem;
 
-class CSelectorDateRangeForm final : public QDialog, public DateDialogControls {
+class CSelectorDateRangeForm final : public QDialog, public DateDialogEvents {
   Q_OBJECT
  public:
   // Loading: reads the index and page file of SelBookFile and fills the
@@ -26,33 +26,12 @@ class CSelectorDateRangeForm final : public QDialog, public DateDialogControls {
 
   void FillMonthDates();
   void FillRecommended();
-  void CountMissing();
   void ShowDatePreview(const QString& dateText, int pageCount);
 
-  void btAdd_Click();
-  void btAddRecommend_Click();
-  void btAddAllRecommend_Click();
-  void btAddMissing_Click();
-  void btAddAllMissing_Click();
-  void lsSrcDate_DblClick();
-  void lsRecommend_DblClick();
-  void lsMissing_DblClick();
-  void btRemove_Click();
-  void btClear_Click();
   void btHelp_Click();
   void btReviewAll_Click();
   void btOk_Click();
   void btCancel_Click();
-  void ckAllDays_Click();
-  void UdYear_UpClick();
-  void UdYear_DownClick();
-  void udMonth_UpClick();
-  void udMonth_DownClick();
-  void timerBlink_Timer();
-
-  int shownYear() const { return m_dates.year(); }
-  int shownMonth() const { return m_dates.month(); }
-  const ChosenDates& chosen() const { return m_dates.chosen(); }
 
  protected:
   void reject() override;
@@ -61,7 +40,6 @@ class CSelectorDateRangeForm final : public QDialog, public DateDialogControls {
   void buildLayout();
   bool load();
 
-  DateChooser m_dates{*this, *this};
   corvex::ReviewIntervals m_intervals{};
 };
 

@@ -44,7 +44,7 @@ QString bookWord(int position) {
 
 }  // namespace
 
-SelectDateForm::SelectDateForm(QWidget* parent) : QDialog(parent) {
+SelectDateForm::SelectDateForm(QWidget* parent) : QDialog(parent), DateDialogEvents(this) {
   buildLayout();
   lexsel::DateChooser::Options options;
   options.captionColor = Qt::red;
@@ -137,24 +137,7 @@ void SelectDateForm::done(int result) {
 
 void SelectDateForm::FillMonthList() { m_dates.fillMonth(); }
 void SelectDateForm::FillRecommendList() { m_dates.fillRecommended(); }
-void SelectDateForm::CountMissing() { m_dates.fillMissing(); }
-void SelectDateForm::UdYear_UpClick() { m_dates.yearUp(); }
-void SelectDateForm::UdYear_DownClick() { m_dates.yearDown(); }
-void SelectDateForm::udMonth_UpClick() { m_dates.monthUp(); }
-void SelectDateForm::udMonth_DownClick() { m_dates.monthDown(); }
-void SelectDateForm::ckAllDays_Click() { m_dates.showFrames(); }
 void SelectDateForm::PreviewDate(const QString& dateText, int pages) { m_dates.preview(dateText, pages); }
-void SelectDateForm::timerBlink_Timer() { m_dates.blink(); }
-void SelectDateForm::btAdd_Click() { m_dates.add(AddTrigger::Add); }
-void SelectDateForm::btAddRecommend_Click() { m_dates.add(AddTrigger::AddRecommend); }
-void SelectDateForm::btAddAllRecommend_Click() { m_dates.add(AddTrigger::AddAllRecommend); }
-void SelectDateForm::btAddMissing_Click() { m_dates.add(AddTrigger::AddMissing); }
-void SelectDateForm::btAddAllMissing_Click() { m_dates.add(AddTrigger::AddAllMissing); }
-void SelectDateForm::lsSrcDate_DblClick() { m_dates.add(AddTrigger::DoubleMonth); }
-void SelectDateForm::lsRecommend_DblClick() { m_dates.add(AddTrigger::DoubleRecommend); }
-void SelectDateForm::lsMissing_DblClick() { m_dates.add(AddTrigger::DoubleMissing); }
-void SelectDateForm::btRemove_Click() { m_dates.removeCurrent(); }
-void SelectDateForm::btClear_Click() { m_dates.clear(); }
 
 void SelectDateForm::btHelp_Click() {
   ktcomm::vcHttpPage(lexor::toGbk(globals().AppPath + QStringLiteral("\\doc\\lexor2003help.htm#SelectDateHelp")));

@@ -19,7 +19,7 @@ class QPushButton;
 
 namespace lexmain {
 
-class SelectDateForm final : public QDialog, public lexsel::DateDialogControls {
+class SelectDateForm final : public QDialog, public lexsel::DateDialogEvents {
   Q_OBJECT
  public:
   explicit SelectDateForm(QWidget* parent = nullptr);
@@ -27,36 +27,14 @@ class SelectDateForm final : public QDialog, public lexsel::DateDialogControls {
 
   void FillMonthList();
   void FillRecommendList();
-  void CountMissing();
   void PreviewDate(const QString& dateText, int pages);
 
-  void btAdd_Click();
-  void btAddRecommend_Click();
-  void btAddAllRecommend_Click();
-  void btAddMissing_Click();
-  void btAddAllMissing_Click();
-  void lsSrcDate_DblClick();
-  void lsRecommend_DblClick();
-  void lsMissing_DblClick();
-  void btRemove_Click();
-  void btClear_Click();
   void btHelp_Click();
   void btRecommend_Click();
   void btReviewAll_Click();
   void btOk_Click();
-  void ckAllDays_Click();
-  void UdYear_UpClick();
-  void UdYear_DownClick();
-  void udMonth_UpClick();
-  void udMonth_DownClick();
-  // One tick of the preview caption's blink: four ticks, ending dark red.
-  void timerBlink_Timer();
 
   void done(int result) override;
-
-  int shownYear() const { return m_dates.year(); }
-  int shownMonth() const { return m_dates.month(); }
-  const ChosenDates& chosen() const { return m_dates.chosen(); }
 
   // Beside the controls both date dialogs share:
   QLabel* lbForgetDays = nullptr;
@@ -67,7 +45,6 @@ class SelectDateForm final : public QDialog, public lexsel::DateDialogControls {
   bool load();
   void unload();
 
-  lexsel::DateChooser m_dates{*this, *this};
   std::vector<corvex::PageTag> m_tags;  // pages, then the trailing record
   int m_today = 0;
   bool m_libOpen = false;
