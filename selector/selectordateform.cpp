@@ -9,15 +9,8 @@
 #include "selector/datelists.h"
 #include "selector/sidekit.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTimer>
-#include <QToolButton>
 #include <algorithm>
 
 namespace lexsel {
@@ -28,13 +21,10 @@ namespace rc = corvex::reviewcal;
 constexpr char kNotLearned[] =
     "本书在《澄心记》中没有学习记录，说明您还没有在《澄心记》中学过本书。您应该在《澄心记》中“单词初记”了本书，"
     "才能在本软件中考那些学过的单词";
-const QColor& kDarkRed = lexsel::kDateDarkRed;
-const QColor& kGreen = lexsel::kDateGreen;
 
 void say(const QString& text, lexor::MsgIcon icon = lexor::MsgIcon::None) {
   lexor::messages().show(text, lexor::MsgButtons::Ok, icon);
 }
-
 
 // The book's pages without the trailing record.
 std::span<const corvex::PageTag> bookPages() {
@@ -44,43 +34,27 @@ std::span<const corvex::PageTag> bookPages() {
   return std::span<const corvex::PageTag>(s.SelPageTags.data(), n);
 }
 
+// The word at a place of the book, empty where the index has none.
+QString bookWord(int position) {
+  const SelectorState& s = selectorState();
+  const bool known = static_cast<std::size_t>(position) < s.SelBookIndex.size();
+  return known ? selectorWord(s.SelBookIndex[static_cast<std::size_t>(position)]) : QString();
+}
+
 }  // namespace
 
-CSelectorDateRangeForm::CSelectorDateRangeForm(QWidget* parent) : QDialog(parent) {
+CSelectorDateRangeForm::CSelectorDateRangeForm(QWidget* parent) : QDialog(parent), DateDialogEvents(this) {
   buildLayout();
-  for (QLabel* l : frPreviewDate->findChildren<QLabel*>()) setTextColor(l, palette().color(QPalette::WindowText));
-  setTextColor(frPreviewDate, kDarkRed);
-  const auto clickTo = [this](QListWidget* list, const std::vector<DateItem>* items) {
-    connect(list, &QListWidget::currentRowChanged, this, [this, list, items] { listClick(list, *items); });
-    connect(list, &QListWidget::itemClicked, this, [this, list, items] { listClick(list, *items); });
-  };
-  clickTo(lsSrcDate, &m_monthItems);
-  clickTo(lsRecommend, &m_recommendItems);
-  clickTo(lsMissing, &m_missingItems);
-  clickTo(lsDestDate, &m_chosen.items());
-  connect(lsSrcDate, &QListWidget::itemDoubleClicked, this, [this] { lsSrcDate_DblClick(); });
-  connect(lsRecommend, &QListWidget::itemDoubleClicked, this, [this] { lsRecommend_DblClick(); });
-  connect(lsMissing, &QListWidget::itemDoubleClicked, this, [this] { lsMissing_DblClick(); });
-  connect(lsPreview, &QListWidget::itemClicked, this,
-          [] { say(QStringLiteral("在这个列表框上没有什么有意义的操作，就是看看而已。")); });
-  connect(btAdd, &QPushButton::clicked, this, [this] { btAdd_Click(); });
-  connect(btAddRecommend, &QPushButton::clicked, this, [this] { btAddRecommend_Click(); });
-  connect(btAddAllRecommend, &QPushButton::clicked, this, [this] { btAddAllRecommend_Click(); });
-  connect(btAddMissing, &QPushButton::clicked, this, [this] { btAddMissing_Click(); });
-  connect(btAddAllMissing, &QPushButton::clicked, this, [this] { btAddAllMissing_Click(); });
-  connect(btRemove, &QPushButton::clicked, this, [this] { btRemove_Click(); });
-  connect(btClear, &QPushButton::clicked, this, [this] { btClear_Click(); });
+  DateChooser::Options options;
+  options.captionColor = kDateDarkRed;
+  options.previewClickText = QStringLiteral("在这个列表框上没有什么有意义的操作，就是看看而已。");
+  options.selectFirstMonthRow = true;
+  m_dates.start({&bookPages, [this] { return m_intervals; }, [] { return selectorState().SelWordCount; }, &bookWord},
+                std::move(options));
   connect(btOk, &QPushButton::clicked, this, [this] { btOk_Click(); });
   connect(btHelp, &QPushButton::clicked, this, [this] { btHelp_Click(); });
   connect(btCancel, &QPushButton::clicked, this, [this] { btCancel_Click(); });
   connect(btReviewAll, &QPushButton::clicked, this, [this] { btReviewAll_Click(); });
-  connect(ckAllDays, &QCheckBox::toggled, this, [this] { ckAllDays_Click(); });
-  connect(UdYearUp, &QToolButton::clicked, this, [this] { UdYear_UpClick(); });
-  connect(UdYearDown, &QToolButton::clicked, this, [this] { UdYear_DownClick(); });
-  connect(udMonthUp, &QToolButton::clicked, this, [this] { udMonth_UpClick(); });
-  connect(udMonthDown, &QToolButton::clicked, this, [this] { udMonth_DownClick(); });
-  connect(timerBlink, &QTimer::timeout, this, [this] { timerBlink_Timer(); });
-  timerBlink->start();
   if (load()) selectorState().SelDialogReady = 1;
 }
 
@@ -107,174 +81,17 @@ bool CSelectorDateRangeForm::load() {
     say(QString::fromUtf8(kNotLearned), lexor::MsgIcon::Warning);
     return false;
   }
-  const QDate date = lexor::dateOfDayNumber(today);
-  m_year = date.year();
-  m_month = date.month();
-  showYearMonth();
-  showChosen();
-  FillMonthDates();
-  CountMissing();
-  FillRecommended();
+  m_dates.showBook(today);
   CenterForm(*this);
   return true;
 }
 
-// ---- the source lists
+// ---- the lists, the preview and the chosen list
 
-void CSelectorDateRangeForm::FillMonthDates() {
-  lsSrcDate->clear();
-  m_monthItems.clear();
-  for (const rc::DateEntry& e : rc::monthDates(bookPages(), m_year, m_month)) {
-    m_monthItems.push_back(rc::dateItem(e));
-    lsSrcDate->addItem(m_monthItems.back().text);
-  }
-  if (!m_monthItems.empty()) {
-    lsSrcDate->setCurrentRow(0);
-    lsSrcDate->item(0)->setSelected(true);
-  }
-}
-
-void CSelectorDateRangeForm::FillRecommended() {
-  lsRecommend->clear();
-  m_recommendItems.clear();
-  int total = 0;
-  for (const rc::DateEntry& e : rc::dueDates(bookPages(), m_intervals, lexor::clock().today())) {
-    m_recommendItems.push_back(rc::dateItem(e));
-    lsRecommend->addItem(m_recommendItems.back().text);
-    total += e.pages;
-  }
-  lbTotalRecommend->setText(rc::listTotalText(total));
-}
-
-void CSelectorDateRangeForm::CountMissing() {
-  lsMissing->clear();
-  m_missingItems.clear();
-  int total = 0;
-  for (const rc::MissedEntry& e : rc::missedDates(bookPages(), m_intervals, lexor::clock().today())) {
-    m_missingItems.push_back(rc::missedItem(e));
-    lsMissing->addItem(m_missingItems.back().text);
-    total += e.date.pages;
-  }
-  lbTotalMissing->setText(rc::listTotalText(total));
-}
-
-void CSelectorDateRangeForm::showYearMonth() {
-  pnYear->setText(QStringLiteral(" %1年").arg(m_year));
-  pnMonth->setText(QStringLiteral(" %1月").arg(m_month));
-}
-
-void CSelectorDateRangeForm::UdYear_UpClick() {
-  ++m_year;
-  showYearMonth();
-  FillMonthDates();
-}
-
-void CSelectorDateRangeForm::UdYear_DownClick() {
-  const int year = rc::previousYear(m_year);
-  if (year == m_year) return;
-  m_year = year;
-  showYearMonth();
-  FillMonthDates();
-}
-
-void CSelectorDateRangeForm::udMonth_UpClick() {
-  m_month = rc::nextMonth(m_month);
-  showYearMonth();
-  FillMonthDates();
-}
-
-void CSelectorDateRangeForm::udMonth_DownClick() {
-  m_month = rc::previousMonth(m_month);
-  showYearMonth();
-  FillMonthDates();
-}
-
-void CSelectorDateRangeForm::ckAllDays_Click() {
-  const bool show = !ckAllDays->isChecked();
-  for (QWidget* f : std::initializer_list<QWidget*>{frToday, frRecommend, frMissing, frRecord, frPreviewDate})
-    f->setVisible(show);
-}
-
-// ---- preview
-
-void CSelectorDateRangeForm::listClick(QListWidget* list, const std::vector<DateItem>& items) {
-  const int row = list->currentRow();
-  if (row < 0 || row >= static_cast<int>(items.size())) return;
-  const DateItem& item = items[static_cast<std::size_t>(row)];
-  ShowDatePreview(rc::dateText(item.day), item.pages);
-}
-
+void CSelectorDateRangeForm::FillMonthDates() { m_dates.fillMonth(); }
+void CSelectorDateRangeForm::FillRecommended() { m_dates.fillRecommended(); }
 void CSelectorDateRangeForm::ShowDatePreview(const QString& dateText, int pageCount) {
-  const SelectorState& s = selectorState();
-  frPreviewDate->setTitle(QStringLiteral("对于在 ") + dateText + QStringLiteral(" 初记的内容："));
-  lbThisDay->setText(QStringLiteral("在这一天您初记了以下 %1 页单词").arg(pageCount));
-  if (!timerBlink->isActive()) timerBlink->start();
-  int day = 0;
-  if (!rc::dayOfItem(dateText, day)) return;
-  const auto pages = bookPages();
-  const std::vector<int> ofDay = rc::pagesOfDay(pages, day);
-  const int ref = rc::referencePage(pages, ofDay);
-  if (ref < 0) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  lsPreview->clear();
-  int place = 0;
-  for (int p : ofDay) {
-    for (int w = p * corvex::kWordsPerPage; w < (p + 1) * corvex::kWordsPerPage && w < s.SelWordCount; ++w) {
-      if (place > 0 && place % corvex::kWordsPerPage == 0) lsPreview->addItem(QString());
-      const bool known = static_cast<std::size_t>(w) < s.SelBookIndex.size();
-      lsPreview->addItem(known ? selectorWord(s.SelBookIndex[static_cast<std::size_t>(w)]) : QString());
-      ++place;
-    }
-  }
-  const auto days = rc::reviewDaysOf(pages[static_cast<std::size_t>(ref)], m_intervals);
-  for (std::size_t j = 0; j < lbForgetDay.size(); ++j) {
-    if (j >= days.size()) {
-      lbForgetDay[j]->clear();
-      continue;
-    }
-    lbForgetDay[j]->setText(QStringLiteral("%1. ").arg(j + 1) + rc::dateText(days[j].day));
-    setTextColor(lbForgetDay[j], days[j].done ? kGreen : kDarkRed);
-  }
-  QApplication::restoreOverrideCursor();
-}
-
-void CSelectorDateRangeForm::timerBlink_Timer() {
-  ++m_blink;
-  setTextColor(frPreviewDate, m_blink % 2 == 0 ? kDarkRed : palette().color(QPalette::Button));
-  if (m_blink >= 4) {
-    m_blink = 0;
-    timerBlink->stop();
-  }
-}
-
-// ---- the chosen list
-
-void CSelectorDateRangeForm::showChosen(int currentRow) {
-  showChosenDates(lsDestDate, pnSelectedPages, m_chosen, currentRow);
-}
-
-void CSelectorDateRangeForm::applyAdd(AddTrigger trigger) {
-  QListWidget* list = sourceOf<QListWidget*>(trigger, lsSrcDate, lsRecommend, lsMissing);
-  const auto& items = sourceOf<std::vector<DateItem>>(trigger, m_monthItems, m_recommendItems, m_missingItems);
-  if (addChosenDates(m_chosen, trigger, list, items)) showChosen();
-}
-
-void CSelectorDateRangeForm::btAdd_Click() { applyAdd(AddTrigger::Add); }
-void CSelectorDateRangeForm::btAddRecommend_Click() { applyAdd(AddTrigger::AddRecommend); }
-void CSelectorDateRangeForm::btAddAllRecommend_Click() { applyAdd(AddTrigger::AddAllRecommend); }
-void CSelectorDateRangeForm::btAddMissing_Click() { applyAdd(AddTrigger::AddMissing); }
-void CSelectorDateRangeForm::btAddAllMissing_Click() { applyAdd(AddTrigger::AddAllMissing); }
-void CSelectorDateRangeForm::lsSrcDate_DblClick() { applyAdd(AddTrigger::DoubleMonth); }
-void CSelectorDateRangeForm::lsRecommend_DblClick() { applyAdd(AddTrigger::DoubleRecommend); }
-void CSelectorDateRangeForm::lsMissing_DblClick() { applyAdd(AddTrigger::DoubleMissing); }
-
-void CSelectorDateRangeForm::btRemove_Click() {
-  if (removeCurrentDate(lsDestDate, m_chosen)) showChosen(m_chosen.items().empty() ? -1 : 0);
-}
-
-void CSelectorDateRangeForm::btClear_Click() {
-  m_chosen.clear();
-  showChosen();
+  m_dates.preview(dateText, pageCount);
 }
 
 void CSelectorDateRangeForm::btHelp_Click() {
@@ -296,13 +113,13 @@ void CSelectorDateRangeForm::btOk_Click() {
     for (std::size_t p = 0; p < pages.size(); ++p)
       if (corvex::vcGetPageLearnDate(pages[p]) != -1) chosen.push_back(static_cast<std::int32_t>(p));
   } else {
-    if (m_chosen.items().empty() || m_chosen.total() == 0) {
+    if (m_dates.chosen().items().empty() || m_dates.chosen().total() == 0) {
       say(dateHelpText(QStringLiteral("我今天要练习的单词")), lexor::MsgIcon::Warning);
       return;
     }
     // Every page of each chosen date, the dates in the chosen list's order;
     // the count is the pages found, never a number read back from a row.
-    for (int day : m_chosen.days())
+    for (int day : m_dates.chosen().days())
       for (int p : rc::pagesOfDay(pages, day)) chosen.push_back(p);
   }
   s.SelPages = std::move(chosen);

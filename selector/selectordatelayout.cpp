@@ -40,12 +40,6 @@ QListWidget* list(QWidget* parent, const char* name, QRect at, bool multi, bool 
   return dateList(parent, name, at, multi);
 }
 
-// A small coloured box of the legend.
-void swatch(QWidget* parent, const char* name, const char* colour, QRect at) {
-  auto* box = label(parent, QString(), at, name);
-  box->setStyleSheet(QStringLiteral("background-color: %1;").arg(QLatin1String(colour)));
-}
-
 }  // namespace
 
 QString dateHelpText(const QString& listName) {
@@ -61,14 +55,7 @@ void CSelectorDateRangeForm::buildLayout() {
   setFixedSize(779, 548);
   const QString heading = QString::fromUtf8(kDateHeading);
 
-  frRecord = dateFrame(this, "1.您的初记情况记录", "frRecord", {8, 6, 244, 312});
-  const MonthChooser chooser = buildMonthChooser(frRecord);
-  pnYear = chooser.year;
-  UdYearUp = chooser.yearUp;
-  UdYearDown = chooser.yearDown;
-  pnMonth = chooser.month;
-  udMonthUp = chooser.monthUp;
-  udMonthDown = chooser.monthDown;
+  layRecordFrame(this, *this);
   btAdd = button(frRecord, "添 加", "btAdd", {180, 20, 56, 26});
   label(frRecord, heading, {10, 50, 230, 18}, "Label4");
   lsSrcDate = list(frRecord, "lsSrcDate", {10, 68, 226, 234}, true, true);
@@ -108,13 +95,7 @@ void CSelectorDateRangeForm::buildLayout() {
   grey.setColor(QPalette::Base, palette().color(QPalette::Button));
   lsPreview->setPalette(grey);
   label(frPreviewDate, QStringLiteral("    您应该在以下的遗忘临界日复习这些单词："), {4, 154, 244, 18}, "Label1");
-  for (int j = 0; j < 7; ++j)
-    lbForgetDay[static_cast<std::size_t>(j)] = label(frPreviewDate, QString(), {24, 173 + 17 * j, 200, 17},
-                                                     QStringLiteral("lbForgetDay(%1)").arg(j).toLatin1().constData());
-  swatch(frPreviewDate, "Label2", "rgb(0,192,0)", {24, 296, 10, 10});
-  label(frPreviewDate, QStringLiteral("实际复习日期"), {38, 292, 80, 18}, "Label5");
-  swatch(frPreviewDate, "Label9", "rgb(128,0,0)", {128, 296, 10, 10});
-  label(frPreviewDate, QStringLiteral("遗忘临界日"), {142, 292, 80, 18}, "Label10");
+  layForgetDays(*this, 173, 292, {"Label2", "Label5", "Label9", "Label10"});
 
   btReviewAll = button(this, "练习所有学过的单词", "btReviewAll", {658, 14, 116, 30});
   btOk = button(this, "练习选中的单词", "btOk", {658, 54, 116, 30});

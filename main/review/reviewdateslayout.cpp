@@ -14,10 +14,8 @@
 namespace lexmain {
 namespace {
 
-using lexsel::buildMonthChooser;
 using lexsel::dateFrame;
 using lexsel::dateList;
-using lexsel::MonthChooser;
 
 using lexsel::kDateHeading;
 using lexsel::kMissedHeading;
@@ -52,14 +50,7 @@ void SelectDateForm::buildLayout() {
   setFixedSize(777, 548);
   const QString heading = QString::fromUtf8(kDateHeading);
 
-  frRecord = dateFrame(this, "1.您的初记情况记录", "frRecord", {8, 6, 244, 312});
-  const MonthChooser chooser = buildMonthChooser(frRecord);
-  pnYear = chooser.year;
-  UdYearUp = chooser.yearUp;
-  UdYearDown = chooser.yearDown;
-  pnMonth = chooser.month;
-  udMonthUp = chooser.monthUp;
-  udMonthDown = chooser.monthDown;
+  lexsel::layRecordFrame(this, *this);
   label(frRecord, heading, {10, 50, 230, 18});
   lsSrcDate = dateList(frRecord, "lsSrcDate", {10, 68, 224, 204}, true);
   btAdd = button(frRecord, "添 加", "btAdd", {150, 278, 84, 26});
@@ -93,15 +84,7 @@ void SelectDateForm::buildLayout() {
   lsPreview->setPalette(grey);
   lbForgetDays = label(frPreviewDate, QStringLiteral("    您应该在以下的遗忘临界日复习这些单词："), {4, 160, 242, 18},
                        "lbForgetDays");
-  for (int j = 0; j < 7; ++j)
-    lbForgetDay[j] = label(frPreviewDate, QString(), {24, 180 + 17 * j, 200, 17},
-                           QStringLiteral("lbForgetDay(%1)").arg(j).toLatin1().constData());
-  auto* green = label(frPreviewDate, QString(), {24, 302, 10, 10});
-  green->setStyleSheet(QStringLiteral("background-color: #00c000;"));
-  label(frPreviewDate, QStringLiteral("实际复习日期"), {38, 298, 80, 18});
-  auto* red = label(frPreviewDate, QString(), {128, 302, 10, 10});
-  red->setStyleSheet(QStringLiteral("background-color: #800000;"));
-  label(frPreviewDate, QStringLiteral("遗忘临界日"), {142, 298, 80, 18});
+  lexsel::layForgetDays(*this, 180, 298, {nullptr, nullptr, nullptr, nullptr});
 
   btOk = button(this, "开始复习", "btOk", {676, 14, 92, 30});
   btHelp = button(this, "使用说明", "btHelp", {676, 54, 92, 30});
