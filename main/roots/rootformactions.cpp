@@ -218,7 +218,7 @@ void RootForm::BatchCardsAction() {
 
 void RootForm::ModifyRowWord() {
   auto& g = globals();
-  const int w = wordAt(CurRow);
+  const int w = m_rows.wordAt(CurRow);
   if (w < 0) return;
   SaveNote();
   g.ModifyWordNum = w;
@@ -227,8 +227,8 @@ void RootForm::ModifyRowWord() {
     lexor::dialogs().exec(form);
   }
   if (w < static_cast<int>(g.BookIndex.size())) g.RowWordPos[CurRow] = g.BookIndex[static_cast<std::size_t>(w)];
-  repaintRow(CurRow);
-  repaintCurrent();
+  m_rows.repaintRow(CurRow);
+  m_rows.repaintCurrent();
 }
 
 void RootForm::PrintRootList() {

@@ -58,42 +58,20 @@ void RootForm::buildWindow() {
   lbCurRoot->setFont(rootFont);
 
   const WordRowFonts fonts = wordRowFonts();
-  for (int row = 0; row < kRootRows; ++row) {
-    const int top = 67 + 26 * row;
-    const DegreeRow r = buildDegreeRow(m_client, row, top, fonts);
-    piWord[row] = r.word;
-    piMean[row] = r.mean;
-    pnDegree[row] = r.degree;
-    pnTmpDegree[row] = r.tmpDegree;
-    Picture1[row] = r.pron;
-    piWord[row]->onPaint = [this, row](QPainter& p) { paintWord(row, p); };
-    piMean[row]->onPaint = [this, row](QPainter& p) { paintMean(row, p); };
-    Picture1[row]->onPaint = [this, row](QPainter& p) { paintPron(row, p); };
-    piWord[row]->onMouseDown = [this, row](int b, int, int) { piWord_MouseDown(row, b); };
-    piMean[row]->onMouseDown = [this, row](int b, int, int) { piMean_MouseDown(row, b); };
-    piMean[row]->onMouseUp = [this](int b) { piMean_MouseUp(b); };
-    Picture1[row]->onMouseDown = [this, row](int b, int, int) { Picture1_MouseDown(row, b); };
-    pnDegree[row]->onClick = [this, row] { pnDegree_Click(row); };
-    pnTmpDegree[row]->onClick = [this, row] { pnTmpDegree_Click(row); };
-  }
+  WordRowHandlers on;
+  on.wordDown = [this](int row, int b, int) { piWord_MouseDown(row, b); };
+  on.meanDown = [this](int row, int b) { piMean_MouseDown(row, b); };
+  on.meanUp = [this](int b) { piMean_MouseUp(b); };
+  on.pronDown = [this](int row, int b) { Picture1_MouseDown(row, b); };
+  on.degreeClick = [this](int row) { pnDegree_Click(row); };
+  on.tmpDegreeClick = [this](int row) { pnTmpDegree_Click(row); };
+  m_rows.build(m_client, [](int row) { return 67 + 26 * row; }, fonts, on, pnCurWord);
   hsPage = new QScrollBar(Qt::Vertical, m_client);
   hsPage->setObjectName(QStringLiteral("hsPage"));
   hsPage->setGeometry(776, 66, 17, 190);
   hsPage->setRange(0, 0);
   connect(hsPage, &QScrollBar::valueChanged, this, [this] { hsPage_Change(); });
   connect(hsPage, &QScrollBar::sliderMoved, this, [this](int v) { setStatusText(2, pageNumberText(v)); });
-
-  const CurrentWordBar bar = buildCurrentWordBar(m_client, fonts);
-  pnCurWord = bar.panel;
-  piCurWord = bar.word;
-  piCurMean = bar.mean;
-  piCurPron = bar.pron;
-  const auto curPos = [this] { return CurRow >= 0 && CurRow < kRootRows ? globals().RowWordPos[CurRow] : -1; };
-  piCurWord->onPaint = [curPos](QPainter& p) { corvex::vcDispWord(curPos(), p, 0, 2); };
-  piCurMean->onPaint = [curPos](QPainter& p) { corvex::vcDispExplain(curPos(), p, 0, 2); };
-  piCurPron->onPaint = [curPos](QPainter& p) {
-    if (curPos() >= 0) corvex::vcDispPronun(curPos(), p, 0, 2);
-  };
 
   piLongMean = buildLongMeanStrip(m_client, fonts.mean, kRowsBack, [this] { return LongMeanPos; });
   piLongMean->setStyleSheet(QStringLiteral("border: 1px solid #808080;"));
