@@ -5,8 +5,12 @@
 #include "engine/vcapi/vcapi.h"
 #include "main/shell/lexorglobals.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -140,6 +144,54 @@ void WordRowsView::showLongRowMeaning(int row, const QWidget* client, int rightE
   if (mean[row]->width() - 4 > width) return;
   longMeanPos = g.RowWordPos[row];
   showLongMeaning(longMean, mean[row], client, rightEdge, width);
+}
+
+QLabel* placeLabel(QWidget* parent, const QString& text, const QRect& at) {
+  auto* l = new QLabel(text, parent);
+  l->setGeometry(at);
+  return l;
+}
+
+DegreeRangePanel buildDegreeRangePanel(QWidget* client, const QString& autoHideCaption, bool smallTmpLists) {
+  DegreeRangePanel r;
+  QFrame* panel = r.panel = new QFrame(client);
+  panel->setObjectName(QStringLiteral("piDegree"));
+  panel->setGeometry(0, 48, 183, 207);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  setColours(panel, kRowsBack);
+  QFont big(QStringLiteral("Arial"));
+  big.setPixelSize(16);
+  big.setBold(true);
+  QFont small(QStringLiteral("Arial"));
+  small.setPixelSize(14);
+  auto combo = [panel](const char* name, const QRect& at, const QFont& font) {
+    auto* c = new QComboBox(panel);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setGeometry(at);
+    c->setFont(font);
+    for (int d = 0; d <= 5; ++d) c->addItem(QString::number(d));
+    return c;
+  };
+  const int tmpHeight = smallTmpLists ? 24 : 26;
+  const QFont& tmpFont = smallTmpLists ? small : big;
+  placeLabel(panel, QStringLiteral("主陌生程度范围"), QRect(10, 8, 160, 20));
+  r.degreeMin = combo("lsDegreeMin", QRect(10, 30, 60, 26), big);
+  placeLabel(panel, QStringLiteral("到"), QRect(80, 34, 20, 20));
+  r.degreeMax = combo("lsDegreeMax", QRect(104, 30, 60, 26), big);
+  placeLabel(panel, QStringLiteral("临时陌生程度范围"), QRect(10, 68, 160, 20));
+  r.tmpMin = combo("lsTmpMin", QRect(10, 90, 60, tmpHeight), tmpFont);
+  placeLabel(panel, QStringLiteral("到"), QRect(80, 94, 20, 20));
+  r.tmpMax = combo("lsTmpMax", QRect(104, 90, 60, tmpHeight), tmpFont);
+  r.autoHide = new QCheckBox(autoHideCaption, panel);
+  r.autoHide->setObjectName(QStringLiteral("ckAutoHide"));
+  r.autoHide->setGeometry(10, 128, 168, 22);
+  r.ok = new QPushButton(QStringLiteral("关闭"), panel);
+  r.ok->setObjectName(QStringLiteral("btSetRangeOk"));
+  r.ok->setGeometry(50, 164, 80, 28);
+  r.ok->setAutoDefault(false);
+  QObject::connect(r.ok, &QPushButton::clicked, panel, &QWidget::hide);
+  panel->hide();
+  return r;
 }
 
 }  // namespace lexmain

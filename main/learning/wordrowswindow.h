@@ -11,7 +11,12 @@
 #include <functional>
 #include <vector>
 
+class QCheckBox;
+class QComboBox;
+class QLabel;
 class QPainter;
+class QPushButton;
+class QRect;
 class QScrollBar;
 class QWidget;
 
@@ -100,5 +105,25 @@ struct WordRowsView {
   // of client) when it is too wide for the row; longMeanPos becomes its word.
   void showLongRowMeaning(int row, const QWidget* client, int rightEdge, int& longMeanPos);
 };
+
+// A label with this text placed at `at` on parent.
+QLabel* placeLabel(QWidget* parent, const QString& text, const QRect& at);
+
+// The panel over the left of the client area that picks the main and the
+// temporary degree ranges: two pairs of lists of the degrees 0 to 5, the
+// auto-close box with its caption, and a close button that hides the panel.
+// The temporary lists are smaller (14 pixels, 24 high) with smallTmpLists,
+// else like the main ones. The panel starts hidden; the window connects the
+// lists and the box.
+struct DegreeRangePanel {
+  QFrame* panel = nullptr;
+  QComboBox* degreeMin = nullptr;
+  QComboBox* degreeMax = nullptr;
+  QComboBox* tmpMin = nullptr;
+  QComboBox* tmpMax = nullptr;
+  QCheckBox* autoHide = nullptr;
+  QPushButton* ok = nullptr;
+};
+DegreeRangePanel buildDegreeRangePanel(QWidget* client, const QString& autoHideCaption, bool smallTmpLists);
 
 }  // namespace lexmain

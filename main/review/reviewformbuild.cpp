@@ -30,13 +30,6 @@
 #include <QVBoxLayout>
 
 namespace lexmain {
-namespace {
-QLabel* label(QWidget* parent, const QString& text, const QRect& at) {
-  auto* l = new QLabel(text, parent);
-  l->setGeometry(at);
-  return l;
-}
-}  // namespace
 
 void ReviewForm::buildWindow() {
   setFixedSize(794, 560);
@@ -101,39 +94,14 @@ void ReviewForm::buildWindow() {
 }
 
 void ReviewForm::buildRangePanel() {
-  piDegree = new QFrame(m_client);
-  piDegree->setObjectName(QStringLiteral("piDegree"));
-  piDegree->setGeometry(0, 48, 183, 207);
-  piDegree->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  setColours(piDegree, kRowsBack);
-  QFont big(QStringLiteral("Arial"));
-  big.setPixelSize(16);
-  big.setBold(true);
-  QFont small(QStringLiteral("Arial"));
-  small.setPixelSize(14);
-  auto combo = [this](const char* name, const QRect& at, const QFont& font) {
-    auto* c = new QComboBox(piDegree);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(at);
-    c->setFont(font);
-    for (int d = 0; d <= 5; ++d) c->addItem(QString::number(d));
-    return c;
-  };
-  label(piDegree, QStringLiteral("主陌生程度范围"), QRect(10, 8, 160, 20));
-  lsDegreeMin = combo("lsDegreeMin", QRect(10, 30, 60, 26), big);
-  label(piDegree, QStringLiteral("到"), QRect(80, 34, 20, 20));
-  lsDegreeMax = combo("lsDegreeMax", QRect(104, 30, 60, 26), big);
-  label(piDegree, QStringLiteral("临时陌生程度范围"), QRect(10, 68, 160, 20));
-  lsTmpMin = combo("lsTmpMin", QRect(10, 90, 60, 24), small);
-  label(piDegree, QStringLiteral("到"), QRect(80, 94, 20, 20));
-  lsTmpMax = combo("lsTmpMax", QRect(104, 90, 60, 24), small);
-  ckAutoHide = new QCheckBox(QStringLiteral("筛选后自动关闭本框"), piDegree);
-  ckAutoHide->setObjectName(QStringLiteral("ckAutoHide"));
-  ckAutoHide->setGeometry(10, 128, 168, 22);
-  btSetRangeOk = new QPushButton(QStringLiteral("关闭"), piDegree);
-  btSetRangeOk->setObjectName(QStringLiteral("btSetRangeOk"));
-  btSetRangeOk->setGeometry(50, 164, 80, 28);
-  btSetRangeOk->setAutoDefault(false);
+  const DegreeRangePanel p = buildDegreeRangePanel(m_client, QStringLiteral("筛选后自动关闭本框"), true);
+  piDegree = p.panel;
+  lsDegreeMin = p.degreeMin;
+  lsDegreeMax = p.degreeMax;
+  lsTmpMin = p.tmpMin;
+  lsTmpMax = p.tmpMax;
+  ckAutoHide = p.autoHide;
+  btSetRangeOk = p.ok;
   // Kept from the designed panel; never shown and without effect.
   const char* seq[3] = {"乱序", "正序", "逆序"};
   for (int i = 0; i < 3; ++i) {
@@ -148,8 +116,6 @@ void ReviewForm::buildRangePanel() {
   connect(ckAutoHide, &QCheckBox::clicked, this, [](bool on) {
     SaveUserSetting(QStringLiteral("DegreeAutoHide"), on ? QStringLiteral("1") : QStringLiteral("0"));
   });
-  connect(btSetRangeOk, &QPushButton::clicked, piDegree, &QWidget::hide);
-  piDegree->hide();
 }
 
 void ReviewForm::buildMenus() {

@@ -28,20 +28,13 @@
 #include <QVBoxLayout>
 
 namespace lexmain {
-namespace {
-QLabel* label(QWidget* parent, const QString& text, const QRect& at) {
-  auto* l = new QLabel(text, parent);
-  l->setGeometry(at);
-  return l;
-}
-}  // namespace
 
 void RootForm::buildWindow() {
   setFixedSize(794, 560);
   auto* layout = buildClientArea(*this, nullptr, m_client);
   buildToolbar();
 
-  lbCurrent = label(m_client, QStringLiteral("词根:"), QRect(4, 48, 60, 18));
+  lbCurrent = placeLabel(m_client, QStringLiteral("词根:"), QRect(4, 48, 60, 18));
   lbCurrent->setObjectName(QStringLiteral("lbCurrent"));
   lsRoot = new QListWidget(m_client);
   lsRoot->setObjectName(QStringLiteral("lsRoot"));
@@ -50,7 +43,7 @@ void RootForm::buildWindow() {
   connect(lsRoot, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0) lsRoot_Click();
   });
-  lbCurRoot = label(m_client, QString(), QRect(190, 47, 580, 19));
+  lbCurRoot = placeLabel(m_client, QString(), QRect(190, 47, 580, 19));
   lbCurRoot->setObjectName(QStringLiteral("lbCurRoot"));
   QFont rootFont(QStringLiteral("宋体"));
   rootFont.setPixelSize(15);
@@ -116,44 +109,19 @@ void RootForm::buildWindow() {
 }
 
 void RootForm::buildRangePanel() {
-  piDegree = new QFrame(m_client);
-  piDegree->setObjectName(QStringLiteral("piDegree"));
-  piDegree->setGeometry(0, 48, 183, 207);
-  piDegree->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  setColours(piDegree, kRowsBack);
-  QFont big(QStringLiteral("Arial"));
-  big.setPixelSize(16);
-  big.setBold(true);
-  auto combo = [this, &big](const char* name, const QRect& at) {
-    auto* c = new QComboBox(piDegree);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(at);
-    c->setFont(big);
-    for (int d = 0; d <= 5; ++d) c->addItem(QString::number(d));
-    return c;
-  };
-  label(piDegree, QStringLiteral("主陌生程度范围"), QRect(10, 8, 160, 20));
-  lsDegreeMin = combo("lsDegreeMin", QRect(10, 30, 60, 26));
-  label(piDegree, QStringLiteral("到"), QRect(80, 34, 20, 20));
-  lsDegreeMax = combo("lsDegreeMax", QRect(104, 30, 60, 26));
-  label(piDegree, QStringLiteral("临时陌生程度范围"), QRect(10, 68, 160, 20));
-  lsTmpMin = combo("lsTmpMin", QRect(10, 90, 60, 26));
-  label(piDegree, QStringLiteral("到"), QRect(80, 94, 20, 20));
-  lsTmpMax = combo("lsTmpMax", QRect(104, 90, 60, 26));
-  ckAutoHide = new QCheckBox(QStringLiteral("自动关闭本框"), piDegree);
-  ckAutoHide->setObjectName(QStringLiteral("ckAutoHide"));
-  ckAutoHide->setGeometry(10, 128, 168, 22);
-  btSetRangeOk = new QPushButton(QStringLiteral("关闭"), piDegree);
-  btSetRangeOk->setObjectName(QStringLiteral("btSetRangeOk"));
-  btSetRangeOk->setGeometry(50, 164, 80, 28);
-  btSetRangeOk->setAutoDefault(false);
+  const DegreeRangePanel p = buildDegreeRangePanel(m_client, QStringLiteral("自动关闭本框"), false);
+  piDegree = p.panel;
+  lsDegreeMin = p.degreeMin;
+  lsDegreeMax = p.degreeMax;
+  lsTmpMin = p.tmpMin;
+  lsTmpMax = p.tmpMax;
+  ckAutoHide = p.autoHide;
+  btSetRangeOk = p.ok;
   connect(lsDegreeMin, &QComboBox::currentIndexChanged, this, [this] { lsDegree_Click(); });
   connect(lsDegreeMax, &QComboBox::currentIndexChanged, this, [this] { lsDegree_Click(); });
   connect(lsTmpMin, &QComboBox::currentIndexChanged, this, [this] { lsTmp_Click(); });
   connect(lsTmpMax, &QComboBox::currentIndexChanged, this, [this] { lsTmp_Click(); });
-  connect(btSetRangeOk, &QPushButton::clicked, piDegree, &QWidget::hide);
   piDegree->installEventFilter(this);
-  piDegree->hide();
 }
 
 void RootForm::buildToolbar() {
