@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStatusBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -192,6 +194,29 @@ DegreeRangePanel buildDegreeRangePanel(QWidget* client, const QString& autoHideC
   QObject::connect(r.ok, &QPushButton::clicked, panel, &QWidget::hide);
   panel->hide();
   return r;
+}
+
+QScrollBar* buildPageBar(QWidget* client, const QRect& at) {
+  auto* bar = new QScrollBar(Qt::Vertical, client);
+  bar->setObjectName(QStringLiteral("hsPage"));
+  bar->setGeometry(at);
+  bar->setRange(0, 0);
+  return bar;
+}
+
+QStatusBar* buildStatusPanels(QWidget* window, QVBoxLayout* layout, std::span<const int> widths,
+                              std::span<QLabel*> panels) {
+  auto* bar = new QStatusBar(window);
+  bar->setObjectName(QStringLiteral("StatusBar1"));
+  bar->setSizeGripEnabled(false);
+  for (std::size_t i = 0; i < widths.size() && i < panels.size(); ++i) {
+    panels[i] = new QLabel(bar);
+    panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panels[i]->setMinimumWidth(widths[i]);
+    bar->addWidget(panels[i], i + 1 == widths.size() ? 1 : 0);
+  }
+  layout->addWidget(bar);
+  return bar;
 }
 
 }  // namespace lexmain

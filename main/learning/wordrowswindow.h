@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 class QCheckBox;
@@ -18,6 +19,8 @@ class QPainter;
 class QPushButton;
 class QRect;
 class QScrollBar;
+class QStatusBar;
+class QVBoxLayout;
 class QWidget;
 
 namespace lexmain {
@@ -125,5 +128,13 @@ struct DegreeRangePanel {
   QPushButton* ok = nullptr;
 };
 DegreeRangePanel buildDegreeRangePanel(QWidget* client, const QString& autoHideCaption, bool smallTmpLists);
+
+// The vertical page bar ("hsPage") at `at` on client, on page 0 of 0.
+QScrollBar* buildPageBar(QWidget* client, const QRect& at);
+
+// The status bar ("StatusBar1") under the window's layout with a sunken panel
+// of each width into panels; the last panel takes the spare width.
+QStatusBar* buildStatusPanels(QWidget* window, QVBoxLayout* layout, std::span<const int> widths,
+                              std::span<QLabel*> panels);
 
 }  // namespace lexmain

@@ -46,10 +46,7 @@ void ReviewForm::buildWindow() {
   on.degreeClick = [this](int row) { pnDegree_Click(row); };
   on.tmpDegreeClick = [this](int row) { pnTmpDegree_Click(row); };
   m_rows.build(m_client, [](int row) { return (990 + 360 * row) / 15; }, fonts, on, pnCurWord);
-  hsPage = new QScrollBar(Qt::Vertical, m_client);
-  hsPage->setObjectName(QStringLiteral("hsPage"));
-  hsPage->setGeometry(776, 48, 17, 208);
-  hsPage->setRange(0, 0);
+  hsPage = buildPageBar(m_client, QRect(776, 48, 17, 208));
   connect(hsPage, &QScrollBar::valueChanged, this, [this] { hsPage_Change(); });
   connect(hsPage, &QScrollBar::sliderMoved, this, [this](int v) { setStatusText(2, pageNumberText(v)); });
 
@@ -76,17 +73,8 @@ void ReviewForm::buildWindow() {
   buildRangePanel();
   buildCardBox();
 
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
   static constexpr int widths[5] = {90, 70, 90, 170, 360};
-  for (int i = 0; i < 5; ++i) {
-    m_status[i] = new QLabel(StatusBar1);
-    m_status[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_status[i]->setMinimumWidth(widths[i]);
-    StatusBar1->addWidget(m_status[i], i == 4 ? 1 : 0);
-  }
-  layout->addWidget(StatusBar1);
+  StatusBar1 = buildStatusPanels(this, layout, widths, m_status);
 
   TimerHint = makeHintTimer(this);
   // Key preview: the window sees every key before the control with the focus.

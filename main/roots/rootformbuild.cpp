@@ -59,10 +59,7 @@ void RootForm::buildWindow() {
   on.degreeClick = [this](int row) { pnDegree_Click(row); };
   on.tmpDegreeClick = [this](int row) { pnTmpDegree_Click(row); };
   m_rows.build(m_client, [](int row) { return 67 + 26 * row; }, fonts, on, pnCurWord);
-  hsPage = new QScrollBar(Qt::Vertical, m_client);
-  hsPage->setObjectName(QStringLiteral("hsPage"));
-  hsPage->setGeometry(776, 66, 17, 190);
-  hsPage->setRange(0, 0);
+  hsPage = buildPageBar(m_client, QRect(776, 66, 17, 190));
   connect(hsPage, &QScrollBar::valueChanged, this, [this] { hsPage_Change(); });
   connect(hsPage, &QScrollBar::sliderMoved, this, [this](int v) { setStatusText(2, pageNumberText(v)); });
 
@@ -88,17 +85,8 @@ void RootForm::buildWindow() {
 
   buildRangePanel();
 
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
   static constexpr int widths[3] = {110, 90, 200};
-  for (int i = 0; i < 3; ++i) {
-    m_status[static_cast<std::size_t>(i)] = new QLabel(StatusBar1);
-    m_status[static_cast<std::size_t>(i)]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_status[static_cast<std::size_t>(i)]->setMinimumWidth(widths[i]);
-    StatusBar1->addWidget(m_status[static_cast<std::size_t>(i)], i == 2 ? 1 : 0);
-  }
-  layout->addWidget(StatusBar1);
+  StatusBar1 = buildStatusPanels(this, layout, widths, m_status);
 
   muDegree = makeDegreeMenu(this, QStringLiteral("mu%1"));
   degreeMenuRunner = [](QMenu& menu) { return execDegreeMenu(menu, true); };
