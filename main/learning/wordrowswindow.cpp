@@ -131,6 +131,37 @@ void WordRowsView::paintRowDegree(int row, int d) {
   corvex::vcSetPriority(g.WordTags[corvex::kTagHeaderLongs + static_cast<std::size_t>(wordAt(row))], d);
 }
 
+bool WordRowsView::applyChosenDegree(int row, bool temporary, int& chosen, std::vector<std::int32_t>& tmpDegrees,
+                                     const std::function<void(int)>& beforeMain) {
+  if (chosen < 0 || chosen > 5) {
+    chosen = -1;
+    return false;
+  }
+  const int w = wordAt(row);
+  if (temporary) {
+    tmpDegree[row]->setText(QString::number(chosen));
+    tmpDegrees[corvex::kTagHeaderLongs + static_cast<std::size_t>(w)] = chosen;
+  } else {
+    if (beforeMain) beforeMain(w);
+    paintRowDegree(row, chosen);
+  }
+  chosen = -1;
+  return true;
+}
+
+void WordRowsView::meanLeftClick(int row, bool recall, int& menuReArm, const std::function<void()>& chooseDegree) {
+  const std::size_t place = static_cast<std::size_t>(globals().PageFirstPos + row);
+  if (recall) {
+    if (place < meaningShown.size()) meaningShown[place] = meaningShown[place] != 0 ? 0 : -1;
+  } else if (menuReArm == -1) {
+    menuReArm = 0;
+  } else {
+    menuReArm = -1;
+    chooseDegree();
+  }
+  mean[row]->update();
+}
+
 bool WordRowsView::pronClicked(int row, int button) {
   switch (pronClick(offset[row], button)) {
     case PronClick::Speak: return true;

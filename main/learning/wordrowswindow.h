@@ -101,6 +101,18 @@ struct WordRowsView {
   // Shows a degree on a row and stores it in the book's word tags.
   void paintRowDegree(int row, int degree);
 
+  // Puts the degree chosen from the degree menu on a row: a temporary one
+  // on its temporary degree (and into tmpDegrees), a main one, after
+  // beforeMain(word) ran, on its degree and the book's tags. chosen goes back
+  // to -1. False when no degree (0 to 5) was chosen.
+  bool applyChosenDegree(int row, bool temporary, int& chosen, std::vector<std::int32_t>& tmpDegrees,
+                         const std::function<void(int)>& beforeMain);
+
+  // A left click on a row's meaning: in meaning recall (recall) it shows or
+  // hides the meaning; else every other click opens the degree menu through
+  // chooseDegree, menuReArm (-1 after it opened) telling which.
+  void meanLeftClick(int row, bool recall, int& menuReArm, const std::function<void()>& chooseDegree);
+
   // A click on a row's phonetics; true when the word is to be spoken.
   bool pronClicked(int row, int button);
 

@@ -143,19 +143,10 @@ void ReviewForm::SetCurrentRowDegree(int row, int degree) {
 void ReviewForm::ChooseDegreeByMenu(int row, bool temporary) {
   if (!m_rows.rowFilled(row)) return;
   ChosenDegree = degreeMenuRunner ? degreeMenuRunner(*muDegree) : -1;
-  if (ChosenDegree < 0 || ChosenDegree > 5) {
-    ChosenDegree = -1;
+  // A new main degree takes away the word's deletion mark.
+  if (!m_rows.applyChosenDegree(row, temporary, ChosenDegree, TmpDegrees,
+                                [this](int w) { DeleteMarks[static_cast<std::size_t>(w)] = 0; }))
     return;
-  }
-  const int w = m_rows.wordAt(row);
-  if (temporary) {
-    pnTmpDegree[row]->setText(QString::number(ChosenDegree));
-    TmpDegrees[corvex::kTagHeaderLongs + static_cast<std::size_t>(w)] = ChosenDegree;
-  } else {
-    DeleteMarks[static_cast<std::size_t>(w)] = 0;
-    m_rows.paintRowDegree(row, ChosenDegree);
-  }
-  ChosenDegree = -1;
   DegreeMenuOpen = 0;
 }
 
@@ -203,15 +194,7 @@ void ReviewForm::piMean_MouseDown(int row, int button) {
   const std::size_t place = static_cast<std::size_t>(g.PageFirstPos + row);
   if (button == 1) {
     if (row != CurRow) piWord_MouseDown(row, 1, 30);
-    if (ThinkMeanOn == -1) {
-      if (place < MeaningShown.size()) MeaningShown[place] = MeaningShown[place] != 0 ? 0 : -1;
-    } else if (DegreeMenuOpen == -1) {
-      DegreeMenuOpen = 0;
-    } else {
-      DegreeMenuOpen = -1;
-      ChooseDegreeByMenu(row, false);
-    }
-    piMean[row]->update();
+    m_rows.meanLeftClick(row, ThinkMeanOn == -1, DegreeMenuOpen, [this, row] { ChooseDegreeByMenu(row, false); });
   } else if (button == 2) {
     if (ThinkMeanOn == -1) {
       if (place < MeaningShown.size() && MeaningShown[place] == 0) {

@@ -117,20 +117,8 @@ void RootForm::SetRowDegree(int row, int degree) {
 void RootForm::ChooseDegree(int row, bool temporary) {
   if (!m_rows.rowFilled(row)) return;
   ChosenDegree = degreeMenuRunner ? degreeMenuRunner(*muDegree) : -1;
-  if (ChosenDegree < 0 || ChosenDegree > 5) {
-    ChosenDegree = -1;
-    return;
-  }
-  const int w = m_rows.wordAt(row);
-  if (temporary) {
-    pnTmpDegree[row]->setText(QString::number(ChosenDegree));
-    TempDegrees[corvex::kTagHeaderLongs + static_cast<std::size_t>(w)] = ChosenDegree;
-    stampOn(RootTrigger::TempDegree);
-  } else {
-    m_rows.paintRowDegree(row, ChosenDegree);
-    stampOn(RootTrigger::MenuDegree);
-  }
-  ChosenDegree = -1;
+  if (!m_rows.applyChosenDegree(row, temporary, ChosenDegree, TempDegrees, {})) return;
+  stampOn(temporary ? RootTrigger::TempDegree : RootTrigger::MenuDegree);
   MenuReArm = 0;
 }
 
@@ -154,15 +142,7 @@ void RootForm::piMean_MouseDown(int row, int button) {
   const std::size_t place = static_cast<std::size_t>(g.PageFirstPos + row);
   if (row != CurRow) piWord_MouseDown(row, 1);
   if (button == 1) {
-    if (RecallMode == -1) {
-      if (place < MeaningShown.size()) MeaningShown[place] = MeaningShown[place] != 0 ? 0 : -1;
-    } else if (MenuReArm == -1) {
-      MenuReArm = 0;
-    } else {
-      MenuReArm = -1;
-      ChooseDegree(row, false);
-    }
-    piMean[row]->update();
+    m_rows.meanLeftClick(row, RecallMode == -1, MenuReArm, [this, row] { ChooseDegree(row, false); });
   } else if (button == 2) {
     if (RecallMode == -1 && place < MeaningShown.size() && MeaningShown[place] == 0) {
       MeaningShown[place] = -1;
