@@ -5,6 +5,7 @@
 #include "engine/vcapi/vcapi.h"
 #include "main/shell/lexorglobals.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -185,9 +186,10 @@ QLabel* placeLabel(QWidget* parent, const QString& text, const QRect& at) {
   return l;
 }
 
-DegreeRangePanel buildDegreeRangePanel(QWidget* client, const QString& autoHideCaption, bool smallTmpLists) {
-  DegreeRangePanel r;
-  QFrame* panel = r.panel = new QFrame(client);
+void buildDegreeRangePanel(QWidget* client, const QString& autoHideCaption, bool smallTmpLists,
+                           const DegreeRangeControls& out, const std::function<void()>& minChanged,
+                           const std::function<void()>& maxChanged, const std::function<void()>& tmpChanged) {
+  QFrame* panel = out.panel = new QFrame(client);
   panel->setObjectName(QStringLiteral("piDegree"));
   panel->setGeometry(0, 48, 183, 207);
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -208,23 +210,26 @@ DegreeRangePanel buildDegreeRangePanel(QWidget* client, const QString& autoHideC
   const int tmpHeight = smallTmpLists ? 24 : 26;
   const QFont& tmpFont = smallTmpLists ? small : big;
   placeLabel(panel, QStringLiteral("主陌生程度范围"), QRect(10, 8, 160, 20));
-  r.degreeMin = combo("lsDegreeMin", QRect(10, 30, 60, 26), big);
+  out.degreeMin = combo("lsDegreeMin", QRect(10, 30, 60, 26), big);
   placeLabel(panel, QStringLiteral("到"), QRect(80, 34, 20, 20));
-  r.degreeMax = combo("lsDegreeMax", QRect(104, 30, 60, 26), big);
+  out.degreeMax = combo("lsDegreeMax", QRect(104, 30, 60, 26), big);
   placeLabel(panel, QStringLiteral("临时陌生程度范围"), QRect(10, 68, 160, 20));
-  r.tmpMin = combo("lsTmpMin", QRect(10, 90, 60, tmpHeight), tmpFont);
+  out.tmpMin = combo("lsTmpMin", QRect(10, 90, 60, tmpHeight), tmpFont);
   placeLabel(panel, QStringLiteral("到"), QRect(80, 94, 20, 20));
-  r.tmpMax = combo("lsTmpMax", QRect(104, 90, 60, tmpHeight), tmpFont);
-  r.autoHide = new QCheckBox(autoHideCaption, panel);
-  r.autoHide->setObjectName(QStringLiteral("ckAutoHide"));
-  r.autoHide->setGeometry(10, 128, 168, 22);
-  r.ok = new QPushButton(QStringLiteral("关闭"), panel);
-  r.ok->setObjectName(QStringLiteral("btSetRangeOk"));
-  r.ok->setGeometry(50, 164, 80, 28);
-  r.ok->setAutoDefault(false);
-  QObject::connect(r.ok, &QPushButton::clicked, panel, &QWidget::hide);
+  out.tmpMax = combo("lsTmpMax", QRect(104, 90, 60, tmpHeight), tmpFont);
+  out.autoHide = new QCheckBox(autoHideCaption, panel);
+  out.autoHide->setObjectName(QStringLiteral("ckAutoHide"));
+  out.autoHide->setGeometry(10, 128, 168, 22);
+  out.ok = new QPushButton(QStringLiteral("关闭"), panel);
+  out.ok->setObjectName(QStringLiteral("btSetRangeOk"));
+  out.ok->setGeometry(50, 164, 80, 28);
+  out.ok->setAutoDefault(false);
+  QObject::connect(out.degreeMin, &QComboBox::currentIndexChanged, panel, [minChanged] { minChanged(); });
+  QObject::connect(out.degreeMax, &QComboBox::currentIndexChanged, panel, [maxChanged] { maxChanged(); });
+  QObject::connect(out.tmpMin, &QComboBox::currentIndexChanged, panel, [tmpChanged] { tmpChanged(); });
+  QObject::connect(out.tmpMax, &QComboBox::currentIndexChanged, panel, [tmpChanged] { tmpChanged(); });
+  QObject::connect(out.ok, &QPushButton::clicked, panel, &QWidget::hide);
   panel->hide();
-  return r;
 }
 
 QScrollBar* buildPageBar(QWidget* client, const QRect& at) {
@@ -248,6 +253,21 @@ QStatusBar* buildStatusPanels(QWidget* window, QVBoxLayout* layout, std::span<co
   }
   layout->addWidget(bar);
   return bar;
+}
+
+bool runRowsToolKey(const QString& key, QWidget* rangePanel, const QAction* uppercase,
+                    const std::function<void()>& resort, const std::function<void(bool)>& setUppercase) {
+  if (key == QLatin1String("Range")) {
+    rangePanel->setVisible(rangePanel->isHidden());
+    if (rangePanel->isVisible()) rangePanel->raise();
+  } else if (key == QLatin1String("ReSort")) {
+    resort();
+  } else if (key == QLatin1String("Uppercase")) {
+    setUppercase(uppercase && uppercase->isChecked());
+  } else {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace lexmain

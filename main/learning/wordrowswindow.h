@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -128,18 +129,21 @@ QLabel* placeLabel(QWidget* parent, const QString& text, const QRect& at);
 // temporary degree ranges: two pairs of lists of the degrees 0 to 5, the
 // auto-close box with its caption, and a close button that hides the panel.
 // The temporary lists are smaller (14 pixels, 24 high) with smallTmpLists,
-// else like the main ones. The panel starts hidden; the window connects the
-// lists and the box.
-struct DegreeRangePanel {
-  QFrame* panel = nullptr;
-  QComboBox* degreeMin = nullptr;
-  QComboBox* degreeMax = nullptr;
-  QComboBox* tmpMin = nullptr;
-  QComboBox* tmpMax = nullptr;
-  QCheckBox* autoHide = nullptr;
-  QPushButton* ok = nullptr;
+// else like the main ones. The controls go into the window's members; a
+// change of a list runs minChanged, maxChanged or tmpChanged. The panel
+// starts hidden; the window connects the auto-close box.
+struct DegreeRangeControls {
+  QFrame*& panel;
+  QComboBox*& degreeMin;
+  QComboBox*& degreeMax;
+  QComboBox*& tmpMin;
+  QComboBox*& tmpMax;
+  QCheckBox*& autoHide;
+  QPushButton*& ok;
 };
-DegreeRangePanel buildDegreeRangePanel(QWidget* client, const QString& autoHideCaption, bool smallTmpLists);
+void buildDegreeRangePanel(QWidget* client, const QString& autoHideCaption, bool smallTmpLists,
+                           const DegreeRangeControls& out, const std::function<void()>& minChanged,
+                           const std::function<void()>& maxChanged, const std::function<void()>& tmpChanged);
 
 // The vertical page bar ("hsPage") at `at` on client, on page 0 of 0.
 QScrollBar* buildPageBar(QWidget* client, const QRect& at);
@@ -148,5 +152,11 @@ QScrollBar* buildPageBar(QWidget* client, const QRect& at);
 // of each width into panels; the last panel takes the spare width.
 QStatusBar* buildStatusPanels(QWidget* window, QVBoxLayout* layout, std::span<const int> widths,
                               std::span<QLabel*> panels);
+
+// The toolbar keys both windows run alike: "Range" opens or closes the
+// range panel, "ReSort" runs resort, "Uppercase" runs setUppercase with the
+// state of its button. False for any other key.
+bool runRowsToolKey(const QString& key, QWidget* rangePanel, const QAction* uppercase,
+                    const std::function<void()>& resort, const std::function<void(bool)>& setUppercase);
 
 }  // namespace lexmain

@@ -82,14 +82,10 @@ void ReviewForm::buildWindow() {
 }
 
 void ReviewForm::buildRangePanel() {
-  const DegreeRangePanel p = buildDegreeRangePanel(m_client, QStringLiteral("筛选后自动关闭本框"), true);
-  piDegree = p.panel;
-  lsDegreeMin = p.degreeMin;
-  lsDegreeMax = p.degreeMax;
-  lsTmpMin = p.tmpMin;
-  lsTmpMax = p.tmpMax;
-  ckAutoHide = p.autoHide;
-  btSetRangeOk = p.ok;
+  buildDegreeRangePanel(
+      m_client, QStringLiteral("筛选后自动关闭本框"), true,
+      {piDegree, lsDegreeMin, lsDegreeMax, lsTmpMin, lsTmpMax, ckAutoHide, btSetRangeOk}, [this] { lsDegreeMin_Click(); },
+      [this] { lsDegreeMax_Click(); }, [this] { lsTmp_Click(); });
   // Kept from the designed panel; never shown and without effect.
   const char* seq[3] = {"乱序", "正序", "逆序"};
   for (int i = 0; i < 3; ++i) {
@@ -97,10 +93,6 @@ void ReviewForm::buildRangePanel() {
     c->setObjectName(QStringLiteral("ckSeq(%1)").arg(i));
     c->hide();
   }
-  connect(lsDegreeMin, &QComboBox::currentIndexChanged, this, [this] { lsDegreeMin_Click(); });
-  connect(lsDegreeMax, &QComboBox::currentIndexChanged, this, [this] { lsDegreeMax_Click(); });
-  connect(lsTmpMin, &QComboBox::currentIndexChanged, this, [this] { lsTmp_Click(); });
-  connect(lsTmpMax, &QComboBox::currentIndexChanged, this, [this] { lsTmp_Click(); });
   connect(ckAutoHide, &QCheckBox::clicked, this, [](bool on) {
     SaveUserSetting(QStringLiteral("DegreeAutoHide"), on ? QStringLiteral("1") : QStringLiteral("0"));
   });

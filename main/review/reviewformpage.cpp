@@ -246,15 +246,10 @@ void ReviewForm::MarkCurrentPage() {
 void ReviewForm::ToolbarReview_ButtonClick(const QString& key) {
   Picture1[0]->setFocus();
   if (!hasCommand(key)) return;
-  if (key == QLatin1String("Range")) {
-    piDegree->setVisible(piDegree->isHidden());
-    if (piDegree->isVisible()) piDegree->raise();
-  } else if (key == QLatin1String("ReSort")) {
-    ToResort(0);
-  } else if (key == QLatin1String("Uppercase")) {
-    const QAction* a = toolButton(key);
-    SetUppercase(a && a->isChecked());
-  } else if (key == QLatin1String("ThinkMean")) {
+  if (runRowsToolKey(key, piDegree, toolButton(QStringLiteral("Uppercase")), [this] { ToResort(0); },
+                     [this](bool on) { SetUppercase(on); }))
+    return;
+  if (key == QLatin1String("ThinkMean")) {
     ToggleThinkMean();
   } else if (key == QLatin1String("DeleteWord")) {
     MarkCurrentWord();

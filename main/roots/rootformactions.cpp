@@ -54,15 +54,10 @@ void RootForm::ToolbarReview_ButtonClick(const QString& key) {
   // The rows take the focus from the note box, so the window's keys work again.
   Picture1[0]->setFocus();
   if (!hasCommand(key)) return;
-  if (key == QLatin1String("Range")) {
-    piDegree->setVisible(piDegree->isHidden());
-    if (piDegree->isVisible()) piDegree->raise();
-  } else if (key == QLatin1String("ReSort")) {
-    ToResort(0);
-  } else if (key == QLatin1String("Uppercase")) {
-    const QAction* a = toolButton(key);
-    SetUpperCase(a && a->isChecked());
-  } else if (key == QLatin1String("Browse")) {
+  if (runRowsToolKey(key, piDegree, toolButton(QStringLiteral("Uppercase")), [this] { ToResort(0); },
+                     [this](bool on) { SetUpperCase(on); }))
+    return;
+  if (key == QLatin1String("Browse")) {
     BrowseRoot();
   } else if (key == QLatin1String("ThinkMean")) {
     ToggleMeaningRecall();

@@ -97,18 +97,10 @@ void RootForm::buildWindow() {
 }
 
 void RootForm::buildRangePanel() {
-  const DegreeRangePanel p = buildDegreeRangePanel(m_client, QStringLiteral("自动关闭本框"), false);
-  piDegree = p.panel;
-  lsDegreeMin = p.degreeMin;
-  lsDegreeMax = p.degreeMax;
-  lsTmpMin = p.tmpMin;
-  lsTmpMax = p.tmpMax;
-  ckAutoHide = p.autoHide;
-  btSetRangeOk = p.ok;
-  connect(lsDegreeMin, &QComboBox::currentIndexChanged, this, [this] { lsDegree_Click(); });
-  connect(lsDegreeMax, &QComboBox::currentIndexChanged, this, [this] { lsDegree_Click(); });
-  connect(lsTmpMin, &QComboBox::currentIndexChanged, this, [this] { lsTmp_Click(); });
-  connect(lsTmpMax, &QComboBox::currentIndexChanged, this, [this] { lsTmp_Click(); });
+  const auto degreeChanged = [this] { lsDegree_Click(); };
+  buildDegreeRangePanel(m_client, QStringLiteral("自动关闭本框"), false,
+                        {piDegree, lsDegreeMin, lsDegreeMax, lsTmpMin, lsTmpMax, ckAutoHide, btSetRangeOk}, degreeChanged,
+                        degreeChanged, [this] { lsTmp_Click(); });
   piDegree->installEventFilter(this);
 }
 
