@@ -10,6 +10,7 @@
 // were read. The list rules are in reviewlist.h, the key table in
 // reviewkeys.h, the save decisions in reviewsave.h.
 #include "main/learning/pageformwidgets.h"
+#include "main/learning/wordrowswindow.h"
 #include "main/review/reviewkeys.h"
 #include "main/review/reviewlist.h"
 #include "main/review/reviewsave.h"
@@ -195,19 +196,9 @@ class ReviewForm final : public QDialog {
   void setStatusText(int panel, const QString& text);
   void setRanges(const ReviewRanges& r);
   void showPage(int page);
-  int wordAt(int row) const;  // word number of the row, -1 for an empty row
-  bool rowFilled(int row) const;
-  void paintRowDegree(int row, int degree);
-  void repaintRow(int row);
-  void repaintCurrent();
-  void paintWord(int row, QPainter& p);
-  void paintMean(int row, QPainter& p);
-  void paintPron(int row, QPainter& p);
-  int measureMeaning(int pos) const;
   void stepDetailTab();
   void markRow(int row);
   int wordCount() const;  // words with both an index entry and a tag
-  std::string englishWord(int pos) const;
 
   ReviewKind m_kind;
   ReviewSource m_source;
@@ -223,6 +214,10 @@ class ReviewForm final : public QDialog {
   bool m_loaded = false;
   bool m_unloaded = false;
   bool m_hidMain = false;
+  // The word rows: drawing, paging and the current row.
+  WordRowsView m_rows{piWord,   piMean,    pnDegree,   pnTmpDegree, Picture1, piCurWord, piCurMean,
+                      piCurPron, piLongMean, m_offset, MeanWidth, MeaningShown, CurRow, LastRow,
+                      MeanWidthReset::WhenShown};
 };
 
 }  // namespace lexmain

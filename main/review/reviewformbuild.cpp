@@ -30,13 +30,6 @@
 #include <QVBoxLayout>
 
 namespace lexmain {
-namespace {
-QLabel* label(QWidget* parent, const QString& text, const QRect& at) {
-  auto* l = new QLabel(text, parent);
-  l->setGeometry(at);
-  return l;
-}
-}  // namespace
 
 void ReviewForm::buildWindow() {
   setFixedSize(794, 560);
@@ -45,42 +38,17 @@ void ReviewForm::buildWindow() {
   buildToolbar();
 
   const WordRowFonts fonts = wordRowFonts();
-  for (int row = 0; row < kReviewRows; ++row) {
-    const int top = (990 + 360 * row) / 15;
-    const DegreeRow r = buildDegreeRow(m_client, row, top, fonts);
-    piWord[row] = r.word;
-    piMean[row] = r.mean;
-    pnDegree[row] = r.degree;
-    pnTmpDegree[row] = r.tmpDegree;
-    Picture1[row] = r.pron;
-    piWord[row]->onPaint = [this, row](QPainter& p) { paintWord(row, p); };
-    piMean[row]->onPaint = [this, row](QPainter& p) { paintMean(row, p); };
-    Picture1[row]->onPaint = [this, row](QPainter& p) { paintPron(row, p); };
-    piWord[row]->onMouseDown = [this, row](int b, int x, int) { piWord_MouseDown(row, b, std::max(x, 0)); };
-    piMean[row]->onMouseDown = [this, row](int b, int, int) { piMean_MouseDown(row, b); };
-    piMean[row]->onMouseUp = [this](int b) { piMean_MouseUp(b); };
-    Picture1[row]->onMouseDown = [this, row](int b, int, int) { Picture1_MouseDown(row, b); };
-    pnDegree[row]->onClick = [this, row] { pnDegree_Click(row); };
-    pnTmpDegree[row]->onClick = [this, row] { pnTmpDegree_Click(row); };
-  }
-  hsPage = new QScrollBar(Qt::Vertical, m_client);
-  hsPage->setObjectName(QStringLiteral("hsPage"));
-  hsPage->setGeometry(776, 48, 17, 208);
-  hsPage->setRange(0, 0);
+  WordRowHandlers on;
+  on.wordDown = [this](int row, int b, int x) { piWord_MouseDown(row, b, std::max(x, 0)); };
+  on.meanDown = [this](int row, int b) { piMean_MouseDown(row, b); };
+  on.meanUp = [this](int b) { piMean_MouseUp(b); };
+  on.pronDown = [this](int row, int b) { Picture1_MouseDown(row, b); };
+  on.degreeClick = [this](int row) { pnDegree_Click(row); };
+  on.tmpDegreeClick = [this](int row) { pnTmpDegree_Click(row); };
+  m_rows.build(m_client, [](int row) { return (990 + 360 * row) / 15; }, fonts, on, pnCurWord);
+  hsPage = buildPageBar(m_client, QRect(776, 48, 17, 208));
   connect(hsPage, &QScrollBar::valueChanged, this, [this] { hsPage_Change(); });
   connect(hsPage, &QScrollBar::sliderMoved, this, [this](int v) { setStatusText(2, pageNumberText(v)); });
-
-  const CurrentWordBar bar = buildCurrentWordBar(m_client, fonts);
-  pnCurWord = bar.panel;
-  piCurWord = bar.word;
-  piCurMean = bar.mean;
-  piCurPron = bar.pron;
-  const auto curPos = [this] { return CurRow >= 0 && CurRow < kReviewRows ? globals().RowWordPos[CurRow] : -1; };
-  piCurWord->onPaint = [curPos](QPainter& p) { corvex::vcDispWord(curPos(), p, 0, 2); };
-  piCurMean->onPaint = [curPos](QPainter& p) { corvex::vcDispExplain(curPos(), p, 0, 2); };
-  piCurPron->onPaint = [curPos](QPainter& p) {
-    if (curPos() >= 0) corvex::vcDispPronun(curPos(), p, 0, 2);
-  };
 
   piLongMean = buildLongMeanStrip(m_client, fonts.mean, kRowsBack, [this] { return LongMeanPos; });
   // A style sheet replaces the palette's background fill: the strip paints
@@ -105,17 +73,8 @@ void ReviewForm::buildWindow() {
   buildRangePanel();
   buildCardBox();
 
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
   static constexpr int widths[5] = {90, 70, 90, 170, 360};
-  for (int i = 0; i < 5; ++i) {
-    m_status[i] = new QLabel(StatusBar1);
-    m_status[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_status[i]->setMinimumWidth(widths[i]);
-    StatusBar1->addWidget(m_status[i], i == 4 ? 1 : 0);
-  }
-  layout->addWidget(StatusBar1);
+  StatusBar1 = buildStatusPanels(this, layout, widths, m_status);
 
   TimerHint = makeHintTimer(this);
   // Key preview: the window sees every key before the control with the focus.
@@ -123,39 +82,10 @@ void ReviewForm::buildWindow() {
 }
 
 void ReviewForm::buildRangePanel() {
-  piDegree = new QFrame(m_client);
-  piDegree->setObjectName(QStringLiteral("piDegree"));
-  piDegree->setGeometry(0, 48, 183, 207);
-  piDegree->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  setColours(piDegree, kRowsBack);
-  QFont big(QStringLiteral("Arial"));
-  big.setPixelSize(16);
-  big.setBold(true);
-  QFont small(QStringLiteral("Arial"));
-  small.setPixelSize(14);
-  auto combo = [this](const char* name, const QRect& at, const QFont& font) {
-    auto* c = new QComboBox(piDegree);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(at);
-    c->setFont(font);
-    for (int d = 0; d <= 5; ++d) c->addItem(QString::number(d));
-    return c;
-  };
-  label(piDegree, QStringLiteral("主陌生程度范围"), QRect(10, 8, 160, 20));
-  lsDegreeMin = combo("lsDegreeMin", QRect(10, 30, 60, 26), big);
-  label(piDegree, QStringLiteral("到"), QRect(80, 34, 20, 20));
-  lsDegreeMax = combo("lsDegreeMax", QRect(104, 30, 60, 26), big);
-  label(piDegree, QStringLiteral("临时陌生程度范围"), QRect(10, 68, 160, 20));
-  lsTmpMin = combo("lsTmpMin", QRect(10, 90, 60, 24), small);
-  label(piDegree, QStringLiteral("到"), QRect(80, 94, 20, 20));
-  lsTmpMax = combo("lsTmpMax", QRect(104, 90, 60, 24), small);
-  ckAutoHide = new QCheckBox(QStringLiteral("筛选后自动关闭本框"), piDegree);
-  ckAutoHide->setObjectName(QStringLiteral("ckAutoHide"));
-  ckAutoHide->setGeometry(10, 128, 168, 22);
-  btSetRangeOk = new QPushButton(QStringLiteral("关闭"), piDegree);
-  btSetRangeOk->setObjectName(QStringLiteral("btSetRangeOk"));
-  btSetRangeOk->setGeometry(50, 164, 80, 28);
-  btSetRangeOk->setAutoDefault(false);
+  buildDegreeRangePanel(
+      m_client, QStringLiteral("筛选后自动关闭本框"), true,
+      {piDegree, lsDegreeMin, lsDegreeMax, lsTmpMin, lsTmpMax, ckAutoHide, btSetRangeOk}, [this] { lsDegreeMin_Click(); },
+      [this] { lsDegreeMax_Click(); }, [this] { lsTmp_Click(); });
   // Kept from the designed panel; never shown and without effect.
   const char* seq[3] = {"乱序", "正序", "逆序"};
   for (int i = 0; i < 3; ++i) {
@@ -163,15 +93,9 @@ void ReviewForm::buildRangePanel() {
     c->setObjectName(QStringLiteral("ckSeq(%1)").arg(i));
     c->hide();
   }
-  connect(lsDegreeMin, &QComboBox::currentIndexChanged, this, [this] { lsDegreeMin_Click(); });
-  connect(lsDegreeMax, &QComboBox::currentIndexChanged, this, [this] { lsDegreeMax_Click(); });
-  connect(lsTmpMin, &QComboBox::currentIndexChanged, this, [this] { lsTmp_Click(); });
-  connect(lsTmpMax, &QComboBox::currentIndexChanged, this, [this] { lsTmp_Click(); });
   connect(ckAutoHide, &QCheckBox::clicked, this, [](bool on) {
     SaveUserSetting(QStringLiteral("DegreeAutoHide"), on ? QStringLiteral("1") : QStringLiteral("0"));
   });
-  connect(btSetRangeOk, &QPushButton::clicked, piDegree, &QWidget::hide);
-  piDegree->hide();
 }
 
 void ReviewForm::buildMenus() {

@@ -31,76 +31,19 @@ namespace lexmain {
 
 QColor ReviewForm::degreeColour(int degree) const { return degreeTextColour(degree); }
 
-QColor ReviewForm::wordColour(int row) const {
-  return row >= 0 && row < kReviewRows ? piWord[row]->palette().color(QPalette::WindowText) : QColor();
-}
-
-int ReviewForm::wordAt(int row) const { return listWordAt(row, LastRow); }
-
-bool ReviewForm::rowFilled(int row) const {
-  return row >= 0 && row < kReviewRows && !pnDegree[row]->text().isEmpty() && wordAt(row) >= 0;
-}
-
-std::string ReviewForm::englishWord(int pos) const { return bookWord(pos); }
-
-// ---------------------------------------------------------------- drawing
-
-int ReviewForm::measureMeaning(int pos) const { return meaningWidth(piMean[0]->font(), pos); }
-
-void ReviewForm::paintWord(int row, QPainter& p) { paintRowWord(row, CurRow, p); }
-
-void ReviewForm::paintMean(int row, QPainter& p) {
-  const auto& g = globals();
-  const int place = g.PageFirstPos + row;
-  if (place > g.ListWordCount - 1) return;
-  const int pos = g.RowWordPos[row];
-  const bool shown = place < static_cast<int>(MeaningShown.size()) && MeaningShown[static_cast<std::size_t>(place)] == -1;
-  if (shown && pos >= 0) {
-    MeanWidth[row] = corvex::vcDispExplain(pos, p, 0, 2);
-    if (row == CurRow) corvex::vcDrawUnderLine(p, QColor(0, 0, 255));
-  } else {
-    if (shown) MeanWidth[row] = 0;
-    corvex::vcDispExplain(-1, p, 0, 2);
-  }
-}
-
-void ReviewForm::paintPron(int row, QPainter& p) { paintRowPron(row, CurRow, m_offset[row], p); }
-
-void ReviewForm::repaintRow(int row) {
-  piWord[row]->update();
-  piMean[row]->update();
-  Picture1[row]->update();
-}
-
-void ReviewForm::repaintCurrent() {
-  piCurWord->update();
-  piCurMean->update();
-  piCurPron->update();
-}
+QColor ReviewForm::wordColour(int row) const { return m_rows.wordColour(row); }
 
 void ReviewForm::DisplayReviewPage() {
   auto& g = globals();
-  LastRow = startListPage();
-  for (int row = std::max(LastRow + 1, 0); row < kReviewRows; ++row) {
-    MeanWidth[row] = 0;
-    emptyDegreeRow(row, pnDegree[row], pnTmpDegree[row]);
-    repaintRow(row);
-  }
-  for (int row = 0; row <= LastRow; ++row) {
-    const int w = wordAt(row);
-    const int tmp = TmpDegrees[corvex::kTagHeaderLongs + static_cast<std::size_t>(w)];
-    fillDegreeRow(row, w, pnDegree[row], pnTmpDegree[row], piWord[row], tmp, m_offset[row]);
-    // A word marked for deletion stays white.
-    if (DeleteMarks[static_cast<std::size_t>(w)] != 0) setTextColour(piWord[row], Qt::white);
-    repaintRow(row);
-  }
+  m_rows.showListPage(
+      TmpDegrees,
+      [this](int row, int w) {
+        // A word marked for deletion stays white.
+        if (DeleteMarks[static_cast<std::size_t>(w)] != 0) setTextColour(piWord[row], Qt::white);
+      },
+      hsPage);
   setStatusText(2, pageNumberText(g.CurPage));
   setStatusText(3, remainingText(g.ListPageCount, g.ListWordCount, g.CurPage));
-  {
-    const QSignalBlocker block(hsPage);
-    hsPage->setValue(g.CurPage);
-  }
-  repaintCurrent();
   if (LastRow < 0) {
     // An empty list: no current word, but a note typed before still reaches its word.
     SaveNote();
@@ -182,43 +125,28 @@ bool ReviewForm::FormKeyDown(int vk) {
 
 // ---------------------------------------------------------------- degrees
 
-void ReviewForm::paintRowDegree(int row, int degree) {
-  auto& g = globals();
-  showRowDegree(pnDegree[row], piWord[row], degree);
-  corvex::vcSetPriority(g.WordTags[corvex::kTagHeaderLongs + static_cast<std::size_t>(wordAt(row))], degree);
-}
-
 void ReviewForm::RaiseRowDegree(int row) {
-  if (!rowFilled(row)) return;
-  paintRowDegree(row, stepDegree(pnDegree[row]->text().toInt(), true));
+  if (!m_rows.rowFilled(row)) return;
+  m_rows.paintRowDegree(row, stepDegree(pnDegree[row]->text().toInt(), true));
 }
 
 void ReviewForm::LowerRowDegree(int row) {
-  if (!rowFilled(row)) return;
-  paintRowDegree(row, stepDegree(pnDegree[row]->text().toInt(), false));
+  if (!m_rows.rowFilled(row)) return;
+  m_rows.paintRowDegree(row, stepDegree(pnDegree[row]->text().toInt(), false));
 }
 
 void ReviewForm::SetCurrentRowDegree(int row, int degree) {
-  if (!rowFilled(row) || degree < 0 || degree > 5) return;
-  paintRowDegree(row, degree);
+  if (!m_rows.rowFilled(row) || degree < 0 || degree > 5) return;
+  m_rows.paintRowDegree(row, degree);
 }
 
 void ReviewForm::ChooseDegreeByMenu(int row, bool temporary) {
-  if (!rowFilled(row)) return;
+  if (!m_rows.rowFilled(row)) return;
   ChosenDegree = degreeMenuRunner ? degreeMenuRunner(*muDegree) : -1;
-  if (ChosenDegree < 0 || ChosenDegree > 5) {
-    ChosenDegree = -1;
+  // A new main degree takes away the word's deletion mark.
+  if (!m_rows.applyChosenDegree(row, temporary, ChosenDegree, TmpDegrees,
+                                [this](int w) { DeleteMarks[static_cast<std::size_t>(w)] = 0; }))
     return;
-  }
-  const int w = wordAt(row);
-  if (temporary) {
-    pnTmpDegree[row]->setText(QString::number(ChosenDegree));
-    TmpDegrees[corvex::kTagHeaderLongs + static_cast<std::size_t>(w)] = ChosenDegree;
-  } else {
-    DeleteMarks[static_cast<std::size_t>(w)] = 0;
-    paintRowDegree(row, ChosenDegree);
-  }
-  ChosenDegree = -1;
   DegreeMenuOpen = 0;
 }
 
@@ -248,37 +176,25 @@ void ReviewForm::piWord_MouseDown(int row, int button, int x) {
   const auto& g = globals();
   if (row < 0 || row > LastRow || button != 1) return;
   SaveNote();
-  const int old = CurRow;
-  CurRow = row;
-  repaintCurrent();
-  repaintRow(row);
-  if (old >= 0 && old < kReviewRows) repaintRow(old);
-  const int w = wordAt(row);
+  m_rows.moveCurrentRow(row);
+  const int w = m_rows.wordAt(row);
   if (x >= 0 && w >= 0 && DeleteMarks[static_cast<std::size_t>(w)] != 0) {
     DeleteMarks[static_cast<std::size_t>(w)] = 0;
     setTextColour(piWord[row], degreeColour(pnDegree[row]->text().toInt()));
     piWord[row]->update();
     return;
   }
-  CurWordText = lexor::fromGbk(englishWord(g.RowWordPos[row]));
+  CurWordText = lexor::fromGbk(bookWord(g.RowWordPos[row]));
   if (detail) detail->ShowWordDetail(CurWordText, DetailKind);
 }
 
 void ReviewForm::piMean_MouseDown(int row, int button) {
   auto& g = globals();
-  if (!rowFilled(row)) return;
+  if (!m_rows.rowFilled(row)) return;
   const std::size_t place = static_cast<std::size_t>(g.PageFirstPos + row);
   if (button == 1) {
     if (row != CurRow) piWord_MouseDown(row, 1, 30);
-    if (ThinkMeanOn == -1) {
-      if (place < MeaningShown.size()) MeaningShown[place] = MeaningShown[place] != 0 ? 0 : -1;
-    } else if (DegreeMenuOpen == -1) {
-      DegreeMenuOpen = 0;
-    } else {
-      DegreeMenuOpen = -1;
-      ChooseDegreeByMenu(row, false);
-    }
-    piMean[row]->update();
+    m_rows.meanLeftClick(row, ThinkMeanOn == -1, DegreeMenuOpen, [this, row] { ChooseDegreeByMenu(row, false); });
   } else if (button == 2) {
     if (ThinkMeanOn == -1) {
       if (place < MeaningShown.size() && MeaningShown[place] == 0) {
@@ -287,10 +203,7 @@ void ReviewForm::piMean_MouseDown(int row, int button) {
       }
       return;
     }
-    const int meanWidth = measureMeaning(g.RowWordPos[row]);
-    if (piMean[row]->width() - 4 > meanWidth) return;
-    LongMeanPos = g.RowWordPos[row];
-    showLongMeaning(piLongMean, piMean[row], m_client, width(), meanWidth);
+    m_rows.showLongRowMeaning(row, m_client, width(), LongMeanPos);
   }
 }
 
@@ -299,22 +212,17 @@ void ReviewForm::piMean_MouseUp(int button) {
 }
 
 void ReviewForm::Picture1_MouseDown(int row, int button) {
-  if (!rowFilled(row)) return;
+  if (!m_rows.rowFilled(row)) return;
   if (row != CurRow) piWord_MouseDown(row, 1, 30);
-  switch (pronClick(m_offset[row], button)) {
-    case PronClick::Speak:
-      CurWordText = lexor::fromGbk(englishWord(globals().RowWordPos[row]));
-      SpeakWord(CurWordText);
-      break;
-    case PronClick::Scrolled: Picture1[row]->update(); break;
-    case PronClick::Nothing: break;
-  }
+  if (!m_rows.pronClicked(row, button)) return;
+  CurWordText = lexor::fromGbk(bookWord(globals().RowWordPos[row]));
+  SpeakWord(CurWordText);
 }
 
 // ---------------------------------------------------------------- marks
 
 void ReviewForm::markRow(int row) {
-  const int w = wordAt(row);
+  const int w = m_rows.wordAt(row);
   if (w < 0) return;
   DeleteMarks[static_cast<std::size_t>(w)] = 1;
   setTextColour(piWord[row], Qt::white);
@@ -338,15 +246,10 @@ void ReviewForm::MarkCurrentPage() {
 void ReviewForm::ToolbarReview_ButtonClick(const QString& key) {
   Picture1[0]->setFocus();
   if (!hasCommand(key)) return;
-  if (key == QLatin1String("Range")) {
-    piDegree->setVisible(piDegree->isHidden());
-    if (piDegree->isVisible()) piDegree->raise();
-  } else if (key == QLatin1String("ReSort")) {
-    ToResort(0);
-  } else if (key == QLatin1String("Uppercase")) {
-    const QAction* a = toolButton(key);
-    SetUppercase(a && a->isChecked());
-  } else if (key == QLatin1String("ThinkMean")) {
+  if (runRowsToolKey(key, piDegree, toolButton(QStringLiteral("Uppercase")), [this] { ToResort(0); },
+                     [this](bool on) { SetUppercase(on); }))
+    return;
+  if (key == QLatin1String("ThinkMean")) {
     ToggleThinkMean();
   } else if (key == QLatin1String("DeleteWord")) {
     MarkCurrentWord();

@@ -162,7 +162,7 @@ void ReviewForm::muType_Click() {
 
 void ReviewForm::ModifyCurrentWord() {
   auto& g = globals();
-  const int w = wordAt(CurRow);
+  const int w = m_rows.wordAt(CurRow);
   if (w < 0 || w >= static_cast<int>(g.BookIndex.size())) return;
   SaveNote();
   g.ModifyWordNum = w;
@@ -171,8 +171,8 @@ void ReviewForm::ModifyCurrentWord() {
     lexor::dialogs().exec(form);
   }
   g.RowWordPos[CurRow] = g.BookIndex[static_cast<std::size_t>(w)];
-  repaintRow(CurRow);
-  repaintCurrent();
+  m_rows.repaintRow(CurRow);
+  m_rows.repaintCurrent();
 }
 
 void ReviewForm::SelectDeleteWords() {

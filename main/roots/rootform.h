@@ -11,6 +11,7 @@
 // FormLoadOk 1; a window that did not load writes nothing. The list rules,
 // the key table and the save steps are in rootlogic.h.
 #include "main/learning/pageformwidgets.h"
+#include "main/learning/wordrowswindow.h"
 #include "main/roots/rootlogic.h"
 
 #include <QWidget>
@@ -169,17 +170,7 @@ class RootForm final : public QWidget {
   void setRanges(const ReviewRanges& r);
   void selectRoot(int pos);
   void showPage(int page);
-  int wordAt(int row) const;  // word number of the row, -1 for an empty row
-  bool rowFilled(int row) const;
-  void paintRowDegree(int row, int degree);
-  void repaintRow(int row);
-  void repaintCurrent();
-  void paintWord(int row, QPainter& p);
-  void paintMean(int row, QPainter& p);
-  void paintPron(int row, QPainter& p);
-  int measureMeaning(int pos) const;
   int wordCount() const;  // words with both an index entry and a tag
-  std::string englishWord(int pos) const;
   QColor degreeColour(int degree) const;
   void setRecallButtons(bool enabled);
 
@@ -192,6 +183,10 @@ class RootForm final : public QWidget {
   bool m_loaded = false;
   bool m_unloaded = false;
   bool m_hidMain = false;
+  // The word rows: drawing, paging and the current row.
+  WordRowsView m_rows{piWord,   piMean,    pnDegree,   pnTmpDegree, Picture1, piCurWord, piCurMean,
+                      piCurPron, piLongMean, m_offset, RowMeanWidth, MeaningShown, CurRow, LastRow,
+                      MeanWidthReset::WhenEmpty};
 };
 
 }  // namespace lexmain

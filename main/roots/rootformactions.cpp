@@ -54,15 +54,10 @@ void RootForm::ToolbarReview_ButtonClick(const QString& key) {
   // The rows take the focus from the note box, so the window's keys work again.
   Picture1[0]->setFocus();
   if (!hasCommand(key)) return;
-  if (key == QLatin1String("Range")) {
-    piDegree->setVisible(piDegree->isHidden());
-    if (piDegree->isVisible()) piDegree->raise();
-  } else if (key == QLatin1String("ReSort")) {
-    ToResort(0);
-  } else if (key == QLatin1String("Uppercase")) {
-    const QAction* a = toolButton(key);
-    SetUpperCase(a && a->isChecked());
-  } else if (key == QLatin1String("Browse")) {
+  if (runRowsToolKey(key, piDegree, toolButton(QStringLiteral("Uppercase")), [this] { ToResort(0); },
+                     [this](bool on) { SetUpperCase(on); }))
+    return;
+  if (key == QLatin1String("Browse")) {
     BrowseRoot();
   } else if (key == QLatin1String("ThinkMean")) {
     ToggleMeaningRecall();
@@ -218,7 +213,7 @@ void RootForm::BatchCardsAction() {
 
 void RootForm::ModifyRowWord() {
   auto& g = globals();
-  const int w = wordAt(CurRow);
+  const int w = m_rows.wordAt(CurRow);
   if (w < 0) return;
   SaveNote();
   g.ModifyWordNum = w;
@@ -227,8 +222,8 @@ void RootForm::ModifyRowWord() {
     lexor::dialogs().exec(form);
   }
   if (w < static_cast<int>(g.BookIndex.size())) g.RowWordPos[CurRow] = g.BookIndex[static_cast<std::size_t>(w)];
-  repaintRow(CurRow);
-  repaintCurrent();
+  m_rows.repaintRow(CurRow);
+  m_rows.repaintCurrent();
 }
 
 void RootForm::PrintRootList() {

@@ -28,20 +28,13 @@
 #include <QVBoxLayout>
 
 namespace lexmain {
-namespace {
-QLabel* label(QWidget* parent, const QString& text, const QRect& at) {
-  auto* l = new QLabel(text, parent);
-  l->setGeometry(at);
-  return l;
-}
-}  // namespace
 
 void RootForm::buildWindow() {
   setFixedSize(794, 560);
   auto* layout = buildClientArea(*this, nullptr, m_client);
   buildToolbar();
 
-  lbCurrent = label(m_client, QStringLiteral("词根:"), QRect(4, 48, 60, 18));
+  lbCurrent = placeLabel(m_client, QStringLiteral("词根:"), QRect(4, 48, 60, 18));
   lbCurrent->setObjectName(QStringLiteral("lbCurrent"));
   lsRoot = new QListWidget(m_client);
   lsRoot->setObjectName(QStringLiteral("lsRoot"));
@@ -50,7 +43,7 @@ void RootForm::buildWindow() {
   connect(lsRoot, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0) lsRoot_Click();
   });
-  lbCurRoot = label(m_client, QString(), QRect(190, 47, 580, 19));
+  lbCurRoot = placeLabel(m_client, QString(), QRect(190, 47, 580, 19));
   lbCurRoot->setObjectName(QStringLiteral("lbCurRoot"));
   QFont rootFont(QStringLiteral("宋体"));
   rootFont.setPixelSize(15);
@@ -58,42 +51,17 @@ void RootForm::buildWindow() {
   lbCurRoot->setFont(rootFont);
 
   const WordRowFonts fonts = wordRowFonts();
-  for (int row = 0; row < kRootRows; ++row) {
-    const int top = 67 + 26 * row;
-    const DegreeRow r = buildDegreeRow(m_client, row, top, fonts);
-    piWord[row] = r.word;
-    piMean[row] = r.mean;
-    pnDegree[row] = r.degree;
-    pnTmpDegree[row] = r.tmpDegree;
-    Picture1[row] = r.pron;
-    piWord[row]->onPaint = [this, row](QPainter& p) { paintWord(row, p); };
-    piMean[row]->onPaint = [this, row](QPainter& p) { paintMean(row, p); };
-    Picture1[row]->onPaint = [this, row](QPainter& p) { paintPron(row, p); };
-    piWord[row]->onMouseDown = [this, row](int b, int, int) { piWord_MouseDown(row, b); };
-    piMean[row]->onMouseDown = [this, row](int b, int, int) { piMean_MouseDown(row, b); };
-    piMean[row]->onMouseUp = [this](int b) { piMean_MouseUp(b); };
-    Picture1[row]->onMouseDown = [this, row](int b, int, int) { Picture1_MouseDown(row, b); };
-    pnDegree[row]->onClick = [this, row] { pnDegree_Click(row); };
-    pnTmpDegree[row]->onClick = [this, row] { pnTmpDegree_Click(row); };
-  }
-  hsPage = new QScrollBar(Qt::Vertical, m_client);
-  hsPage->setObjectName(QStringLiteral("hsPage"));
-  hsPage->setGeometry(776, 66, 17, 190);
-  hsPage->setRange(0, 0);
+  WordRowHandlers on;
+  on.wordDown = [this](int row, int b, int) { piWord_MouseDown(row, b); };
+  on.meanDown = [this](int row, int b) { piMean_MouseDown(row, b); };
+  on.meanUp = [this](int b) { piMean_MouseUp(b); };
+  on.pronDown = [this](int row, int b) { Picture1_MouseDown(row, b); };
+  on.degreeClick = [this](int row) { pnDegree_Click(row); };
+  on.tmpDegreeClick = [this](int row) { pnTmpDegree_Click(row); };
+  m_rows.build(m_client, [](int row) { return 67 + 26 * row; }, fonts, on, pnCurWord);
+  hsPage = buildPageBar(m_client, QRect(776, 66, 17, 190));
   connect(hsPage, &QScrollBar::valueChanged, this, [this] { hsPage_Change(); });
   connect(hsPage, &QScrollBar::sliderMoved, this, [this](int v) { setStatusText(2, pageNumberText(v)); });
-
-  const CurrentWordBar bar = buildCurrentWordBar(m_client, fonts);
-  pnCurWord = bar.panel;
-  piCurWord = bar.word;
-  piCurMean = bar.mean;
-  piCurPron = bar.pron;
-  const auto curPos = [this] { return CurRow >= 0 && CurRow < kRootRows ? globals().RowWordPos[CurRow] : -1; };
-  piCurWord->onPaint = [curPos](QPainter& p) { corvex::vcDispWord(curPos(), p, 0, 2); };
-  piCurMean->onPaint = [curPos](QPainter& p) { corvex::vcDispExplain(curPos(), p, 0, 2); };
-  piCurPron->onPaint = [curPos](QPainter& p) {
-    if (curPos() >= 0) corvex::vcDispPronun(curPos(), p, 0, 2);
-  };
 
   piLongMean = buildLongMeanStrip(m_client, fonts.mean, kRowsBack, [this] { return LongMeanPos; });
   piLongMean->setStyleSheet(QStringLiteral("border: 1px solid #808080;"));
@@ -117,17 +85,8 @@ void RootForm::buildWindow() {
 
   buildRangePanel();
 
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
   static constexpr int widths[3] = {110, 90, 200};
-  for (int i = 0; i < 3; ++i) {
-    m_status[static_cast<std::size_t>(i)] = new QLabel(StatusBar1);
-    m_status[static_cast<std::size_t>(i)]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_status[static_cast<std::size_t>(i)]->setMinimumWidth(widths[i]);
-    StatusBar1->addWidget(m_status[static_cast<std::size_t>(i)], i == 2 ? 1 : 0);
-  }
-  layout->addWidget(StatusBar1);
+  StatusBar1 = buildStatusPanels(this, layout, widths, m_status);
 
   muDegree = makeDegreeMenu(this, QStringLiteral("mu%1"));
   degreeMenuRunner = [](QMenu& menu) { return execDegreeMenu(menu, true); };
@@ -138,44 +97,11 @@ void RootForm::buildWindow() {
 }
 
 void RootForm::buildRangePanel() {
-  piDegree = new QFrame(m_client);
-  piDegree->setObjectName(QStringLiteral("piDegree"));
-  piDegree->setGeometry(0, 48, 183, 207);
-  piDegree->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  setColours(piDegree, kRowsBack);
-  QFont big(QStringLiteral("Arial"));
-  big.setPixelSize(16);
-  big.setBold(true);
-  auto combo = [this, &big](const char* name, const QRect& at) {
-    auto* c = new QComboBox(piDegree);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(at);
-    c->setFont(big);
-    for (int d = 0; d <= 5; ++d) c->addItem(QString::number(d));
-    return c;
-  };
-  label(piDegree, QStringLiteral("主陌生程度范围"), QRect(10, 8, 160, 20));
-  lsDegreeMin = combo("lsDegreeMin", QRect(10, 30, 60, 26));
-  label(piDegree, QStringLiteral("到"), QRect(80, 34, 20, 20));
-  lsDegreeMax = combo("lsDegreeMax", QRect(104, 30, 60, 26));
-  label(piDegree, QStringLiteral("临时陌生程度范围"), QRect(10, 68, 160, 20));
-  lsTmpMin = combo("lsTmpMin", QRect(10, 90, 60, 26));
-  label(piDegree, QStringLiteral("到"), QRect(80, 94, 20, 20));
-  lsTmpMax = combo("lsTmpMax", QRect(104, 90, 60, 26));
-  ckAutoHide = new QCheckBox(QStringLiteral("自动关闭本框"), piDegree);
-  ckAutoHide->setObjectName(QStringLiteral("ckAutoHide"));
-  ckAutoHide->setGeometry(10, 128, 168, 22);
-  btSetRangeOk = new QPushButton(QStringLiteral("关闭"), piDegree);
-  btSetRangeOk->setObjectName(QStringLiteral("btSetRangeOk"));
-  btSetRangeOk->setGeometry(50, 164, 80, 28);
-  btSetRangeOk->setAutoDefault(false);
-  connect(lsDegreeMin, &QComboBox::currentIndexChanged, this, [this] { lsDegree_Click(); });
-  connect(lsDegreeMax, &QComboBox::currentIndexChanged, this, [this] { lsDegree_Click(); });
-  connect(lsTmpMin, &QComboBox::currentIndexChanged, this, [this] { lsTmp_Click(); });
-  connect(lsTmpMax, &QComboBox::currentIndexChanged, this, [this] { lsTmp_Click(); });
-  connect(btSetRangeOk, &QPushButton::clicked, piDegree, &QWidget::hide);
+  const auto degreeChanged = [this] { lsDegree_Click(); };
+  buildDegreeRangePanel(m_client, QStringLiteral("自动关闭本框"), false,
+                        {piDegree, lsDegreeMin, lsDegreeMax, lsTmpMin, lsTmpMax, ckAutoHide, btSetRangeOk}, degreeChanged,
+                        degreeChanged, [this] { lsTmp_Click(); });
   piDegree->installEventFilter(this);
-  piDegree->hide();
 }
 
 void RootForm::buildToolbar() {

@@ -21,74 +21,13 @@ namespace lexmain {
 
 QColor RootForm::degreeColour(int degree) const { return degreeTextColour(degree); }
 
-QColor RootForm::wordColour(int row) const {
-  return row >= 0 && row < kRootRows ? piWord[row]->palette().color(QPalette::WindowText) : QColor();
-}
-
-int RootForm::wordAt(int row) const { return listWordAt(row, LastRow); }
-
-bool RootForm::rowFilled(int row) const {
-  return row >= 0 && row < kRootRows && !pnDegree[row]->text().isEmpty() && wordAt(row) >= 0;
-}
-
-std::string RootForm::englishWord(int pos) const { return bookWord(pos); }
-
-// ---------------------------------------------------------------- drawing
-
-int RootForm::measureMeaning(int pos) const { return meaningWidth(piMean[0]->font(), pos); }
-
-void RootForm::paintWord(int row, QPainter& p) { paintRowWord(row, CurRow, p); }
-
-void RootForm::paintMean(int row, QPainter& p) {
-  const auto& g = globals();
-  const int place = g.PageFirstPos + row;
-  if (place > g.ListWordCount - 1) return;
-  const int pos = g.RowWordPos[row];
-  const bool shown = place < static_cast<int>(MeaningShown.size()) && MeaningShown[static_cast<std::size_t>(place)] == -1;
-  if (shown && pos >= 0) {
-    RowMeanWidth[row] = corvex::vcDispExplain(pos, p, 0, 2);
-    if (row == CurRow) corvex::vcDrawUnderLine(p, QColor(0, 0, 255));
-  } else {
-    if (pos < 0) RowMeanWidth[row] = 0;
-    corvex::vcDispExplain(-1, p, 0, 2);
-  }
-}
-
-void RootForm::paintPron(int row, QPainter& p) { paintRowPron(row, CurRow, m_offset[row], p); }
-
-void RootForm::repaintRow(int row) {
-  piWord[row]->update();
-  piMean[row]->update();
-  Picture1[row]->update();
-}
-
-void RootForm::repaintCurrent() {
-  piCurWord->update();
-  piCurMean->update();
-  piCurPron->update();
-}
+QColor RootForm::wordColour(int row) const { return m_rows.wordColour(row); }
 
 void RootForm::DisplayRootPage() {
   auto& g = globals();
-  LastRow = startListPage();
-  for (int row = std::max(LastRow + 1, 0); row < kRootRows; ++row) {
-    RowMeanWidth[row] = 0;
-    emptyDegreeRow(row, pnDegree[row], pnTmpDegree[row]);
-    repaintRow(row);
-  }
-  for (int row = 0; row <= LastRow; ++row) {
-    const int w = wordAt(row);
-    const int tmp = TempDegrees[corvex::kTagHeaderLongs + static_cast<std::size_t>(w)];
-    fillDegreeRow(row, w, pnDegree[row], pnTmpDegree[row], piWord[row], tmp, m_offset[row]);
-    repaintRow(row);
-  }
+  m_rows.showListPage(TempDegrees, {}, hsPage);
   setStatusText(2, pageNumberText(g.CurPage));
   setStatusText(3, remainingText(g.ListPageCount, g.ListWordCount, g.CurPage));
-  {
-    const QSignalBlocker block(hsPage);
-    hsPage->setValue(g.CurPage);
-  }
-  repaintCurrent();
   if (LastRow < 0) {
     // A root without words: an empty page and no current word.
     SaveNote();
@@ -163,41 +102,23 @@ bool RootForm::FormKeyDown(int vk) {
 
 // ---------------------------------------------------------------- degrees
 
-void RootForm::paintRowDegree(int row, int degree) {
-  auto& g = globals();
-  showRowDegree(pnDegree[row], piWord[row], degree);
-  corvex::vcSetPriority(g.WordTags[corvex::kTagHeaderLongs + static_cast<std::size_t>(wordAt(row))], degree);
-}
-
 void RootForm::StepRowDegree(int row, bool up) {
-  if (!rowFilled(row)) return;
-  paintRowDegree(row, rootDegreeStep(pnDegree[row]->text().toInt(), up));
+  if (!m_rows.rowFilled(row)) return;
+  m_rows.paintRowDegree(row, rootDegreeStep(pnDegree[row]->text().toInt(), up));
   stampOn(RootTrigger::UpDownKey);
 }
 
 void RootForm::SetRowDegree(int row, int degree) {
-  if (row < 0 || row >= kRootRows || !rowFilled(row) || degree < 0 || degree > 5) return;
+  if (row < 0 || row >= kRootRows || !m_rows.rowFilled(row) || degree < 0 || degree > 5) return;
   stampOn(RootTrigger::DigitKey);
-  paintRowDegree(row, degree);
+  m_rows.paintRowDegree(row, degree);
 }
 
 void RootForm::ChooseDegree(int row, bool temporary) {
-  if (!rowFilled(row)) return;
+  if (!m_rows.rowFilled(row)) return;
   ChosenDegree = degreeMenuRunner ? degreeMenuRunner(*muDegree) : -1;
-  if (ChosenDegree < 0 || ChosenDegree > 5) {
-    ChosenDegree = -1;
-    return;
-  }
-  const int w = wordAt(row);
-  if (temporary) {
-    pnTmpDegree[row]->setText(QString::number(ChosenDegree));
-    TempDegrees[corvex::kTagHeaderLongs + static_cast<std::size_t>(w)] = ChosenDegree;
-    stampOn(RootTrigger::TempDegree);
-  } else {
-    paintRowDegree(row, ChosenDegree);
-    stampOn(RootTrigger::MenuDegree);
-  }
-  ChosenDegree = -1;
+  if (!m_rows.applyChosenDegree(row, temporary, ChosenDegree, TempDegrees, {})) return;
+  stampOn(temporary ? RootTrigger::TempDegree : RootTrigger::MenuDegree);
   MenuReArm = 0;
 }
 
@@ -210,40 +131,25 @@ void RootForm::piWord_MouseDown(int row, int button) {
   const auto& g = globals();
   if (row < 0 || row > LastRow || button != 1) return;
   SaveNote();
-  const int old = CurRow;
-  CurRow = row;
-  repaintCurrent();
-  repaintRow(row);
-  if (old >= 0 && old < kRootRows) repaintRow(old);
-  CurWordText = lexor::fromGbk(englishWord(g.RowWordPos[row]));
+  m_rows.moveCurrentRow(row);
+  CurWordText = lexor::fromGbk(bookWord(g.RowWordPos[row]));
   if (detail) detail->ShowWordDetail(CurWordText, DetailTab);
 }
 
 void RootForm::piMean_MouseDown(int row, int button) {
   auto& g = globals();
-  if (!rowFilled(row)) return;
+  if (!m_rows.rowFilled(row)) return;
   const std::size_t place = static_cast<std::size_t>(g.PageFirstPos + row);
   if (row != CurRow) piWord_MouseDown(row, 1);
   if (button == 1) {
-    if (RecallMode == -1) {
-      if (place < MeaningShown.size()) MeaningShown[place] = MeaningShown[place] != 0 ? 0 : -1;
-    } else if (MenuReArm == -1) {
-      MenuReArm = 0;
-    } else {
-      MenuReArm = -1;
-      ChooseDegree(row, false);
-    }
-    piMean[row]->update();
+    m_rows.meanLeftClick(row, RecallMode == -1, MenuReArm, [this, row] { ChooseDegree(row, false); });
   } else if (button == 2) {
     if (RecallMode == -1 && place < MeaningShown.size() && MeaningShown[place] == 0) {
       MeaningShown[place] = -1;
       piMean[row]->update();
       return;
     }
-    const int meanWidth = measureMeaning(g.RowWordPos[row]);
-    if (piMean[row]->width() - 4 > meanWidth) return;
-    LongMeanPos = g.RowWordPos[row];
-    showLongMeaning(piLongMean, piMean[row], m_client, width(), meanWidth);
+    m_rows.showLongRowMeaning(row, m_client, width(), LongMeanPos);
   }
 }
 
@@ -252,16 +158,11 @@ void RootForm::piMean_MouseUp(int button) {
 }
 
 void RootForm::Picture1_MouseDown(int row, int button) {
-  if (!rowFilled(row)) return;
+  if (!m_rows.rowFilled(row)) return;
   if (row != CurRow) piWord_MouseDown(row, 1);
-  switch (pronClick(m_offset[row], button)) {
-    case PronClick::Speak:
-      CurWordText = lexor::fromGbk(englishWord(globals().RowWordPos[row]));
-      SpeakWord(CurWordText);
-      break;
-    case PronClick::Scrolled: Picture1[row]->update(); break;
-    case PronClick::Nothing: break;
-  }
+  if (!m_rows.pronClicked(row, button)) return;
+  CurWordText = lexor::fromGbk(bookWord(globals().RowWordPos[row]));
+  SpeakWord(CurWordText);
 }
 
 }  // namespace lexmain
