@@ -129,6 +129,11 @@ PagePicture* buildLongMeanStrip(QWidget* client, const QFont& font, const QColor
   strip->setGeometry(282, 356, 415, 24);
   strip->setFont(font);
   setColours(strip, back);
+  // Its own background under a grey border: a style sheet replaces the
+  // palette's fill, so the background is styled too, or the row text below
+  // would show through the strip.
+  strip->setAttribute(Qt::WA_StyledBackground);
+  strip->setStyleSheet(QStringLiteral("border: 1px solid #808080; background-color: %1;").arg(back.name()));
   strip->onPaint = [pos = std::move(pos)](QPainter& p) {
     const int at = pos();
     if (at >= 0) corvex::vcDispExplain(at, p, 2, 2);

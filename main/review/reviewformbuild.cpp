@@ -51,10 +51,6 @@ void ReviewForm::buildWindow() {
   connect(hsPage, &QScrollBar::sliderMoved, this, [this](int v) { setStatusText(2, pageNumberText(v)); });
 
   piLongMean = buildLongMeanStrip(m_client, fonts.mean, kRowsBack, [this] { return LongMeanPos; });
-  // A style sheet replaces the palette's background fill: the strip paints
-  // its own background, or the row text below would show through it.
-  piLongMean->setAttribute(Qt::WA_StyledBackground);
-  piLongMean->setStyleSheet(QStringLiteral("border: 1px solid #808080; background-color: %1;").arg(kRowsBack.name()));
 
   m_leftPane = new QWidget(m_client);
   m_leftPane->setObjectName(QStringLiteral("leftPane"));

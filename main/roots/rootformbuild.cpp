@@ -64,7 +64,6 @@ void RootForm::buildWindow() {
   connect(hsPage, &QScrollBar::sliderMoved, this, [this](int v) { setStatusText(2, pageNumberText(v)); });
 
   piLongMean = buildLongMeanStrip(m_client, fonts.mean, kRowsBack, [this] { return LongMeanPos; });
-  piLongMean->setStyleSheet(QStringLiteral("border: 1px solid #808080;"));
 
   auto* lower = new QWidget(m_client);
   lower->setObjectName(QStringLiteral("lowerArea"));
