@@ -7,8 +7,8 @@
 #include "engine/fixtures/bookfixture.h"
 #include "games/skyraidform.h"
 #include "platform/services.h"
-#include "selector/rangepanel.h"
-#include "selector/tests/nosources.h"
+#include "suitekit/rangepanel.h"
+#include "suitekit/tests/nosources.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +23,7 @@
 
 namespace {
 
-using lexsel::test::NoSources;
+using lexkit::test::NoSources;
 
 double cpuSeconds() {
   rusage u{};
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 30;
   corvex::fixtures::ProgramFolder prog;
   NoSources sources;
-  lexsel::RangePanelModel model(sources, 35);
+  lexkit::RangePanelModel model(sources, 35);
   constexpr int kWords = 300;
   model.BookIndex = prog.makeBook("1b0", corvex::fixtures::numberedWords(kWords));
   model.CurBookFile = QStringLiteral("1b0");

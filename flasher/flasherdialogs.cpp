@@ -4,8 +4,7 @@
 #include "flasher/browseform.h"
 #include "flasher/flasherstate.h"
 #include "flasher/texts.h"
-#include "main/shell/vantorcommon.h"
-#include "selector/sidekit.h"
+#include "suitekit/sidekit.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
 
@@ -77,7 +76,7 @@ DegreeForm::DegreeForm(BrowseForm& form) : m_form(form) {
   connect(btOk, &QPushButton::clicked, this, [this] { ok(); });
   connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
   adjustSize();
-  lexsel::CenterForm(*this);
+  lexkit::CenterForm(*this);
 }
 
 void DegreeForm::ok() {
@@ -129,7 +128,7 @@ SpeedForm::SpeedForm(BrowseForm& form) : m_form(form) {
   connect(btOk, &QPushButton::clicked, this, [this] { ok(); });
   connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
   adjustSize();
-  lexsel::CenterForm(*this);
+  lexkit::CenterForm(*this);
 }
 
 void SpeedForm::ok() {
@@ -174,7 +173,7 @@ ColorForm::ColorForm(BrowseForm& form) : m_form(form) {
   connect(btOk, &QPushButton::clicked, this, [this] { ok(); });
   connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
   adjustSize();
-  lexsel::CenterForm(*this);
+  lexkit::CenterForm(*this);
 }
 
 void ColorForm::showPair(int row) {
@@ -217,7 +216,7 @@ StartupForm::StartupForm() {
   rbReview[flasher().set.StartupMode == 1 ? 1 : 0]->setChecked(true);
   connect(btOk, &QPushButton::clicked, this, [this] { ok(); });
   adjustSize();
-  lexsel::CenterForm(*this);
+  lexkit::CenterForm(*this);
 }
 
 void StartupForm::ok() {
@@ -268,7 +267,7 @@ PreviewForm::PreviewForm(BrowseForm& form) : m_form(form) {
     std::string word;
     corvex::vcGetEnglishWordFromBook(l.position(w), word);
     lsPreview->addItem(QString::number(d) + (k % 7 == 0 ? QStringLiteral("----") : QStringLiteral("     ")) +
-                       lexor::fromGbk(lexsel::CutAtNul(word)));
+                       lexor::fromGbk(lexkit::CutAtNul(word)));
     rowEntry.push_back(i);
   }
   // The row of the entry shown now, found through the map.
@@ -278,7 +277,7 @@ PreviewForm::PreviewForm(BrowseForm& form) : m_form(form) {
   connect(btOk, &QPushButton::clicked, this, [this] { ok(); });
   connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
   resize(420, 400);
-  lexsel::CenterForm(*this);
+  lexkit::CenterForm(*this);
 }
 
 void PreviewForm::ok() {

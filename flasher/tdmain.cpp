@@ -16,8 +16,8 @@
 #include "platform/desktop.h"
 #include "platform/paths.h"
 #include "platform/services.h"
-#include "selector/sidekit.h"
-#include "selector/singleinstance.h"
+#include "suitekit/sidekit.h"
+#include "suitekit/singleinstance.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -37,8 +37,8 @@ KitChooser& kitChooser() {
   static KitChooser chooser;
   return chooser;
 }
-lexsel::RaiseBeacon*& beacon() {
-  static lexsel::RaiseBeacon* b = nullptr;
+lexkit::RaiseBeacon*& beacon() {
+  static lexkit::RaiseBeacon* b = nullptr;
   return b;
 }
 
@@ -90,7 +90,7 @@ int StartFlasher(const QStringList& args) {
     return code;
   };
   // 1. One flasher at a time; the running one comes forward.
-  if (lexsel::startSingleInstance(lexsel::flasherInstanceRule()) != lexsel::InstanceStart::First) return kEndSecondCopy;
+  if (lexkit::startSingleInstance(lexkit::flasherInstanceRule()) != lexkit::InstanceStart::First) return kEndSecondCopy;
   // 2-3. The common library, then the program folder as the current folder.
   ktcomm::vcLoadKtcommon();
   QString app = QDir::cleanPath(lexor::programFolder());
@@ -109,8 +109,8 @@ int StartFlasher(const QStringList& args) {
     return end(kEndNotBesideMain);
   }
   // 7.
-  if (!lexsel::hasBookFolder(app)) {
-    lexor::messages().show(QString::fromUtf8(lexsel::kMsgNotBesideMain));
+  if (!lexkit::hasBookFolder(app)) {
+    lexor::messages().show(QString::fromUtf8(lexkit::kMsgNotBesideMain));
     return end(kEndNotBesideMain);
   }
   // 8-9. The engine, then the tips unless switched off.
@@ -123,19 +123,19 @@ int StartFlasher(const QStringList& args) {
   if (f.AudioReady == 0) lexor::messages().show(texts::kNoSoundCard);
   f.SoundFilesReady = corvex::vcIfSoundFileReady(lexor::toGbk(f.SoundCdMarker), "w0.sd") != 0 ? -1 : 0;
   // 12-13. The user of the main program.
-  const lexsel::SideUser user = lexsel::findSideUser(app);
+  const lexkit::SideUser user = lexkit::findSideUser(app);
   f.UserName = user.name;
   f.lists.UserDir = user.dir;
-  lexsel::SideState& kit = lexsel::sideState();
+  lexkit::SideState& kit = lexkit::sideState();
   kit.AppPath = app;
   kit.UserName = user.name;
   kit.UserDir = user.dir;
   if (user.dir.isEmpty()) {
-    lexor::messages().show(QString::fromUtf8(lexsel::kMsgNoUser));
+    lexor::messages().show(QString::fromUtf8(lexkit::kMsgNoUser));
     return end(kEndNoUser);
   }
   // 14. Words in a group, then the user folder as the current folder.
-  const double pages = leadingValue(lexsel::GetUserSetting(QStringLiteral("GroupPageNum"), QStringLiteral("5")));
+  const double pages = leadingValue(lexkit::GetUserSetting(QStringLiteral("GroupPageNum"), QStringLiteral("5")));
   f.lists.WordsPerGroup = static_cast<int>(std::nearbyint(pages * 7));
   if (f.lists.WordsPerGroup < 1) f.lists.WordsPerGroup = 35;
   QDir::setCurrent(QDir(app).filePath(user.dir));
@@ -179,7 +179,7 @@ int StartFlasher(const QStringList& args) {
     lexor::desktop().setSkipTaskbar(static_cast<std::uintptr_t>(form->winId()));
     form->SetFormTopmost(f.set.Topmost);
   }
-  beacon() = new lexsel::RaiseBeacon(*new RaiseTarget(*form), texts::kCaption);
+  beacon() = new lexkit::RaiseBeacon(*new RaiseTarget(*form), texts::kCaption);
   // The main program looks for the flasher by its window caption.
   lexor::processes().registerCaption(texts::kCaption);
   beacon()->setParent(form);

@@ -1,8 +1,7 @@
 #include "tipform.h"
 
 #include "flasher/flasherstate.h"
-#include "main/shell/vantorcommon.h"
-#include "selector/sidekit.h"
+#include "suitekit/sidekit.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -22,7 +21,7 @@ TipForm::TipForm() {
   setWindowTitle(QStringLiteral("随风记 2001"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto* box = new QVBoxLayout(this);
-  QFrame* picture = lexmain::MakeTextPicture(this, QStringLiteral("picTip"));
+  QFrame* picture = lexkit::MakeTextPicture(this, QStringLiteral("picTip"));
   auto* inner = new QVBoxLayout(picture);
   inner->addWidget(new QLabel(QStringLiteral("使用要点(共5条)"), picture));
   lblTipText = new QLabel(picture);
@@ -57,7 +56,7 @@ TipForm::TipForm() {
   // Every change of the box is stored at once.
   connect(chkLoadTipsAtStartup, &QCheckBox::toggled, this, [](bool on) { SetShowTipsAtStartup(on); });
   adjustSize();
-  lexsel::CenterForm(*this);
+  lexkit::CenterForm(*this);
 
   if (flasher().TipFromMenu == 0 && !ShowTipsAtStartup()) {
     tag = QStringLiteral("fail");

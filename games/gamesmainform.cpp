@@ -5,7 +5,7 @@
 #include "games/skyraidform.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
-#include "selector/rangepanelwidget.h"
+#include "suitekit/rangepanelwidget.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -18,9 +18,9 @@ namespace {
 const char* const kGameNames[] = {"银河飞弹", "翻牌寻踪"};
 }
 
-MainForm::MainForm(lexsel::RangePanelModel& model, const QString& appPath, const QString& userName,
+MainForm::MainForm(lexkit::RangePanelModel& model, const QString& appPath, const QString& userName,
                    const QString& userDir, QWidget* parent)
-    : lexsel::ExitOnlyWindow(parent), m_model(model), m_appPath(appPath), m_userDir(userDir) {
+    : lexkit::ExitOnlyWindow(parent), m_model(model), m_appPath(appPath), m_userDir(userDir) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("澄心记游戏天地"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -29,9 +29,9 @@ MainForm::MainForm(lexsel::RangePanelModel& model, const QString& appPath, const
   lbUser = new QLabel(QStringLiteral("用户名：") + userName, this);
   lbUser->setObjectName(QStringLiteral("lbUser"));
   lbUser->setGeometry(12, 8, 380, 22);
-  panel = new lexsel::RangePanel(model, this);
+  panel = new lexkit::RangePanel(model, this);
   panel->move(12, 34);
-  connect(panel, &lexsel::RangePanel::fatal, this, [this] {
+  connect(panel, &lexkit::RangePanel::fatal, this, [this] {
     finish();
   });
 
@@ -77,7 +77,7 @@ bool MainForm::CountDefaultForBook() {
 void MainForm::btBegin_Click() {
   const int game = rbGameType[0]->isChecked() ? 0 : 1;
   const QString refusal =
-      lexsel::RangePanelModel::tooFewWordsMessage(m_model.StudyWordCount, QString::fromUtf8(kGameNames[game]));
+      lexkit::RangePanelModel::tooFewWordsMessage(m_model.StudyWordCount, QString::fromUtf8(kGameNames[game]));
   if (!refusal.isEmpty()) {
     lexor::messages().show(refusal);
     return;

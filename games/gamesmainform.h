@@ -1,8 +1,8 @@
 #pragma once
 // MainForm of the games program: who plays, the word-range panel, the game
 // choice and the start, help and exit buttons.
-#include "selector/exitonlywindow.h"
-#include "selector/rangepanel.h"
+#include "suitekit/exitonlywindow.h"
+#include "suitekit/rangepanel.h"
 
 #include <QString>
 #include <array>
@@ -13,21 +13,21 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-namespace lexsel {
+namespace lexkit {
 class RangePanel;
 }
 
 namespace lexgame {
 
-class MainForm final : public lexsel::ExitOnlyWindow {
+class MainForm final : public lexkit::ExitOnlyWindow {
   Q_OBJECT
  public:
   // model: the panel's state, whose content the start-up has chosen.
-  MainForm(lexsel::RangePanelModel& model, const QString& appPath, const QString& userName, const QString& userDir,
+  MainForm(lexkit::RangePanelModel& model, const QString& appPath, const QString& userName, const QString& userDir,
            QWidget* parent = nullptr);
 
   QLabel* lbUser = nullptr;
-  lexsel::RangePanel* panel = nullptr;
+  lexkit::RangePanel* panel = nullptr;
   QGroupBox* Frame4 = nullptr;
   std::array<QRadioButton*, 2> rbGameType{};
   QPushButton* btBegin = nullptr;
@@ -46,7 +46,7 @@ class MainForm final : public lexsel::ExitOnlyWindow {
  private:
   void runGame(int game);
 
-  lexsel::RangePanelModel& m_model;
+  lexkit::RangePanelModel& m_model;
   QString m_appPath;
   QString m_userDir;
 };

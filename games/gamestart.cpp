@@ -5,9 +5,9 @@
 #include "engine/vcapi/vc_sound.h"
 #include "games/gamesmainform.h"
 #include "platform/services.h"
-#include "selector/rangepanel.h"
+#include "suitekit/rangepanel.h"
 #include "selector/rangesources.h"
-#include "selector/sidekit.h"
+#include "suitekit/sidekit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,28 +15,28 @@
 namespace lexgame {
 
 int runGames(QApplication& app, const QString& folderProblem) {
-  lexsel::SideState& side = lexsel::sideState();
-  if (lexsel::sayProgramFolderProblem(folderProblem)) return 0;
-  lexsel::enterProgramFolder();
+  lexkit::SideState& side = lexkit::sideState();
+  if (lexkit::sayProgramFolderProblem(folderProblem)) return 0;
+  lexkit::enterProgramFolder();
   corvex::vcSetReviewNoteBookFlag(0);
-  if (!lexsel::hasBookFolder(side.AppPath)) {
-    lexor::messages().show(QString::fromUtf8(lexsel::kMsgNotBesideMain));
+  if (!lexkit::hasBookFolder(side.AppPath)) {
+    lexor::messages().show(QString::fromUtf8(lexkit::kMsgNotBesideMain));
     return 0;
   }
   corvex::vcLoadCorvex2001();
   ktcomm::vcLoadKtcommon();
   corvex::vcIfAudioReady();
   int wordsPerGroup = 0;
-  if (!lexsel::enterLoggedInUser(wordsPerGroup)) return 0;
+  if (!lexkit::enterLoggedInUser(wordsPerGroup)) return 0;
 
   lexsel::SelectorRangeSources sources;
-  lexsel::RangePanelModel model(sources, wordsPerGroup);
+  lexkit::RangePanelModel model(sources, wordsPerGroup);
   model.TakeSavedBook();
 
   MainForm form(model, side.AppPath, side.UserName, side.UserDir);
-  lexsel::CenterForm(form);
+  lexkit::CenterForm(form);
   if (!form.CountDefaultForBook()) return 0;
-  return lexsel::runUntilFinished(app, form);
+  return lexkit::runUntilFinished(app, form);
 }
 
 }  // namespace lexgame

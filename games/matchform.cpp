@@ -6,7 +6,7 @@
 #include "games/gamepictures.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
-#include "selector/rangepanel.h"
+#include "suitekit/rangepanel.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -53,7 +53,7 @@ void CardPicture::paintEvent(QPaintEvent*) {
 
 void CardPicture::mousePressEvent(QMouseEvent*) { m_form.picCard_Click(m_slot); }
 
-MatchForm::MatchForm(lexsel::RangePanelModel& panel, const QString& userDir, QWidget* parent)
+MatchForm::MatchForm(lexkit::RangePanelModel& panel, const QString& userDir, QWidget* parent)
     : QDialog(parent), m_panel(panel), m_userDir(userDir), m_game(panel.StudyWordCount) {
   setObjectName(QStringLiteral("MatchForm"));
   setWindowTitle(QStringLiteral("澄心记 2003"));

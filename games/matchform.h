@@ -16,7 +16,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 
-namespace lexsel {
+namespace lexkit {
 class RangePanelModel;
 }
 
@@ -44,7 +44,7 @@ class MatchForm final : public QDialog {
  public:
   // userDir: the user folder's name, "<name>.ile"; the record holder is the
   // name without its suffix.
-  MatchForm(lexsel::RangePanelModel& panel, const QString& userDir, QWidget* parent = nullptr);
+  MatchForm(lexkit::RangePanelModel& panel, const QString& userDir, QWidget* parent = nullptr);
   ~MatchForm() override;
   bool loaded() const { return m_loaded; }
   MatchGame& game() { return m_game; }
@@ -80,7 +80,7 @@ class MatchForm final : public QDialog {
   void StopMatchGame();
   void IfBreakRecord();
 
-  lexsel::RangePanelModel& m_panel;
+  lexkit::RangePanelModel& m_panel;
   QString m_userDir;
   MatchGame m_game;
   MatchRecord m_record;

@@ -2,7 +2,7 @@
 
 #include "common/numbers.h"
 #include "platform/services.h"
-#include "selector/rangepanel.h"
+#include "suitekit/rangepanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,7 +120,7 @@ void MatchGame::start(std::vector<std::int32_t>& studyWords) {
   const int c = cards();
   auto draw = [](int freeCount) {
     // Single precision, halves to the even neighbour, 0 counts as 1.
-    const float product = float(freeCount) * float(lexsel::nextUnit());
+    const float product = float(freeCount) * float(lexkit::nextUnit());
     const int r = int(std::nearbyint(product));
     return r == 0 ? 1 : r;
   };

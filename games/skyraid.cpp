@@ -4,7 +4,7 @@
 #include "engine/vcapi/vc_base_frame.h"
 #include "engine/vcapi/vc_sound.h"
 #include "platform/codepage.h"
-#include "selector/rangepanel.h"
+#include "suitekit/rangepanel.h"
 
 #include <algorithm>
 #include <cctype>
@@ -56,7 +56,7 @@ int SkyRaid::progress() const {
   return StudyWordCount > 0 ? (HitCount + EscapedCount) * 100 / StudyWordCount : 0;
 }
 
-int SkyRaid::RandomLeft() { return int(lexsel::nextUnit() * 7000); }
+int SkyRaid::RandomLeft() { return int(lexkit::nextUnit() * 7000); }
 
 void SkyRaid::start() {
   NextWord = 0;
@@ -250,7 +250,7 @@ bool SkyRaid::pickRow(int row, int xTwips) {
 
 void SkyRaid::dealMeanings(int row) {
   const int selected = rows[std::size_t(row)].word;
-  CorrectChoice = std::min(3, int(lexsel::nextUnit() * 4));
+  CorrectChoice = std::min(3, int(lexkit::nextUnit() * 4));
   for (int b = 0; b < 4; ++b) {
     if (b == CorrectChoice) {
       ChoiceWords[std::size_t(b)] = selected;
@@ -258,7 +258,7 @@ void SkyRaid::dealMeanings(int row) {
     }
     int x = 0;
     for (;;) {
-      x = std::min(StudyWordCount - 1, int(lexsel::nextUnit() * StudyWordCount));
+      x = std::min(StudyWordCount - 1, int(lexkit::nextUnit() * StudyWordCount));
       bool taken = x == selected;
       for (int j = 0; j < b && !taken; ++j) taken = ChoiceWords[std::size_t(j)] == x;
       if (!taken) break;

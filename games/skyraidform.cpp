@@ -6,8 +6,8 @@
 #include "games/gamepictures.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
-#include "selector/boardform.h"
-#include "selector/rangepanel.h"
+#include "suitekit/boardform.h"
+#include "suitekit/rangepanel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -92,7 +92,7 @@ void MeaningBox::mousePressEvent(QMouseEvent*) {
   if (onClick) onClick(m_box);
 }
 
-SkyRaidForm::SkyRaidForm(lexsel::RangePanelModel& panel, QWidget* parent) : QDialog(parent), m_panel(panel) {
+SkyRaidForm::SkyRaidForm(lexkit::RangePanelModel& panel, QWidget* parent) : QDialog(parent), m_panel(panel) {
   setObjectName(QStringLiteral("SkyRaidForm"));
   setWindowTitle(QStringLiteral("澄心记 2003"));
   setFixedSize(790, 526);
@@ -259,7 +259,7 @@ SkyRaidForm::SkyRaidForm(lexsel::RangePanelModel& panel, QWidget* parent) : QDia
   connect(ckByMouse, &QCheckBox::toggled, this, [this] { chooseStyle(); });
 
   showBoard = [this](int score) {
-    lexsel::BoardForm board(score, this);
+    lexkit::BoardForm board(score, this);
     lexor::dialogs().exec(board);
   };
   showLose = [this] {

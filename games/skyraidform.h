@@ -21,7 +21,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 
-namespace lexsel {
+namespace lexkit {
 class RangePanelModel;
 }
 
@@ -54,7 +54,7 @@ class MeaningBox final : public QWidget {
 class SkyRaidForm final : public QDialog {
   Q_OBJECT
  public:
-  explicit SkyRaidForm(lexsel::RangePanelModel& panel, QWidget* parent = nullptr);
+  explicit SkyRaidForm(lexkit::RangePanelModel& panel, QWidget* parent = nullptr);
   ~SkyRaidForm() override;
   // False when the book library could not be opened (after the message).
   bool loaded() const { return m_loaded; }
@@ -118,7 +118,7 @@ class SkyRaidForm final : public QDialog {
   void syncIdle();
   std::int32_t positionOf(int place) const;
 
-  lexsel::RangePanelModel& m_panel;
+  lexkit::RangePanelModel& m_panel;
   std::unique_ptr<SkyRaid> m_game;
   bool m_loaded = false;
   bool m_libraryOpen = false;

@@ -10,11 +10,13 @@
 #include "selector/selectorgroupform.h"
 #include "selector/selectorlogic.h"
 #include "selector/selectornotebookform.h"
-#include "selector/sidekit.h"
+#include "suitekit/sidekit.h"
 
 #include <QApplication>
 
 namespace lexsel {
+
+using namespace lexkit;
 
 SelectorState& selectorState() {
   static SelectorState state;

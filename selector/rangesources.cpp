@@ -8,6 +8,8 @@
 
 namespace lexsel {
 
+using namespace lexkit;
+
 int SelectorRangeSources::openTags(const QString& book) { return corvex::vcOpenBookTagAndReturnNum(lexor::toGbk(book)); }
 int SelectorRangeSources::readTags(std::span<std::int32_t> tags) { return corvex::vcReadWordTagThenCloseTag(tags); }
 int SelectorRangeSources::openIndex(const QString& book) { return corvex::vcOpenBookIdxAndReturnNum(lexor::toGbk(book)); }

@@ -1,11 +1,11 @@
 #pragma once
 // The word-range panel's sources in a running side program: the engine's
 // tag and index files and the selector's entries.
-#include "selector/rangepanel.h"
+#include "suitekit/rangepanel.h"
 
 namespace lexsel {
 
-class SelectorRangeSources final : public RangeSources {
+class SelectorRangeSources final : public lexkit::RangeSources {
  public:
   int openTags(const QString& book) override;
   int readTags(std::span<std::int32_t> tags) override;

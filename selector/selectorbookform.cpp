@@ -6,7 +6,7 @@
 #include "platform/services.h"
 #include "selector/cmselectormain.h"
 #include "selector/selectorlogic.h"
-#include "selector/sidekit.h"
+#include "suitekit/sidekit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +17,8 @@
 #include <QPushButton>
 
 namespace lexsel {
+
+using namespace lexkit;
 
 namespace cat = corvex::catalogue;
 

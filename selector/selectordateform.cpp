@@ -6,14 +6,16 @@
 #include "platform/codepage.h"
 #include "platform/services.h"
 #include "selector/cmselectormain.h"
-#include "selector/datelists.h"
-#include "selector/sidekit.h"
+#include "suitekit/datelists.h"
+#include "suitekit/sidekit.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <algorithm>
 
 namespace lexsel {
+
+using namespace lexkit;
 namespace {
 
 namespace rc = corvex::reviewcal;

@@ -6,7 +6,7 @@
 // into page numbers in SelPages, grouped by date in the chosen list's order.
 // The dialog reads page records and writes none.
 #include "engine/reviewdatelist.h"
-#include "selector/datechooser.h"
+#include "suitekit/datechooser.h"
 
 #include <QDialog>
 
@@ -16,7 +16,7 @@ using corvex::reviewcal::AddTrigger;
 using corvex::reviewcal::ChosenDates;
 using corvex::reviewcal::DateItem;
 
-class CSelectorDateRangeForm final : public QDialog, public DateDialogEvents {
+class CSelectorDateRangeForm final : public QDialog, public lexkit::DateDialogEvents {
   Q_OBJECT
  public:
   // Loading: reads the index and page file of SelBookFile and fills the

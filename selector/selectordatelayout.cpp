@@ -1,7 +1,7 @@
 // The controls of the date-range selector and where they stand.
 #include "selector/selectordateform.h"
 
-#include "selector/datelists.h"
+#include "suitekit/datelists.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -12,6 +12,8 @@
 #include <QToolButton>
 
 namespace lexsel {
+
+using namespace lexkit;
 namespace {
 
 template <typename T>

@@ -4,7 +4,7 @@
 #include "engine/vcapi/vc_base.h"
 #include "platform/services.h"
 #include "selector/cmselectormain.h"
-#include "selector/sidekit.h"
+#include "suitekit/sidekit.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -14,6 +14,8 @@
 #include <algorithm>
 
 namespace lexsel {
+
+using namespace lexkit;
 
 namespace {
 QLabel* label(QWidget* parent, const QString& text, const char* name, QRect at) {

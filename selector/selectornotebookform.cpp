@@ -6,7 +6,7 @@
 #include "platform/services.h"
 #include "selector/cmselectormain.h"
 #include "selector/selectorlogic.h"
-#include "selector/sidekit.h"
+#include "suitekit/sidekit.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -14,6 +14,8 @@
 #include <QPushButton>
 
 namespace lexsel {
+
+using namespace lexkit;
 
 namespace {
 void say(const char* text, lexor::MsgIcon icon = lexor::MsgIcon::None) {

@@ -6,7 +6,7 @@
 #include "engine/vcapi/vc_text_get.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
-#include "selector/sidekit.h"
+#include "suitekit/sidekit.h"
 
 #include <QButtonGroup>
 #include <QFont>
@@ -78,7 +78,7 @@ eTestForm::eTestForm(const TestSetup& setup, QWidget* parent)
   m_libraryOpen = true;
   m_loaded = true;
   pnTotal->setText(QStringLiteral("共 ") + captionNumber(m_paper.questionCount()) + QStringLiteral(" 题"));
-  lexsel::CenterForm(*this);
+  lexkit::CenterForm(*this);
   corvex::vcSetUpperCaseFlag(0);
   BeginTest();
 }
@@ -153,7 +153,7 @@ void eTestForm::build() {
   connect(btDone, &QPushButton::clicked, this, &eTestForm::btDone_Click);
   connect(btCancel, &QPushButton::clicked, this, &eTestForm::btCancel_Click);
   // Enter must not hand in or abandon a test by accident.
-  lexsel::KeepEnterHarmless(*this, nullptr);
+  lexkit::KeepEnterHarmless(*this, nullptr);
 }
 
 void eTestForm::BeginTest() {

@@ -3,8 +3,8 @@
 #include "engine/vcapi/vcapi.h"
 #include "platform/services.h"
 #include "platform/widgets/waitcursor.h"
-#include "selector/cardbrowseform.h"
-#include "selector/sidekit.h"
+#include "suitekit/cardbrowseform.h"
+#include "suitekit/sidekit.h"
 #include "testcentre/testmarking.h"
 
 #include <QApplication>
@@ -113,9 +113,9 @@ ResultForm::ResultForm(const TestSetup& setup, std::vector<TestQuestion> questio
   pnResult->setText(scoreText(testScore(right, static_cast<int>(m_questions.size()))));
 
   setPages(static_cast<int>(m_questions.size()));
-  lexsel::CenterForm(*this);
+  lexkit::CenterForm(*this);
   ShowResultPage();
-  for (int b = 0; b < 8; ++b) lexsel::ShowCardBoxCount(*Label2[static_cast<std::size_t>(b)], b);
+  for (int b = 0; b < 8; ++b) lexkit::ShowCardBoxCount(*Label2[static_cast<std::size_t>(b)], b);
 }
 
 ResultForm::~ResultForm() { corvex::vcCloseBookLib(); }
@@ -283,7 +283,7 @@ void ResultForm::dropOnBox(int box, int row) {
     lexor::messages().show(QString::fromUtf8(kMsgCardNotAdded), lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);
     return;
   }
-  lexsel::ShowCardBoxCount(*Label2[static_cast<std::size_t>(box)], box);
+  lexkit::ShowCardBoxCount(*Label2[static_cast<std::size_t>(box)], box);
   QApplication::beep();
 }
 
@@ -294,11 +294,11 @@ void ResultForm::imgBox_DblClick(int box) {
   if (n <= 0) return;
   {
     lexor::WaitCursor wait;
-    lexsel::CardBrowseForm browse(box, this);
+    lexkit::CardBrowseForm browse(box, this);
     wait.restore();
     if (browse.loaded()) lexor::dialogs().exec(browse);
   }
-  lexsel::ShowCardBoxCount(*Label2[static_cast<std::size_t>(box)], box);
+  lexkit::ShowCardBoxCount(*Label2[static_cast<std::size_t>(box)], box);
 }
 
 }  // namespace lextest

@@ -1,7 +1,7 @@
 #include "testcentre/testmainform.h"
 
 #include "platform/services.h"
-#include "selector/rangepanelwidget.h"
+#include "suitekit/rangepanelwidget.h"
 #include "testcentre/testoptions.h"
 
 #include <QComboBox>
@@ -17,8 +17,8 @@ const char* const kRangeModes[] = {"考当前范围内所有单词", "对当前�
 const char* const kDirections[] = {"根据英文选中文", "根据中文选英文"};
 }  // namespace
 
-MainForm::MainForm(lexsel::RangePanelModel& model, const QString& userName, RunTest runTest, QWidget* parent)
-    : lexsel::ExitOnlyWindow(parent), m_model(model), m_runTest(std::move(runTest)) {
+MainForm::MainForm(lexkit::RangePanelModel& model, const QString& userName, RunTest runTest, QWidget* parent)
+    : lexkit::ExitOnlyWindow(parent), m_model(model), m_runTest(std::move(runTest)) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QString::fromUtf8(kMainCaption));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -28,15 +28,15 @@ MainForm::MainForm(lexsel::RangePanelModel& model, const QString& userName, RunT
   lbUser->setObjectName(QStringLiteral("lbUser"));
   lbUser->setGeometry(12, 8, 380, 22);
 
-  panel = new lexsel::RangePanel(model, this);
+  panel = new lexkit::RangePanel(model, this);
   panel->move(12, 34);
   // The question count stands in the question frame, not in the range frame.
   panel->frm->setObjectName(QStringLiteral("frmRange"));
   panel->frm->setTitle(QStringLiteral("当前单词范围"));
   panel->lbDegree->setText(QStringLiteral("陌生程度:"));
   panel->lbTotal->hide();
-  connect(panel, &lexsel::RangePanel::rangeTextChanged, this, &MainForm::SetRangeText);
-  connect(panel, &lexsel::RangePanel::fatal, this, [this] {
+  connect(panel, &lexkit::RangePanel::rangeTextChanged, this, &MainForm::SetRangeText);
+  connect(panel, &lexkit::RangePanel::fatal, this, [this] {
     finish();
   });
 

@@ -2,8 +2,8 @@
 // MainForm of the test centre: who is tested, the word-range panel, how many
 // questions from which words, the direction of the questions, and the start
 // and exit buttons.
-#include "selector/exitonlywindow.h"
-#include "selector/rangepanel.h"
+#include "suitekit/exitonlywindow.h"
+#include "suitekit/rangepanel.h"
 #include "testcentre/teststart.h"
 
 #include <QString>
@@ -15,20 +15,20 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-namespace lexsel {
+namespace lexkit {
 class RangePanel;
 }
 
 namespace lextest {
 
-class MainForm final : public lexsel::ExitOnlyWindow {
+class MainForm final : public lexkit::ExitOnlyWindow {
   Q_OBJECT
  public:
   // model: the panel's state, whose content the start-up has chosen.
-  MainForm(lexsel::RangePanelModel& model, const QString& userName, RunTest runTest, QWidget* parent = nullptr);
+  MainForm(lexkit::RangePanelModel& model, const QString& userName, RunTest runTest, QWidget* parent = nullptr);
 
   QLabel* lbUser = nullptr;
-  lexsel::RangePanel* panel = nullptr;
+  lexkit::RangePanel* panel = nullptr;
   QGroupBox* frQuestions = nullptr;  // "题目选择"
   QLabel* lbQtNum = nullptr;
   QComboBox* cbQtNum = nullptr;
@@ -49,7 +49,7 @@ class MainForm final : public lexsel::ExitOnlyWindow {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  lexsel::RangePanelModel& m_model;
+  lexkit::RangePanelModel& m_model;
   RunTest m_runTest;
 };
 

@@ -1,6 +1,6 @@
 #include "testcentre/testoptions.h"
 
-#include "selector/rangepanel.h"
+#include "suitekit/rangepanel.h"
 
 #include <algorithm>
 #include <numeric>
@@ -25,7 +25,7 @@ TestPlan planTest(int rangeMode, const QString& countText, std::span<const std::
     std::iota(plan.TestWords.begin(), plan.TestWords.end(), 0);
     // Not seeded again from the clock: two tests started within the same
     // second must not ask the same sample.
-    lexsel::shuffleFirst(plan.TestWords, words);
+    lexkit::shuffleFirst(plan.TestWords, words);
     plan.TestQuestionCount = all || !numeric ? words : std::min(asked, words);
   } else if (rangeMode == kRangeSample && !all && numeric) {
     if (asked > studyWordCount) {

@@ -1,7 +1,7 @@
 #include "testcentre/testpaper.h"
 
 #include "engine/vcapi/vc_text_get.h"
-#include "selector/rangepanel.h"
+#include "suitekit/rangepanel.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@ namespace {
 
 // A random word of the content: the library position of a random entry.
 std::int32_t drawWord(std::span<const std::int32_t> bookIndex, int count) {
-  const int i = std::clamp(int(lexsel::nextUnit() * count), 0, count - 1);
+  const int i = std::clamp(int(lexkit::nextUnit() * count), 0, count - 1);
   return bookIndex[std::size_t(i)];
 }
 
@@ -40,7 +40,7 @@ void recordAnswer(TestQuestion& question, std::int32_t chosenPos) {
 QuestionChoices buildChoices(std::int32_t wordPos, std::span<const std::int32_t> bookIndex, int bookWordCount) {
   QuestionChoices out;
   const int count = std::clamp(bookWordCount, 0, int(bookIndex.size()));
-  out.RightSlot = std::min(kChoicesPerQuestion - 1, int(lexsel::nextUnit() * kChoicesPerQuestion));
+  out.RightSlot = std::min(kChoicesPerQuestion - 1, int(lexkit::nextUnit() * kChoicesPerQuestion));
   const int type = corvex::vcGetWordTypeFromBook(wordPos);
   const auto taken = [&](std::int32_t c, int j) {
     if (c == wordPos) return true;

@@ -1,7 +1,7 @@
 #include "testcentre/testrun.h"
 
 #include "platform/services.h"
-#include "selector/sidekit.h"
+#include "suitekit/sidekit.h"
 #include "testcentre/etestform.h"
 #include "testcentre/resultform.h"
 
@@ -20,7 +20,7 @@ void runTestWindows(const TestSetup& setup, QWidget* parent) {
     questions = std::move(test.questions());
   }
   // The book library is still open; the result window closes it.
-  ResultForm result(setup, std::move(questions), lexsel::sideState().WordDict, parent);
+  ResultForm result(setup, std::move(questions), lexkit::sideState().WordDict, parent);
   lexor::dialogs().exec(result);
 }
 

@@ -1,6 +1,6 @@
 #include "mainform.h"
 
-#include "main/shell/vantorcommon.h"
+#include "suitekit/sidekit.h"
 #include "restoreform.h"
 #include "upgradeplan.h"
 #include "platform/services.h"
@@ -75,7 +75,7 @@ MainForm::MainForm(QWidget* parent) : QDialog(parent) {
   connect(btOk, &QPushButton::clicked, this, &MainForm::btOk_Click);
   connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
   adjustSize();
-  lexmain::CenterForm(*this);
+  lexkit::CenterForm(*this);
 }
 
 void MainForm::btOk_Click() {

@@ -2,7 +2,7 @@
 
 #include "common/fileops.h"
 #include "folderlist.h"
-#include "main/shell/vantorcommon.h"
+#include "suitekit/sidekit.h"
 #include "mainform.h"
 #include "upgradeplan.h"
 #include "platform/services.h"
@@ -65,7 +65,7 @@ RestoreForm::RestoreForm(QWidget* parent) : QDialog(parent) {
   connect(lsUser, &QListWidget::itemDoubleClicked, this, [this] { btBackup_Click(); });
   connect(btBackup, &QPushButton::clicked, this, &RestoreForm::btBackup_Click);
   connect(btReturn, &QPushButton::clicked, this, &QDialog::reject);
-  lexmain::CenterForm(*this);
+  lexkit::CenterForm(*this);
 }
 
 void RestoreForm::fillUsers() {

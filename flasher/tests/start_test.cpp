@@ -6,7 +6,7 @@
 #include "platform/desktop.h"
 #include "platform/settingsstore.h"
 #include "platform/testsupport/testservices.h"
-#include "selector/sidekit.h"
+#include "suitekit/sidekit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,9 +79,9 @@ TEST_F(StartUp, FailureMatrix) {
     int code;
   } cases[] = {
       {"no recorded user", [](StartUp&) { setUser(QStringLiteral("230026")); }, {"1b0", "Book", "0"},
-       QString::fromUtf8(lexsel::kMsgNoUser), kEndNoUser},
+       QString::fromUtf8(lexkit::kMsgNoUser), kEndNoUser},
       {"no user folder", [](StartUp&) { setUser(QStringLiteral("nobody")); }, {"1b0", "Book", "0"},
-       QString::fromUtf8(lexsel::kMsgNoUser), kEndNoUser},
+       QString::fromUtf8(lexkit::kMsgNoUser), kEndNoUser},
       {"book that does not open", [](StartUp&) { setUser(QStringLiteral("tester")); }, {"9b9", "None", "3"},
        texts::kBookWontOpen, kEndBookWontOpen},
       {"no book folder",
@@ -89,7 +89,7 @@ TEST_F(StartUp, FailureMatrix) {
          setUser(QStringLiteral("tester"));
          QDir(s.prog.bookFolder()).removeRecursively();
        },
-       {"1b0", "Book", "0"}, QString::fromUtf8(lexsel::kMsgNotBesideMain), kEndNotBesideMain},
+       {"1b0", "Book", "0"}, QString::fromUtf8(lexkit::kMsgNotBesideMain), kEndNotBesideMain},
   };
   for (Case& c : cases) {
     c.setup(*this);

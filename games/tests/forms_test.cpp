@@ -7,9 +7,9 @@
 #include "games/skyraidform.h"
 #include "platform/services.h"
 #include "platform/testsupport/testservices.h"
-#include "selector/rangepanel.h"
-#include "selector/rangepanelwidget.h"
-#include "selector/tests/nosources.h"
+#include "suitekit/rangepanel.h"
+#include "suitekit/rangepanelwidget.h"
+#include "suitekit/tests/nosources.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -32,13 +32,13 @@ using lexgame::SkyRaidForm;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-using lexsel::test::NoSources;
+using lexkit::test::NoSources;
 
 // A book "1b0" of `words` words, all of them in play in book order.
 struct Games : ::testing::Test {
   ProgramFolder prog;
   NoSources sources;
-  lexsel::RangePanelModel model{sources, 35};
+  lexkit::RangePanelModel model{sources, 35};
   void book(int words) {
     model.BookIndex = prog.makeBook("1b0", corvex::fixtures::numberedWords(words));
     model.CurBookFile = u("1b0");

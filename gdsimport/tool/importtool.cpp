@@ -3,8 +3,7 @@
 #include "common/dictionary.h"
 #include "engine/vcapi/vcapi.h"
 #include "gdsimport/lib/gdsimport.h"
-#include "main/shell/dictionaries.h"
-#include "main/shell/lexorglobals.h"
+#include "suitekit/sidekit.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/names.h"
@@ -57,7 +56,7 @@ StartOutcome startTool(const QString& folderProblem, QString* userDir) {
     return StartOutcome::NoProgramFolder;
   }
   QDir::setCurrent(lexor::programFolder());
-  if (lexmain::OpenDictionaries() == -1) {
+  if (lexkit::OpenDictionaries() == -1) {
     say(kMsgDictError);
     return StartOutcome::NoDictionaries;
   }
@@ -75,7 +74,7 @@ StartOutcome startTool(const QString& folderProblem, QString* userDir) {
   return StartOutcome::Ready;
 }
 
-void finishTool() { lexmain::CloseDictionaries(); }
+void finishTool() { lexkit::CloseDictionaries(); }
 
 bool importWordFile(const QString& fileName, const QString& title) {
   const QString file = fileName.trimmed();
@@ -116,7 +115,7 @@ bool importWordFile(const QString& fileName, const QString& title) {
     return false;
   }
   const corvex::VcReport r =
-      corvex::vcConvertTxtFileToBook(lexmain::globals().WordDict, lexor::toGbk(check.name), kTextFile);
+      corvex::vcConvertTxtFileToBook(lexkit::sideState().WordDict, lexor::toGbk(check.name), kTextFile);
   // The engine's result is the number of words in the new book.
   const bool made = r.result > 0;
   if (r.result == 0) {

@@ -2,7 +2,7 @@
 
 #include "common/system.h"
 #include "importtool.h"
-#include "main/shell/vantorcommon.h"
+#include "suitekit/sidekit.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
 
@@ -62,7 +62,7 @@ MainForm::MainForm(QWidget* parent) : QDialog(parent) {
   connect(btDownloadPgy, &QPushButton::clicked, this, &MainForm::btDownloadPgy_Click);
   connect(Command3, &QPushButton::clicked, this, &QDialog::accept);
   adjustSize();
-  lexmain::CenterForm(*this);
+  lexkit::CenterForm(*this);
 }
 
 void MainForm::btBrowse_Click() {

@@ -100,7 +100,7 @@ void ScoredDrill::showEvent(QShowEvent* e) {
 void ScoredDrill::startScoredDrill(QLabel* rounds) {
   LexorGlobals& g = globals();
   m_rounds = rounds;
-  m_score = lexsel::DrillScore(drillRangeCount());
+  m_score = lexkit::DrillScore(drillRangeCount());
   g.ExerciseScore = m_score.score();
   g.DrillWordPos = g.PageFirstPos - 1;
   if (m_rounds) m_rounds->setText(passCaption(1));
@@ -114,7 +114,7 @@ bool ScoredDrill::searchNextWord() {
     return true;
   }();
   if (lastOfPass) atPassEnd();
-  const lexsel::DrillScore::Step step = m_score.next();
+  const lexkit::DrillScore::Step step = m_score.next();
   g.ExerciseScore = m_score.score();
   g.RangeWordsLeft = m_score.wordsLeft();
   if (step.finished) {

@@ -4,7 +4,7 @@
 // and the key preview. Waits are explicit states of the drill: a drill
 // ignores answers while it pauses, while an effect sound or a word plays, so
 // no answer is counted twice and no word is skipped.
-#include "selector/drillscore.h"
+#include "suitekit/drillscore.h"
 
 #include <QDialog>
 #include <QString>
@@ -40,7 +40,7 @@ class ScoredDrill : public QDialog {
   // True when the drill closed because every word was answered right: the
   // opener then shows the score board.
   bool finishedAllRight() const { return m_finished; }
-  const lexsel::DrillScore& drillScore() const { return m_score; }
+  const lexkit::DrillScore& drillScore() const { return m_score; }
   // Waiting for a sound or a word's voice to end (answers are ignored then).
   bool soundBusy() const;
   // Offset in the range of the word being asked.
@@ -96,7 +96,7 @@ class ScoredDrill : public QDialog {
   QLabel* m_rounds = nullptr;
 
  private:
-  lexsel::DrillScore m_score{0};
+  lexkit::DrillScore m_score{0};
   bool m_finished = false;
   bool m_closing = false;
   bool m_speakOnShow = false;

@@ -8,7 +8,7 @@
 #include "main/shell/areacommands.h"
 #include "main/shell/lexorglobals.h"
 #include "platform/services.h"
-#include "selector/boardform.h"
+#include "suitekit/boardform.h"
 
 #include <QApplication>
 
@@ -25,7 +25,7 @@ void runScoredDrill() {
     finished = form.finishedAllRight();
   }
   if (!finished) return;
-  lexsel::BoardForm board(globals().ExerciseScore, QApplication::activeWindow());
+  lexkit::BoardForm board(globals().ExerciseScore, QApplication::activeWindow());
   lexor::dialogs().exec(board);
 }
 

@@ -4,6 +4,6 @@
 
 namespace lexmain {
 
-CardBrowseForm::CardBrowseForm(QWidget* parent) : lexsel::CardBrowseForm(globals().BrowseCardBox, parent) {}
+CardBrowseForm::CardBrowseForm(QWidget* parent) : lexkit::CardBrowseForm(globals().BrowseCardBox, parent) {}
 
 }  // namespace lexmain

@@ -1,10 +1,10 @@
 #pragma once
 // The card list of box BrowseCardBox (the main program's hand-over value).
-#include "selector/cardbrowseform.h"
+#include "suitekit/cardbrowseform.h"
 
 namespace lexmain {
 
-class CardBrowseForm final : public lexsel::CardBrowseForm {
+class CardBrowseForm final : public lexkit::CardBrowseForm {
  public:
   explicit CardBrowseForm(QWidget* parent = nullptr);
 };

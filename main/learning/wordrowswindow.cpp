@@ -2,8 +2,12 @@
 
 #include "pageformwidgets.h"
 
+#include "common/numbers.h"
 #include "engine/vcapi/vcapi.h"
+#include "main/learning/usernotes.h"
 #include "main/shell/lexorglobals.h"
+#include "platform/codepage.h"
+#include "platform/services.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,11 +19,102 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace lexmain {
+
+WordRowsControls::WordRowsControls(MeanWidthReset reset, int lastRow)
+    : LastRow(lastRow),
+      m_rows{piWord,    piMean,     pnDegree,  pnTmpDegree, Picture1,     piCurWord, piCurMean,
+             piCurPron, piLongMean, RowOffset, MeanWidth,   MeaningShown, CurRow,    LastRow,
+             reset} {}
+
+QAction* WordRowsControls::toolButton(const QString& key) const {
+  return ToolbarReview ? ToolbarReview->findChild<QAction*>(key) : nullptr;
+}
+
+void WordRowsControls::shuffleToFirstPage() const {
+  auto& g = globals();
+  ktcomm::vcRandomIntArray(g.WordList);
+  g.CurPage = 0;
+  const QSignalBlocker block(hsPage);
+  hsPage->setValue(0);
+}
+
+ReviewRanges WordRowsControls::rangesOnLists() const {
+  return {{lsDegreeMin->currentIndex(), lsDegreeMax->currentIndex()}, {lsTmpMin->currentIndex(), lsTmpMax->currentIndex()}};
+}
+
+void WordRowsControls::showRangesOnLists(const ReviewRanges& r, int& lock) {
+  const int before = lock;
+  lock = -1;
+  lsDegreeMin->setCurrentIndex(r.main.min);
+  lsDegreeMax->setCurrentIndex(r.main.max);
+  lsTmpMin->setCurrentIndex(r.tmp.min);
+  lsTmpMax->setCurrentIndex(r.tmp.max);
+  lock = before;
+}
+
+WordRowHandlers WordRowsControls::rowHandlers(std::function<void(int, int, int)> wordDown) {
+  WordRowHandlers on;
+  on.wordDown = std::move(wordDown);
+  on.meanDown = [this](int row, int b) { piMean_MouseDown(row, b); };
+  on.meanUp = [this](int b) { piMean_MouseUp(b); };
+  on.pronDown = [this](int row, int b) { Picture1_MouseDown(row, b); };
+  on.degreeClick = [this](int row) { pnDegree_Click(row); };
+  on.tmpDegreeClick = [this](int row) { pnTmpDegree_Click(row); };
+  return on;
+}
+
+bool WordRowsControls::openBookLibrary() {
+  auto& g = globals();
+  OpenUserNoteDb();
+  g.BookLibEnd = corvex::vcOpenBookLib(lexor::toGbk(g.CurBookFile));
+  if (g.BookLibEnd != -1) return true;
+  lexor::messages().show(QStringLiteral("词库文件打开错误."), lexor::MsgButtons::Ok, lexor::MsgIcon::None);
+  return false;
+}
+
+void WordRowsControls::mainRangeChanged(int& lock, const std::function<void()>& rebuild) {
+  if (lock == -1) return;
+  lock = -1;
+  lsTmpMin->setCurrentIndex(0);
+  lsTmpMax->setCurrentIndex(5);
+  lock = 0;
+  rebuild();
+  if (ckAutoHide->isChecked()) piDegree->hide();
+}
+
+void WordRowsControls::tmpRangeChanged(int lock, const std::function<void()>& rebuild) {
+  if (lock == -1) return;
+  rebuild();
+  if (ckAutoHide->isChecked()) piDegree->hide();
+}
+
+void WordRowsControls::takeWordList(std::vector<std::int32_t>&& list) {
+  auto& g = globals();
+  g.WordList = std::move(list);
+  g.ListWordCount = static_cast<int>(g.WordList.size());
+  MeaningShown.assign(g.WordList.size(), -1);
+  g.ListPageCount = listPageCount(g.ListWordCount);
+  const QSignalBlocker block(hsPage);
+  hsPage->setRange(0, std::max(g.ListPageCount - 1, 0));
+  hsPage->setValue(0);
+}
+
+bool openRowsWindow(QWidget& window, const QString& name, const std::function<void()>& build,
+                    const std::function<bool()>& load, QTimer*& hintTimer, const QString& hintSetting, int hintKind,
+                    const std::function<void()>& saveNote) {
+  window.setObjectName(name);
+  window.setAttribute(Qt::WA_QuitOnClose, false);
+  build();
+  if (!load()) return false;
+  startHintTimer(*hintTimer, window, hintSetting, hintKind, saveNote);
+  return true;
+}
 
 QColor WordRowsView::wordColour(int row) const {
   return row >= 0 && row < kWordRowCount ? word[row]->palette().color(QPalette::WindowText) : QColor();

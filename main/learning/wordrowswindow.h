@@ -4,6 +4,7 @@
 // references to them and does what both windows do with their rows (drawing,
 // filling a page of the word list, moving the current row, the degree digit,
 // the phonetics and the long-meaning strip).
+#include "main/learning/wordlist.h"
 #include "main/learning/wordrows.h"
 
 #include <array>
@@ -15,19 +16,24 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QPainter;
 class QPushButton;
 class QRect;
 class QScrollBar;
 class QStatusBar;
+class QTimer;
+class QToolBar;
 class QVBoxLayout;
 class QWidget;
 
 namespace lexmain {
 
+class CardBoxPanel;
 class PagePanel;
 class PagePicture;
+class WordDetailPanel;
 
 inline constexpr int kWordRowCount = 7;
 
@@ -121,6 +127,102 @@ struct WordRowsView {
   // of client) when it is too wide for the row; longMeanPos becomes its word.
   void showLongRowMeaning(int row, const QWidget* client, int rightEdge, int& longMeanPos);
 };
+
+// The controls the review and the root window both have, under their given
+// names; each window builds them on itself (Qt's parent chain owns them).
+struct WordRowsControls {
+  // reset: when a row's meaning width goes back to 0; lastRow: the last
+  // filled row before the first page is shown.
+  WordRowsControls(MeanWidthReset reset, int lastRow);
+  WordRowsControls(const WordRowsControls&) = delete;
+  WordRowsControls& operator=(const WordRowsControls&) = delete;
+  virtual ~WordRowsControls() = default;
+
+  // The rows' mouse handlers, which each window has under these names (the
+  // word's own handler differs between the windows).
+  virtual void piMean_MouseDown(int row, int button) = 0;
+  virtual void piMean_MouseUp(int button) = 0;
+  virtual void Picture1_MouseDown(int row, int button) = 0;
+  virtual void pnDegree_Click(int row) = 0;
+  virtual void pnTmpDegree_Click(int row) = 0;
+
+  QToolBar* ToolbarReview = nullptr;
+  std::array<PagePicture*, kWordRowCount> piWord{};
+  std::array<PagePicture*, kWordRowCount> piMean{};
+  std::array<PagePanel*, kWordRowCount> pnDegree{};
+  std::array<PagePanel*, kWordRowCount> pnTmpDegree{};
+  std::array<PagePicture*, kWordRowCount> Picture1{};
+  QScrollBar* hsPage = nullptr;
+  QFrame* pnCurWord = nullptr;
+  PagePicture* piCurWord = nullptr;
+  PagePicture* piCurMean = nullptr;
+  PagePicture* piCurPron = nullptr;
+  PagePicture* piLongMean = nullptr;
+  QFrame* piDegree = nullptr;
+  QComboBox* lsDegreeMin = nullptr;
+  QComboBox* lsDegreeMax = nullptr;
+  QComboBox* lsTmpMin = nullptr;
+  QComboBox* lsTmpMax = nullptr;
+  QPushButton* btSetRangeOk = nullptr;
+  QCheckBox* ckAutoHide = nullptr;
+  WordDetailPanel* detail = nullptr;
+  CardBoxPanel* cardBox = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  QTimer* TimerHint = nullptr;
+
+  // ---- the rows' state
+  std::vector<int> MeaningShown;  // list place: -1 while its meaning shows
+  std::array<int, kWordRowCount> MeanWidth{};
+  std::array<int, kWordRowCount> RowOffset{};  // how far each row's phonetics are scrolled
+  int CurRow = 0;
+  int LastRow;
+
+  // The toolbar button with that key; none when there is no such button.
+  QAction* toolButton(const QString& key) const;
+  // Shuffles the word list and goes back to its first page (the window
+  // draws the page itself).
+  void shuffleToFirstPage() const;
+  // The main and temporary ranges the four range lists show.
+  ReviewRanges rangesOnLists() const;
+  // Shows r on the four range lists; `lock` is -1 meanwhile, so that the
+  // lists' change handlers do nothing.
+  void showRangesOnLists(const ReviewRanges& r, int& lock);
+  // A main-range list changed (nothing while lock is -1): the temporary range
+  // goes back to 0-5, rebuild makes the list again, and the range panel
+  // closes when it is set to close by itself.
+  void mainRangeChanged(int& lock, const std::function<void()>& rebuild);
+  // A temporary-range list changed: rebuild, then close as above.
+  void tmpRangeChanged(int lock, const std::function<void()>& rebuild);
+  // Makes list the word list: every meaning shown, the page count, the page
+  // bar on its first page.
+  void takeWordList(std::vector<std::int32_t>&& list);
+
+  bool loaded() const { return m_loaded; }
+  ReviewRanges ranges() const { return m_ranges; }
+
+ protected:
+  // The rows' handlers: wordDown for the word, the handlers above for the rest.
+  WordRowHandlers rowHandlers(std::function<void(int row, int button, int x)> wordDown);
+  // Opens the book's library for the window's pictures (the note database
+  // first); says so and gives false when it cannot be opened.
+  bool openBookLibrary();
+
+  QWidget* m_client = nullptr;
+  ReviewRanges m_ranges;
+  bool m_loaded = false;
+  bool m_unloaded = false;
+  bool m_hidMain = false;
+  // The word rows: drawing, paging and the current row.
+  WordRowsView m_rows;
+};
+
+// The start both windows share: the window's name, not quitting the
+// program when it closes, build (which makes hintTimer), then load; when it
+// loaded, the usage hint of `hintSetting` (kind `hintKind`) is timed, saving
+// the note before it shows. True when it loaded.
+bool openRowsWindow(QWidget& window, const QString& name, const std::function<void()>& build,
+                    const std::function<bool()>& load, QTimer*& hintTimer, const QString& hintSetting, int hintKind,
+                    const std::function<void()>& saveNote);
 
 // A label with this text placed at `at` on parent.
 QLabel* placeLabel(QWidget* parent, const QString& text, const QRect& at);

@@ -1,7 +1,7 @@
 // The controls of the review-date dialog and where they stand.
 #include "selectdateform.h"
 
-#include "selector/datelists.h"
+#include "suitekit/datelists.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -14,11 +14,11 @@
 namespace lexmain {
 namespace {
 
-using lexsel::dateFrame;
-using lexsel::dateList;
+using lexkit::dateFrame;
+using lexkit::dateList;
 
-using lexsel::kDateHeading;
-using lexsel::kMissedHeading;
+using lexkit::kDateHeading;
+using lexkit::kMissedHeading;
 
 template <typename T>
 T* named(T* w, const QString& name) {
@@ -50,7 +50,7 @@ void SelectDateForm::buildLayout() {
   setFixedSize(777, 548);
   const QString heading = QString::fromUtf8(kDateHeading);
 
-  lexsel::layRecordFrame(this, *this);
+  lexkit::layRecordFrame(this, *this);
   label(frRecord, heading, {10, 50, 230, 18});
   lsSrcDate = dateList(frRecord, "lsSrcDate", {10, 68, 224, 204}, true);
   btAdd = button(frRecord, "添 加", "btAdd", {150, 278, 84, 26});
@@ -84,7 +84,7 @@ void SelectDateForm::buildLayout() {
   lsPreview->setPalette(grey);
   lbForgetDays = label(frPreviewDate, QStringLiteral("    您应该在以下的遗忘临界日复习这些单词："), {4, 160, 242, 18},
                        "lbForgetDays");
-  lexsel::layForgetDays(*this, 180, 298, {nullptr, nullptr, nullptr, nullptr});
+  lexkit::layForgetDays(*this, 180, 298, {nullptr, nullptr, nullptr, nullptr});
 
   btOk = button(this, "开始复习", "btOk", {676, 14, 92, 30});
   btHelp = button(this, "使用说明", "btHelp", {676, 54, 92, 30});

@@ -59,21 +59,14 @@ ReviewSource sourceFromGlobals() {
 
 }  // namespace
 
-ReviewForm::ReviewForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("ReviewForm"));
-  setAttribute(Qt::WA_QuitOnClose, false);
-  buildWindow();
-  m_loaded = Form_Load();
-  if (m_loaded) startHintTimer(*TimerHint, *this, QStringLiteral("HintReview"), 2, [this] { SaveNote(); });
+ReviewForm::ReviewForm(QWidget* parent) : QDialog(parent), WordRowsControls(MeanWidthReset::WhenShown, 0) {
+  m_loaded = openRowsWindow(*this, QStringLiteral("ReviewForm"), [this] { buildWindow(); }, [this] { return Form_Load(); },
+                            TimerHint, QStringLiteral("HintReview"), 2, [this] { SaveNote(); });
 }
 
 ReviewForm::~ReviewForm() {
   qApp->removeEventFilter(this);
   FormUnload();
-}
-
-QAction* ReviewForm::toolButton(const QString& key) const {
-  return ToolbarReview ? ToolbarReview->findChild<QAction*>(key) : nullptr;
 }
 
 QAction* ReviewForm::menuItem(const QString& name) const { return findChild<QAction*>(name); }
@@ -108,14 +101,8 @@ bool ReviewForm::Form_Load() {
   m_kind.notebook = g.ReviewNoteBookFlag != 0;
   m_kind.wrongWords = g.ReviewingWrongWords == -1;
   corvex::vcShowGrade(g.ShowGradeFlag);
-  OpenUserNoteDb();
-
+  if (!openBookLibrary()) return false;
   const std::string book = lexor::toGbk(g.CurBookFile);
-  g.BookLibEnd = corvex::vcOpenBookLib(book);
-  if (g.BookLibEnd == -1) {
-    say("词库文件打开错误.", lexor::MsgIcon::None);
-    return false;
-  }
   DeletionsPending = 0;
   ChosenDegree = -1;
   corvex::vcSetUpperCaseFlag(0);
@@ -161,20 +148,13 @@ bool ReviewForm::Form_Load() {
 // ---------------------------------------------------------------- the list
 
 void ReviewForm::setRanges(const ReviewRanges& r) {
-  const int before = RangeUpdating;
-  RangeUpdating = -1;
-  lsDegreeMin->setCurrentIndex(r.main.min);
-  lsDegreeMax->setCurrentIndex(r.main.max);
-  lsTmpMin->setCurrentIndex(r.tmp.min);
-  lsTmpMax->setCurrentIndex(r.tmp.max);
-  RangeUpdating = before;
+  showRangesOnLists(r, RangeUpdating);
   m_ranges = r;
 }
 
 void ReviewForm::BuildReviewList() {
   auto& g = globals();
-  m_ranges = {{lsDegreeMin->currentIndex(), lsDegreeMax->currentIndex()},
-              {lsTmpMin->currentIndex(), lsTmpMax->currentIndex()}};
+  m_ranges = rangesOnLists();
   showBusy(true);
   g.CurPage = 0;
   const auto candidates = reviewCandidates(m_source, wordCount());
@@ -183,15 +163,7 @@ void ReviewForm::BuildReviewList() {
     setRanges(result.ranges);
     if (ckAutoHide->isChecked()) piDegree->hide();
   }
-  g.WordList = std::move(result.list);
-  g.ListWordCount = static_cast<int>(g.WordList.size());
-  MeaningShown.assign(g.WordList.size(), -1);
-  g.ListPageCount = listPageCount(g.ListWordCount);
-  {
-    const QSignalBlocker block(hsPage);
-    hsPage->setRange(0, std::max(g.ListPageCount - 1, 0));
-    hsPage->setValue(0);
-  }
+  takeWordList(std::move(result.list));
   showBusy(false);
   DisplayReviewPage();
   setStatusText(1, listCountText(g.ListPageCount, g.ListWordCount));
@@ -201,31 +173,17 @@ void ReviewForm::BuildReviewList() {
 }
 
 void ReviewForm::lsDegreeMin_Click() {
-  if (RangeUpdating == -1) return;
-  RangeUpdating = -1;
-  lsTmpMin->setCurrentIndex(0);
-  lsTmpMax->setCurrentIndex(5);
-  RangeUpdating = 0;
-  BuildReviewList();
-  if (ckAutoHide->isChecked()) piDegree->hide();
+  mainRangeChanged(RangeUpdating, [this] { BuildReviewList(); });
 }
 
 void ReviewForm::lsDegreeMax_Click() { lsDegreeMin_Click(); }
 
 void ReviewForm::lsTmp_Click() {
-  if (RangeUpdating == -1) return;
-  BuildReviewList();
-  if (ckAutoHide->isChecked()) piDegree->hide();
+  tmpRangeChanged(RangeUpdating, [this] { BuildReviewList(); });
 }
 
 void ReviewForm::ToResort(int nSeq) {
-  auto& g = globals();
-  if (nSeq == 0) {
-    shuffleList(g.WordList);
-    g.CurPage = 0;
-    const QSignalBlocker block(hsPage);
-    hsPage->setValue(0);
-  }
+  if (nSeq == 0) shuffleToFirstPage();
   DisplayReviewPage();
 }
 

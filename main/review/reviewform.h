@@ -22,31 +22,17 @@
 #include <string>
 #include <vector>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
 class QMenu;
 class QMenuBar;
-class QPushButton;
-class QScrollBar;
-class QStatusBar;
-class QTimer;
-class QToolBar;
 
 namespace lexmain {
 
-class CardBoxPanel;
-class WordDetailPanel;
-
-class ReviewForm final : public QDialog {
+class ReviewForm final : public QDialog, public WordRowsControls {
   Q_OBJECT
  public:
   explicit ReviewForm(QWidget* parent = nullptr);  // the load
   ~ReviewForm() override;
 
-  bool loaded() const { return m_loaded; }
   // Toolbar keys whose commands this window runs; the others stay disabled.
   static bool hasCommand(const QString& key);
 
@@ -57,10 +43,10 @@ class ReviewForm final : public QDialog {
   void lsDegreeMin_Click();
   void lsDegreeMax_Click();
   void lsTmp_Click();
-  ReviewRanges ranges() const { return m_ranges; }
 
   // ---- pages, keys and degrees
   void DisplayReviewPage();
+  void hsPage_Change();
   void SetSearchedWordToCurrent();
   bool FormKeyDown(int vk);  // true when the key was consumed
   void RaiseRowDegree(int row);
@@ -70,12 +56,11 @@ class ReviewForm final : public QDialog {
   void ToggleThinkMean();
   void SetUppercase(bool pressed);
   void piWord_MouseDown(int row, int button, int x);
-  void piMean_MouseDown(int row, int button);
-  void piMean_MouseUp(int button);
-  void Picture1_MouseDown(int row, int button);
-  void pnDegree_Click(int row);
-  void pnTmpDegree_Click(int row);
-  void hsPage_Change();
+  void piMean_MouseDown(int row, int button) override;
+  void piMean_MouseUp(int button) override;
+  void Picture1_MouseDown(int row, int button) override;
+  void pnDegree_Click(int row) override;
+  void pnTmpDegree_Click(int row) override;
   void ToolbarReview_ButtonClick(const QString& key);
   void ToolbarReview_ButtonMenuClick(const QString& key);
 
@@ -124,31 +109,7 @@ class ReviewForm final : public QDialog {
   QMenu* muOther = nullptr;
   QMenu* muDegree = nullptr;
   QMenu* muDeleteWord = nullptr;
-  QToolBar* ToolbarReview = nullptr;
-  QAction* toolButton(const QString& key) const;
   QAction* menuItem(const QString& name) const;
-  std::array<PagePicture*, 7> piWord{};
-  std::array<PagePicture*, 7> piMean{};
-  std::array<PagePanel*, 7> pnDegree{};
-  std::array<PagePanel*, 7> pnTmpDegree{};
-  std::array<PagePicture*, 7> Picture1{};
-  QScrollBar* hsPage = nullptr;
-  QFrame* pnCurWord = nullptr;
-  PagePicture* piCurWord = nullptr;
-  PagePicture* piCurMean = nullptr;
-  PagePicture* piCurPron = nullptr;
-  PagePicture* piLongMean = nullptr;
-  QFrame* piDegree = nullptr;
-  QComboBox* lsDegreeMin = nullptr;
-  QComboBox* lsDegreeMax = nullptr;
-  QComboBox* lsTmpMin = nullptr;
-  QComboBox* lsTmpMax = nullptr;
-  QPushButton* btSetRangeOk = nullptr;
-  QCheckBox* ckAutoHide = nullptr;
-  WordDetailPanel* detail = nullptr;
-  CardBoxPanel* cardBox = nullptr;
-  QStatusBar* StatusBar1 = nullptr;
-  QTimer* TimerHint = nullptr;
   QString statusText(int panel) const;  // panels 1 to 5
   QColor wordColour(int row) const;
   QColor degreeColour(int degree) const;
@@ -159,13 +120,9 @@ class ReviewForm final : public QDialog {
   int DeletionsPending = 0;
   int NotebookWordCount = 0;
   int Returning = 0;
-  std::vector<int> MeaningShown;  // list place
   int ThinkMeanOn = 0;
   int ChosenDegree = -1;
   int DegreeMenuOpen = 0;
-  std::array<int, 7> MeanWidth{};
-  int CurRow = 0;
-  int LastRow = 0;
   int DetailKind = 1;
   int RangeUpdating = 0;
   QString CurWordText;
@@ -202,22 +159,12 @@ class ReviewForm final : public QDialog {
 
   ReviewKind m_kind;
   ReviewSource m_source;
-  ReviewRanges m_ranges;
   SaveOutcome m_saveOutcome = SaveOutcome::NotSaved;
   int m_removed = 0;
   int m_openerWordCount = 0;
-  std::array<int, 7> m_offset{};
-  QWidget* m_client = nullptr;
   QWidget* m_leftPane = nullptr;
   QWidget* m_lowerArea = nullptr;
   std::array<QLabel*, 5> m_status{};
-  bool m_loaded = false;
-  bool m_unloaded = false;
-  bool m_hidMain = false;
-  // The word rows: drawing, paging and the current row.
-  WordRowsView m_rows{piWord,   piMean,    pnDegree,   pnTmpDegree, Picture1, piCurWord, piCurMean,
-                      piCurPron, piLongMean, m_offset, MeanWidth, MeaningShown, CurRow, LastRow,
-                      MeanWidthReset::WhenShown};
 };
 
 }  // namespace lexmain

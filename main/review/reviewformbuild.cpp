@@ -38,13 +38,7 @@ void ReviewForm::buildWindow() {
   buildToolbar();
 
   const WordRowFonts fonts = wordRowFonts();
-  WordRowHandlers on;
-  on.wordDown = [this](int row, int b, int x) { piWord_MouseDown(row, b, std::max(x, 0)); };
-  on.meanDown = [this](int row, int b) { piMean_MouseDown(row, b); };
-  on.meanUp = [this](int b) { piMean_MouseUp(b); };
-  on.pronDown = [this](int row, int b) { Picture1_MouseDown(row, b); };
-  on.degreeClick = [this](int row) { pnDegree_Click(row); };
-  on.tmpDegreeClick = [this](int row) { pnTmpDegree_Click(row); };
+  const WordRowHandlers on = rowHandlers([this](int row, int b, int x) { piWord_MouseDown(row, b, std::max(x, 0)); });
   m_rows.build(m_client, [](int row) { return (990 + 360 * row) / 15; }, fonts, on, pnCurWord);
   hsPage = buildPageBar(m_client, QRect(776, 48, 17, 208));
   connect(hsPage, &QScrollBar::valueChanged, this, [this] { hsPage_Change(); });

@@ -6,26 +6,14 @@
 // Words are word numbers (places in the book index, 0-based); a word's tag is
 // element 100 + w of the tag array and its temporary degree element 100 + w of
 // the temporary array.
+#include "main/learning/wordlist.h"
+
 #include <QString>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace lexmain {
-
-struct DegreeRange {
-  int min = 0;
-  int max = 5;
-  bool contains(int d) const { return min <= d && d <= max; }
-  bool full() const { return min == 0 && max == 5; }
-  bool operator==(const DegreeRange&) const = default;
-};
-
-struct ReviewRanges {
-  DegreeRange main;
-  DegreeRange tmp;
-  bool operator==(const ReviewRanges&) const = default;
-};
 
 // Where the candidates come from.
 struct ReviewSource {
@@ -59,9 +47,6 @@ struct ReviewListResult {
 // itself is empty; it is never widened again.
 ReviewListResult buildReviewList(std::span<const std::int32_t> candidates, std::span<const std::int32_t> tags,
                                  std::span<const std::int32_t> tmpDegrees, const ReviewRanges& ranges);
-
-inline constexpr int kReviewRows = 7;
-inline int listPageCount(int words) { return words / kReviewRows + (words % kReviewRows ? 1 : 0); }
 
 // Status panel texts: "共12页80词", "主范围：0-5 临时：0-5", "第 1 页", "还有1页1词".
 QString listCountText(int pages, int words);

@@ -46,7 +46,7 @@ QString bookWord(int position) {
 
 SelectDateForm::SelectDateForm(QWidget* parent) : QDialog(parent), DateDialogEvents(this) {
   buildLayout();
-  lexsel::DateChooser::Options options;
+  lexkit::DateChooser::Options options;
   options.captionColor = Qt::red;
   options.previewClickText = QStringLiteral("在这个列表框就是给您看看而已，点它没什么用。");
   options.clearPreviewFirst = true;

@@ -9,7 +9,7 @@
 //
 // Every way out other than a confirmed OK leaves ReviewCancelled at -1.
 #include "reviewdates.h"
-#include "selector/datechooser.h"
+#include "suitekit/datechooser.h"
 
 #include <QDialog>
 #include <vector>
@@ -19,7 +19,7 @@ class QPushButton;
 
 namespace lexmain {
 
-class SelectDateForm final : public QDialog, public lexsel::DateDialogEvents {
+class SelectDateForm final : public QDialog, public lexkit::DateDialogEvents {
   Q_OBJECT
  public:
   explicit SelectDateForm(QWidget* parent = nullptr);

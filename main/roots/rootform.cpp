@@ -36,21 +36,14 @@ void say(const char* text, lexor::MsgIcon icon) {
 
 }  // namespace
 
-RootForm::RootForm(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("RootForm"));
-  setAttribute(Qt::WA_QuitOnClose, false);
-  buildWindow();
-  m_loaded = Form_Load();
-  if (m_loaded) startHintTimer(*TimerHint, *this, QStringLiteral("HintRoot"), 5, [this] { SaveNote(); });
+RootForm::RootForm(QWidget* parent) : QWidget(parent), WordRowsControls(MeanWidthReset::WhenEmpty, -1) {
+  m_loaded = openRowsWindow(*this, QStringLiteral("RootForm"), [this] { buildWindow(); }, [this] { return Form_Load(); },
+                            TimerHint, QStringLiteral("HintRoot"), 5, [this] { SaveNote(); });
 }
 
 RootForm::~RootForm() {
   qApp->removeEventFilter(this);
   FormUnload();
-}
-
-QAction* RootForm::toolButton(const QString& key) const {
-  return ToolbarReview ? ToolbarReview->findChild<QAction*>(key) : nullptr;
 }
 
 QString RootForm::statusText(int panel) const {
@@ -74,13 +67,8 @@ bool RootForm::Form_Load() {
   g.BookIndexDirty = 0;
   RangeLock = -1;
   m_learning = g.RootFormMode != kRootReviewMode;
-  OpenUserNoteDb();
+  if (!openBookLibrary()) return false;
   const std::string book = lexor::toGbk(g.CurBookFile);
-  g.BookLibEnd = corvex::vcOpenBookLib(book);
-  if (g.BookLibEnd == -1) {
-    say("词库文件打开错误.", lexor::MsgIcon::None);
-    return false;
-  }
   DetailTab = 1;
   CurRow = 0;
   ChosenDegree = -1;
@@ -204,35 +192,20 @@ void RootForm::lsRoot_Click() {
 }
 
 void RootForm::setRanges(const ReviewRanges& r) {
-  const int before = RangeLock;
-  RangeLock = -1;
-  lsDegreeMin->setCurrentIndex(r.main.min);
-  lsDegreeMax->setCurrentIndex(r.main.max);
-  lsTmpMin->setCurrentIndex(r.tmp.min);
-  lsTmpMax->setCurrentIndex(r.tmp.max);
-  RangeLock = before;
+  showRangesOnLists(r, RangeLock);
   m_ranges = r;
 }
 
 void RootForm::BuildRootWordList() {
   auto& g = globals();
   if (CurRootPos < 0 || CurRootPos >= static_cast<int>(g.RootList.size())) return;
-  m_ranges = {{lsDegreeMin->currentIndex(), lsDegreeMax->currentIndex()},
-              {lsTmpMin->currentIndex(), lsTmpMax->currentIndex()}};
+  m_ranges = rangesOnLists();
   showBusy(true);
   g.CurPage = 0;
   const RootEntry& root = g.RootRecords[static_cast<std::size_t>(g.RootList[static_cast<std::size_t>(CurRootPos)])];
   ReviewListResult result = buildRootWordList(root, wordCount(), g.WordTags, TempDegrees, m_ranges);
   if (result.widened != Widening::None) setRanges(result.ranges);
-  g.WordList = std::move(result.list);
-  g.ListWordCount = static_cast<int>(g.WordList.size());
-  MeaningShown.assign(g.WordList.size(), -1);
-  g.ListPageCount = listPageCount(g.ListWordCount);
-  {
-    const QSignalBlocker block(hsPage);
-    hsPage->setRange(0, std::max(g.ListPageCount - 1, 0));
-    hsPage->setValue(0);
-  }
+  takeWordList(std::move(result.list));
   showBusy(false);
   DisplayRootPage();
   setStatusText(1, rootCountText(g.ListPageCount, g.ListWordCount));
@@ -240,19 +213,11 @@ void RootForm::BuildRootWordList() {
 }
 
 void RootForm::lsDegree_Click() {
-  if (RangeLock == -1) return;
-  RangeLock = -1;
-  lsTmpMin->setCurrentIndex(0);
-  lsTmpMax->setCurrentIndex(5);
-  RangeLock = 0;
-  BuildRootWordList();
-  if (ckAutoHide->isChecked()) piDegree->hide();
+  mainRangeChanged(RangeLock, [this] { BuildRootWordList(); });
 }
 
 void RootForm::lsTmp_Click() {
-  if (RangeLock == -1) return;
-  BuildRootWordList();
-  if (ckAutoHide->isChecked()) piDegree->hide();
+  tmpRangeChanged(RangeLock, [this] { BuildRootWordList(); });
 }
 
 void RootForm::StampRootLearnDate() {

@@ -20,31 +20,17 @@
 #include <string>
 #include <vector>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
 class QListWidget;
 class QMenu;
-class QPushButton;
-class QScrollBar;
-class QStatusBar;
-class QTimer;
-class QToolBar;
 
 namespace lexmain {
 
-class CardBoxPanel;
-class WordDetailPanel;
-
-class RootForm final : public QWidget {
+class RootForm final : public QWidget, public WordRowsControls {
   Q_OBJECT
  public:
   explicit RootForm(QWidget* parent = nullptr);  // Form_Load
   ~RootForm() override;
 
-  bool loaded() const { return m_loaded; }
   // Toolbar keys whose commands can run; the others stay disabled.
   static bool hasCommand(const QString& key);
 
@@ -58,7 +44,6 @@ class RootForm final : public QWidget {
   void stampOn(RootTrigger trigger);
   void lsDegree_Click();  // a main-range list changed
   void lsTmp_Click();     // a temporary-range list changed
-  ReviewRanges ranges() const { return m_ranges; }
 
   // ---- rows, keys and degrees
   bool FormKeyDown(int vk);  // true when the key was consumed
@@ -66,11 +51,11 @@ class RootForm final : public QWidget {
   void SetRowDegree(int row, int degree);
   void StepRowDegree(int row, bool up);
   void piWord_MouseDown(int row, int button);
-  void piMean_MouseDown(int row, int button);
-  void piMean_MouseUp(int button);
-  void Picture1_MouseDown(int row, int button);
-  void pnDegree_Click(int row);
-  void pnTmpDegree_Click(int row);
+  void piMean_MouseDown(int row, int button) override;
+  void piMean_MouseUp(int button) override;
+  void Picture1_MouseDown(int row, int button) override;
+  void pnDegree_Click(int row) override;
+  void pnTmpDegree_Click(int row) override;
   void hsPage_Change();
 
   // ---- toolbar and learning actions
@@ -101,44 +86,17 @@ class RootForm final : public QWidget {
   std::function<int(QMenu&)> degreeMenuRunner;
 
   // ---- controls
-  QToolBar* ToolbarReview = nullptr;
-  QAction* toolButton(const QString& key) const;
   QMenu* muRecord = nullptr;
   QMenu* muDegree = nullptr;
   QLabel* lbCurrent = nullptr;
   QLabel* lbCurRoot = nullptr;
   QListWidget* lsRoot = nullptr;
-  std::array<PagePicture*, 7> piWord{};
-  std::array<PagePicture*, 7> piMean{};
-  std::array<PagePanel*, 7> pnDegree{};
-  std::array<PagePanel*, 7> pnTmpDegree{};
-  std::array<PagePicture*, 7> Picture1{};
-  QScrollBar* hsPage = nullptr;
-  QFrame* pnCurWord = nullptr;
-  PagePicture* piCurWord = nullptr;
-  PagePicture* piCurMean = nullptr;
-  PagePicture* piCurPron = nullptr;
-  PagePicture* piLongMean = nullptr;
-  QFrame* piDegree = nullptr;
-  QComboBox* lsDegreeMin = nullptr;
-  QComboBox* lsDegreeMax = nullptr;
-  QComboBox* lsTmpMin = nullptr;
-  QComboBox* lsTmpMax = nullptr;
-  QCheckBox* ckAutoHide = nullptr;
-  QPushButton* btSetRangeOk = nullptr;
-  CardBoxPanel* cardBox = nullptr;
-  WordDetailPanel* detail = nullptr;
-  QStatusBar* StatusBar1 = nullptr;
-  QTimer* TimerHint = nullptr;
   QString statusText(int panel) const;  // panels 1 to 3
   QColor wordColour(int row) const;
 
   // ---- window state
   std::vector<std::int32_t> TempDegrees;  // 100 + word number
-  std::vector<int> MeaningShown;          // list place
   int RecallMode = 0;
-  int CurRow = 0;
-  int LastRow = -1;
   int DetailTab = 1;
   int ChosenDegree = -1;
   int MenuReArm = 0;
@@ -152,7 +110,6 @@ class RootForm final : public QWidget {
   QString RootMeaning;
   QString CurWordText;
   int LongMeanPos = -1;
-  std::array<int, 7> RowMeanWidth{};
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -175,18 +132,8 @@ class RootForm final : public QWidget {
   void setRecallButtons(bool enabled);
 
   bool m_learning = true;  // RootFormMode 201
-  ReviewRanges m_ranges;
   int m_tagCount = 0;
-  std::array<int, 7> m_offset{};
-  QWidget* m_client = nullptr;
   std::array<QLabel*, 3> m_status{};
-  bool m_loaded = false;
-  bool m_unloaded = false;
-  bool m_hidMain = false;
-  // The word rows: drawing, paging and the current row.
-  WordRowsView m_rows{piWord,   piMean,    pnDegree,   pnTmpDegree, Picture1, piCurWord, piCurMean,
-                      piCurPron, piLongMean, m_offset, RowMeanWidth, MeaningShown, CurRow, LastRow,
-                      MeanWidthReset::WhenEmpty};
 };
 
 }  // namespace lexmain

@@ -301,13 +301,7 @@ void RootForm::muRecordCD_click() { exportList(true); }
 void RootForm::muRecordMp3_click() { exportList(false); }
 
 void RootForm::ToResort(int nSeq) {
-  auto& g = globals();
-  if (nSeq == 0) {
-    shuffleList(g.WordList);
-    g.CurPage = 0;
-    const QSignalBlocker block(hsPage);
-    hsPage->setValue(0);
-  }
+  if (nSeq == 0) shuffleToFirstPage();
   DisplayRootPage();
 }
 

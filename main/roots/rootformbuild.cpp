@@ -51,13 +51,7 @@ void RootForm::buildWindow() {
   lbCurRoot->setFont(rootFont);
 
   const WordRowFonts fonts = wordRowFonts();
-  WordRowHandlers on;
-  on.wordDown = [this](int row, int b, int) { piWord_MouseDown(row, b); };
-  on.meanDown = [this](int row, int b) { piMean_MouseDown(row, b); };
-  on.meanUp = [this](int b) { piMean_MouseUp(b); };
-  on.pronDown = [this](int row, int b) { Picture1_MouseDown(row, b); };
-  on.degreeClick = [this](int row) { pnDegree_Click(row); };
-  on.tmpDegreeClick = [this](int row) { pnTmpDegree_Click(row); };
+  const WordRowHandlers on = rowHandlers([this](int row, int b, int) { piWord_MouseDown(row, b); });
   m_rows.build(m_client, [](int row) { return 67 + 26 * row; }, fonts, on, pnCurWord);
   hsPage = buildPageBar(m_client, QRect(776, 66, 17, 190));
   connect(hsPage, &QScrollBar::valueChanged, this, [this] { hsPage_Change(); });

@@ -1,6 +1,6 @@
 #pragma once
 // Per-user settings, the product caption and lexor4.ini.
-#include "selector/sidekit.h"
+#include "suitekit/sidekit.h"
 
 #include <QString>
 
@@ -8,14 +8,14 @@ class QWidget;
 
 namespace lexmain {
 
-using lexsel::kApp;
-using lexsel::kProductCaption;
+using lexkit::kApp;
+using lexkit::kProductCaption;
 
 // Key of application "lexor2003", section UserDir; the default when missing.
 QString GetUserSetting(const QString& key, const QString& def);
 void SaveUserSetting(const QString& key, const QString& value);
 // "澄心记 2003".
-using lexsel::SetProductCaption;
+using lexkit::SetProductCaption;
 
 // lexor4.ini, written for programs outside the suite, in the suite's config
 // folder beside the settings files. Nothing of the suite reads it.

@@ -2,18 +2,18 @@
 
 #include "common/dictionary.h"
 #include "lexorglobals.h"
-#include "selector/sidekit.h"
+#include "suitekit/sidekit.h"
 
 namespace lexmain {
 
 int OpenDictionaries() {
   LexorGlobals& g = globals();
-  return lexsel::OpenDictionaries(g.WordDict, g.PhraseDict);
+  return lexkit::OpenDictionaries(g.WordDict, g.PhraseDict);
 }
 
 void CloseDictionaries() {
   LexorGlobals& g = globals();
-  lexsel::CloseDictionaries(g.WordDict, g.PhraseDict);
+  lexkit::CloseDictionaries(g.WordDict, g.PhraseDict);
 }
 
 }  // namespace lexmain

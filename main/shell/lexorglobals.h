@@ -8,7 +8,7 @@
 // and indexes are signed 32-bit; text is QString and becomes GBK bytes at
 // every library call.
 #include "common/dictionary.h"
-#include "selector/sidekit.h"
+#include "suitekit/sidekit.h"
 
 #include <QString>
 #include <array>
@@ -180,8 +180,8 @@ void ResetStudyGlobals();
 void ResetNotebookInUse();
 // "<box + 1>-<count>", the caption of a card-box panel, and the panel
 // captioned with the box's card count: the one copy the side programs share.
-using lexsel::cardBoxCaption;
-using lexsel::ShowCardBoxCount;
+using lexkit::cardBoxCaption;
+using lexkit::ShowCardBoxCount;
 // Today as a day number (days since 30 December 1899).
 std::int32_t GetTodaySerial();
 // Loads root library RootLibId into RootRecords: the record count, or -1

@@ -3,15 +3,15 @@
 // folder. Names pass the name validator before they become a folder or a
 // settings section, and a user is found regardless of letter case and of
 // blanks around the name, the same way everywhere.
-#include "selector/sidekit.h"
+#include "suitekit/sidekit.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace lexmain {
 
-using lexsel::kNoUser;
-using lexsel::kUserSuffix;
+using lexkit::kNoUser;
+using lexkit::kUserSuffix;
 
 inline constexpr char kMsgNameMissing[] = "您必须输入或选择一个姓名.";
 inline constexpr char kMsgNameLetters[] = "名字必须由英文字母组成,不超过8个字符,不能有空格.";
@@ -26,7 +26,7 @@ QString userNameOfFolder(const QString& folderName);
 // The existing user folder (its name as on disk) of a user name in `folder`,
 // letter case and surrounding blanks ignored; empty when the name is not
 // valid or there is no such folder (or file).
-using lexsel::findUserFolder;
+using lexkit::findUserFolder;
 
 // The names of the user folders of the current folder, as the engine lists them.
 QStringList listUserNames();

@@ -135,15 +135,4 @@ void SetToolbarButtonValue(QToolBar& toolbar, const QString& key, int pressed) {
 
 void SpeakText(const QString& text) { ktcomm::vcTtsSpeak(lexor::toGbk(text)); }
 
-QFrame* MakeTextPicture(QWidget* parent, const QString& name) {
-  auto* frame = new QFrame(parent);
-  frame->setObjectName(name);
-  frame->setAutoFillBackground(true);
-  QPalette white = frame->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  frame->setPalette(white);
-  frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  return frame;
-}
-
 }  // namespace lexmain

@@ -1,6 +1,6 @@
 #pragma once
 // Window, toolbar, copy, process and speech helpers of the main program.
-#include "selector/sidekit.h"
+#include "suitekit/sidekit.h"
 
 #include <QSize>
 #include <QString>
@@ -25,15 +25,14 @@ bool screenTooSmall(QSize pixels);
 // Warns when the primary screen is smaller than 800 by 600; nothing else.
 void CheckScreenSize();
 // The text up to its first zero byte; centring a window on its screen.
-using lexsel::CenterForm;
-using lexsel::CutAtNul;
+using lexkit::CenterForm;
+using lexkit::CutAtNul;
 
 // Enter in a dialog that can delete, clear, replace or restore does the
 // harmless thing (see the side kit).
-using lexsel::KeepEnterHarmless;
+using lexkit::KeepEnterHarmless;
 
-// The white, sunken picture area on which tips and news are written.
-QFrame* MakeTextPicture(QWidget* parent, const QString& name);
+using lexkit::MakeTextPicture;
 
 // Copies the files matching `sourcePattern` ("<folder>/wdpron2/*.*": files
 // only, no subfolders) into `destFolder`, asking before a file is replaced.

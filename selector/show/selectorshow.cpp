@@ -11,8 +11,8 @@
 #include "platform/widgets/smokequit.h"
 #include "platform/widgets/widgetservices.h"
 #include "selector/cmselectormain.h"
-#include "selector/sidekit.h"
-#include "selector/singleinstance.h"
+#include "suitekit/sidekit.h"
+#include "suitekit/singleinstance.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,15 +29,15 @@ int main(int argc, char** argv) {
   const QString bookArg = args.value(1);
 
   if (what == QLatin1String("instance")) {
-    const lexsel::InstanceRule rule = lexsel::flasherInstanceRule();
-    const lexsel::InstanceStart start = lexsel::startSingleInstance(rule);
+    const lexkit::InstanceRule rule = lexkit::flasherInstanceRule();
+    const lexkit::InstanceStart start = lexkit::startSingleInstance(rule);
     std::printf("instance %d\n", static_cast<int>(start));
     std::fflush(stdout);
-    if (start != lexsel::InstanceStart::First) return 0;
+    if (start != lexkit::InstanceStart::First) return 0;
     QLabel window(rule.window);
     window.setWindowTitle(rule.window);
     window.resize(300, 80);
-    lexsel::RaiseBeacon beacon(window, rule.window);
+    lexkit::RaiseBeacon beacon(window, rule.window);
     window.show();
     // Hidden after a moment, as the flasher hides its window on a hot key,
     // so that a second start has something to bring back.
@@ -45,16 +45,16 @@ int main(int argc, char** argv) {
     return app.exec();
   }
 
-  lexsel::SideState& side = lexsel::sideState();
-  if (!lexsel::enterProgramFolder() || !lexsel::hasBookFolder(side.AppPath)) {
-    lexor::messages().show(QString::fromUtf8(lexsel::kMsgNotBesideMain));
+  lexkit::SideState& side = lexkit::sideState();
+  if (!lexkit::enterProgramFolder() || !lexkit::hasBookFolder(side.AppPath)) {
+    lexor::messages().show(QString::fromUtf8(lexkit::kMsgNotBesideMain));
     return 1;
   }
-  const lexsel::SideUser user = lexsel::findSideUser(side.AppPath);
+  const lexkit::SideUser user = lexkit::findSideUser(side.AppPath);
   side.UserName = user.name;
   side.UserDir = user.dir;
   if (side.UserDir.isEmpty()) {
-    lexor::messages().show(QString::fromUtf8(lexsel::kMsgNoUser));
+    lexor::messages().show(QString::fromUtf8(lexkit::kMsgNoUser));
     return 1;
   }
   QDir::setCurrent(QDir(side.AppPath).filePath(side.UserDir));

@@ -6,7 +6,7 @@
 #include "platform/services.h"
 #include "platform/testsupport/testservices.h"
 #include "selector/cmselectormain.h"
-#include "selector/sidekit.h"
+#include "suitekit/sidekit.h"
 
 #include <QDate>
 #include <QDialog>
@@ -36,8 +36,8 @@ class SelectorTest : public ::testing::Test {
   void SetUp() override {
     prog = std::make_unique<corvex::fixtures::ProgramFolder>();
     resetSelectorState();
-    sideState().UserDir = QStringLiteral("tester.ile");
-    sideState().AppPath = prog->root();
+    lexkit::sideState().UserDir = QStringLiteral("tester.ile");
+    lexkit::sideState().AppPath = prog->root();
     corvex::vcSetReviewNoteBookFlag(0);
     today = day(2002, 12, 5);
     services().clock->setDay(today);

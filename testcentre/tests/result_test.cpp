@@ -6,7 +6,7 @@
 #include "engine/vcapi/vcapi.h"
 #include "platform/codepage.h"
 #include "platform/testsupport/testservices.h"
-#include "selector/cardbrowseform.h"
+#include "suitekit/cardbrowseform.h"
 #include "testcentre/resultform.h"
 #include "testcentre/testmarking.h"
 
@@ -372,7 +372,7 @@ TEST_F(ResultTest, DoubleClickOnABoxListsItsCardsButNotForAnEmptyBox) {
   form->dropOnBox(1, 0);
   form->dropOnBox(1, 3);
   services().dialogs->dialogHandlers.push_back([](QDialog& d) {
-    auto& browse = dynamic_cast<lexsel::CardBrowseForm&>(d);
+    auto& browse = dynamic_cast<lexkit::CardBrowseForm&>(d);
     EXPECT_EQ(browse.lsCardBox->count(), 2);
     browse.btDeleteAll_Click();
     return int(QDialog::Accepted);

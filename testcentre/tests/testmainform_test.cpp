@@ -3,9 +3,9 @@
 #include "engine/fixtures/bookfixture.h"
 #include "platform/services.h"
 #include "platform/testsupport/testservices.h"
-#include "selector/rangepanel.h"
-#include "selector/rangepanelwidget.h"
-#include "selector/tests/nosources.h"
+#include "suitekit/rangepanel.h"
+#include "suitekit/rangepanelwidget.h"
+#include "suitekit/tests/nosources.h"
 #include "testcentre/testmainform.h"
 #include "testcentre/testoptions.h"
 
@@ -24,13 +24,13 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-using lexsel::test::NoSources;
+using lexkit::test::NoSources;
 
 // A 40-word book "1b0" whose range is its last `rangeWords` words, shuffled.
 struct TestCentre : ::testing::Test {
   corvex::fixtures::ProgramFolder prog;
   NoSources sources;
-  lexsel::RangePanelModel model{sources, 35};
+  lexkit::RangePanelModel model{sources, 35};
   std::vector<TestSetup> handed;
   std::unique_ptr<MainForm> form;
 
@@ -41,7 +41,7 @@ struct TestCentre : ::testing::Test {
     model.BookWordCount = 40;
     model.StudyWords.clear();
     for (int w = 40 - rangeWords; w < 40; ++w) model.StudyWords.push_back(w);
-    lexsel::shuffleFirst(model.StudyWords, rangeWords);
+    lexkit::shuffleFirst(model.StudyWords, rangeWords);
     model.StudyWordCount = rangeWords;
     model.RangeByGroup = 1;
     model.RangeFirstWord = 0;

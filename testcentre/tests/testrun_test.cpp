@@ -6,9 +6,9 @@
 #include "engine/vcapi/vcapi.h"
 #include "platform/services.h"
 #include "platform/testsupport/testservices.h"
-#include "selector/rangepanel.h"
-#include "selector/sidekit.h"
-#include "selector/tests/nosources.h"
+#include "suitekit/rangepanel.h"
+#include "suitekit/sidekit.h"
+#include "suitekit/tests/nosources.h"
 #include "testcentre/etestform.h"
 #include "testcentre/resultform.h"
 #include "testcentre/testmainform.h"
@@ -25,12 +25,12 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-using lexsel::test::NoSources;
+using lexkit::test::NoSources;
 
 struct WholeTest : ::testing::Test {
   corvex::fixtures::ProgramFolder prog;
   NoSources sources;
-  lexsel::RangePanelModel model{sources, 35};
+  lexkit::RangePanelModel model{sources, 35};
   lexor::test::TestServices& svc = lexor::test::testServices();
 
   void SetUp() override {
@@ -46,7 +46,7 @@ struct WholeTest : ::testing::Test {
     ASSERT_TRUE(ktcomm::writeDictionary(ktcomm::DictKind::Phrase, {phrase}, d + "/mivoexp.idx", d + "/mivoexp.lib"));
     const QString userFolder = QDir::currentPath();
     QDir::setCurrent(prog.root());
-    ASSERT_EQ(lexsel::OpenDictionaries(), 0);
+    ASSERT_EQ(lexkit::OpenDictionaries(), 0);
     QDir::setCurrent(userFolder);
     ASSERT_EQ(corvex::vcCreateCardFile(), 0);
     ASSERT_EQ(corvex::vcCreateNoteBook(), 0);
@@ -55,11 +55,11 @@ struct WholeTest : ::testing::Test {
     model.CurBookFile = u("1b0");
     model.BookWordCount = 12;
     for (int w = 0; w < 12; ++w) model.StudyWords.push_back(w);
-    lexsel::shuffleFirst(model.StudyWords, 12);
+    lexkit::shuffleFirst(model.StudyWords, 12);
     model.StudyWordCount = 12;
     corvex::vcSetReviewNoteBookFlag(0);
   }
-  void TearDown() override { lexsel::CloseDictionaries(); }
+  void TearDown() override { lexkit::CloseDictionaries(); }
 
   static int note12Words() {
     corvex::vcSetReviewNoteBookFlag(-1);

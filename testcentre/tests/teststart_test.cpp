@@ -4,7 +4,7 @@
 #include "engine/fixtures/bookfixture.h"
 #include "platform/services.h"
 #include "platform/testsupport/testservices.h"
-#include "selector/sidekit.h"
+#include "suitekit/sidekit.h"
 #include "testcentre/teststart.h"
 
 #include <QApplication>
@@ -49,10 +49,10 @@ TEST(TestCentreStart, EndsWithItsMessageWhenItCannotRun) {
     const char* folderProblem = "";
   } cases[] = {
       {"the per-user program folder could not be made", true, "tester", kFolderProblem, kFolderProblem},
-      {"no dictionaries", false, "tester", lexsel::kMsgBadDictionaries},
-      {"no user logged in", true, nullptr, lexsel::kMsgNoUser},
-      {"the no-user mark", true, "230026", lexsel::kMsgNoUser},
-      {"the logged-in user has no folder", true, "nobody", lexsel::kMsgNoUser},
+      {"no dictionaries", false, "tester", lexkit::kMsgBadDictionaries},
+      {"no user logged in", true, nullptr, lexkit::kMsgNoUser},
+      {"the no-user mark", true, "230026", lexkit::kMsgNoUser},
+      {"the logged-in user has no folder", true, "nobody", lexkit::kMsgNoUser},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -65,7 +65,7 @@ TEST(TestCentreStart, EndsWithItsMessageWhenItCannotRun) {
     EXPECT_EQ(lexor::test::testServices().messages->texts(), QStringList{u(c.message)});
     if (*c.folderProblem)
       EXPECT_EQ(lexor::test::testServices().messages->shown[0].icon, lexor::MsgIcon::Error);
-    lexsel::CloseDictionaries();
+    lexkit::CloseDictionaries();
     QDir::setCurrent(before);
   }
 }

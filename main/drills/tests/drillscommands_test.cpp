@@ -4,7 +4,7 @@
 #include "main/drills/drillscommands.h"
 #include "main/drills/spellform.h"
 #include "main/shell/areacommands.h"
-#include "selector/boardform.h"
+#include "suitekit/boardform.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -70,7 +70,7 @@ TEST_F(DrillCommandsTest, ABoardAfterEveryWordRightNoneAfterEscape) {
     return int(form.result());
   });
   dialogs.dialogHandlers.push_back([&](QDialog& d) {
-    shownScore = static_cast<lexsel::BoardForm&>(d).lbScore->text().toInt();
+    shownScore = static_cast<lexkit::BoardForm&>(d).lbScore->text().toInt();
     return 1;
   });
   runAreaCommand(QStringLiteral("SpellForm"));

@@ -1,11 +1,11 @@
-#include "selector/rangepanelwidget.h"
+#include "suitekit/rangepanelwidget.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
-namespace lexsel {
+namespace lexkit {
 namespace {
 template <typename T>
 T* make(QWidget* parent, const char* name, const QString& text = {}) {
@@ -112,4 +112,4 @@ void RangePanel::afterAction(bool ok, bool changed) {
   if (changed) refresh();
 }
 
-}  // namespace lexsel
+}  // namespace lexkit

@@ -1,4 +1,4 @@
-#include "selector/boardform.h"
+#include "suitekit/boardform.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-namespace lexsel {
+namespace lexkit {
 namespace {
 
 constexpr int kPicW = 241, kPicH = 117;
@@ -174,4 +174,4 @@ BoardForm::BoardForm(int score, QWidget* parent) : QDialog(parent) {
   }
 }
 
-}  // namespace lexsel
+}  // namespace lexkit

@@ -1,7 +1,7 @@
-#include "selector/datechooser.h"
+#include "suitekit/datechooser.h"
 
 #include "platform/services.h"
-#include "selector/datelists.h"
+#include "suitekit/datelists.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace lexsel {
+namespace lexkit {
 
 namespace rc = corvex::reviewcal;
 using rc::AddTrigger;
@@ -270,4 +270,4 @@ void DateChooser::clear() {
   showChosen();
 }
 
-}  // namespace lexsel
+}  // namespace lexkit

@@ -15,7 +15,7 @@
 #include <span>
 #include <vector>
 
-namespace lexsel {
+namespace lexkit {
 
 // What the panel asks of the engine and of the selector entries.
 class RangeSources {
@@ -116,4 +116,4 @@ class RangePanelModel {
   RangeSources& m_src;
 };
 
-}  // namespace lexsel
+}  // namespace lexkit

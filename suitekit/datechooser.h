@@ -25,7 +25,7 @@ class QTimer;
 class QToolButton;
 class QWidget;
 
-namespace lexsel {
+namespace lexkit {
 
 // The controls both dialogs have; each dialog carries them as its members.
 struct DateDialogControls {
@@ -195,4 +195,4 @@ class DateDialogEvents : public DateDialogControls {
   DateChooser m_dates;
 };
 
-}  // namespace lexsel
+}  // namespace lexkit

@@ -1,11 +1,11 @@
 // The score board: the score as shown and the one picture of its band.
-#include "selector/boardform.h"
+#include "suitekit/boardform.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
 
-using lexsel::BoardForm;
-using lexsel::BoardPicture;
+using lexkit::BoardForm;
+using lexkit::BoardPicture;
 
 namespace {
 
@@ -21,7 +21,7 @@ TEST(BoardForm, PictureBands) {
       {59, BoardPicture::Sad, "imgdog"},        {0, BoardPicture::Sad, "imgdog"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(lexsel::boardPicture(c.score), c.picture) << c.score;
+    EXPECT_EQ(lexkit::boardPicture(c.score), c.picture) << c.score;
     BoardForm form(c.score);
     EXPECT_EQ(form.lbScore->text(), QString::number(c.score));  // no blank before the number
     int shown = 0;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace lexsel {
+namespace lexkit {
 
 class DrillScore {
  public:
@@ -46,4 +46,4 @@ class DrillScore {
   double m_pointsPerWord = 0;
 };
 
-}  // namespace lexsel
+}  // namespace lexkit

@@ -1,4 +1,4 @@
-#include "selector/rangepanel.h"
+#include "suitekit/rangepanel.h"
 
 #include "engine/vcapi/vc_base_tags.h"
 #include "platform/services.h"
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <utility>
 
-namespace lexsel {
+namespace lexkit {
 
 double nextUnit() {
   constexpr std::uint32_t kSteps = 1u << 30;
@@ -247,4 +247,4 @@ QString RangePanelModel::tooFewWordsMessage(int studyWordCount, const QString& g
          QStringLiteral("。请改变单词范围再来。");
 }
 
-}  // namespace lexsel
+}  // namespace lexkit

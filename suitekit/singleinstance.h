@@ -11,7 +11,7 @@
 class QLocalServer;
 class QWidget;
 
-namespace lexsel {
+namespace lexkit {
 
 struct InstanceRule {
   QString program;  // the name the running copy registers
@@ -47,4 +47,4 @@ class RaiseBeacon final : public QObject {
 // when none answers.
 bool requestRaise(const QString& caption);
 
-}  // namespace lexsel
+}  // namespace lexkit

@@ -1,8 +1,8 @@
-#include "selector/drillscore.h"
+#include "suitekit/drillscore.h"
 
 #include <algorithm>
 
-namespace lexsel {
+namespace lexkit {
 
 DrillScore::DrillScore(int wordCount)
     : m_right(std::size_t(std::max(wordCount, 0)), 0),
@@ -47,4 +47,4 @@ void DrillScore::markWrong() {
   if (m_offset >= 0 && m_offset < wordCount()) m_right[std::size_t(m_offset)] = 0;
 }
 
-}  // namespace lexsel
+}  // namespace lexkit

@@ -1,8 +1,8 @@
 // The side-program kit: the logged-in user, the program folder, the helpers
 // every side program carries, and one copy at a time.
 #include "platform/testsupport/testservices.h"
-#include "selector/sidekit.h"
-#include "selector/singleinstance.h"
+#include "suitekit/sidekit.h"
+#include "suitekit/singleinstance.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +13,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace lexsel {
+namespace lexkit {
 namespace {
 
 void storeUser(const QString& name) {
@@ -138,4 +138,4 @@ TEST(SingleInstance, SecondCopyBringsTheFirstForward) {
 }
 
 }  // namespace
-}  // namespace lexsel
+}  // namespace lexkit

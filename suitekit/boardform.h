@@ -8,7 +8,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-namespace lexsel {
+namespace lexkit {
 
 // The four pictures of the board, by score band.
 enum class BoardPicture { Excellent, Happy, Why, Sad };  // img100, imgHappyDog, imgWhyDog, imgdog
@@ -31,4 +31,4 @@ class BoardForm final : public QDialog {
   QPushButton* Command1 = nullptr;
 };
 
-}  // namespace lexsel
+}  // namespace lexkit

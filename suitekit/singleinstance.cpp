@@ -1,4 +1,4 @@
-#include "selector/singleinstance.h"
+#include "suitekit/singleinstance.h"
 
 #include "platform/processes.h"
 #include "platform/services.h"
@@ -7,7 +7,7 @@
 #include <QLocalSocket>
 #include <QWidget>
 
-namespace lexsel {
+namespace lexkit {
 
 namespace {
 constexpr int kAnswerTimeoutMs = 300;
@@ -75,4 +75,4 @@ RaiseBeacon::~RaiseBeacon() = default;
 
 bool RaiseBeacon::listening() const { return m_server->isListening(); }
 
-}  // namespace lexsel
+}  // namespace lexkit

@@ -1,7 +1,7 @@
-#include "selector/cardbrowseform.h"
+#include "suitekit/cardbrowseform.h"
 
 #include "engine/vcapi/vcapi.h"
-#include "selector/sidekit.h"
+#include "suitekit/sidekit.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
 
@@ -9,7 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-namespace lexsel {
+namespace lexkit {
 
 CardBrowseForm::CardBrowseForm(int box, QWidget* parent) : QDialog(parent), m_box(box) {
   setObjectName(QStringLiteral("CardBrowseForm"));
@@ -46,4 +46,4 @@ void CardBrowseForm::btDeleteAll_Click() {
   accept();
 }
 
-}  // namespace lexsel
+}  // namespace lexkit

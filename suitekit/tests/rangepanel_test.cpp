@@ -1,6 +1,6 @@
 // The word-range panel's model: default ranges, the degree boxes, the buttons
 // and the invariant of the shuffled word list.
-#include "selector/rangepanel.h"
+#include "suitekit/rangepanel.h"
 
 #include "platform/services.h"
 #include "platform/testsupport/testservices.h"
@@ -11,7 +11,7 @@
 #include <map>
 #include <set>
 
-using lexsel::RangePanelModel;
+using lexkit::RangePanelModel;
 
 namespace {
 
@@ -19,7 +19,7 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 // A content of `words` words whose degrees follow `degreeOf`, with selector
 // answers scripted per test.
-struct FakeSources final : lexsel::RangeSources {
+struct FakeSources final : lexkit::RangeSources {
   std::map<QString, std::vector<int>> degrees;  // content -> degree per word
   int tagOpenResult = 0;                       // < 0: fail
   int tagReadResult = 0;
@@ -319,13 +319,13 @@ TEST_F(Panel, TheSmallerOfTagAndIndexCountsIsUsed) {
 
 TEST(Shuffle, KeepsEveryEntryOnceAndLeavesTheRestAlone) {
   std::vector<std::int32_t> one{7};
-  lexsel::ShuffleIntArray(one, 1);
+  lexkit::ShuffleIntArray(one, 1);
   EXPECT_EQ(one, std::vector<std::int32_t>{7});
   std::vector<std::int32_t> v(50);
   for (int i = 0; i < 50; ++i) v[std::size_t(i)] = i;
   bool moved = false;
   for (int round = 0; round < 5; ++round) {
-    lexsel::ShuffleIntArray(v, 40);
+    lexkit::ShuffleIntArray(v, 40);
     std::set<int> front(v.begin(), v.begin() + 40);
     EXPECT_EQ(front.size(), 40u);
     EXPECT_EQ(*front.rbegin(), 39);
@@ -343,7 +343,7 @@ TEST(GameMinimum, FiveWordsRefuseSixStart) {
 
 }  // namespace
 
-#include "selector/rangepanelwidget.h"
+#include "suitekit/rangepanelwidget.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -353,7 +353,7 @@ namespace {
 TEST_F(Panel, TheBoxesReturnWithOneMessageWhenTheMaximumIsBelowTheMinimum) {
   open(u("1b0"), 70);
   ASSERT_TRUE(model.CountDefaultForBook());
-  lexsel::RangePanel panel(model);
+  lexkit::RangePanel panel(model);
   panel.refresh();
   EXPECT_EQ(panel.lbRange->text(), u("第1组到第1组"));
   panel.cbMax->setCurrentIndex(3);  // 0..3

@@ -2,7 +2,7 @@
 // The controls of the word-range panel, shared by the games program's and the
 // test centre's main windows: the content frame and the range frame, drawn
 // from a RangePanelModel and driving it.
-#include "selector/rangepanel.h"
+#include "suitekit/rangepanel.h"
 
 #include <QWidget>
 
@@ -11,7 +11,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-namespace lexsel {
+namespace lexkit {
 
 class RangePanel final : public QWidget {
   Q_OBJECT
@@ -54,4 +54,4 @@ class RangePanel final : public QWidget {
   int DegreeComboLock = 0;
 };
 
-}  // namespace lexsel
+}  // namespace lexkit

@@ -1,4 +1,4 @@
-#include "selector/exitonlywindow.h"
+#include "suitekit/exitonlywindow.h"
 
 #include "engine/vcapi/vc_base_frame.h"
 
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QWindow>
 
-namespace lexsel {
+namespace lexkit {
 
 void ExitOnlyWindow::finish() {
   m_closeAllowed = true;
@@ -42,4 +42,4 @@ int runUntilFinished(QApplication& app, ExitOnlyWindow& window) {
   return app.exec();
 }
 
-}  // namespace lexsel
+}  // namespace lexkit

@@ -1,6 +1,6 @@
-#include "selector/sidekit.h"
+#include "suitekit/sidekit.h"
 
-#include "selector/rangepanel.h"
+#include "suitekit/rangepanel.h"
 
 #include "common/text.h"
 #include "engine/reviewcalendar.h"
@@ -10,6 +10,7 @@
 #include "platform/services.h"
 
 #include <QDialog>
+#include <QFrame>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -18,7 +19,7 @@
 #include <QScreen>
 #include <QWidget>
 
-namespace lexsel {
+namespace lexkit {
 
 SideState& sideState() {
   static SideState state;
@@ -140,4 +141,15 @@ void CloseDictionaries(ktcomm::DictObject& word, ktcomm::ExpDictObject& phrase) 
 int OpenDictionaries() { return OpenDictionaries(sideState().WordDict, sideState().PhraseDict); }
 void CloseDictionaries() { CloseDictionaries(sideState().WordDict, sideState().PhraseDict); }
 
-}  // namespace lexsel
+QFrame* MakeTextPicture(QWidget* parent, const QString& name) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(name);
+  frame->setAutoFillBackground(true);
+  QPalette white = frame->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  frame->setPalette(white);
+  frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  return frame;
+}
+
+}  // namespace lexkit

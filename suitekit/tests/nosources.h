@@ -1,9 +1,9 @@
 #pragma once
 // Range-panel sources that read nothing and choose nothing: for tests and
 // benchmarks that fill the panel's model themselves.
-#include "selector/rangepanel.h"
+#include "suitekit/rangepanel.h"
 
-namespace lexsel::test {
+namespace lexkit::test {
 
 struct NoSources final : RangeSources {
   int openTags(const QString&) override { return -1; }
@@ -18,4 +18,4 @@ struct NoSources final : RangeSources {
   int selectDateRange(const QString&, int, std::vector<std::int32_t>&) override { return 0; }
 };
 
-}  // namespace lexsel::test
+}  // namespace lexkit::test

@@ -7,7 +7,7 @@
 class QApplication;
 class QPushButton;
 
-namespace lexsel {
+namespace lexkit {
 
 class ExitOnlyWindow : public QWidget {
   Q_OBJECT
@@ -36,4 +36,4 @@ class ExitOnlyWindow : public QWidget {
 // Shows the window and runs the program until the window has finished.
 int runUntilFinished(QApplication& app, ExitOnlyWindow& window);
 
-}  // namespace lexsel
+}  // namespace lexkit

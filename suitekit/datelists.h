@@ -15,7 +15,7 @@ class QListWidget;
 class QToolButton;
 class QWidget;
 
-namespace lexsel {
+namespace lexkit {
 
 inline const QColor kDateDarkRed{0x80, 0, 0};
 inline const QColor kDateGreen{0, 0x80, 0};
@@ -72,4 +72,4 @@ void showChosenDates(QListWidget* dest, QLabel* total, const corvex::reviewcal::
 // Takes the current date out of the chosen set; whether there was one.
 bool removeCurrentDate(QListWidget* dest, corvex::reviewcal::ChosenDates& chosen);
 
-}  // namespace lexsel
+}  // namespace lexkit

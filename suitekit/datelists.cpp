@@ -1,4 +1,4 @@
-#include "selector/datelists.h"
+#include "suitekit/datelists.h"
 
 #include "platform/services.h"
 
@@ -8,7 +8,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-namespace lexsel {
+namespace lexkit {
 
 namespace rc = corvex::reviewcal;
 
@@ -98,4 +98,4 @@ bool removeCurrentDate(QListWidget* dest, rc::ChosenDates& chosen) {
   return true;
 }
 
-}  // namespace lexsel
+}  // namespace lexkit

@@ -1,12 +1,12 @@
 // The scoring scheme, played through as a drill does: answers per pass.
-#include "selector/drillscore.h"
+#include "suitekit/drillscore.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
-using lexsel::DrillScore;
+using lexkit::DrillScore;
 
 namespace {
 

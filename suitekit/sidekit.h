@@ -12,10 +12,11 @@
 #include <string_view>
 
 class QDialog;
+class QFrame;
 class QPushButton;
 class QWidget;
 
-namespace lexsel {
+namespace lexkit {
 
 inline constexpr char kApp[] = "lexor2003";
 inline constexpr char kProductCaption[] = "澄心记 2003";
@@ -76,6 +77,8 @@ int settingNumber(const QString& text);
 
 // Centres the window on its screen (whole-pixel halves, truncated).
 void CenterForm(QWidget& window);
+// The white, sunken picture area on which tips and news are written.
+QFrame* MakeTextPicture(QWidget* parent, const QString& name);
 // The text up to its first zero byte.
 std::string CutAtNul(std::string_view text);
 // Enter in a dialog that can delete, clear, replace or restore does the
@@ -98,4 +101,4 @@ void CloseDictionaries(ktcomm::DictObject& word, ktcomm::ExpDictObject& phrase);
 int OpenDictionaries();
 void CloseDictionaries();
 
-}  // namespace lexsel
+}  // namespace lexkit

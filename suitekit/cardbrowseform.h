@@ -9,7 +9,7 @@ class QListWidget;
 class QPushButton;
 class QLabel;
 
-namespace lexsel {
+namespace lexkit {
 
 class CardBrowseForm : public QDialog {
   Q_OBJECT
@@ -29,4 +29,4 @@ class CardBrowseForm : public QDialog {
   bool m_loaded = false;
 };
 
-}  // namespace lexsel
+}  // namespace lexkit
