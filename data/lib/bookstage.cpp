@@ -25,12 +25,14 @@ bool readText(const BuildContext& ctx, const char* name, QByteArray& out, QStrin
   return true;
 }
 
-std::vector<BookWord> recordsOf(BuildContext& ctx, const std::vector<int>& entries) {
+std::vector<BookWord> recordsOf(BuildContext& ctx, const std::vector<int>& entries,
+                                const std::vector<std::string>* spellings = nullptr) {
   std::vector<BookWord> words;
   words.reserve(entries.size());
-  for (int i : entries) {
-    const Entry& e = ctx.source.entries[static_cast<std::size_t>(i)];
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const Entry& e = ctx.source.entries[static_cast<std::size_t>(entries[k])];
     words.push_back(bookWord(e, ctx.ipaOf(e.word), ctx.report.text, ctx.report.bookPhonetics));
+    if (spellings) words.back().word = (*spellings)[k];
   }
   return words;
 }
@@ -45,6 +47,10 @@ void addBookWords(BuildContext& ctx, const std::vector<int>& entries) {
   for (int i : entries) ctx.bookWords.push_back(ctx.source.entries[static_cast<std::size_t>(i)].word);
 }
 
+void addBookWords(BuildContext& ctx, const std::vector<std::string>& spellings) {
+  ctx.bookWords.insert(ctx.bookWords.end(), spellings.begin(), spellings.end());
+}
+
 }  // namespace
 
 std::string rootExplanation(const BuildContext& ctx, const PlannedRoot& r, TextStats& stats) {
@@ -52,11 +58,14 @@ std::string rootExplanation(const BuildContext& ctx, const PlannedRoot& r, TextS
                              QString::fromStdString(r.line.meaning) + QStringLiteral("）："),
                          stats);
   bool first = true;
-  for (int i : r.entries) {
-    const Entry& e = ctx.source.entries[static_cast<std::size_t>(i)];
-    std::string part = e.word;
-    const std::vector<SenseLine> senses = parseTranslation(e.translation);
-    if (!senses.empty() && !senses[0].items.isEmpty()) part += ' ' + gbk(senses[0].items.first(), stats);
+  for (std::size_t k = 0; k < r.entries.size(); ++k) {
+    const Entry& e = ctx.source.entries[static_cast<std::size_t>(r.entries[k])];
+    std::string part = r.spellings[k];
+    // The gloss is the word's main sense: the first meaning of its most used
+    // part of speech, not whatever the source happens to list first.
+    auto pos = ctx.mainPos.find(e.word);
+    const QString gloss = mainMeaning(e.translation, pos == ctx.mainPos.end() ? 0 : pos->second);
+    if (!gloss.isEmpty()) part += ' ' + gbk(gloss, stats);
     const std::string sep = first ? std::string() : gbk(QStringLiteral("；"), stats);
     if (text.size() + sep.size() + part.size() > kRootTextBytes) break;
     text += sep + part;
@@ -83,8 +92,8 @@ bool planBooks(BuildContext& ctx, QString* error) {
     return false;
   ctx.roots = planRoots(ctx.source, rootLines);
   ctx.categories = planRoots(ctx.source, categoryLines);
-  addBookWords(ctx, ctx.roots.bookEntries);
-  addBookWords(ctx, ctx.categories.bookEntries);
+  addBookWords(ctx, ctx.roots.bookSpellings);
+  addBookWords(ctx, ctx.categories.bookSpellings);
   return true;
 }
 
@@ -102,7 +111,7 @@ bool buildRootBooks(BuildContext& ctx, QString* error) {
   // The root book 7b0: prefixes, roots and suffixes in list order, each root's
   // words one run of its index.
   const RootPlan& roots = ctx.roots;
-  if (!writeBook(folder, "7b0", recordsOf(ctx, roots.bookEntries), error)) return false;
+  if (!writeBook(folder, "7b0", recordsOf(ctx, roots.bookEntries, &roots.bookSpellings), error)) return false;
   ctx.report.books.push_back(
       {"7b0", "英语单词词根记忆大全", static_cast<int>(roots.bookEntries.size()), withExamples(ctx, roots.bookEntries)});
   ctx.report.roots = static_cast<int>(roots.roots.size());
@@ -137,7 +146,7 @@ bool buildRootBooks(BuildContext& ctx, QString* error) {
 
   // The category book 8b0 and its library flc.mdb: category and English name.
   const RootPlan& cats = ctx.categories;
-  if (!writeBook(folder, "8b0", recordsOf(ctx, cats.bookEntries), error)) return false;
+  if (!writeBook(folder, "8b0", recordsOf(ctx, cats.bookEntries, &cats.bookSpellings), error)) return false;
   ctx.report.books.push_back(
       {"8b0", "英语单词分类记忆", static_cast<int>(cats.bookEntries.size()), withExamples(ctx, cats.bookEntries)});
   ctx.report.categories = static_cast<int>(cats.roots.size());

@@ -35,13 +35,14 @@ QString BuildReport::summary() const {
              .arg(dictWords)
              .arg(dictPhrases)
              .arg(dict.skippedHeadwords);
-  out << QStringLiteral("word dictionary: %1 words with examples (%2 examples, %3 left out: not plain text or too long), "
-                        "%4 with root texts, %5 with related words")
+  out << QStringLiteral("word dictionary: %1 words with examples (%2 examples, %3 left out: not plain text or too long, "
+                        "%6 not sentences), %4 with root texts, %5 with related words")
              .arg(dict.wordsWithExamples)
              .arg(dict.examples)
              .arg(dict.examplesSkipped)
              .arg(dict.wordsWithRoots)
-             .arg(dict.wordsWithRelated);
+             .arg(dict.wordsWithRelated)
+             .arg(dict.examplesNotSentences);
   out << QStringLiteral("meaning library: %1 words").arg(meaningWords);
   out << QStringLiteral("sound library: %1 words, %2 without sound").arg(spokenWords).arg(silentWords);
   out << QStringLiteral("characters outside code page 936 replaced by '?': %1").arg(text.unmapped);

@@ -80,6 +80,7 @@ struct BuildContext {
   QDir out;
   WordNet wordnet;                                  // empty without BuildOptions::wordnet
   std::unordered_set<std::string> withExamples;     // folded words with example sentences
+  std::unordered_map<std::string, char> mainPos;    // root book words -> their most used part of speech (n, v, a, r)
 
   std::string_view ipaOf(const std::string& word) const {
     auto it = spokenIpa.find(word);
@@ -98,6 +99,9 @@ std::string meaningLibrary(const Source& src, const std::vector<int>& words, Tex
 // "act（行动，做）：action 行动；actor 演员": a root's explanation as the root
 // book shows it (GBK), within the engine's root text buffer.
 std::string rootExplanation(const BuildContext& ctx, const PlannedRoot& root, TextStats& stats);
+
+// Fills ctx.mainPos for the words of the root book.
+void noteMainPartsOfSpeech(BuildContext& ctx, const WordNet& net);
 
 // Stages, in the order buildData runs them. Each returns false with a message.
 bool buildDocs(BuildContext& ctx, QString* error);          // doc/, sound/, font/, the disc marker

@@ -1,6 +1,7 @@
 #include "data/lib/dictbuild.h"
 
 #include "data/lib/selection.h"
+#include "platform/codepage.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -46,18 +47,8 @@ bool plainAscii(std::string_view s) {
 // The meaning line of the word for a part of speech of the lexical database
 // (n, v, a, s, r), else its first meaning line.
 QString meaningForPos(const QStringList& lines, char pos) {
-  static const std::pair<char, QStringList> kinds[] = {
-      {'n', {QStringLiteral("n.")}},
-      {'v', {QStringLiteral("v."), QStringLiteral("vt."), QStringLiteral("vi.")}},
-      {'a', {QStringLiteral("a."), QStringLiteral("adj.")}},
-      {'s', {QStringLiteral("a."), QStringLiteral("adj.")}},
-      {'r', {QStringLiteral("ad."), QStringLiteral("adv.")}},
-  };
-  for (const auto& [p, prefixes] : kinds) {
-    if (p != pos) continue;
-    for (const QString& line : lines)
-      if (prefixes.contains(line.section(u' ', 0, 0))) return line;
-  }
+  for (const QString& line : lines)
+    if (labelHasPartOfSpeech(line.section(u' ', 0, 0), pos)) return line;
   return lines.isEmpty() ? QString() : lines.first();
 }
 
@@ -68,6 +59,10 @@ std::vector<std::string> exampleLines(const Entry& e, const WordNet& net, TextSt
   for (const WordNetExample& ex : wordNetExamples(net, e.word, inflectedForms(e.exchange))) {
     if (!plainAscii(ex.sentence) || ex.sentence.size() > kExampleLineBytes) {
       ++stats.examplesSkipped;
+      continue;
+    }
+    if (!exampleSentence(ex.sentence)) {
+      ++stats.examplesNotSentences;
       continue;
     }
     if (taken == kExamplesPerWord) break;
@@ -103,6 +98,34 @@ bool generalMeaning(std::string_view translation) {
 }
 
 }  // namespace
+
+bool exampleSentence(std::string_view example) {
+  if (example.find('`') != std::string_view::npos) return false;  // WordNet's quotes around a mentioned word
+  int words = 0;
+  bool inWord = false, letter = false;
+  for (std::size_t i = 0; i <= example.size(); ++i) {
+    const char c = i < example.size() ? example[i] : ' ';
+    if (c == ' ') {
+      words += inWord && letter;
+      inWord = letter = false;
+    } else {
+      inWord = true;
+      letter = letter || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    }
+  }
+  return words >= kSentenceWords;
+}
+
+std::vector<std::string> relatedWordsOf(const std::vector<std::string>& section) {
+  std::vector<std::string> out;
+  for (const std::string& line : section) {
+    const QString text = lexor::fromGbk(line);
+    const qsizetype colon = text.indexOf(QStringLiteral("："));
+    for (const QString& w : text.mid(colon + 1).split(QStringLiteral(", "), Qt::SkipEmptyParts))
+      out.push_back(w.trimmed().toStdString());
+  }
+  return out;
+}
 
 std::vector<std::string> inflectedForms(std::string_view exchange) {
   std::vector<std::string> out;
@@ -253,6 +276,17 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
     stats.wordsWithRoots += !d.sections[ktcomm::SectionRoot].empty();
     stats.wordsWithRelated += !d.sections[ktcomm::SectionRelated].empty();
     out.push_back(std::move(d));
+  }
+  return out;
+}
+
+std::vector<std::string> restrictedRelatedWords(const std::vector<ktcomm::DictEntry>& entries,
+                                                const std::unordered_set<std::string>& bookWords, const WordNet& net) {
+  std::vector<std::string> out;
+  for (const ktcomm::DictEntry& e : entries) {
+    if (bookWords.count(foldWord(e.headword)) == 0) continue;
+    for (const std::string& w : relatedWordsOf(e.sections[ktcomm::SectionRelated]))
+      if (net.restrictedLemmas.count(foldWord(w)) != 0) out.push_back(e.headword + ": " + w);
   }
   return out;
 }

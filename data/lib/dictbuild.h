@@ -23,6 +23,7 @@ struct DictStats {
   int wordsWithExamples = 0;
   long examples = 0;
   long examplesSkipped = 0;  // not plain ASCII text, or longer than kExampleLineBytes
+  long examplesNotSentences = 0;  // fragments and quotation glosses, left out
   int wordsWithRoots = 0;
   int wordsWithRelated = 0;
 };
@@ -39,6 +40,15 @@ struct DictExtras {
 // The inflections of an entry's exchange field ("p:went/d:gone/3:goes"), the
 // lemma entries ("0:", "1:") left out.
 std::vector<std::string> inflectedForms(std::string_view exchange);
+
+// Whether an example is a sentence a cloze drill can show: at least
+// kSentenceWords words, and not a gloss that quotes words ("`extragalactic
+// nebula' is a former name for `galaxy'").
+inline constexpr int kSentenceWords = 5;
+bool exampleSentence(std::string_view example);
+
+// The words of a related-word section ("同义词：a, b" lines, code page 936).
+std::vector<std::string> relatedWordsOf(const std::vector<std::string>& section);
 
 // The English explanations with the usual abbreviations for the parts of
 // speech ("r." becomes "adv.", "a." and "s." become "adj.").
@@ -58,8 +68,8 @@ std::vector<int> selectPhrases(const Source& src, const std::unordered_set<std::
 //   短语 the phrases that begin with the word, "～" in its place: at most
 //      kPhrasesPerWord, the shortest with the most frequent words, alphabetically;
 //   变化 the inflections with Chinese labels;
-//   例句 up to kExamplesPerWord example sentences of the lexical database that
-//      contain the word or an inflected form, each followed by the word's
+//   例句 up to kExamplesPerWord example sentences (exampleSentence) of the
+//      lexical database that contain the word or an inflected form, each followed by the word's
 //      Chinese meaning for that part of speech, marked "【词义】" (the
 //      database has no translations);
 //   词根 the explanations of the roots, prefixes and suffixes the word stands under;
@@ -70,6 +80,13 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
                                            const std::unordered_map<std::string, std::string>& ipa, TextStats& text,
                                            PhoneticStats& phon, DictStats& stats,
                                            const DictExtras& extras = {});
+
+// The check of the built word dictionary: every related word of a book word
+// (`bookWords`, folded) that the lexical database marks as vulgar, obscene,
+// slang, an ethnic slur or disparaging, as "word: lemma". The build fails
+// when there is any.
+std::vector<std::string> restrictedRelatedWords(const std::vector<ktcomm::DictEntry>& entries,
+                                                const std::unordered_set<std::string>& bookWords, const WordNet& net);
 
 // Phrase dictionary entries: the selected phrases with their meanings.
 std::vector<ktcomm::DictEntry> phraseEntries(const Source& src, const std::vector<int>& phrases, TextStats& text,

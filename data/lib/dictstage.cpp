@@ -43,12 +43,20 @@ std::string meaningLibrary(const Source& src, const std::vector<int>& words, Tex
   return std::string(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
+void noteMainPartsOfSpeech(BuildContext& ctx, const WordNet& net) {
+  for (int i : ctx.roots.bookEntries) {
+    const std::string& w = ctx.source.entries[static_cast<std::size_t>(i)].word;
+    if (const char pos = mainPartOfSpeech(net, w)) ctx.mainPos[w] = pos;
+  }
+}
+
 bool buildDictionaries(BuildContext& ctx, QString* error) {
   const std::vector<int> phrases = selectPhrases(ctx.source, commonWords(ctx.source));
   DictExtras extras;
   if (!ctx.options.wordnet.isEmpty()) {
     if (!loadWordNet(ctx.options.wordnet, ctx.wordnet, error)) return false;
     extras.wordnet = &ctx.wordnet;
+    noteMainPartsOfSpeech(ctx, ctx.wordnet);
   }
   // The root section: every word of the root book gets the explanation of
   // each root, prefix or suffix it stands under.
@@ -62,6 +70,18 @@ bool buildDictionaries(BuildContext& ctx, QString* error) {
   extras.withExamples = &ctx.withExamples;
   std::vector<ktcomm::DictEntry> words = wordEntries(ctx.source, phrases, ctx.spokenIpa, ctx.report.text,
                                                      ctx.report.dictPhonetics, ctx.report.dict, extras);
+  if (extras.wordnet) {
+    // No shipped book may offer a vulgar or slang word as a related word.
+    std::unordered_set<std::string> bookWords;
+    for (const std::string& w : ctx.bookWords) bookWords.insert(foldWord(w));
+    const std::vector<std::string> found = restrictedRelatedWords(words, bookWords, ctx.wordnet);
+    if (!found.empty()) {
+      QStringList list;
+      for (const std::string& f : found) list << QString::fromStdString(f);
+      if (error) *error = QStringLiteral("related words of restricted usage: %1").arg(list.join(QStringLiteral("; ")));
+      return false;
+    }
+  }
   ctx.wordnet = WordNet();  // large: not needed any more
   ctx.report.dictWords = static_cast<int>(words.size());
   if (!ktcomm::writeDictionary(ktcomm::DictKind::Word, std::move(words), ctx.path(QStringLiteral("dictlib/mivoec.idx")),

@@ -136,6 +136,28 @@ std::string bookMeaning(std::string_view translationUtf8, std::size_t maxBytes, 
   return best;
 }
 
+bool labelHasPartOfSpeech(const QString& label, char pos) {
+  static const std::pair<char, QStringList> kinds[] = {
+      {'n', {QStringLiteral("n.")}},
+      {'v', {QStringLiteral("v."), QStringLiteral("vt."), QStringLiteral("vi.")}},
+      {'a', {QStringLiteral("a."), QStringLiteral("adj.")}},
+      {'s', {QStringLiteral("a."), QStringLiteral("adj.")}},
+      {'r', {QStringLiteral("ad."), QStringLiteral("adv.")}},
+  };
+  for (const auto& [p, names] : kinds)
+    if (p == pos)
+      for (const QString& part : label.split(u'&'))
+        if (names.contains(part.trimmed())) return true;
+  return false;
+}
+
+QString mainMeaning(std::string_view translationUtf8, char pos) {
+  const std::vector<SenseLine> lines = parseTranslation(translationUtf8);
+  for (const SenseLine& l : lines)
+    if (pos != 0 && labelHasPartOfSpeech(l.pos, pos) && !l.items.isEmpty()) return l.items.first();
+  return lines.empty() || lines.front().items.isEmpty() ? QString() : lines.front().items.first();
+}
+
 QString fullMeaning(std::string_view translationUtf8) {
   QStringList out;
   for (const SenseLine& s : parseTranslation(translationUtf8))

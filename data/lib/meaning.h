@@ -34,6 +34,14 @@ std::vector<SenseLine> parseTranslation(std::string_view utf8);
 // replaced so the text cannot break the record.
 std::string bookMeaning(std::string_view translationUtf8, std::size_t maxBytes, TextStats& stats);
 
+// Whether a sense line's part-of-speech label ("vt.", "a.", "vt.&vi.") names
+// the lexical database's part of speech `pos` (n, v, a, s, r).
+bool labelHasPartOfSpeech(const QString& label, char pos);
+
+// The first meaning of the translation's line for part of speech `pos`; the
+// first meaning of its first line when pos is 0 or no line has it.
+QString mainMeaning(std::string_view translationUtf8, char pos);
+
 // The whole translation, one part of speech a line (for the dictionary).
 QString fullMeaning(std::string_view translationUtf8);
 

@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace databuild {
 
@@ -76,8 +77,15 @@ RootPlan planRoots(const Source& src, const std::vector<RootLine>& lines) {
         plan.missing.push_back(w);
         continue;
       }
+      // A proper name keeps the capital the list gives it where the source
+      // has only the common word's spelling (the month "May", the verb "may").
+      const std::string& found = src.entries[static_cast<std::size_t>(e)].word;
+      const bool capital = w != found && foldWord(w) == foldWord(found) &&
+                           std::any_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
       p.entries.push_back(e);
+      p.spellings.push_back(capital ? w : found);
       plan.bookEntries.push_back(e);
+      plan.bookSpellings.push_back(p.spellings.back());
     }
     p.count = static_cast<int>(p.entries.size());
     plan.roots.push_back(std::move(p));

@@ -35,6 +35,7 @@ bool parseCategoryList(std::string_view text, std::vector<RootLine>& out, QStrin
 struct PlannedRoot {
   RootLine line;
   std::vector<int> entries;
+  std::vector<std::string> spellings;  // the words as the book shows them, beside `entries`
   int first = 0;
   int count = 0;
 };
@@ -42,11 +43,13 @@ struct PlannedRoot {
 struct RootPlan {
   std::vector<PlannedRoot> roots;      // in list order
   std::vector<int> bookEntries;        // the book's words in order
+  std::vector<std::string> bookSpellings;  // as the book shows them, beside `bookEntries`
   std::vector<std::string> missing;    // words of the lists the source lacks
 };
 
 // Looks every word up (letter case ignored when the exact spelling is
-// absent); words that are missing or cannot stand in a record are left out
+// absent: a list that capitalises a name the source writes in lower case,
+// "March" for "march", keeps its capital in the book); words that are missing or cannot stand in a record are left out
 // and listed in `missing`. A root keeps its place even when it is left with
 // no words, so that its record still shows in the list.
 RootPlan planRoots(const Source& src, const std::vector<RootLine>& lines);

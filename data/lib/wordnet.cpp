@@ -124,6 +124,37 @@ bool parseLine(std::string_view line, char filePos, WordNet& net) {
   return true;
 }
 
+// Calls f for every line that is not empty and not part of the licence
+// header (whose lines start with blanks).
+template <typename F>
+void forEachLine(std::string_view text, F f) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t end = text.find('\n', i);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(i, end - i);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    i = end + 1;
+    if (!line.empty() && line.front() != ' ') f(line);
+  }
+}
+
+// The part of speech of a sense key's synset type (1 noun, 2 verb, 3
+// adjective, 4 adverb, 5 adjective satellite), 0 for anything else.
+char senseKeyPos(char type) {
+  switch (type) {
+    case '1': return 'n';
+    case '2': return 'v';
+    case '3': case '5': return 'a';
+    case '4': return 'r';
+    default: return 0;
+  }
+}
+
+std::string countKey(std::string_view lemma, char pos, long number) {
+  return lower(lemma) + '%' + pos + '%' + std::to_string(number);
+}
+
 }  // namespace
 
 bool containsWholeWord(std::string_view text, std::string_view needle) {
@@ -140,16 +171,50 @@ bool containsWholeWord(std::string_view text, std::string_view needle) {
 }
 
 void parseWordNetData(std::string_view text, char pos, WordNet& out, long* bad) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t end = text.find('\n', i);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(i, end - i);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    i = end + 1;
-    if (line.empty() || line.front() == ' ') continue;  // the licence header
+  forEachLine(text, [&](std::string_view line) {
     if (!parseLine(line, pos, out) && bad) ++*bad;
-  }
+  });
+}
+
+void parseWordNetCounts(std::string_view text, WordNet& out, long* bad) {
+  forEachLine(text, [&](std::string_view line) {
+    const std::vector<std::string_view> t = tokens(line);
+    long sense = 0, count = 0;
+    const std::size_t percent = t.empty() ? std::string_view::npos : t[0].find('%');
+    if (t.size() != 3 || percent == std::string_view::npos || percent + 1 >= t[0].size() || !number(t[1], sense) ||
+        !number(t[2], count)) {
+      if (bad) ++*bad;
+      return;
+    }
+    const char pos = senseKeyPos(t[0][percent + 1]);
+    if (pos == 0) {
+      if (bad) ++*bad;
+      return;
+    }
+    out.tagCounts[countKey(t[0].substr(0, percent), pos, sense)] = static_cast<int>(count);
+  });
+}
+
+void parseWordNetIndex(std::string_view text, char pos, WordNet& out, long* bad) {
+  forEachLine(text, [&](std::string_view line) {
+    const std::vector<std::string_view> t = tokens(line);
+    long synsets = 0, pointers = 0;
+    auto fail = [&] {
+      if (bad) ++*bad;
+    };
+    if (t.size() < 4 || !number(t[2], synsets) || !number(t[3], pointers)) return fail();
+    const std::size_t first = 4 + static_cast<std::size_t>(pointers) + 2;
+    if (synsets < 1 || first + static_cast<std::size_t>(synsets) != t.size()) return fail();
+    std::vector<WordNetSense>& list = out.senses[lower(lemmaText(t[0]))];
+    for (long n = 0; n < synsets; ++n) {
+      long offset = 0;
+      if (!number(t[first + static_cast<std::size_t>(n)], offset)) return fail();
+      auto it = out.offsets.find(key(pos, offset));
+      if (it == out.offsets.end()) continue;
+      auto c = out.tagCounts.find(countKey(t[0], pos, n + 1));
+      list.push_back({it->second, c == out.tagCounts.end() ? 0 : c->second});
+    }
+  });
 }
 
 void resolveWordNet(WordNet& net) {
@@ -159,31 +224,88 @@ void resolveWordNet(WordNet& net) {
   }
   net.unresolved.clear();
   net.offsets.clear();
+  net.tagCounts.clear();
+  for (auto& [lemma, list] : net.senses)
+    std::stable_sort(list.begin(), list.end(),
+                     [](const WordNetSense& a, const WordNetSense& b) { return a.tagCount > b.tagCount; });
+  // The usage domains a teacher would not offer: a synset that points at one
+  // of them is left out, and so is every lemma it holds anywhere else.
+  static const char* const kDomains[] = {"vulgarism", "obscenity", "slang", "ethnic slur", "disparagement"};
+  auto restrictedDomain = [&](int target) {
+    if (target < 0) return false;
+    for (const std::string& w : net.synsets[static_cast<std::size_t>(target)].words)
+      for (const char* d : kDomains)
+        if (lower(w) == d) return true;
+    return false;
+  };
+  for (WordNetSynset& syn : net.synsets) {
+    for (const WordNetPointer& p : syn.pointers) {
+      if (p.symbol != ";u" || !restrictedDomain(p.target)) continue;
+      if (p.sourceWord == 0) {
+        syn.restricted = true;
+        for (const std::string& w : syn.words) net.restrictedLemmas.insert(lower(w));
+      } else if (static_cast<std::size_t>(p.sourceWord) <= syn.words.size()) {
+        net.restrictedLemmas.insert(lower(syn.words[static_cast<std::size_t>(p.sourceWord) - 1]));
+      }
+    }
+  }
 }
 
 bool loadWordNet(const QString& folder, WordNet& out, QString* error) {
-  static const std::pair<const char*, char> files[] = {{"data.noun", 'n'}, {"data.verb", 'v'}, {"data.adj", 'a'}, {"data.adv", 'r'}};
-  for (const auto& [name, pos] : files) {
+  auto read = [&](const char* name, auto parse) {
     QFile f(folder + u'/' + QString::fromLatin1(name));
     if (!f.open(QIODevice::ReadOnly)) {
       if (error) *error = QStringLiteral("cannot read %1 (Debian package wordnet-base)").arg(f.fileName());
       return false;
     }
     const QByteArray bytes = f.readAll();
-    parseWordNetData(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), pos, out);
-  }
+    parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return true;
+  };
+  static const char kinds[] = {'n', 'v', 'a', 'r'};
+  static const char* const data[] = {"data.noun", "data.verb", "data.adj", "data.adv"};
+  static const char* const index[] = {"index.noun", "index.verb", "index.adj", "index.adv"};
+  for (int k = 0; k < 4; ++k)
+    if (!read(data[k], [&](std::string_view t) { parseWordNetData(t, kinds[k], out); })) return false;
+  if (!read("cntlist.rev", [&](std::string_view t) { parseWordNetCounts(t, out); })) return false;
+  for (int k = 0; k < 4; ++k)
+    if (!read(index[k], [&](std::string_view t) { parseWordNetIndex(t, kinds[k], out); })) return false;
   resolveWordNet(out);
   return true;
+}
+
+std::vector<WordNetSense> wordNetSenses(const WordNet& net, std::string_view word) {
+  const std::string w = lower(word);
+  auto it = net.senses.find(w);
+  if (it != net.senses.end() && !it->second.empty()) return it->second;
+  std::vector<WordNetSense> out;
+  auto by = net.byLemma.find(w);
+  if (by != net.byLemma.end())
+    for (int s : by->second) out.push_back({s, 0});
+  return out;
+}
+
+char mainPartOfSpeech(const WordNet& net, std::string_view word) {
+  static const char kinds[] = {'n', 'v', 'a', 'r'};
+  long counts[4] = {0, 0, 0, 0};
+  for (const WordNetSense& s : wordNetSenses(net, word)) {
+    const char pos = fileOf(net.synsets[static_cast<std::size_t>(s.synset)].pos);
+    for (int k = 0; k < 4; ++k)
+      if (kinds[k] == pos) counts[k] += s.tagCount;
+  }
+  int best = -1;
+  for (int k = 0; k < 4; ++k)
+    if (counts[k] > 0 && (best < 0 || counts[k] > counts[best])) best = k;
+  return best < 0 ? 0 : kinds[best];
 }
 
 std::vector<WordNetExample> wordNetExamples(const WordNet& net, std::string_view word,
                                             const std::vector<std::string>& forms) {
   std::vector<WordNetExample> out;
-  auto it = net.byLemma.find(lower(word));
-  if (it == net.byLemma.end()) return out;
   std::unordered_set<std::string> seen;
-  for (int s : it->second) {
-    const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(s)];
+  for (const WordNetSense& sense : wordNetSenses(net, word)) {
+    const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(sense.synset)];
+    if (syn.restricted) continue;
     for (const std::string& ex : syn.examples) {
       bool found = containsWholeWord(ex, word);
       for (std::size_t f = 0; !found && f < forms.size(); ++f) found = containsWholeWord(ex, forms[f]);
@@ -194,18 +316,22 @@ std::vector<WordNetExample> wordNetExamples(const WordNet& net, std::string_view
 }
 
 WordNetRelations wordNetRelations(const WordNet& net, std::string_view word) {
-  WordNetRelations out;
-  auto it = net.byLemma.find(lower(word));
-  if (it == net.byLemma.end()) return out;
   const std::string self = lower(word);
-  std::unordered_set<std::string> seen[3];
+  // [0] from the tagged senses, [1] from the others.
+  WordNetRelations found[2];
+  std::unordered_set<std::string> seen[2][3];
+  int from = 0;
   auto add = [&](int kind, const std::string& w) {
-    if (w.find(' ') != std::string::npos || lower(w) == self) return;
+    const std::string l = lower(w);
+    if (w.find(' ') != std::string::npos || l == self || net.restrictedLemmas.count(l) != 0) return;
+    WordNetRelations& out = found[from];
     std::vector<std::string>& list = kind == 0 ? out.synonyms : kind == 1 ? out.antonyms : out.derived;
-    if (seen[kind].insert(lower(w)).second) list.push_back(w);
+    if (seen[from][kind].insert(l).second) list.push_back(w);
   };
-  for (int s : it->second) {
-    const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(s)];
+  for (const WordNetSense& sense : wordNetSenses(net, word)) {
+    const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(sense.synset)];
+    if (syn.restricted) continue;
+    from = sense.tagCount > 0 ? 0 : 1;
     int me = 0;  // 1-based place of the word in this synset
     for (std::size_t w = 0; w < syn.words.size(); ++w) {
       if (lower(syn.words[w]) == self) me = static_cast<int>(w) + 1;
@@ -223,6 +349,10 @@ WordNetRelations wordNetRelations(const WordNet& net, std::string_view word) {
       }
     }
   }
+  WordNetRelations out = std::move(found[0]);
+  if (out.synonyms.empty()) out.synonyms = std::move(found[1].synonyms);
+  if (out.antonyms.empty()) out.antonyms = std::move(found[1].antonyms);
+  if (out.derived.empty()) out.derived = std::move(found[1].derived);
   return out;
 }
 
