@@ -21,7 +21,7 @@ DATA="$BUILD/data-folder"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEXOR_TESTS=OFF \
   -DCMAKE_INSTALL_PREFIX=/opt/lexor2003 -DLEXOR_PACKAGE=ON \
   -DLEXOR_PACKAGE_DATA="$DATA" -DLEXOR_PACKAGE_COPYRIGHT="$BUILD/copyright"
-cmake --build "$BUILD" -j "$(nproc)"
+cmake --build "$BUILD" -j "${LEXOR_JOBS:-$(nproc)}"
 # The shipped data, built once into a folder of its own (reused while its
 # sources are unchanged).
 bash data/build-data.sh "$DATA" "$BUILD"
