@@ -147,12 +147,12 @@ bool refreshCopies(const QString& installed, const QString& folder, QString* fai
     if (!shipped.contains(rel)) after[rel] = d;
   for (const QString& rel : shipped) {
     const QString from = QDir(installed).filePath(rel);
-    const ReadResult shipped = readFile(from, 1ull << 30);
-    if (!shipped) {
+    const ReadResult bytes = readFile(from, 1ull << 30);
+    if (!bytes) {
       *failed = from;
       return false;
     }
-    const Digest now = digestOf(shipped.data);
+    const Digest now = digestOf(bytes.data);
     const QString at = localPath(folder, rel);
     const QFileInfo local(at);
     const auto recorded = before.find(rel);
@@ -167,7 +167,7 @@ bool refreshCopies(const QString& installed, const QString& folder, QString* fai
       after[rel] = recorded->second;
     }
     if (!copy) continue;
-    if (!QDir().mkpath(QFileInfo(at).path()) || !saveFile(at, std::span<const std::uint8_t>(shipped.data))) {
+    if (!QDir().mkpath(QFileInfo(at).path()) || !saveFile(at, std::span<const std::uint8_t>(bytes.data))) {
       *failed = at;
       return false;
     }
