@@ -39,8 +39,9 @@ QString dataHomeFrom(const QString& xdgDataHome, const QString& home);
 QString userDataHome();
 
 // The program folder: $LEXOR_HOME when set; otherwise the executables'
-// folder when this system user can write it; otherwise (an installed,
-// read-only suite) a program folder of this system user's own,
+// folder when this system user can write it and it is not an installed
+// package's (kInstalledMarkerName); otherwise a program folder of this
+// system user's own, root included,
 // $XDG_DATA_HOME/lexor2003 (~/.local/share/lexor2003), made from the
 // installed folder the first time a program of the suite asks in a process
 // and refreshed on later runs (preparePerUserProgramFolder).
@@ -55,7 +56,8 @@ struct ProgramFolderChoice {
   bool perUser = false;
 };
 // The choice itself, from what the environment and the file system say.
-// dataHome is $XDG_DATA_HOME (empty: home + "/.local/share").
+// exeFolderWritable is false for an installed package's folder, whoever runs
+// it. dataHome is $XDG_DATA_HOME (empty: home + "/.local/share").
 ProgramFolderChoice chooseProgramFolder(const QString& lexorHome, const QString& exeFolder, bool exeFolderWritable,
                                         const QString& dataHome, const QString& home);
 
@@ -64,10 +66,18 @@ ProgramFolderChoice chooseProgramFolder(const QString& lexorHome, const QString&
 // programs and libraries are linked, so a new version of the package is seen
 // at once; what the programs write is copied: bdclib/ (books, root-library
 // masters; user books and edited libraries are made there later) and
-// usernote.mdb. A copy is made only where the folder has none yet, so
-// nothing a user wrote is ever replaced; new shipped books of a later
-// package are added. False with a message naming the folder when it cannot
-// be written.
+// usernote.mdb. The manifest kShippedManifestName records the size and
+// checksum of each shipped file a copy was made from; on a later run a
+// missing copy is made, a copy still as shipped is replaced by a newer
+// shipped file, and a copy the user changed (or one the manifest does not
+// name) is kept. Records and user books are never touched. False with a
+// message naming the folder when it cannot be written.
 bool preparePerUserProgramFolder(const QString& installed, const QString& folder, QString* error);
+
+// In an installed package's program folder: the suite runs from a per-user
+// folder, whoever runs it.
+inline constexpr char kInstalledMarkerName[] = "lexor2003.installed";
+// In a per-user folder: the shipped files its copies were made from.
+inline constexpr char kShippedManifestName[] = "shipped.manifest";
 
 }  // namespace lexor

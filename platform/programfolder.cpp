@@ -1,15 +1,22 @@
 // Where the program folder lives: beside the executables while they can be
 // written (a build, a folder the user installed himself), else in the
 // system user's own data folder, so that an installed suite runs without root
-// and two system users never share records.
+// and two system users never share records. An installed package says so
+// with a marker file; it is never written at run time, even by root.
 #include "platform/files.h"
 #include "platform/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <map>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include <unistd.h>
 
@@ -44,34 +51,131 @@ bool linkTo(const QString& target, const QString& at) {
   return QFile::link(target, at);
 }
 
-// The entry of `folder` whose name matches `name` regardless of letter case
-// (the suite's names were written for a case-insensitive file system).
-bool hasEntry(const QDir& folder, const QString& name) {
-  if (folder.exists(name)) return true;
-  for (const QString& e : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-    if (e.compare(name, Qt::CaseInsensitive) == 0) return true;
-  return false;
+// A shipped file's size and SHA-256 (hex), as the manifest records it.
+struct Digest {
+  std::int64_t size = -1;
+  QByteArray sha256;
+  bool operator==(const Digest&) const = default;
+};
+using Manifest = std::map<QString, Digest>;  // by path relative to the program folder
+
+Digest digestOf(const std::vector<std::uint8_t>& bytes) {
+  const QByteArrayView view(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+  return {std::int64_t(bytes.size()), QCryptographicHash::hash(view, QCryptographicHash::Sha256).toHex()};
 }
 
-// Copies the files of `from` that `to` lacks, each through the save helper.
-bool copyMissing(const QString& from, const QString& to, QString* failed) {
-  QDir src(from), dst(to);
-  if (!dst.exists() && !QDir().mkpath(to)) {
-    *failed = to;
-    return false;
-  }
-  for (const QFileInfo& f : src.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-    const QString target = dst.filePath(f.fileName());
-    if (f.isDir()) {
-      if (!copyMissing(f.filePath(), target, failed)) return false;
+// A line is "<size>\t<sha256>\t<path>". A line that is not (a manifest cut
+// short, edited by hand) names no file, and a file the manifest does not name
+// is never replaced: a damaged manifest costs updates, never a user's work.
+Manifest readManifest(const QString& file) {
+  Manifest m;
+  const ReadResult r = readFile(file, 16u << 20);
+  if (!r) return m;
+  const QString text = QString::fromUtf8(reinterpret_cast<const char*>(r.data.data()), qsizetype(r.data.size()));
+  static const QRegularExpression sha(QStringLiteral("^[0-9a-f]{64}$"));
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    if (line.startsWith(QLatin1Char('#'))) continue;
+    const QStringList f = line.split(QLatin1Char('\t'));
+    if (f.size() != 3 || f[2].isEmpty() || f[2].startsWith(QLatin1Char('/')) || f[2].split(QLatin1Char('/')).contains(QStringLiteral("..")))
       continue;
+    bool ok = false;
+    const std::int64_t size = f[0].toLongLong(&ok);
+    if (!ok || size < 0 || !sha.match(f[1]).hasMatch()) continue;
+    m[f[2]] = {size, f[1].toLatin1()};
+  }
+  return m;
+}
+
+std::string formatManifest(const Manifest& m) {
+  std::string out = "# The shipped files this folder's copies were made from: size, SHA-256, name.\n";
+  for (const auto& [name, d] : m)
+    out += std::to_string(d.size) + '\t' + d.sha256.toStdString() + '\t' + name.toStdString() + '\n';
+  return out;
+}
+
+// The path in `folder` of the entry named `rel` ('/'-separated), each part
+// matched regardless of letter case (the suite's names were written for a
+// case-insensitive file system); parts that do not exist keep rel's spelling.
+QString localPath(const QString& folder, const QString& rel) {
+  QString at = folder;
+  for (const QString& part : rel.split(QLatin1Char('/'))) {
+    QString name = part;
+    const QDir dir(at);
+    if (!dir.exists(part))
+      for (const QString& e : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (e.compare(part, Qt::CaseInsensitive) == 0) {
+          name = e;
+          break;
+        }
+    at = dir.filePath(name);
+  }
+  return at;
+}
+
+// The installed files a per-user folder keeps copies of, because the
+// programs write them: everything under bdclib/ (books, root-library
+// masters) and the note database. Paths relative to `installed`.
+QStringList shippedCopies(const QString& installed) {
+  QStringList out;
+  const QDir root(installed);
+  for (const QFileInfo& e : root.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+    if (e.isFile() && e.fileName().compare(QStringLiteral("usernote.mdb"), Qt::CaseInsensitive) == 0) {
+      out << e.fileName();
+    } else if (e.isDir() && e.fileName().compare(QStringLiteral("bdclib"), Qt::CaseInsensitive) == 0) {
+      QDirIterator it(e.filePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+      while (it.hasNext()) out << root.relativeFilePath(it.next());
     }
-    if (hasEntry(dst, f.fileName())) continue;
-    const ReadResult bytes = readFile(f.filePath(), 1ull << 30);
-    if (!bytes || !saveFile(target, std::span<const std::uint8_t>(bytes.data))) {
-      *failed = target;
+  }
+  out.sort();
+  return out;
+}
+
+// Brings the per-user copies of the shipped files up to the installed ones:
+// a missing copy is made; a copy still as shipped (its checksum is the
+// manifest's) is replaced by a newer shipped file; a copy the user changed,
+// or one the manifest does not vouch for, is kept. The manifest is written
+// last, so a run cut short leaves copies that already match the installed
+// files, which the next run records.
+bool refreshCopies(const QString& installed, const QString& folder, QString* failed) {
+  const QString manifestFile = QDir(folder).filePath(QString::fromLatin1(kShippedManifestName));
+  const Manifest before = readManifest(manifestFile);
+  const QStringList shipped = shippedCopies(installed);
+  // A file no longer shipped keeps its line: should a later package ship it
+  // again, an unchanged copy is still known as one.
+  Manifest after;
+  for (const auto& [rel, d] : before)
+    if (!shipped.contains(rel)) after[rel] = d;
+  for (const QString& rel : shipped) {
+    const QString from = QDir(installed).filePath(rel);
+    const ReadResult bytes = readFile(from, 1ull << 30);
+    if (!bytes) {
+      *failed = from;
       return false;
     }
+    const Digest now = digestOf(bytes.data);
+    const QString at = localPath(folder, rel);
+    const QFileInfo local(at);
+    const auto recorded = before.find(rel);
+    bool copy = !local.exists() && !local.isSymLink();
+    if (!copy && local.isFile()) {
+      const ReadResult mine = readFile(at, 1ull << 30);
+      const std::optional<Digest> have = mine ? std::optional(digestOf(mine.data)) : std::nullopt;
+      if (have == now) after[rel] = now;
+      else if (have && recorded != before.end() && recorded->second == *have) copy = true;
+      else if (recorded != before.end()) after[rel] = recorded->second;  // the user's own version
+    } else if (!copy && recorded != before.end()) {
+      after[rel] = recorded->second;
+    }
+    if (!copy) continue;
+    if (!QDir().mkpath(QFileInfo(at).path()) || !saveFile(at, std::span<const std::uint8_t>(bytes.data))) {
+      *failed = at;
+      return false;
+    }
+    after[rel] = now;
+  }
+  if (after != before && !saveFile(manifestFile, formatManifest(after))) {
+    *failed = manifestFile;
+    return false;
   }
   return true;
 }
@@ -86,7 +190,8 @@ QString prepareOnce(const ProgramFolderChoice& c) {
 
 ProgramFolderChoice currentChoice() {
   const QString exe = executableFolder();
-  return chooseProgramFolder(QFile::decodeName(qgetenv("LEXOR_HOME")), exe, writable(exe),
+  const bool installed = QFileInfo::exists(QDir(exe).filePath(QString::fromLatin1(kInstalledMarkerName)));
+  return chooseProgramFolder(QFile::decodeName(qgetenv("LEXOR_HOME")), exe, writable(exe) && !installed,
                              QFile::decodeName(qgetenv("XDG_DATA_HOME")), QDir::homePath());
 }
 
@@ -119,21 +224,17 @@ bool preparePerUserProgramFolder(const QString& installed, const QString& folder
     const QString name = e.fileName();
     const QString at = dst.filePath(name);
     if (name.endsWith(QStringLiteral(".ile"), Qt::CaseInsensitive)) continue;  // another installation's user
-    if (name.compare(QStringLiteral("bdclib"), Qt::CaseInsensitive) == 0) {
-      QString failed;
-      if (!copyMissing(e.filePath(), dst.filePath(QStringLiteral("bdclib")), &failed)) return fail(failed);
-    } else if (name.compare(QStringLiteral("usernote.mdb"), Qt::CaseInsensitive) == 0) {
-      // Every learner's notes: made once, never replaced.
-      if (!hasEntry(dst, name)) {
-        const ReadResult bytes = readFile(e.filePath(), 1ull << 30);
-        if (!bytes || !saveFile(at, std::span<const std::uint8_t>(bytes.data))) return fail(at);
-      }
-    } else if (e.isDir() && !linkedFolders().contains(name, Qt::CaseInsensitive)) {
-      continue;  // nothing else of the suite is a folder
-    } else if (!linkTo(e.absoluteFilePath(), at)) {
-      return fail(at);
-    }
+    if (name == QString::fromLatin1(kInstalledMarkerName)) continue;
+    if (name.compare(QStringLiteral("bdclib"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QStringLiteral("usernote.mdb"), Qt::CaseInsensitive) == 0)
+      continue;  // copies, made below
+    if (e.isDir() && !linkedFolders().contains(name, Qt::CaseInsensitive)) continue;  // nothing else of the suite is a folder
+    if (!linkTo(e.absoluteFilePath(), at)) return fail(at);
   }
+  // Two programs of the suite may start at once; one refreshes at a time.
+  const FolderLock lock(folder);
+  QString failed;
+  if (!refreshCopies(installed, folder, &failed)) return fail(failed);
   return true;
 }
 

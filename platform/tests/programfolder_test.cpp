@@ -35,7 +35,9 @@ TEST(ProgramFolder, ChoiceTable) {
                             QString::fromUtf8(c.dataHome), QStringLiteral("/home/ann"));
     EXPECT_EQ(got.folder, QString::fromUtf8(c.folder)) << c.name;
     EXPECT_EQ(got.perUser, c.perUser) << c.name;
-    if (c.perUser) EXPECT_EQ(got.installed, QStringLiteral("/opt/lexor2003")) << c.name;
+    if (c.perUser) {
+      EXPECT_EQ(got.installed, QStringLiteral("/opt/lexor2003")) << c.name;
+    }
   }
 }
 
@@ -63,6 +65,7 @@ struct Installation {
     write(QStringLiteral("bdclib/1b0.lib"), "library of 1b0");
     write(QStringLiteral("bdclib/root.mdb"), "root master");
     write(QStringLiteral("usernote.mdb"), "empty notes");
+    write(QString::fromLatin1(kInstalledMarkerName), "installed");
   }
   // Every file under the installed folder with its bytes.
   std::map<QString, std::string> snapshot() const {
@@ -96,6 +99,7 @@ TEST(ProgramFolder, FirstUseLinksTheDataAndCopiesWhatProgramsWrite) {
     EXPECT_TRUE(f.isFile() && !f.isSymLink()) << copied;
   }
   EXPECT_FALSE(QFileInfo(home + QStringLiteral("/bdclib")).isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(home + u'/' + QString::fromLatin1(kInstalledMarkerName)));
   EXPECT_EQ(test::readBytes(home + QStringLiteral("/dictlib/mivoec.idx")), std::string("dictionary"));
   EXPECT_EQ(inst.snapshot(), before);  // the installation is only read
 }
@@ -155,4 +159,57 @@ TEST(ProgramFolder, AFolderThatCannotBeMadeIsNamed) {
   QString error;
   EXPECT_FALSE(preparePerUserProgramFolder(inst.root(), home, &error));
   EXPECT_TRUE(error.contains(home)) << error.toStdString();
+}
+
+// One shipped book, 4b0.lib, across three packages: what the user did to his
+// copy and what the manifest says decide whether a newer shipped file
+// replaces the copy.
+TEST(ProgramFolder, NewerShippedFilesReplaceOnlyCopiesTheUserLeftAlone) {
+  enum class Manifest { Kept, Removed, Damaged };
+  struct Case {
+    const char* name;
+    const char* local;  // the user's copy after the first start: nullptr untouched, "" removed
+    Manifest manifest;  // the manifest after the first start
+    const char* shipped2;  // nullptr: no longer shipped
+    const char* want2;
+    const char* shipped3;
+    const char* want3;
+  } cases[] = {
+      {"unedited, corrected twice", nullptr, Manifest::Kept, "v2", "v2", "v3", "v3"},
+      {"unedited, not corrected", nullptr, Manifest::Kept, "v1", "v1", "v2", "v2"},
+      {"edited, corrected", "mine", Manifest::Kept, "v2", "mine", "v3", "mine"},
+      {"removed by the user comes back", "", Manifest::Kept, "v2", "v2", "v3", "v3"},
+      {"no longer shipped, then shipped again", nullptr, Manifest::Kept, nullptr, "v1", "v3", "v3"},
+      {"copied before a run was cut short", "v2", Manifest::Kept, "v2", "v2", "v3", "v3"},
+      {"a folder older than manifests keeps what it cannot vouch for", nullptr, Manifest::Removed, "v2", "v1", "v3", "v1"},
+      {"a folder older than manifests records a copy as shipped", nullptr, Manifest::Removed, "v1", "v1", "v3", "v3"},
+      {"a damaged manifest vouches for nothing", nullptr, Manifest::Damaged, "v2", "v1", "v3", "v1"},
+  };
+  for (const Case& c : cases) {
+    Installation inst;
+    inst.write(QStringLiteral("bdclib/4b0.lib"), "v1");
+    const QString home = inst.dir.filePath(QStringLiteral("share/lexor2003"));
+    const QString copy = home + QStringLiteral("/bdclib/4b0.lib");
+    const QString manifest = home + u'/' + QString::fromLatin1(kShippedManifestName);
+    QString error;
+    ASSERT_TRUE(preparePerUserProgramFolder(inst.root(), home, &error)) << c.name;
+    ASSERT_EQ(test::readBytes(copy), std::string("v1")) << c.name;
+    if (c.local && !*c.local) QFile::remove(copy);
+    else if (c.local) test::writeBytes(copy, c.local);
+    if (c.manifest == Manifest::Removed) QFile::remove(manifest);
+    if (c.manifest == Manifest::Damaged) {
+      const std::string text = test::readBytes(manifest);
+      test::writeBytes(manifest, text.substr(0, text.find("4b0.lib") - 20).c_str());
+    }
+    QDir().mkpath(home + QStringLiteral("/ann.ile"));
+    test::writeBytes(home + QStringLiteral("/ann.ile/4b0.tag"), "records");
+    for (const auto& [shipped, want] : {std::pair{c.shipped2, c.want2}, std::pair{c.shipped3, c.want3}}) {
+      if (shipped) inst.write(QStringLiteral("bdclib/4b0.lib"), shipped);
+      else QFile::remove(inst.root() + QStringLiteral("/bdclib/4b0.lib"));
+      ASSERT_TRUE(preparePerUserProgramFolder(inst.root(), home, &error)) << c.name << error.toStdString();
+      EXPECT_EQ(test::readBytes(copy), std::string(want)) << c.name << " (package " << (shipped ? shipped : "without it") << ")";
+      EXPECT_EQ(test::readBytes(home + QStringLiteral("/bdclib/1b0.lib")), std::string("library of 1b0")) << c.name;
+      EXPECT_EQ(test::readBytes(home + QStringLiteral("/ann.ile/4b0.tag")), std::string("records")) << c.name;
+    }
+  }
 }
