@@ -87,8 +87,9 @@ bool ReviewForm::runOverRange(const QString& form, bool hideWindow, bool overRow
   const bool hide = hideWindow && !m_kind.wrongWords;
   if (hide) this->hide();
   // A drill asks words of the page: the detail panel of the current word
-  // would show the answer beside it. The page draw afterwards fills it again.
-  if (hideDetails) detail->ShowWordDetail(detail->curWordText(), detail->curDetailTab(), DetailHide::Word);
+  // would show the answer beside it.
+  std::optional<DetailConcealScope> concealed;
+  if (hideDetails) concealed.emplace(detail, DetailHide::Word);
   {
     // Spelling, cloze and tape stand just right of the card-box panel, over
     // the word rows, so the page behind them does not show the answers.

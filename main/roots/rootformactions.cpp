@@ -103,6 +103,9 @@ void RootForm::runTool(const QString& command) {
   // 60 twips right of the current-root label and 705 twips below its top.
   const QPoint at = lbCurRoot->mapToGlobal(QPoint(0, 0)) + QPoint(60 / 15, 705 / 15);
   ToolPlacer placer(*this, at);
+  // A drill asks the words of the root: the panes beside it keep the current word off.
+  const bool asks = command == QLatin1String("SpellForm") || command == QLatin1String("ShootForm");
+  const DetailConcealScope concealed(asks ? detail : nullptr, DetailHide::Word);
   runAreaCommand(command);
 }
 
@@ -177,6 +180,14 @@ void RootForm::ToggleMeaningRecall() {
   if (QAction* a = toolButton(QStringLiteral("ThinkMean"))) a->setText(on ? QStringLiteral("结束回想") : QStringLiteral("词义回想"));
   setRecallButtons(!on);
   std::fill(MeaningShown.begin(), MeaningShown.end(), on ? 0 : -1);
+  // The detail panes keep each meaning off until its row reveals it.
+  if (on)
+    detail->setConcealment(DetailHide::Meaning, [this] {
+      const std::size_t place = static_cast<std::size_t>(globals().PageFirstPos + CurRow);
+      return place >= MeaningShown.size() || MeaningShown[place] != 0;
+    });
+  else
+    detail->setConcealment(DetailHide::Nothing);
   if (on) stampOn(RootTrigger::RecallOn);
   for (auto* m : piMean) m->update();
 }
