@@ -34,7 +34,9 @@ void concealLayout(DetailLayout& layout, DetailHide hide) {
     layout = DetailLayout{};
     return;
   }
-  constexpr int kMeaningSections[] = {0, 1, 5};  // 词义, 英释, 词根
+  // 词义, 英释; 短语 and 词根, whose lines give the word's meaning in phrases
+  // ("～ from 缺席,不在") and beside it ("absent 缺席的").
+  constexpr int kMeaningSections[] = {0, 1, 3, 5};
   for (int kind : kMeaningSections) {
     std::erase(layout.kinds, kind);
     layout.tabEnabled[static_cast<std::size_t>(kind)] = false;

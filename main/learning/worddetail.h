@@ -37,9 +37,9 @@ bool bringSectionToFront(std::vector<int>& kinds, int section);
 const std::array<QString, 5>& detailHeadings();
 
 // What a practice mode keeps off the panel while its answer is not given:
-// nothing; the meaning (sections 词义, 英释 and 词根, which names the word with
-// its meaning, the meaning lines of 例句, the related words of the second
-// pane); or the whole word (note, tabs and both panes: the word itself, its
+// nothing; the meaning (sections 词义 and 英释, 短语 and 词根, which give it
+// in phrases and beside the word, the meaning lines of 例句, the related
+// words of the second pane); or the whole word (note, tabs and both panes: the word itself, its
 // phonetics, forms, examples and synonyms). Stronger kinds come later.
 enum class DetailHide { Nothing, Meaning, Word };
 

@@ -55,7 +55,7 @@ void makeDictionary(const QString& dictFolder, int n) {
     add(1, QStringLiteral("n. gloss%1x").arg(i));
     add(2, QStringLiteral("They saw a %1 there.").arg(w));
     add(2, QStringLiteral("【词义】n.") + meaning(i));
-    add(3, QStringLiteral("～ pie"));
+    add(3, QStringLiteral("～ pie  %1派").arg(meaning(i)));
     add(4, QStringLiteral("复数：%1s").arg(w));
     add(5, QStringLiteral("-or（人）：%1 %2").arg(w, meaning(i)));
     add(6, QStringLiteral("同义词：syn%1x").arg(i));
