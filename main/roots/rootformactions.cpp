@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QToolBar>
+#include <optional>
 
 namespace lexmain {
 namespace {
@@ -103,9 +104,9 @@ void RootForm::runTool(const QString& command) {
   // 60 twips right of the current-root label and 705 twips below its top.
   const QPoint at = lbCurRoot->mapToGlobal(QPoint(0, 0)) + QPoint(60 / 15, 705 / 15);
   ToolPlacer placer(*this, at);
-  // A drill asks the words of the root: the panes beside it keep the current word off.
-  const bool asks = command == QLatin1String("SpellForm") || command == QLatin1String("ShootForm");
-  const DetailConcealScope concealed(asks ? detail : nullptr, DetailHide::Word);
+  // A drill asks the words of the root: nothing of them stays readable beside it.
+  std::optional<AskedWordsCover> covered;
+  if (command == QLatin1String("SpellForm") || command == QLatin1String("ShootForm")) covered.emplace(*this);
   runAreaCommand(command);
 }
 

@@ -77,24 +77,19 @@ void makeDictionary(const QString& dictFolder, int n) {
   ASSERT_EQ(ktcomm::vcCmOpenExpDict(g.PhraseDict), 0);
 }
 
-// What a learner reads: every visible window, or one window with the word
-// panes of the window it stands over (a drill covers that window's rows).
-QStringList readable(QWidget* asking = nullptr, WordDetailPanel* behind = nullptr) {
+// What a learner reads: every visible window, a drill and the window it
+// was opened over alike.
+QStringList readable() {
   QApplication::processEvents();
-  if (!asking) return lexor::test::screenText();
-  QStringList out = lexor::test::widgetText(*asking) + lexor::test::paintedText(*asking);
-  if (behind)
-    out << behind->teNote->toPlainText() << behind->rtfMainDetail->toPlainText()
-        << behind->rtfSecondDetail->toPlainText();
-  return out;
+  return lexor::test::screenText();
 }
 
 // Records what was readable before and after the answer was given.
 struct Probe {
   QStringList before, after;
   QStringList answers;  // none may be readable before; the first must be after
-  void seeBefore(QWidget* asking = nullptr, WordDetailPanel* behind = nullptr) { before = readable(asking, behind); }
-  void seeAfter(QWidget* asking = nullptr, WordDetailPanel* behind = nullptr) { after = readable(asking, behind); }
+  void seeBefore() { before = readable(); }
+  void seeAfter() { after = readable(); }
 };
 
 std::function<int(QDialog&)> rangeOverAll() {
@@ -108,9 +103,8 @@ std::function<int(QDialog&)> rangeOverAll() {
 
 // A drill opened by a window: the handler shows it, looks, answers and looks again.
 template <class Drill>
-std::function<int(QDialog&)> drillLook(Probe& probe, WordDetailPanel* behind,
-                                        std::function<void(Drill&, Probe&)> answer) {
-  return [&probe, behind, answer](QDialog& d) {
+std::function<int(QDialog&)> drillLook(Probe& probe, void (*answer)(Drill&, Probe&)) {
+  return [&probe, answer](QDialog& d) {
     auto* drill = qobject_cast<Drill*>(&d);
     if (!drill) return int(QDialog::Rejected);
     drill->show();
@@ -127,19 +121,19 @@ void typeInto(QWidget* target, QLineEdit* box, const QString& text) {
 }
 
 // The spelling drill: the word asked, then the same word typed in.
-void dictation(SpellForm& f, Probe& p, WordDetailPanel* behind) {
+void dictation(SpellForm& f, Probe& p) {
   p.answers = {QString::fromStdString(f.currentWord())};
-  p.seeBefore(&f, behind);
+  p.seeBefore();
   typeInto(f.teWord, f.teWord, QString::fromStdString(f.currentWord()) + QStringLiteral("x"));  // wrong: shown
-  p.seeAfter(&f, behind);
+  p.seeAfter();
 }
 
 // The missile quiz with the word hidden: asked by its sound, told after a shot.
-void missile(ShootForm& f, Probe& p, WordDetailPanel* behind) {
+void missile(ShootForm& f, Probe& p) {
   if (!f.ckHideword->isChecked()) f.ckHideword->click();
   f.finishWait();
   p.answers = {QString::fromStdString(f.currentWord())};
-  p.seeBefore(&f, behind);
+  p.seeBefore();
   const int wrong = (f.planes().rightPlane + 1) % 4;
   while (f.selectedPlane() != wrong) {
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
@@ -148,14 +142,14 @@ void missile(ShootForm& f, Probe& p, WordDetailPanel* behind) {
   QKeyEvent fire(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   QApplication::sendEvent(&f, &fire);
   for (int i = 0; i < 20 && f.state() != ShootForm::State::AwaitNext; ++i) f.finishWait();
-  p.seeAfter(&f, behind);
+  p.seeAfter();
 }
 
-void cloze(ClozeForm& f, Probe& p, WordDetailPanel* behind) {
+void cloze(ClozeForm& f, Probe& p) {
   p.answers = {QString::fromStdString(f.currentWord())};
-  p.seeBefore(&f, behind);
+  p.seeBefore();
   typeInto(f.teWord, f.teWord, QStringLiteral("nothing"));
-  p.seeAfter(&f, behind);
+  p.seeAfter();
 }
 
 // ---------------------------------------------------------------- the windows
@@ -263,7 +257,7 @@ std::vector<Case> cases() {
          ReviewRunner().run(
              [](ReviewRunner& t, Probe& p) {
                t.onDialog(rangeOverAll());
-               t.onDialog(drillLook<SpellForm>(p, t.form->detail, [&t](SpellForm& f, Probe& p) { dictation(f, p, t.form->detail); }));
+               t.onDialog(drillLook<SpellForm>(p, dictation));
                t.form->StartSpelling();
              },
              p);
@@ -273,7 +267,7 @@ std::vector<Case> cases() {
          ReviewRunner().run(
              [](ReviewRunner& t, Probe& p) {
                t.onDialog(rangeOverAll());
-               t.onDialog(drillLook<ClozeForm>(p, t.form->detail, [&t](ClozeForm& f, Probe& p) { cloze(f, p, t.form->detail); }));
+               t.onDialog(drillLook<ClozeForm>(p, cloze));
                t.form->StartClozeDrill();
              },
              p);
@@ -283,7 +277,7 @@ std::vector<Case> cases() {
          ReviewRunner().run(
              [](ReviewRunner& t, Probe& p) {
                t.onDialog(rangeOverAll());
-               t.onDialog(drillLook<ShootForm>(p, t.form->detail, [&t](ShootForm& f, Probe& p) { missile(f, p, t.form->detail); }));
+               t.onDialog(drillLook<ShootForm>(p, missile));
                t.form->StartListening();
              },
              p);
@@ -332,7 +326,7 @@ std::vector<Case> cases() {
          RootRunner().run(
              [](RootRunner& t, Probe& p) {
                t.onDialog(rangeOverAll());
-               t.onDialog(drillLook<SpellForm>(p, t.form->detail, [&t](SpellForm& f, Probe& p) { dictation(f, p, t.form->detail); }));
+               t.onDialog(drillLook<SpellForm>(p, dictation));
                t.form->SpellRoot();
              },
              p);
@@ -342,7 +336,7 @@ std::vector<Case> cases() {
          RootRunner().run(
              [](RootRunner& t, Probe& p) {
                t.onDialog(rangeOverAll());
-               t.onDialog(drillLook<ShootForm>(p, t.form->detail, [&t](ShootForm& f, Probe& p) { missile(f, p, t.form->detail); }));
+               t.onDialog(drillLook<ShootForm>(p, missile));
                t.form->ListenRoot();
              },
              p);
