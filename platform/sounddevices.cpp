@@ -62,6 +62,12 @@ struct Voice {
   std::unique_ptr<QAudioSink> sink;
   bool done = false;
   qint64 durationMs = 0;
+  QElapsedTimer clock;  // since the sink started
+  // Its samples have all been played. The device may report idle long after
+  // that (its buffer, the sound server): the sound is over for the program
+  // when its own length has run, while the tail drains on its own.
+  bool over() const { return done || (clock.isValid() && clock.elapsed() >= durationMs + kDrainMarginMs); }
+  static constexpr qint64 kDrainMarginMs = 40;
 };
 
 class QtSoundOut final : public ISoundOut {
@@ -93,13 +99,14 @@ class QtSoundOut final : public ISoundOut {
       if (s == QAudio::IdleState || s == QAudio::StoppedState) raw->done = true;
     });
     raw->sink->start(&raw->buffer);
+    raw->clock.start();
     if (raw->sink->state() == QAudio::StoppedState && raw->sink->error() != QAudio::NoError) return false;
     m_voices.push_back(std::move(v));
     return true;
   }
 
   bool isPlaying() const override {
-    return std::any_of(m_voices.begin(), m_voices.end(), [](const auto& v) { return !v->done; });
+    return std::any_of(m_voices.begin(), m_voices.end(), [](const auto& v) { return !v->over(); });
   }
 
   void waitUntilDone() override {

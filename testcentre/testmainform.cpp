@@ -135,6 +135,7 @@ void MainForm::btBegin_Click() {
   TestSetup setup;
   setup.TestWords = plan.TestWords;
   setup.TestQuestionCount = plan.TestQuestionCount;
+  setup.RangeWords = plan.RangeWords;
   setup.AskByMeaning = rbGameType[1]->isChecked() ? 1 : 0;
   setup.BookIndex = m_model.BookIndex;
   setup.BookWordCount = m_model.BookWordCount;

@@ -33,14 +33,19 @@ TestPlan planTest(int rangeMode, const QString& countText, std::span<const std::
       return plan;
     }
     plan.TestWords.assign(studyWords.begin(), studyWords.begin() + studyWordCount);
+    // A random check: the asked words are drawn from the whole range, not
+    // its first ones in the panel's order.
+    lexkit::shuffleFirst(plan.TestWords, studyWordCount);
     plan.TestQuestionCount = asked;
   } else {
     plan.TestWords.assign(studyWords.begin(), studyWords.begin() + studyWordCount);
     plan.TestQuestionCount = studyWordCount;
   }
+  if (rangeMode != kBookSample) plan.RangeWords.assign(studyWords.begin(), studyWords.begin() + studyWordCount);
   if (plan.TestQuestionCount < kMinimumQuestions) {
     plan.refusal = QString::fromUtf8(kMsgTooFewQuestions);
     plan.TestWords.clear();
+    plan.RangeWords.clear();
     plan.TestQuestionCount = 0;
   }
   return plan;

@@ -34,11 +34,13 @@ inline constexpr int kBookSampleFallbackEntry = 2;
 struct TestPlan {
   std::vector<std::int32_t> TestWords;
   int TestQuestionCount = 0;
+  std::vector<std::int32_t> RangeWords;  // the range asked from (empty for a whole-content sample)
   QString refusal;  // empty when the test may start
 };
 
-// studyWords: the panel's shuffled range (its first studyWordCount entries).
-// A whole-content sample is shuffled with the program's random service.
+// studyWords: the panel's range (its first studyWordCount entries), in the
+// panel's order. A sample, of the range or of the whole content, is drawn at
+// random with the program's random service, so two checks ask different words.
 TestPlan planTest(int rangeMode, const QString& countText, std::span<const std::int32_t> studyWords,
                   int studyWordCount, int bookWordCount);
 

@@ -32,6 +32,40 @@ std::vector<TestQuestion> makeTestQuestions(const TestSetup& setup) {
   return questions;
 }
 
+std::vector<std::int32_t> choicePool(const TestSetup& setup) {
+  const int count = std::clamp(setup.BookWordCount, 0, int(setup.BookIndex.size()));
+  std::vector<char> in(std::size_t(count), 0);
+  int lo = count, hi = -1, size = 0;
+  const auto take = [&](int w) {
+    if (in[std::size_t(w)]) return;
+    in[std::size_t(w)] = 1;
+    ++size;
+  };
+  for (std::int32_t w : setup.RangeWords) {
+    if (w < 0 || w >= count) continue;
+    take(int(w));
+    lo = std::min(lo, int(w));
+    hi = std::max(hi, int(w));
+  }
+  // Too few: the pages next to the range, one more on each side at a time.
+  while (size > 0 && size < kMinChoicePool && (lo > 0 || hi < count - 1)) {
+    const int newLo = std::max(0, lo - kPoolPageWords);
+    const int newHi = std::min(count - 1, hi + kPoolPageWords);
+    for (int w = newLo; w < lo; ++w) take(w);
+    for (int w = hi + 1; w <= newHi; ++w) take(w);
+    lo = newLo;
+    hi = newHi;
+  }
+  // No range, or a scattered one still too small: the whole content.
+  if (size < kMinChoicePool)
+    for (int w = 0; w < count; ++w) take(w);
+  std::vector<std::int32_t> pool;
+  pool.reserve(std::size_t(size));
+  for (int w = 0; w < count; ++w)
+    if (in[std::size_t(w)]) pool.push_back(setup.BookIndex[std::size_t(w)]);
+  return pool;
+}
+
 void recordAnswer(TestQuestion& question, std::int32_t chosenPos) {
   question.ChosenPos = chosenPos;
   question.IsRight = chosenPos == question.WordPos ? 1 : 0;
@@ -77,8 +111,7 @@ QuestionChoices buildChoices(std::int32_t wordPos, std::span<const std::int32_t>
 
 TestPaper::TestPaper(const TestSetup& setup)
     : m_questions(makeTestQuestions(setup)),
-      m_bookIndex(setup.BookIndex),
-      m_bookWordCount(setup.BookWordCount),
+      m_pool(choicePool(setup)),
       m_pageCount(testPageCount(int(m_questions.size()))) {
   m_pageChoices.fill(-1);
   m_rightSlot.fill(0);
@@ -112,7 +145,7 @@ void TestPaper::buildPage() {
   for (int q = 0; q < kQuestionsPerPage; ++q) {
     const int i = questionInSlot(q);
     QuestionChoices built;
-    if (i >= 0) built = buildChoices(m_questions[std::size_t(i)].WordPos, m_bookIndex, m_bookWordCount);
+    if (i >= 0) built = buildChoices(m_questions[std::size_t(i)].WordPos, m_pool, int(m_pool.size()));
     m_rightSlot[std::size_t(q)] = built.RightSlot;
     std::copy(built.choices.begin(), built.choices.end(), m_pageChoices.begin() + q * kChoicesPerQuestion);
   }

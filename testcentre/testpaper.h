@@ -21,6 +21,17 @@ inline constexpr int kTypeTurnDowns = 1200;
 // past this many the content is scanned in order instead.
 inline constexpr int kRedrawLimit = 1200;
 
+// A range with fewer words than this is widened page by page (seven words
+// each side of it, in content order) for its wrong choices.
+inline constexpr int kMinChoicePool = 28;
+inline constexpr int kPoolPageWords = 7;
+
+// The library positions the wrong choices are drawn from: the words of the
+// range, so that a choice cannot be told from the right answer by its first
+// letter in an ordered book; widened by neighbouring pages while it has too
+// few words; the whole content when no range is given.
+std::vector<std::int32_t> choicePool(const TestSetup& setup);
+
 // Pages of four questions: N \ 4, plus one for a remainder.
 int testPageCount(int questionCount);
 
@@ -32,7 +43,7 @@ std::vector<TestQuestion> makeTestQuestions(const TestSetup& setup);
 void recordAnswer(TestQuestion& question, std::int32_t chosenPos);
 
 // The four choices of a question: the asked word in slot RightSlot, three
-// different words of the content beside it, of the asked word's part of
+// different words of the pool (choicePool) beside it, of the asked word's part of
 // speech where the content allows. -1 marks a choice the content could not
 // fill (fewer than four different words).
 struct QuestionChoices {
@@ -72,8 +83,7 @@ class TestPaper {
   void buildPage();
 
   std::vector<TestQuestion> m_questions;
-  std::vector<std::int32_t> m_bookIndex;
-  int m_bookWordCount = 0;
+  std::vector<std::int32_t> m_pool;  // where wrong choices are drawn
   int m_pageCount = 0;
   int m_page = 0;
   std::array<std::int32_t, kPageChoices> m_pageChoices{};

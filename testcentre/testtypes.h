@@ -33,6 +33,7 @@ struct TestSetup {
   std::vector<std::int32_t> TestWords;  // word numbers of the content, in question order
   int TestQuestionCount = 0;            // N: the first N entries of TestWords are asked
   int AskByMeaning = 0;                 // 1: the question shows the meaning, the choices English words
+  std::vector<std::int32_t> RangeWords;  // word numbers of the chosen range, where wrong choices come from (empty: the whole content)
   std::vector<std::int32_t> BookIndex;  // library position of each word number
   int BookWordCount = 0;
   QString CurBookFile;                  // book id, or notebook path

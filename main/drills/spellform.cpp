@@ -107,8 +107,19 @@ void SpellForm::build() {
 
 void SpellForm::speakWord() {
   if (NoSound == -1 || CurrentWord.empty() || closing() || !readyToSpeak()) return;
-  SoundScope busy(*this);
-  SpeakWord(lexor::fromGbk(CurrentWord));
+  {
+    SoundScope busy(*this);
+    m_voicePlaying = true;
+    SpeakWord(lexor::fromGbk(CurrentWord));
+    m_voicePlaying = false;
+  }
+  // An Enter pressed while the word was heard is judged now, on the answer
+  // as it stood then.
+  if (!m_enterHeld || closing()) return;
+  m_enterHeld = false;
+  teWord->setText(m_heldAnswer);
+  teWord->setReadOnly(false);
+  answer();
 }
 
 void SpellForm::NextDrillWord() {
@@ -184,7 +195,16 @@ bool SpellForm::previewKey(QKeyEvent& e) {
     return true;
   }
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-  // While the pause runs or a sound plays, nothing answers or moves on.
+  // A complete answer may come while the word is still heard: its Enter is
+  // held (and nothing more typed) until the voice ends, then judged.
+  if (m_enterHeld) return true;
+  if (enter && m_voicePlaying && m_state == State::Asking) {
+    m_enterHeld = true;
+    m_heldAnswer = teWord->text();
+    teWord->setReadOnly(true);
+    return true;
+  }
+  // While the pause after a right answer runs, nothing answers or moves on.
   if (m_state == State::Pausing || soundBusy()) return enter || key == Qt::Key_Up || key == Qt::Key_Down ||
                                                        key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4;
   switch (key) {

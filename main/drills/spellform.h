@@ -52,7 +52,10 @@ class SpellForm final : public TypedAnswerDrill {
   int MeaningHidden = -1;
   int PronHidden = -1;
   int ContrastOn = 0;
-  bool m_revealMeaning = false;  // the meaning drawn after an answer, hidden or not
+  bool m_revealMeaning = false;
+  bool m_voicePlaying = false;  // the asked word is being spoken
+  bool m_enterHeld = false;     // Enter came during that voice
+  QString m_heldAnswer;  // the meaning drawn after an answer, hidden or not
 };
 
 }  // namespace lexmain

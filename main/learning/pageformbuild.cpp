@@ -106,14 +106,7 @@ void PageForm::buildWindow() {
   detail->rtfSecondDetail->setGeometry(0, 0, m_detailPane->width(), m_detailPane->height());
   detail->rtfSecondDetail->show();
   connect(this, &PageForm::currentWordChanged, this, [this](const QString& word, int tab) {
-    const auto& g = globals();
-    const std::size_t index = static_cast<std::size_t>(g.PageFirstPos + CurRow);
-    DetailHide hide = DetailHide::Nothing;
-    if (wordHidden(CurRow))
-      hide = DetailHide::Word;
-    else if (index < MeaningShown.size() && MeaningShown[index] == 0)
-      hide = DetailHide::Meaning;
-    detail->ShowWordDetail(word, tab, hide);
+    detail->ShowWordDetail(word, tab);
     CurDetailTab = detail->curDetailTab();
   });
   connect(this, &PageForm::nextDetailTab, this, [this] { stepDetailTab(); });

@@ -2,6 +2,7 @@
 #include "pageform.h"
 
 #include "engine/vcapi/vcapi.h"
+#include "main/learning/worddetailpanel.h"
 #include "main/shell/lexorglobals.h"
 #include "main/shell/vantorcommon.h"
 #include "pagelogic.h"
@@ -59,6 +60,11 @@ void PageForm::ToggleSpelling() {
       Picture1[row]->update();
     }
   }
+  // The panel keeps the asked word off until its row is answered.
+  if (starting)
+    detail->setConcealment(DetailHide::Word, [this] { return !wordHidden(CurRow); });
+  else
+    detail->setConcealment(DetailHide::Nothing);
   if (starting) {
     piSpell->show();
     piSpell->raise();
@@ -159,6 +165,11 @@ void PageForm::ToggleRecall() {
     if (QAction* a = toolButton(QStringLiteral("ThinkMean"))) a->setText(QStringLiteral("结束回想"));
     setPracticeButtons(true, keys);
     std::fill(MeaningShown.begin(), MeaningShown.end(), 0);
+    // The panel keeps a meaning off until its row reveals it.
+    detail->setConcealment(DetailHide::Meaning, [this] {
+      const std::size_t index = static_cast<std::size_t>(globals().PageFirstPos + CurRow);
+      return index >= MeaningShown.size() || MeaningShown[index] != 0;
+    });
     piCurMean->update();
     MarkPageLearning();
   } else {
@@ -167,6 +178,7 @@ void PageForm::ToggleRecall() {
     setPracticeButtons(false, keys);
     if (QAction* a = toolButton(QStringLiteral("ThinkMean"))) a->setText(QStringLiteral("词义回想"));
     std::fill(MeaningShown.begin(), MeaningShown.end(), -1);
+    detail->setConcealment(DetailHide::Nothing);
     for (int row = 0; row <= LastRow && row < kRows; ++row) MeanWidth[row] = measureMeaning(globals().RowWordPos[row]);
   }
   for (auto* w : piMean) w->update();

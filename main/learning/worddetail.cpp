@@ -1,5 +1,7 @@
 #include "main/learning/worddetail.h"
 
+#include <QStringList>
+
 namespace lexmain {
 
 DetailLayout wordDetailLayout(const std::array<int, 7>& counts) {
@@ -24,6 +26,32 @@ DetailLayout phraseDetailLayout(int meaningCount, int exampleCount) {
     out.tabEnabled[2] = true;
   }
   return out;
+}
+
+void concealLayout(DetailLayout& layout, DetailHide hide) {
+  if (hide == DetailHide::Nothing) return;
+  if (hide == DetailHide::Word) {
+    layout = DetailLayout{};
+    return;
+  }
+  // 词义, 英释; 短语 and 词根, whose lines give the word's meaning in phrases
+  // ("～ from 缺席,不在") and beside it ("absent 缺席的").
+  constexpr int kMeaningSections[] = {0, 1, 3, 5};
+  for (int kind : kMeaningSections) {
+    std::erase(layout.kinds, kind);
+    layout.tabEnabled[static_cast<std::size_t>(kind)] = false;
+  }
+  std::erase(layout.secondKinds, 6);  // 相关词: synonyms give the sense away
+}
+
+QString concealText(const QString& text, DetailHide hide) {
+  if (hide == DetailHide::Nothing) return text;
+  if (hide == DetailHide::Word) return {};
+  const QString mark = QStringLiteral("【词义】");
+  QStringList kept;
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    if (!line.trimmed().startsWith(mark)) kept << line;
+  return kept.join(QLatin1Char('\n'));
 }
 
 bool bringSectionToFront(std::vector<int>& kinds, int section) {

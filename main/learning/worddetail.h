@@ -36,6 +36,19 @@ bool bringSectionToFront(std::vector<int>& kinds, int section);
 // The section headings coloured in the main pane, in the order they are looked for.
 const std::array<QString, 5>& detailHeadings();
 
+// What a practice mode keeps off the panel while its answer is not given:
+// nothing; the meaning (sections 词义 and 英释, 短语 and 词根, which give it
+// in phrases and beside the word, the meaning lines of 例句, the related
+// words of the second pane); or the whole word (note, tabs and both panes: the word itself, its
+// phonetics, forms, examples and synonyms). Stronger kinds come later.
+enum class DetailHide { Nothing, Meaning, Word };
+
+// The layout without what `hide` keeps off (the Word kind empties it).
+void concealLayout(DetailLayout& layout, DetailHide hide);
+// Pane text without what `hide` keeps off: under Meaning the lines that give
+// a meaning (an example's "【词义】" line).
+QString concealText(const QString& text, DetailHide hide);
+
 enum class NoteAction { None, Add, Edit, Delete };
 // What saving the note box's text does, given the note loaded for the word
 // and whether the word had none.

@@ -47,13 +47,6 @@ QString paneText(const std::string& gbk) {
   return t;
 }
 
-// Drops the meaning sections (词义 0, 英释 1) from the main pane and their tabs.
-void withoutMeanings(DetailLayout& layout) {
-  std::erase_if(layout.kinds, [](int kind) { return kind == 0 || kind == 1; });
-  layout.tabEnabled[0] = false;
-  layout.tabEnabled[1] = false;
-}
-
 }  // namespace
 
 WordDetailPanel::WordDetailPanel(QWidget* parent) : QWidget(parent) {
@@ -131,9 +124,35 @@ WordDetailPanel::WordDetailPanel(QWidget* parent) : QWidget(parent) {
 
 bool WordDetailPanel::tabEnabled(int i) const { return i >= 0 && i < kDetailTabs && pnDetail[i]->isEnabled(); }
 
-int WordDetailPanel::ShowWordDetail(const QString& word, int tab, DetailHide hide) {
+void WordDetailPanel::setConcealment(DetailHide kind, std::function<bool()> revealed) {
+  m_conceal = kind;
+  m_revealed = std::move(revealed);
+  if (!m_asked.isEmpty()) ShowWordDetail(m_asked, m_curDetailTab, m_askedHide);
+}
+
+void WordDetailPanel::answerRevealChanged() {
+  if (!m_asked.isEmpty()) ShowWordDetail(m_asked, m_curDetailTab, m_askedHide);
+}
+
+DetailConcealScope::DetailConcealScope(WordDetailPanel* panel, DetailHide kind) : m_panel(panel) {
+  if (!m_panel) return;
+  m_before = m_panel->m_conceal;
+  m_revealedBefore = m_panel->m_revealed;
+  m_panel->setConcealment(kind);
+}
+
+DetailConcealScope::~DetailConcealScope() {
+  if (m_panel) m_panel->setConcealment(m_before, std::move(m_revealedBefore));
+}
+
+int WordDetailPanel::ShowWordDetail(const QString& word, int tab, DetailHide asked) {
   if (m_noteChanged) SaveNote();
   auto& g = globals();
+  m_asked = word;
+  m_askedHide = asked;
+  const bool given = m_revealed && m_revealed();
+  const DetailHide hide = std::max(asked, given ? DetailHide::Nothing : m_conceal);
+  m_shownHide = hide;
   if (hide == DetailHide::Word) {
     // The asked word of a practice: nothing of it, not even its note.
     m_word.clear();
@@ -185,7 +204,7 @@ int WordDetailPanel::ShowWordDetail(const QString& word, int tab, DetailHide hid
   std::string buffer;
   if (m_phrase) {
     m_layout = phraseDetailLayout(g.PhraseDict.sectionCount(0), g.PhraseDict.sectionCount(2));
-    if (hide == DetailHide::Meaning) withoutMeanings(m_layout);
+    concealLayout(m_layout, hide);
     for (int i = 0; i < kDetailTabs; ++i) pnDetail[i]->setEnabled(m_layout.tabEnabled[i]);
     if (!m_layout.kinds.empty()) {
       ktcomm::vcCmGetDetailExp(g.PhraseDict, buffer, m_layout.kinds);
@@ -197,10 +216,10 @@ int WordDetailPanel::ShowWordDetail(const QString& word, int tab, DetailHide hid
   std::array<int, 7> counts{};
   for (int i = 0; i < 7; ++i) counts[i] = g.WordDict.sectionCount(i);
   m_layout = wordDetailLayout(counts);
-  if (hide == DetailHide::Meaning) withoutMeanings(m_layout);
+  concealLayout(m_layout, hide);
   for (int i = 0; i < kDetailTabs; ++i) pnDetail[i]->setEnabled(m_layout.tabEnabled[i]);
   std::string second;
-  const int n = ktcomm::vcCmGetDetail(g.WordDict, second, m_layout.secondKinds);
+  const int n = m_layout.secondKinds.empty() ? 0 : ktcomm::vcCmGetDetail(g.WordDict, second, m_layout.secondKinds);
   rtfSecondDetail->setPlainText(n < 1 ? QString::fromUtf8(kNoForms) : paneText(second));
   if (!m_layout.kinds.empty()) {
     ktcomm::vcCmGetDetail(g.WordDict, buffer, m_layout.kinds);
@@ -217,7 +236,7 @@ void WordDetailPanel::setMainText(const std::string& gbk) {
   // A fresh document starts in the normal colour, whatever was coloured before.
   rtfMainDetail->clear();
   rtfMainDetail->setTextColor(palette().color(QPalette::ButtonText));
-  rtfMainDetail->setPlainText(paneText(gbk));
+  rtfMainDetail->setPlainText(concealText(paneText(gbk), m_shownHide));
 }
 
 int WordDetailPanel::ShowDetailSection(int section) {

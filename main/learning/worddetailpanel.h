@@ -19,19 +19,26 @@ class QTimer;
 
 namespace lexmain {
 
-// What a practice mode keeps off the panel: nothing, the word's meanings
-// (sections 词义 and 英释), or the whole word (note, tabs and both panes).
-enum class DetailHide { Nothing, Meaning, Word };
-
 class WordDetailPanel : public QWidget {
   Q_OBJECT
  public:
   explicit WordDetailPanel(QWidget* parent = nullptr);
+  friend class DetailConcealScope;
 
   // Fills the note box, the tabs and both panes for the word; a note still
   // pending for the previous word is saved on that word first. Always 0.
-  // With `hide` the panel leaves out what would give a practice answer away.
+  // What the concealed state (or a stronger `hide`) keeps off is left out.
   int ShowWordDetail(const QString& word, int tab, DetailHide hide = DetailHide::Nothing);
+
+  // The concealed state. While a window asks, it sets the kind of answer it
+  // asks for; the panel then keeps that off every word whose answer
+  // `revealed` does not report as given (judged, skipped, clicked). Without
+  // `revealed` nothing is given until the state is lifted. Setting or lifting
+  // it shows the current word again.
+  void setConcealment(DetailHide kind, std::function<bool()> revealed = {});
+  DetailHide concealment() const { return m_conceal; }
+  // The shown word's answer was revealed or hidden again: shows it anew.
+  void answerRevealChanged();
   // Puts the section first in the main pane (nothing when it is not shown).
   int ShowDetailSection(int section);
   void pnDetail_Click(int index);
@@ -83,6 +90,11 @@ class WordDetailPanel : public QWidget {
   void teNote_MouseDown();
 
   DetailLayout m_layout;
+  DetailHide m_conceal = DetailHide::Nothing;
+  std::function<bool()> m_revealed;
+  QString m_asked;        // the word last asked for, shown or not
+  DetailHide m_askedHide = DetailHide::Nothing;
+  DetailHide m_shownHide = DetailHide::Nothing;  // what the panes leave out now
   int m_curDetailTab = 1;
   bool m_phrase = false;
   QString m_word;         // CurWordText
@@ -93,6 +105,22 @@ class WordDetailPanel : public QWidget {
   bool m_noteChanged = false;
   bool m_noteHasFocus = false;
   std::function<void(QKeyEvent*)> m_formKeyDown;
+};
+
+// A drill run over a window's words: the panel keeps the whole word off
+// while it runs, then shows the current word as the window's mode wants.
+class DetailConcealScope {
+ public:
+  DetailConcealScope(WordDetailPanel* panel, DetailHide kind);
+  ~DetailConcealScope();
+  DetailConcealScope(const DetailConcealScope&) = delete;
+  DetailConcealScope& operator=(const DetailConcealScope&) = delete;
+
+ private:
+  WordDetailPanel* m_panel;
+  DetailHide m_before = DetailHide::Nothing;
+  std::function<bool()> m_revealedBefore;
+  friend class WordDetailPanel;
 };
 
 }  // namespace lexmain

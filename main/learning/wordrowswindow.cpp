@@ -365,4 +365,18 @@ bool runRowsToolKey(const QString& key, QWidget* rangePanel, const QAction* uppe
   return true;
 }
 
+AskedWordsCover::AskedWordsCover(WordRowsControls& w) : m_detail(w.detail, DetailHide::Word) {
+  std::vector<QWidget*> covered{w.pnCurWord, w.piCurWord, w.piCurMean, w.piCurPron, w.piLongMean};
+  for (std::size_t row = 0; row < w.piWord.size(); ++row) covered.insert(covered.end(), {w.piWord[row], w.piMean[row], w.Picture1[row]});
+  for (QWidget* widget : covered) {
+    if (!widget) continue;
+    m_hidden.emplace_back(widget, !widget->isHidden());
+    widget->hide();
+  }
+}
+
+AskedWordsCover::~AskedWordsCover() {
+  for (auto [widget, shown] : m_hidden) widget->setVisible(shown);
+}
+
 }  // namespace lexmain

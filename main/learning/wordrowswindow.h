@@ -5,6 +5,7 @@
 // filling a page of the word list, moving the current row, the degree digit,
 // the phonetics and the long-meaning strip).
 #include "main/learning/wordlist.h"
+#include "main/learning/worddetailpanel.h"
 #include "main/learning/wordrows.h"
 
 #include <array>
@@ -246,6 +247,22 @@ struct DegreeRangeControls {
 void buildDegreeRangePanel(QWidget* client, const QString& autoHideCaption, bool smallTmpLists,
                            const DegreeRangeControls& out, const std::function<void()>& minChanged,
                            const std::function<void()>& maxChanged, const std::function<void()>& tmpChanged);
+
+// A drill that asks the words of the list runs over the window: while it
+// runs nothing of those words is readable here (the rows, the current-word
+// bar and the long-meaning strip are hidden, the detail panel concealed);
+// all comes back as it was when the drill ends.
+class AskedWordsCover {
+ public:
+  explicit AskedWordsCover(WordRowsControls& window);
+  ~AskedWordsCover();
+  AskedWordsCover(const AskedWordsCover&) = delete;
+  AskedWordsCover& operator=(const AskedWordsCover&) = delete;
+
+ private:
+  std::vector<std::pair<QWidget*, bool>> m_hidden;  // each widget and whether it was shown
+  DetailConcealScope m_detail;
+};
 
 // The vertical page bar ("hsPage") at `at` on client, on page 0 of 0.
 QScrollBar* buildPageBar(QWidget* client, const QRect& at);

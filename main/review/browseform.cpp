@@ -327,6 +327,7 @@ void BrowseForm::wordShown() {
 void BrowseForm::showMeaning() {
   m_meaningNow = true;
   piBrowse->update();
+  if (detail->concealment() != DetailHide::Nothing) detail->answerRevealChanged();
 }
 
 void BrowseForm::saveNoteIfEdited() {
@@ -377,6 +378,8 @@ void BrowseForm::ToolbarBrowse_ButtonClick(const QString& key) {
     piBrowse->update();
   } else if (key == QLatin1String("Delay")) {
     m_machine->setDelay(pressed);
+    // Delayed meanings stay off the detail panel too until they are drawn.
+    detail->setConcealment(pressed ? DetailHide::Meaning : DetailHide::Nothing, [this] { return m_meaningNow; });
     piBrowse->update();
   } else if (key == QLatin1String("NoSound")) {
     m_machine->setNoSound(pressed);

@@ -145,7 +145,8 @@ class ReviewForm final : public QDialog, public WordRowsControls {
   void buildCardBox();
   // Opens a window of another area over the chosen range; false when none.
   // Runs a window of another area over the chosen range; `overRows` places
-  // it over the word rows, `hideDetails` empties the detail panel meanwhile.
+  // it over the word rows, `hideDetails` covers the asked words meanwhile
+  // (rows, current-word bar, detail panel: AskedWordsCover).
   bool runOverRange(const QString& form, bool hideWindow, bool overRows = false, bool hideDetails = false);
   void startSoundExport(bool toCd);
   bool Form_Load();

@@ -161,6 +161,16 @@ void ReviewForm::ToggleThinkMean() {
   for (const QString& key : recallDisabledKeys())
     if (QAction* a = toolButton(key)) a->setEnabled(!on && hasCommand(key));
   std::fill(MeaningShown.begin(), MeaningShown.end(), on ? 0 : -1);
+  // The detail panel keeps each meaning off until its row reveals it.
+  if (detail) {
+    if (on)
+      detail->setConcealment(DetailHide::Meaning, [this] {
+        const std::size_t place = static_cast<std::size_t>(globals().PageFirstPos + CurRow);
+        return place >= MeaningShown.size() || MeaningShown[place] != 0;
+      });
+    else
+      detail->setConcealment(DetailHide::Nothing);
+  }
   for (auto* m : piMean) m->update();
 }
 
@@ -195,11 +205,13 @@ void ReviewForm::piMean_MouseDown(int row, int button) {
   if (button == 1) {
     if (row != CurRow) piWord_MouseDown(row, 1, 30);
     m_rows.meanLeftClick(row, ThinkMeanOn == -1, DegreeMenuOpen, [this, row] { ChooseDegreeByMenu(row, false); });
+    if (ThinkMeanOn == -1 && detail) detail->answerRevealChanged();
   } else if (button == 2) {
     if (ThinkMeanOn == -1) {
       if (place < MeaningShown.size() && MeaningShown[place] == 0) {
         MeaningShown[place] = -1;
         piMean[row]->update();
+        if (detail && row == CurRow) detail->answerRevealChanged();
       }
       return;
     }

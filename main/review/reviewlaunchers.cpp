@@ -86,9 +86,10 @@ bool ReviewForm::runOverRange(const QString& form, bool hideWindow, bool overRow
   const QString savedNote = g.CurNoteText;
   const bool hide = hideWindow && !m_kind.wrongWords;
   if (hide) this->hide();
-  // A drill asks words of the page: the detail panel of the current word
-  // would show the answer beside it. The page draw afterwards fills it again.
-  if (hideDetails) detail->ShowWordDetail(detail->curWordText(), detail->curDetailTab(), DetailHide::Word);
+  // A drill asks words of the list: the rows, the current-word bar and the
+  // detail panel would show the answer beside it.
+  std::optional<AskedWordsCover> covered;
+  if (hideDetails) covered.emplace(*this);
   {
     // Spelling, cloze and tape stand just right of the card-box panel, over
     // the word rows, so the page behind them does not show the answers.

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QToolBar>
+#include <optional>
 
 namespace lexmain {
 namespace {
@@ -103,6 +104,9 @@ void RootForm::runTool(const QString& command) {
   // 60 twips right of the current-root label and 705 twips below its top.
   const QPoint at = lbCurRoot->mapToGlobal(QPoint(0, 0)) + QPoint(60 / 15, 705 / 15);
   ToolPlacer placer(*this, at);
+  // A drill asks the words of the root: nothing of them stays readable beside it.
+  std::optional<AskedWordsCover> covered;
+  if (command == QLatin1String("SpellForm") || command == QLatin1String("ShootForm")) covered.emplace(*this);
   runAreaCommand(command);
 }
 
@@ -177,6 +181,14 @@ void RootForm::ToggleMeaningRecall() {
   if (QAction* a = toolButton(QStringLiteral("ThinkMean"))) a->setText(on ? QStringLiteral("结束回想") : QStringLiteral("词义回想"));
   setRecallButtons(!on);
   std::fill(MeaningShown.begin(), MeaningShown.end(), on ? 0 : -1);
+  // The detail panes keep each meaning off until its row reveals it.
+  if (on)
+    detail->setConcealment(DetailHide::Meaning, [this] {
+      const std::size_t place = static_cast<std::size_t>(globals().PageFirstPos + CurRow);
+      return place >= MeaningShown.size() || MeaningShown[place] != 0;
+    });
+  else
+    detail->setConcealment(DetailHide::Nothing);
   if (on) stampOn(RootTrigger::RecallOn);
   for (auto* m : piMean) m->update();
 }

@@ -143,10 +143,12 @@ void RootForm::piMean_MouseDown(int row, int button) {
   if (row != CurRow) piWord_MouseDown(row, 1);
   if (button == 1) {
     m_rows.meanLeftClick(row, RecallMode == -1, MenuReArm, [this, row] { ChooseDegree(row, false); });
+    if (RecallMode == -1 && detail) detail->answerRevealChanged();
   } else if (button == 2) {
     if (RecallMode == -1 && place < MeaningShown.size() && MeaningShown[place] == 0) {
       MeaningShown[place] = -1;
       piMean[row]->update();
+      if (detail) detail->answerRevealChanged();
       return;
     }
     m_rows.showLongRowMeaning(row, m_client, width(), LongMeanPos);

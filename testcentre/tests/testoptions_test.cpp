@@ -3,6 +3,8 @@
 #include "testcentre/testoptions.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <set>
 
@@ -57,11 +59,35 @@ TEST(TestOptions, RangeModesAndCounts) {
       EXPECT_EQ(int(distinct.size()), c.asked);
       EXPECT_GE(*distinct.begin(), 0);
       EXPECT_LT(*distinct.rbegin(), c.bookWords);
-    } else {
-      // The first words of the panel's shuffled range, in its order.
+    } else if (c.mode == kWholeRange) {
+      // Every word of the range, in the panel's order.
       EXPECT_EQ(asked, std::vector<std::int32_t>(study.begin(), study.begin() + c.asked));
+    } else {
+      // Distinct words of the range.
+      const std::set<std::int32_t> distinct(asked.begin(), asked.end());
+      EXPECT_EQ(int(distinct.size()), c.asked);
+      EXPECT_GE(*distinct.begin(), 1000);
+      EXPECT_LT(*distinct.rbegin(), 1000 + c.rangeWords);
     }
+    // The wrong choices come from the range, never from a whole-content sample's range.
+    EXPECT_EQ(plan.RangeWords, c.mode == kBookSample ? std::vector<std::int32_t>{} : study);
   }
+}
+
+TEST(TestOptions, TwoRandomChecksOfOneRangeAskDifferentSamples) {
+  lexor::test::installTestServices();
+  // The panel shuffles its range once when it is chosen; both checks get it as it stands.
+  const std::vector<std::int32_t> study = range(100);
+  const TestPlan first = planTest(kRangeSample, u("20"), study, 100, 500);
+  const TestPlan second = planTest(kRangeSample, u("20"), study, 100, 500);
+  const std::vector<std::int32_t> a(first.TestWords.begin(), first.TestWords.begin() + 20);
+  const std::vector<std::int32_t> b(second.TestWords.begin(), second.TestWords.begin() + 20);
+  EXPECT_NE(a, b);
+  EXPECT_NE(a, std::vector<std::int32_t>(study.begin(), study.begin() + 20)) << "not the range's first words";
+  const std::set<std::int32_t> sa(a.begin(), a.end()), sb(b.begin(), b.end());
+  std::vector<std::int32_t> common;
+  std::set_intersection(sa.begin(), sa.end(), sb.begin(), sb.end(), std::back_inserter(common));
+  EXPECT_LT(common.size(), 15u) << "two samples share most of their words";
 }
 
 TEST(TestOptions, TheCountListAndItsDefault) {

@@ -143,7 +143,7 @@ TEST_F(DetailPanelTest, PhraseEnablesOnlyMeaningAndExamples) {
 
 TEST_F(DetailPanelTest, PracticeModesKeepTheAnswerOffThePanel) {
   panel.ShowWordDetail("apple", 0, DetailHide::Meaning);
-  EXPECT_EQ(panel.detailKinds(), (std::vector<int>{2, 3, 5}));
+  EXPECT_EQ(panel.detailKinds(), (std::vector<int>{2}));  // 短语 and 词根 give the meaning too
   EXPECT_FALSE(main().contains("n.苹果"));
   EXPECT_FALSE(main().contains("a fruit"));
   EXPECT_FALSE(panel.tabEnabled(0));
