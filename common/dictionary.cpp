@@ -181,7 +181,7 @@ int DictObject::open() {
   }
 
   auto lib = std::make_unique<QFile>(libPath);
-  if (!lib->open(QIODevice::ReadOnly)) return -1;
+  if (!lexor::openForReading(*lib)) return -1;
   m_index = std::move(idx.data);
   m_count = count;
   m_libSize = libSize;

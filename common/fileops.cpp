@@ -111,21 +111,36 @@ QStringList matchingFiles(std::string_view gbkPattern) {
   return out;
 }
 
-int vcCopyGroupFile(std::string_view destFolder, std::string_view pattern) {
+int vcCopyGroupFile(std::string_view destFolder, std::string_view pattern, lexor::RefusedFiles* refused) {
   QString dest = lexor::slashPath(lexor::fromGbk(destFolder));
   if (dest.isEmpty()) dest = QStringLiteral("./");
   if (!dest.endsWith(QLatin1Char('/'))) dest += QLatin1Char('/');
   dest = lexor::resolvePath(dest);
   int copied = 0;
   bool failed = false;
+  auto refuse = [&](const QString& name, lexor::Refusal why) {
+    failed = true;
+    if (refused) refused->push_back({name, why});
+  };
   for (const QString& f : matchingFiles(pattern)) {
-    const QString target = lexor::resolvePath(dest + QFileInfo(f).fileName());
+    // The listed name is one component of the destination, never a path.
+    const qsizetype cut = f.lastIndexOf(QLatin1Char('/'));
+    const QString folder = cut >= 0 ? f.left(cut) : QStringLiteral(".");
+    const QString name = f.mid(cut + 1);
+    if (const auto why = lexor::screenListedFile(folder, name, kMaxCopyBytes)) {
+      refuse(name, *why);
+      continue;
+    }
+    const QString target = lexor::joinComponent(dest, name);
     // Copying a file onto itself would only rewrite it.
     if (QFileInfo(target).canonicalFilePath() == QFileInfo(f).canonicalFilePath()) continue;
-    if (copyOne(f, target) == 0)
-      ++copied;
+    lexor::ReadResult src = lexor::readFile(f, kMaxCopyBytes);
+    if (!src)
+      refuse(name, lexor::refusalOf(src.error));
+    else if (!lexor::saveFile(target, src.data))
+      refuse(name, lexor::Refusal::CannotWrite);
     else
-      failed = true;
+      ++copied;
   }
   return failed ? -3 : copied;
 }

@@ -3,6 +3,8 @@
 // current folder or absolute, with '\' or '/'; existing files and folders are
 // found regardless of letter case. Results follow the suite's codes:
 // 0 (or a count) done, -1 cannot open, -2 cannot read, -3 cannot write.
+#include "platform/files.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -29,8 +31,11 @@ int vcRename(std::string_view oldPath, std::string_view newPath);
 int vcUnlink(std::string_view path);
 // Copies every file matching the wildcard pattern ("..\\old\\note*.*") into the
 // destination folder, overwriting files of the same names. The number of files
-// copied, or -3 when any copy failed (the others are still copied).
-int vcCopyGroupFile(std::string_view destFolder, std::string_view pattern);
+// copied, or -3 when any copy failed (the others are still copied; those left
+// behind, and why, go to refused). A listed name is one file name, never
+// re-parsed as a path: one holding a separator, ".." or a control character,
+// a link out of its folder and anything but a regular file are refused.
+int vcCopyGroupFile(std::string_view destFolder, std::string_view pattern, lexor::RefusedFiles* refused = nullptr);
 // Deletes every file matching the pattern; the number deleted, or -3 when any
 // could not be deleted (the others still are).
 int vcBatDeleteFile(std::string_view pattern);

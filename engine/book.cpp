@@ -23,7 +23,7 @@ std::unique_ptr<QFile> openReadOnly(const QString& path) {
   if (path.isEmpty() || !QFileInfo(path).isFile()) return nullptr;
   auto f = std::make_unique<QFile>(path);
   // Every read seeks first: a read-ahead buffer would only be thrown away.
-  if (!f->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return nullptr;
+  if (!lexor::openForReading(*f, QIODevice::Unbuffered)) return nullptr;
   return f;
 }
 

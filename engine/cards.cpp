@@ -4,6 +4,8 @@
 #include "engine/state.h"
 #include "engine/vcapi/vc_cards.h"
 
+#include "platform/files.h"
+
 #include <algorithm>
 
 namespace corvex {
@@ -126,15 +128,19 @@ int vcAppendCardFile(int box, std::span<const std::int32_t> ids) {
 }
 
 int vcOpenCardLib() {
-  auto f = std::make_unique<QFile>(coll::pathOf(QStringLiteral("card.lib")));
+  const QString path = coll::pathOf(QStringLiteral("card.lib"));
+  auto f = std::make_unique<QFile>(path);
   st().lib.reset();
-  if (!f->open(QIODevice::ReadOnly)) return -1;
+  st().searchLib.reset();
+  // Only a regular file: opening a FIFO would wait for a writer for ever.
+  if (!lexor::openForReading(*f)) return -1;
   st().lib = std::move(f);
   return 0;
 }
 
 int vcCloseCardLib() {
   st().lib.reset();
+  st().searchLib.reset();
   return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "engine/cards.h"
 #include "engine/collections_files.h"
 #include "engine/state.h"
+#include "engine/userfile.h"
 #include "engine/vcapi/vc_cards.h"
 
 namespace corvex {
@@ -12,17 +13,25 @@ CardsState& st() { return engine().collections.cards; }
 
 QString boxPath(int box) { return coll::pathOf(QStringLiteral("card%1").arg(box)); }
 
-std::string wholeCardLib() {
-  QFile* f = st().lib.get();
-  if (!f || !f->seek(0)) return {};
-  QByteArray all = f->readAll();
-  return std::string(all.constData(), static_cast<std::size_t>(all.size()));
+// The library for the search: read once through the handle, capped like
+// every record file (an outsized one is searched as empty), then kept until
+// the handle is opened again.
+const std::string& searchedCardLib() {
+  CardsState& s = st();
+  if (s.searchLib) return *s.searchLib;
+  s.searchLib.emplace();
+  QFile* f = s.lib.get();
+  if (f && f->size() >= 0 && static_cast<std::uint64_t>(f->size()) <= kMaxRecordFileBytes && f->seek(0)) {
+    const QByteArray all = f->read(f->size());
+    if (all.size() == f->size()) s.searchLib->assign(all.constData(), static_cast<std::size_t>(all.size()));
+  }
+  return *s.searchLib;
 }
 
 // One search step from the current position: the id of the next record that
 // holds text and a "[...]" part, or -1. Every byte is data here, 0xFF included.
 std::int32_t searchStep(std::string_view text) {
-  const std::string lib = wholeCardLib();
+  const std::string& lib = searchedCardLib();
   std::size_t pos = static_cast<std::size_t>(std::max<std::int64_t>(st().searchPos, 0));
   while (pos < lib.size()) {
     std::size_t end = lib.find('$', pos);
@@ -79,6 +88,7 @@ int vcDumpCardTrash() {
 
 std::int32_t vcFindWordInCardLib(std::string_view text) {
   st().searchPos = 1;
+  st().searchLib.reset();  // a new search reads the library as it is now
   if (!cardLibIsOpen()) return -1;
   return searchStep(text);
 }

@@ -16,6 +16,8 @@ namespace {
 
 const QString kWorkFolder = QStringLiteral("ktconvert.wrk");
 constexpr std::uint64_t kMaxRecordBytes = 64u << 20;
+// Whole folders are copied through memory: records, and the program files of an upgrade medium.
+constexpr std::uint64_t kMaxCopyBytes = 256u << 20;
 
 QString key(const QString& name) { return name.toLower(); }
 
@@ -128,17 +130,26 @@ int FolderChange::commit() {
   return result;
 }
 
-// Copies the files of a folder (not its subfolders, nor our own hidden lock
-// and temporary files). -1 when the folder is missing, 1 copied, -3 some
-// file could not be copied.
-int copyFolderFiles(const QString& source, const QString& destination) {
+int copyFolderFiles(const QString& source, const QString& destination, lexor::RefusedFiles* refused) {
   const QDir src(source);
   if (!src.exists()) return -1;
-  const QDir dst(destination);
   bool ok = true;
+  auto refuse = [&](const QString& name, lexor::Refusal why) {
+    ok = false;
+    if (refused) refused->push_back({name, why});
+  };
+  // Each listed name is one component of both folders; a FIFO, a link out of
+  // the folder or an outsized file is named, never opened.
   for (const QString& name : src.entryList(QDir::Files | QDir::System, QDir::Name)) {
-    const lexor::ReadResult r = lexor::readFile(src.filePath(name));
-    if (!r || !saveUserFile(lexor::resolvePath(dst.filePath(name)), r.data)) ok = false;
+    if (const auto why = lexor::screenListedFile(source, name, kMaxCopyBytes)) {
+      refuse(name, *why);
+      continue;
+    }
+    const lexor::ReadResult r = lexor::readFile(lexor::joinComponent(source, name), kMaxCopyBytes);
+    if (!r)
+      refuse(name, lexor::refusalOf(r.error));
+    else if (!saveUserFile(lexor::joinComponent(destination, name), r.data))
+      refuse(name, lexor::Refusal::CannotWrite);
   }
   return ok ? 1 : -3;
 }

@@ -2,6 +2,7 @@
 // A change of many record files of one folder made as one step: the new files
 // are written into a work folder first, and only when all of them are there do
 // they replace the old ones. A failure before that leaves the folder as it was.
+#include "platform/files.h"
 #include "platform/records.h"
 
 #include <QString>
@@ -52,7 +53,9 @@ bool renewRootLibrary(const QString& name);
 
 // Copies the files of a folder into another (not its subfolders, nor our own
 // hidden lock and temporary files), overwriting. -1 when the source folder is
-// missing, 1 copied, -3 some file could not be copied (the others are).
-int copyFolderFiles(const QString& source, const QString& destination);
+// missing, 1 copied, -3 some file could not be copied (the others are; what
+// was left behind and why goes to refused). A listed name is never re-parsed
+// as a path: one holding a separator, ".." or a control character is refused.
+int copyFolderFiles(const QString& source, const QString& destination, lexor::RefusedFiles* refused = nullptr);
 
 }  // namespace corvex::convert

@@ -53,8 +53,8 @@ int convertAll98(std::string_view source, std::string_view destination, const QS
 
 }  // namespace
 
-int vcCopyAllFile(std::string_view destination, std::string_view source) {
-  return convert::copyFolderFiles(lexor::resolveGbkPath(source), lexor::resolveGbkPath(destination));
+int vcCopyAllFile(std::string_view destination, std::string_view source, lexor::RefusedFiles* refused) {
+  return convert::copyFolderFiles(lexor::resolveGbkPath(source), lexor::resolveGbkPath(destination), refused);
 }
 
 int vcConvertAll98TagFile(std::string_view source, std::string_view destination) {
@@ -153,6 +153,9 @@ int vcConvert2001BookRecTo2003(std::string_view bookId, std::string_view source,
   const lexor::ReadResult day = lexor::readFile(lexor::resolveGbkPath(from + ".day"), kMaxRecordBytes);
   if (!day && day.error != lexor::ReadError::CannotOpen) return -2;
 
+  // A 2001 tag file starts with its 400-byte header: a shorter one is damaged
+  // and would make this edition refuse the book.
+  if (tag && tag.data.size() < convert::kTagHeaderBytes) return -2;
   if (tag && !saveUserFile(lexor::resolveGbkPath(to + ".tag"), tag.data)) return -1;
   if (!pag) return 0;
   const lexor::Bytes pages = convert2001PagBytes(pag.data, day.data, &rep);

@@ -21,17 +21,27 @@ int vcWriteWordsFromLexorToTidlx(std::span<const std::int32_t> words) {
 }
 
 int vcReadWordsFromLexorToTidlx(std::span<std::int32_t> words) {
-  QFile f(lexor::resolvePath(kHandOverFile));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
   // Never more than the caller has room for, whatever the file's size.
-  const QByteArray bytes = f.read(std::min<qint64>(static_cast<qint64>(words.size()) * 4, f.size()));
-  lexor::RecordReader r(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  const lexor::ReadResult f = lexor::readFileStart(lexor::resolvePath(kHandOverFile), words.size() * 4);
+  if (!f) return -1;
+  lexor::RecordReader r(f.data);
   for (std::size_t i = 0; i < words.size(); ++i) {
     const auto v = r.i32(i * 4);
     if (!v) break;
     words[i] = *v;
   }
   return 0;
+}
+
+int vcReadWordsFromLexorToTidlx(std::vector<std::int32_t>& words, std::size_t maxCount) {
+  words.clear();
+  const std::uint64_t room = std::min<std::uint64_t>(maxCount, kMaxRecordFileBytes / 4);
+  const lexor::ReadResult f = lexor::readFileStart(lexor::resolvePath(kHandOverFile), room * 4);
+  if (!f || f.data.size() < 4) return -1;
+  lexor::RecordReader r(f.data);
+  words.resize(f.data.size() / 4);
+  for (std::size_t i = 0; i < words.size(); ++i) words[i] = *r.i32(i * 4);
+  return static_cast<int>(words.size());
 }
 
 }  // namespace corvex

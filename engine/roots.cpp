@@ -1,4 +1,5 @@
 #include "engine/vcapi/vc_roots.h"
+#include "platform/files.h"
 
 #include "common/text.h"
 #include "engine/collections_files.h"
@@ -116,7 +117,7 @@ int vcOpenRootSea(int type) {
   s.sea.reset();
   auto f = std::make_unique<QFile>(
       coll::pathOf(QStringLiteral("../bdclib/") + QString::fromLatin1(rootSeaName(type))));
-  if (!f->open(QIODevice::ReadOnly)) return -1;
+  if (!lexor::openForReading(*f)) return -1;
   s.sea = std::move(f);
   return 1;
 }

@@ -47,7 +47,7 @@ lexor::Pcm defaultTone() {
 int vcOpenPron(std::string_view indexPath) {
   auto file = std::make_unique<QFile>(lexor::resolveGbkPath(indexPath));
   // The new handle replaces the kept one; after a failed open none is open.
-  const bool ok = file->open(QIODevice::ReadOnly);
+  const bool ok = lexor::openForReading(*file);
   engine().sound.soundIndexFile = ok ? std::move(file) : nullptr;
   return ok ? 0 : -1;
 }

@@ -1,4 +1,5 @@
 #include "engine/soundlib.h"
+#include "platform/files.h"
 
 #include "engine/booklib.h"
 #include "engine/state.h"
@@ -57,7 +58,7 @@ WordSamples readWordSamples(std::string_view word) {
     return out;
   }
   QFile file(sampleFilePath(rec->fileNo));
-  if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
+  if (!lexor::openForReading(file)) {
     out.error = SampleError::NoSampleFile;
     return out;
   }

@@ -18,6 +18,8 @@ struct CardsState {
   std::unique_ptr<QFile> lib;
   // Where the next card search step starts.
   std::int64_t searchPos = 1;
+  // The library as the search read it, once per opening of the handle.
+  std::optional<std::string> searchLib;
   // The box left open by vcOpenAndGetCardNum for vcReadCardFile: its bytes.
   std::optional<lexor::Bytes> openBox;
 };

@@ -1,6 +1,7 @@
 // The 450 column levels of the word's voice and of the user's recording, and
 // their drawing as vertical bars.
 #include "engine/soundlib.h"
+#include "platform/files.h"
 #include "engine/state.h"
 #include "engine/vcapi/vc_sound.h"
 #include "platform/paths.h"
@@ -89,7 +90,7 @@ int vcSetVisualWaveDataMan(int clearFlag) {
     return 0;
   }
   QFile f(lexor::resolvePath(QStringLiteral("lexormic.wav")));
-  if (!f.open(QIODevice::ReadOnly)) return failWith("临时文件打不开。ErrorNo 69");
+  if (!lexor::openForReading(f)) return failWith("临时文件打不开。ErrorNo 69");
   const std::int64_t fileEnd = f.size();
   auto riff = chunkAt(f, 0, fileEnd);
   if (!riff) return failWith("临时文件打不开。ErrorNo 70");

@@ -135,11 +135,15 @@ void WordLists::BuildListByRange(int thresholdStart) {
 
 bool WordLists::BuildFirstList(int startupMode, IRangeChooser& chooser) {
   if (HandOverCount > 0) {
-    std::vector<std::int32_t> words(static_cast<std::size_t>(HandOverCount), -1);
+    // The room is what the file holds, never the command line's count.
+    std::vector<std::int32_t> words;
     resetList(FlashList);
     ListCount = 0;
-    if (corvex::vcReadWordsFromLexorToTidlx(words) < 0) {
+    if (corvex::vcReadWordsFromLexorToTidlx(words, static_cast<std::size_t>(HandOverCount)) < 0) {
+      // Missing, empty or unreadable alike: nothing was handed over, so the
+      // learner's own commands are not refused for the rest of the run.
       lexor::messages().show(texts::kHandOverMissing, MsgButtons::Ok, MsgIcon::Warning);
+      HandOverCount = 0;
     } else {
       // Numbers outside the book, and those a short file did not hold, cannot be shown.
       for (std::int32_t w : words)

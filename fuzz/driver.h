@@ -37,8 +37,12 @@ inline FuzzFolder& driverFolder() {
 // the folder it was started in.
 inline void checkInput(Entry entry, const std::uint8_t* data, std::size_t size) {
   driverFolder().enter();
-  const bool ok = entry(data, size);
+  bool ok = entry(data, size);
   driverFolder().leave();
+  if (ok && !driverFolder().nothingOutside()) {
+    ok = false;
+    Limits::breach() = "a file was made outside the input's program folder";
+  }
   if (!ok) {
     std::fprintf(stderr, "a reader broke its limits on an input of %zu bytes: %s\n", size, Limits::breach().c_str());
     std::abort();

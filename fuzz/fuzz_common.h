@@ -2,6 +2,8 @@
 // What every fuzz entry shares with the others: a throw-away program folder
 // whose user folder is current, writing an input as a file, and the mutation
 // of small valid files for runs without a coverage-guided fuzzer.
+#include "platform/services.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <span>
 #include <string>
@@ -24,13 +27,20 @@ inline constexpr char kFolderPrefix[] = "lexorfuzz-";
 
 // A program folder (bdclib/, dictlib/, u.ile) whose user folder is current
 // while it lives. In memory when the system offers it: every input rewrites
-// many files.
+// many files. The program folder lies a few empty levels below the
+// temporary folder, so that a reader that climbs out of it (a name taken
+// for a path) leaves a file where nothingOutside() sees it.
 class FuzzFolder {
  public:
+  static constexpr const char* kLevels[] = {"o1", "o2", "o3", "o4", "o5", "o6"};
+
   FuzzFolder()
       : m_dir(baseFolder() + QStringLiteral("/") + QLatin1String(kFolderPrefix) + QStringLiteral("XXXXXX")),
         m_old(QDir::currentPath()) {
-    QDir root(m_dir.path());
+    QString path = m_dir.path();
+    for (const char* level : kLevels) path += QLatin1Char('/') + QLatin1String(level);
+    m_program = path;
+    QDir root(m_program);
     root.mkpath(QStringLiteral("bdclib"));
     root.mkpath(QStringLiteral("dictlib"));
     root.mkpath(QStringLiteral("u.ile"));
@@ -40,8 +50,30 @@ class FuzzFolder {
   FuzzFolder(const FuzzFolder&) = delete;
   FuzzFolder& operator=(const FuzzFolder&) = delete;
   // Makes the user folder current, or the folder that was current before.
-  void enter() { QDir::setCurrent(QDir(m_dir.path()).filePath(QStringLiteral("u.ile"))); }
+  void enter() { QDir::setCurrent(QDir(m_program).filePath(QStringLiteral("u.ile"))); }
   void leave() { QDir::setCurrent(m_old); }
+  // The program folder: everything an input may touch lies in it.
+  const QString& programFolder() const { return m_program; }
+
+  // True when each level above the program folder still holds only the next
+  // one: nothing was created outside the input's folder.
+  bool nothingOutside() const {
+    std::string path = QFile::encodeName(m_dir.path()).toStdString();
+    for (std::size_t i = 0; i <= std::size(kLevels); ++i) {
+      if (i == std::size(kLevels)) break;
+      DIR* dir = ::opendir(path.c_str());
+      if (!dir) return false;
+      int others = 0;
+      while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != ".." && name != kLevels[i]) ++others;
+      }
+      ::closedir(dir);
+      if (others) return false;
+      path += std::string("/") + kLevels[i];
+    }
+    return true;
+  }
 
  private:
   static QString baseFolder() {
@@ -50,6 +82,7 @@ class FuzzFolder {
   }
   QTemporaryDir m_dir;
   QString m_old;
+  QString m_program;
 };
 
 // Empties the current folder, so that what one input left (converted,
@@ -78,7 +111,9 @@ inline bool clearUserFolder() {
   QDir here = QDir::current();
   if (here.dirName() != QLatin1String("u.ile")) return false;
   QDir parent = here;
-  if (!parent.cdUp() || !parent.dirName().startsWith(QLatin1String(kFolderPrefix))) return false;
+  for (std::size_t up = 0; up <= std::size(FuzzFolder::kLevels); ++up)
+    if (!parent.cdUp()) return false;
+  if (!parent.dirName().startsWith(QLatin1String(kFolderPrefix))) return false;
   detail::removeTree(".", false);
   return true;
 }
@@ -121,6 +156,33 @@ inline std::string readBack(const QString& path) {
   const QByteArray b = f.readAll();
   return std::string(b.constData(), static_cast<std::size_t>(b.size()));
 }
+
+// Messages of the readers, unseen and counted; questions answered from the
+// bits of `answers`, a message at a time. Installed by the entries whose
+// readers talk (a message on stderr for every input would slow the run).
+class SilentMessages final : public lexor::IMessages {
+ public:
+  lexor::MsgAnswer show(const QString&, lexor::MsgButtons, lexor::MsgIcon, const QString&) override {
+    ++shown;
+    return (answers >> (shown % 8)) & 1 ? lexor::MsgAnswer::Yes : lexor::MsgAnswer::No;
+  }
+  unsigned answers = 0;
+  int shown = 0;
+};
+
+// Puts messages in the registry for the life of the object.
+class MessagesScope {
+ public:
+  explicit MessagesScope(std::shared_ptr<lexor::IMessages> m) : m_saved(lexor::services().messages) {
+    lexor::services().messages = std::move(m);
+  }
+  ~MessagesScope() { lexor::services().messages = m_saved; }
+  MessagesScope(const MessagesScope&) = delete;
+  MessagesScope& operator=(const MessagesScope&) = delete;
+
+ private:
+  std::shared_ptr<lexor::IMessages> m_saved;
+};
 
 // The readers that draw text need a GUI application (fonts); the fuzz
 // programs have none of their own.

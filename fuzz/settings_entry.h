@@ -36,7 +36,9 @@ inline bool readSettings(const std::uint8_t* data, std::size_t size) {
   for (const QString& s : sections) {
     LEXOR_FUZZ_EXPECT(lexor::unescapeIni(lexor::escapeIniName(s)) == s);
     for (const QString& k : doc.keyNames(s)) {
-      LEXOR_FUZZ_EXPECT(doc.value(s, k) && doc.value(s.toUpper(), k.toLower()));
+      // Under either letter case, for every name the store itself would write.
+      LEXOR_FUZZ_EXPECT(doc.value(s, k) && (!lexor::iniNameKeepsItsCase(s) || !lexor::iniNameKeepsItsCase(k) ||
+                                            doc.value(s.toUpper(), k.toLower())));
       LEXOR_FUZZ_EXPECT(lexor::unescapeIni(lexor::escapeIniValue(*doc.value(s, k))) == *doc.value(s, k));
     }
   }

@@ -1,7 +1,10 @@
 #include "files.h"
 
+#include "paths.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -130,25 +133,30 @@ bool syncFolder(const QString& folder) {
 }
 }  // namespace
 
-ReadResult readFile(const QString& path, std::uint64_t maxBytes) {
-  ReadResult r;
-  int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+namespace {
+// Opens a regular file for reading without waiting on it: O_NONBLOCK keeps a
+// FIFO without a writer (or a device) from hanging the open, and the kind is
+// checked on the open descriptor, so nothing can be swapped in between.
+int openRegular(const QString& path, ReadResult& r, struct stat& st) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     r.error = ReadError::CannotOpen;
-    return r;
+    return -1;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
     ::close(fd);
     r.error = ReadError::CannotOpen;
-    return r;
+    return -1;
   }
-  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+  if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    r.error = ReadError::TooLarge;
-    return r;
+    r.error = S_ISDIR(st.st_mode) ? ReadError::CannotOpen : ReadError::NotRegularFile;
+    return -1;
   }
-  r.data.resize(static_cast<std::size_t>(st.st_size));
+  return fd;
+}
+
+void readInto(int fd, ReadResult& r) {
   std::size_t got = 0;
   while (got < r.data.size()) {
     ssize_t n = ::read(fd, r.data.data() + got, r.data.size() - got);
@@ -161,7 +169,77 @@ ReadResult readFile(const QString& path, std::uint64_t maxBytes) {
     r.error = ReadError::CannotRead;
     r.data.clear();
   }
+}
+}  // namespace
+
+ReadResult readFile(const QString& path, std::uint64_t maxBytes) {
+  ReadResult r;
+  struct stat st {};
+  const int fd = openRegular(path, r, st);
+  if (fd < 0) return r;
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    r.error = ReadError::TooLarge;
+    return r;
+  }
+  r.data.resize(static_cast<std::size_t>(st.st_size));
+  readInto(fd, r);
   return r;
+}
+
+ReadResult readFileStart(const QString& path, std::uint64_t maxBytes) {
+  ReadResult r;
+  struct stat st {};
+  const int fd = openRegular(path, r, st);
+  if (fd < 0) return r;
+  r.data.resize(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), maxBytes)));
+  readInto(fd, r);
+  return r;
+}
+
+bool openForReading(QFile& file, QIODevice::OpenMode extra) {
+  if (file.fileName().isEmpty()) return false;
+  ReadResult r;
+  struct stat st {};
+  const int fd = openRegular(file.fileName(), r, st);
+  if (fd < 0) return false;
+  // The kind is known now: reads may block like any file's.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (!file.open(fd, QIODevice::ReadOnly | extra, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return false;
+  }
+  return true;
+}
+
+Refusal refusalOf(ReadError e) {
+  switch (e) {
+    case ReadError::TooLarge: return Refusal::TooLarge;
+    case ReadError::NotRegularFile: return Refusal::NotRegularFile;
+    default: return Refusal::CannotRead;
+  }
+}
+
+std::optional<Refusal> screenListedFile(const QString& folder, const QString& name, std::uint64_t maxBytes) {
+  if (componentProblem(name) != NameProblem::None) return Refusal::BadName;
+  const QByteArray dir = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+  const QByteArray path = dir + '/' + QFile::encodeName(name);
+  struct stat st {};
+  if (::lstat(path.constData(), &st) != 0) return Refusal::CannotRead;
+  if (S_ISLNK(st.st_mode)) {
+    // A link is followed only where it stays inside the folder.
+    char* realDir = ::realpath(dir.constData(), nullptr);
+    char* realFile = ::realpath(path.constData(), nullptr);
+    const bool inside = realDir && realFile && std::strncmp(realFile, realDir, std::strlen(realDir)) == 0 &&
+                        realFile[std::strlen(realDir)] == '/';
+    std::free(realDir);
+    std::free(realFile);
+    if (!inside) return Refusal::Link;
+    if (::stat(path.constData(), &st) != 0) return Refusal::CannotRead;
+  }
+  if (!S_ISREG(st.st_mode)) return Refusal::NotRegularFile;
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return Refusal::TooLarge;
+  return std::nullopt;
 }
 
 std::int64_t fileSize(const QString& path) {

@@ -11,6 +11,7 @@
 // next save of the same target removes such files while it holds the
 // folder's lock, as does removeStaleSaveFiles for a whole folder; a file whose
 // writer still lives (its process, or its lock in this process) is left alone.
+#include <QFile>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -22,7 +23,9 @@
 
 namespace lexor {
 
-enum class ReadError { None, CannotOpen, CannotRead, TooLarge };
+// CannotOpen: missing or not to be opened; NotRegularFile: a folder, FIFO,
+// socket or device, refused without waiting on it.
+enum class ReadError { None, CannotOpen, CannotRead, TooLarge, NotRegularFile };
 
 struct ReadResult {
   ReadError error = ReadError::None;
@@ -30,8 +33,30 @@ struct ReadResult {
   explicit operator bool() const { return error == ReadError::None; }
 };
 
-// Reads a whole file, refusing anything larger than maxBytes.
+// Reads a whole file, refusing anything larger than maxBytes. Only regular
+// files are read; the open never blocks (a FIFO without a writer).
 ReadResult readFile(const QString& path, std::uint64_t maxBytes = 256ull << 20);
+// The first maxBytes of a file at most (all of a shorter one), same rules.
+ReadResult readFileStart(const QString& path, std::uint64_t maxBytes);
+
+// Opens file (by its fileName()) for reading under the same rules as
+// readFile: a regular file only, and the open never waits on a FIFO. For
+// readers that keep a handle and seek. False when it cannot be opened.
+bool openForReading(QFile& file, QIODevice::OpenMode extra = {});
+
+// Why a file met in a folder listing was left behind.
+enum class Refusal { BadName, Link, NotRegularFile, TooLarge, Damaged, CannotRead, CannotWrite };
+struct RefusedFile {
+  QString name;  // as listed
+  Refusal why;
+};
+using RefusedFiles = std::vector<RefusedFile>;
+Refusal refusalOf(ReadError e);
+// What stops the entry `name` of `folder` from being read as a file of that
+// folder: a name that is no single path component, a symbolic link leading
+// out of the folder, anything but a regular file, more than maxBytes.
+// Nothing when it can be read (it may still fail to).
+std::optional<Refusal> screenListedFile(const QString& folder, const QString& name, std::uint64_t maxBytes);
 
 // Size of a file, or -1 when it does not exist or is not a regular file.
 std::int64_t fileSize(const QString& path);

@@ -62,6 +62,23 @@ QString resolvePath(const QString& path) {
   return cur;
 }
 
+NameProblem componentProblem(const QString& name) {
+  if (name.isEmpty()) return NameProblem::Empty;
+  if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) return NameProblem::Separator;
+  if (name == QLatin1String(".") || name.contains(QLatin1String(".."))) return NameProblem::DotDot;
+  for (const QChar c : name)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f || (c.unicode() >= 0x80 && c.unicode() < 0xa0))
+      return NameProblem::Control;
+  return NameProblem::None;
+}
+
+QString joinComponent(const QString& folder, const QString& name) {
+  if (componentProblem(name) != NameProblem::None) return {};
+  const QString found = matchInDir(folder, name);
+  const QString base = folder.isEmpty() ? QStringLiteral(".") : folder;
+  return (base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/')) + (found.isEmpty() ? name : found);
+}
+
 QString resolveGbkPath(std::string_view gbkPath) { return resolvePath(fromGbk(gbkPath)); }
 
 bool pathExists(const QString& path) { return QFileInfo::exists(resolvePath(path)); }

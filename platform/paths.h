@@ -19,6 +19,18 @@ QString resolvePath(const QString& path);
 // The same for a GBK path coming from the engine interface.
 QString resolveGbkPath(std::string_view gbkPath);
 
+// A name read from a folder listing is one path component: it is joined to
+// its folder as it is and never re-parsed as a path, so a legal Linux name
+// such as \..\victim.txt cannot climb out of the folder.
+// Why a name cannot stand as such a component; None when it can: not empty,
+// not "." or "..", no '/', '\\' or "..", no control character.
+enum class NameProblem { None, Empty, Separator, DotDot, Control };
+NameProblem componentProblem(const QString& name);
+// folder + "/" + the entry of folder matching name regardless of letter case
+// (name as written when none does); empty when componentProblem(name) says
+// no. The folder is taken as it is (resolve it first when it needs that).
+QString joinComponent(const QString& folder, const QString& name);
+
 // True when an entry exists under the case-insensitive match.
 bool pathExists(const QString& path);
 

@@ -40,6 +40,16 @@ QString escapeText(const QString& text, bool isName) {
       out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
       continue;
     }
+    // A pair stays as it is; a lone half has no UTF-8 form and is spelt out.
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      out += c;
+      out += text.at(++i);
+      continue;
+    }
+    if (c.isSurrogate()) {
+      out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+      continue;
+    }
     if (isName && (c == QLatin1Char('=') || c == QLatin1Char('[') || c == QLatin1Char(']') ||
                    (i == 0 && (c == QLatin1Char(';') || c == QLatin1Char('#'))))) {
       out += QLatin1Char('\\');
@@ -214,6 +224,32 @@ QStringList IniDocument::keyNames(const QString& section) const {
   return out;
 }
 
+bool iniNameKeepsItsCase(const QString& name) {
+  // A lone surrogate half has no letter case Qt keeps through toUpper.
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    if (name.at(i).isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+      ++i;
+      continue;
+    }
+    if (name.at(i).isSurrogate()) return false;
+  }
+  return sameName(name, name.toUpper()) && sameName(name, name.toLower()) && sameName(name.toUpper(), name.toLower());
+}
+
+namespace {
+// What the store writes: names found again under either letter case, and
+// every name and value read back from the file exactly as written.
+bool keepableNames(const QString& section, const QString& key, const QString& value) {
+  if (!iniNameKeepsItsCase(section) || !iniNameKeepsItsCase(key)) return false;
+  IniDocument one;
+  one.set(section, key, value);
+  const IniDocument back = IniDocument::parse(one.serialize());
+  const QString* read = back.value(section, key);
+  return back.sectionNames() == QStringList{section} && back.keyNames(section) == QStringList{key} && read &&
+         *read == value;
+}
+}  // namespace
+
 // ---- IniSettings ----------------------------------------------------------------
 
 QString settingsFolder() {
@@ -226,7 +262,7 @@ IniSettings::IniSettings(QString folder) : m_folder(std::move(folder)) {}
 
 QString IniSettings::filePath(const QString& app) const {
   if (app.isEmpty() || app.startsWith(QLatin1Char('.')) || app.contains(QLatin1Char('/')) ||
-      app.contains(QLatin1Char('\\')) || app.contains(QChar(0)))
+      app.contains(QLatin1Char('\\')) || app.contains(QChar(0)) || !iniNameKeepsItsCase(app))
     return {};
   // Application names, like sections and keys, do not depend on letter case.
   return m_folder + QLatin1Char('/') + app.toLower() + QLatin1String(".ini");
@@ -265,7 +301,7 @@ QString IniSettings::get(const QString& app, const QString& section, const QStri
 
 bool IniSettings::set(const QString& app, const QString& section, const QString& key,
                       const QString& value) {
-  if (section.isEmpty() || key.isEmpty()) return false;
+  if (section.isEmpty() || key.isEmpty() || !keepableNames(section, key, value)) return false;
   return modify(app, [&](IniDocument& d) { return d.set(section, key, value); });
 }
 

@@ -57,6 +57,13 @@ QString escapeIniValue(const QString& value);
 QString escapeIniName(const QString& name);
 QString unescapeIni(QStringView text);
 
+// True when a section or key name is found again under its other letter
+// case (false for dotless ı, İ, ß and the like, and for a name holding a lone
+// surrogate half). The store refuses to write
+// names for which this fails, and values or names that would not read back
+// from the file exactly as given.
+bool iniNameKeepsItsCase(const QString& name);
+
 class IniSettings final : public ISettings {
  public:
   explicit IniSettings(QString folder);

@@ -1,5 +1,7 @@
 #include "upgradeplan.h"
 
+#include "oldfolder.h"
+
 #include "common/fileops.h"
 #include "engine/vcapi/vcapi.h"
 #include "platform/codepage.h"
@@ -11,12 +13,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace uplift {
 
 namespace {
 
 std::string gbk(const QString& s) { return lexor::toGbk(s); }
+
+// What an old installation's files may weigh: anything larger is no record.
+constexpr std::uint64_t kMaxRecordBytes = 64u << 20;
+constexpr std::uint64_t kMaxBookBytes = 64u << 20;
+constexpr std::uint64_t kMaxNoteBytes = 256u << 20;
 QString file(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
 
 void rename(const QString& folder, const QString& from, const QString& to) {
@@ -49,21 +58,27 @@ void renewRootLibraries(const QString& installDir, const QString& scratch) {
 // The note database of this suite is an SQLite file; an older edition's
 // database in another format would leave every user without notes.
 bool readableNoteDatabase(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+  const lexor::ReadResult head = lexor::readFileStart(path, 16);
+  return head && head.data.size() == 16 && std::memcmp(head.data.data(), "SQLite format 3\0", 16) == 0;
 }
 
 // Replaces the program folder's *.mdb by the old installation's, keeping a
-// .bak copy of each file replaced. False when something was not replaced.
-bool replaceNoteDatabases(const QString& installDir, const QString& oldFolder) {
+// .bak copy of each file replaced. False when something was not replaced;
+// files refused go to the report.
+bool replaceNoteDatabases(const QString& installDir, const QString& oldFolder, UpgradeReport& report) {
   bool ok = true;
   for (const QString& old : ktcomm::matchingFiles(gbk(oldFolder + QStringLiteral("/*.mdb")))) {
     const QString name = QFileInfo(old).fileName();
+    if (const auto why = lexor::screenListedFile(oldFolder, name, kMaxNoteBytes)) {
+      report.refuse(name, *why);
+      ok = false;
+      continue;
+    }
     if (name.compare(QStringLiteral("usernote.mdb"), Qt::CaseInsensitive) == 0 && !readableNoteDatabase(old)) {
       say(QStringLiteral("老版本的批注数据（%1）的格式本软件不能使用，批注数据没有替换。").arg(name));
       continue;
     }
-    const QString current = lexor::resolvePath(file(installDir, name));
+    const QString current = lexor::joinComponent(installDir, name);
     if (QFileInfo(current).isFile() && ktcomm::vcCopyFile(gbk(current), gbk(current + QStringLiteral(".bak"))) != 0) {
       ok = false;  // no backup, no replacement
       continue;
@@ -77,15 +92,21 @@ bool replaceNoteDatabases(const QString& installDir, const QString& oldFolder) {
 // book folder. A book of the same name there that differs belongs to the
 // learners of this installation (their tags follow its words): it is
 // replaced only when the learner says so. The number of files not written.
-int copyUserBooks(const QString& installDir, const QString& oldFolder) {
+int copyUserBooks(const QString& installDir, const QString& oldFolder, UpgradeReport& report) {
   const QString books = installDir + QStringLiteral("/bdclib");
   auto bookOf = [](const QString& fileName) {  // "zjX.lib" and "zjX" are one book
     return fileName.endsWith(QStringLiteral(".lib"), Qt::CaseInsensitive) ? fileName.chopped(4) : fileName;
   };
-  const QStringList old = ktcomm::matchingFiles(gbk(oldFolder + QStringLiteral("/bdclib/zj*.*")));
+  QStringList old;
+  for (const QString& f : ktcomm::matchingFiles(gbk(oldFolder + QStringLiteral("/bdclib/zj*.*")))) {
+    if (const auto why = lexor::screenListedFile(QFileInfo(f).path(), QFileInfo(f).fileName(), kMaxBookBytes))
+      report.refuse(QStringLiteral("bdclib/") + QFileInfo(f).fileName(), *why);
+    else
+      old << f;
+  }
   QStringList differing;  // books, as named in the old folder
   for (const QString& f : old) {
-    const QString current = lexor::resolvePath(file(books, QFileInfo(f).fileName()));
+    const QString current = lexor::joinComponent(lexor::resolvePath(books), QFileInfo(f).fileName());
     if (!QFileInfo(current).isFile()) continue;
     const lexor::ReadResult a = lexor::readFile(f), b = lexor::readFile(current);
     const QString book = bookOf(QFileInfo(f).fileName());
@@ -104,9 +125,44 @@ int copyUserBooks(const QString& installDir, const QString& oldFolder) {
   for (const QString& f : old) {
     const QString name = QFileInfo(f).fileName();
     if (!replace && differing.contains(bookOf(name), Qt::CaseInsensitive)) continue;
-    if (ktcomm::vcCopyFile(gbk(f), gbk(lexor::resolvePath(file(books, name)))) != 0) ++unwritten;
+    if (ktcomm::vcCopyFile(gbk(f), gbk(lexor::joinComponent(lexor::resolvePath(books), name))) != 0) {
+      report.refuse(QStringLiteral("bdclib/") + name, lexor::Refusal::CannotWrite);
+      ++unwritten;
+    }
   }
   return unwritten;
+}
+
+// The listed record files of a book in folder: each must be a file of that
+// folder that can be read. False (the causes reported) when one is not.
+bool screenBook(const QString& folder, const QString& book, UpgradeReport& report) {
+  bool ok = true;
+  for (const char* ext : {".tag", ".pag", ".day"}) {
+    const QString path = lexor::joinComponent(folder, book + QLatin1String(ext));
+    if (path.isEmpty()) {
+      report.refuse(book + QLatin1String(ext), lexor::Refusal::BadName);
+      return false;
+    }
+    const QString name = QFileInfo(path).fileName();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) continue;  // a book may lack dates or pages
+    if (const auto why = lexor::screenListedFile(folder, name, kMaxRecordBytes)) {
+      report.refuse(name, *why);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+// The file of a book whose records could not be converted: the tag or page
+// file shorter than its header, else the book's files as a whole.
+QString damagedFileOf(const QString& folder, const QString& book) {
+  for (const char* ext : {".tag", ".pag"}) {
+    const QString path = lexor::joinComponent(folder, book + QLatin1String(ext));
+    const std::int64_t size = lexor::fileSize(path);
+    if (size >= 0 && size < 400) return QFileInfo(path).fileName();
+  }
+  return book;
 }
 
 // Table C: the books whose word lists changed, and the book that moved.
@@ -170,13 +226,6 @@ void DeleteOldBadBookRecord(const QString& folder) {
   renameMovedBook(folder);
 }
 
-QStringList oldUserFolders(const QString& folder) {
-  QStringList users;
-  for (const QString& e : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
-    if (e.size() > 4 && e.endsWith(QStringLiteral(".ile"), Qt::CaseInsensitive)) users << e;
-  return users;
-}
-
 QString shownUserName(const QString& entry) { return entry.left(entry.size() - 4); }
 
 bool samePath(const QString& a, const QString& b) {
@@ -193,9 +242,20 @@ bool runUpgrade(const UpgradeRequest& request) {
     say(QString::fromUtf8(kMsgNoRecords));
     return false;
   }
-  const QString oldUser = file(request.oldFolder, request.userEntry);
+  // The entry is one name of the old folder's listing, never a path.
+  if (lexor::componentProblem(request.userEntry) != lexor::NameProblem::None) {
+    say(QStringLiteral("老版本的用户文件夹“%1”的名字里有路径符号或控制字符，学习记录没有升级。")
+            .arg(shownFileName(request.userEntry)));
+    return false;
+  }
+  const OldUserFolder oldUserFolder(request.oldFolder, request.userEntry);
+  if (!oldUserFolder.found()) {
+    say(QString::fromUtf8(kMsgNoRecords));
+    return false;
+  }
+  const QString oldUser = oldUserFolder.path();
   const QString userFolderName = shownUserName(request.userEntry) + QStringLiteral(".ile");
-  const QString newUser = lexor::resolvePath(file(request.installDir, userFolderName));
+  const QString newUser = lexor::joinComponent(lexor::resolvePath(request.installDir), userFolderName);
   if (samePath(oldUser, newUser)) {
     say(QString::fromUtf8(kMsgSameFolder));
     return false;
@@ -213,8 +273,7 @@ bool runUpgrade(const UpgradeRequest& request) {
 
   const int mode = modeOfOption(request.option);
   const QString scratch = file(newUser, QString::fromLatin1(kScratchFolder));
-  int unwritten = 0;  // record files that could not be written: the learner must hear of them
-  QStringList unreadable;  // books whose old records are damaged and were left behind
+  UpgradeReport report;  // every file left behind, with its cause, in one warning
   bool carriedMovedBook = false;
   {
     lexor::WaitCursor wait;
@@ -222,7 +281,9 @@ bool runUpgrade(const UpgradeRequest& request) {
     QString source = oldUser;
     if (mode == 0 || mode == 1) {
       QDir().mkpath(scratch);
-      if (corvex::vcCopyAllFile(folderArg(scratch), folderArg(oldUser)) < 0) ++unwritten;
+      lexor::RefusedFiles refused;
+      corvex::vcCopyAllFile(folderArg(scratch), folderArg(oldUser), &refused);
+      report.add(refused);
       if (mode == 0) {
         QDir::setCurrent(scratch);
         corvex::vcConvertRecordToVantor3(0, "", "");
@@ -245,14 +306,21 @@ bool runUpgrade(const UpgradeRequest& request) {
       // book is not carried over, and the records of this edition that an
       // existing user folder holds for it (四级词汇 is 1b0) stay.
       if (droppedBooks().contains(book, Qt::CaseInsensitive)) continue;
+      if (!screenBook(source, book, report)) continue;
       const int converted = corvex::vcConvert2001BookRecTo2003(gbk(book), folderArg(source), folderArg(newUser));
-      if (converted == -1) ++unwritten;
-      if (converted == -2) unreadable << book;
+      if (converted == -1) report.refuse(name, lexor::Refusal::CannotWrite);
+      if (converted == -2) report.refuse(damagedFileOf(source, book), lexor::Refusal::Damaged);
+      if (converted == 0) report.wrote(1);
       if (converted == 0 && book.compare(QStringLiteral("13b0"), Qt::CaseInsensitive) == 0) carriedMovedBook = true;
     }
     if (carriedMovedBook) renameMovedBook(newUser);
-    for (const char* pattern : {"/note*.*", "/*.mdb"})
-      if (ktcomm::vcCopyGroupFile(folderArg(newUser), gbk(source + QLatin1String(pattern))) < 0) ++unwritten;
+    for (const char* pattern : {"/note*.*", "/*.mdb"}) {
+      const std::string group = gbk(source + QLatin1String(pattern));
+      lexor::RefusedFiles refused;
+      const int copied = ktcomm::vcCopyGroupFile(folderArg(newUser), group, &refused);
+      report.wrote(copied >= 0 ? copied : int(ktcomm::matchingFiles(group).size()) - int(refused.size()));
+      report.add(refused);
+    }
     if (mode == 0 || mode == 1) {
       ktcomm::vcBatDeleteFile(gbk(scratch + QStringLiteral("/*.*")));
       QDir(newUser).rmdir(QString::fromLatin1(kScratchFolder));
@@ -262,17 +330,17 @@ bool runUpgrade(const UpgradeRequest& request) {
   const QString notesQuestion = QString::fromUtf8(kAskNotes) +
                                 QStringLiteral("\n注意：批注数据由本机的所有用户共用，替换后所有用户的批注都会改变。"
                                                "原来的文件会备份为同名的 .bak 文件。");
-  if (ask(notesQuestion) && !replaceNoteDatabases(request.installDir, request.oldFolder))
+  if (ask(notesQuestion) && !replaceNoteDatabases(request.installDir, request.oldFolder, report))
     say(QStringLiteral("有些批注数据文件没能备份或替换，原来的文件没有改变。"));
-  unwritten += copyUserBooks(request.installDir, request.oldFolder);
-  if (unwritten > 0)
-    lexor::messages().show(QStringLiteral("有些学习记录文件没能写入（可能是磁盘已满或没有写入权限），这些记录没有升级。"),
-                           lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);
-  if (!unreadable.isEmpty())
-    lexor::messages().show(QStringLiteral("老版本中这些书本的学习记录文件已经损坏，读不出来，没有升级：%1")
-                               .arg(unreadable.join(QStringLiteral("、"))),
-                           lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);
+  copyUserBooks(request.installDir, request.oldFolder, report);
+  if (!report.clean())
+    lexor::messages().show(report.warning(), lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);
   QDir::setCurrent(request.installDir);
+  if (report.written() == 0 && !report.clean()) {
+    // Nothing carried over: no word of success.
+    say(QStringLiteral("没有写入任何学习记录，学习记录没有升级。"));
+    return false;
+  }
   say(QStringLiteral("学习记录升级完毕。\r\n升级后的学习记录放在 ") + QDir::toNativeSeparators(newUser) +
       QStringLiteral("  文件夹下。\r\n您在<<澄心记2003>>中应该在主界面上按 “用户管理” 按钮，\r\n"
                      "选择与该文件夹对应的用户名，就能使用这些学习记录了。 "));

@@ -4,6 +4,8 @@
 #include "engine/vcapi/vc_cards.h"
 #include "collections_fixture.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <functional>
 
 namespace corvex {
@@ -101,6 +103,37 @@ TEST_F(CardsTest, CardRecordsFromBookRecords) {
     EXPECT_EQ(batchCardRecord(src), c.batch) << c.what;
     EXPECT_LE(dragCardRecord(src).size(), kCardRecordMax) << c.what;
   }
+}
+
+TEST_F(CardsTest, SearchReadsTheLibraryOnceAndNeverAnOutsizedOne) {
+  const std::string lib = std::string("$") + "apple[a]one$" + "apple[a]two$" + "apple[a]three$";
+  put("card.lib", lib);
+  ASSERT_EQ(vcOpenCardLib(), 0);
+  ASSERT_EQ(vcFindWordInCardLib("apple"), 1);
+  {
+    // Changed under the open handle: the steps of this search go on in what it read.
+    QFile f(QStringLiteral("card.lib"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write(QByteArray(static_cast<qsizetype>(lib.size()), 'x'));
+  }
+  EXPECT_EQ(vcFindNextWordInCardLib("apple"), static_cast<std::int32_t>(lib.find("apple[a]two")));
+  EXPECT_EQ(vcFindNextWordInCardLib("apple"), static_cast<std::int32_t>(lib.find("apple[a]three")));
+  vcCloseCardLib();
+
+  // A 2 GB sparse library: refused as a whole, never read into memory.
+  {
+    QFile f(QStringLiteral("card.lib"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("$apple[a]one$"));
+    ASSERT_TRUE(f.resize(qint64{2} << 30));
+  }
+  ASSERT_EQ(vcOpenCardLib(), 0);
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(vcFindWordInCardLib("apple"), -1);
+  EXPECT_EQ(vcFindNextWordInCardLib("apple"), -1);
+  EXPECT_LT(clock.elapsed(), 2000);
+  vcCloseCardLib();
 }
 
 TEST_F(CardsTest, SearchFindsRecordsWithPronunciation) {

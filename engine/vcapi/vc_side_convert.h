@@ -6,6 +6,8 @@
 // arguments end with "\" where noted. Every file written goes through the save
 // helper; every old file is read as untrusted (sizes capped, partial records
 // dropped).
+#include "platform/files.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -51,8 +53,9 @@ std::vector<std::uint8_t> convert2001PagBytes(std::span<const std::uint8_t> pag,
 // ---- exports ------------------------------------------------------------------------
 // Copies every file of source into destination (both ending in "\"), overwriting;
 // subfolders are skipped. -1 when source is missing or unreadable; 1 after
-// copying; -3 when some file could not be copied (the others are).
-int vcCopyAllFile(std::string_view destination, std::string_view source);
+// copying; -3 when some file could not be copied (the others are; those left
+// behind, and why, go to refused). A listed name is one file name, never a path.
+int vcCopyAllFile(std::string_view destination, std::string_view source, lexor::RefusedFiles* refused = nullptr);
 
 // Renewing a root library copies its master copy from bdclib\ of the program
 // folder over the current folder's copy and makes the copy writable; a missing
@@ -94,8 +97,8 @@ int vcConvert98Rec(std::string_view bookId);
 // "\"): the tag file copied, the page file converted with the learn days of
 // the date file. 0 done (also without a source page file, when only the tags
 // are copied, and without a date file, when no learn days are known); -1 the
-// new files cannot be written; -2 the source page file is unreadable or too
-// short for its header. Date records naming a page outside the page file are
+// new files cannot be written; -2 a source file is unreadable, or its tag or
+// page file too short for its header. Date records naming a page outside the page file are
 // ignored and listed in report.
 int vcConvert2001BookRecTo2003(std::string_view bookId, std::string_view source,
                                std::string_view destination, Convert2001Report* report = nullptr);

@@ -16,8 +16,12 @@ namespace corvex {
 // Replaces tdtask.dat with the words. 0; -1 when it cannot be written.
 int vcWriteWordsFromLexorToTidlx(std::span<const std::int32_t> words);
 // Reads up to words.size() numbers; a shorter file leaves the rest as it was.
-// 0; -1 when the file cannot be opened.
+// 0; -1 when the file cannot be opened (or is no regular file).
 int vcReadWordsFromLexorToTidlx(std::span<std::int32_t> words);
+// The numbers the file holds, at most maxCount: the room taken is what the
+// file holds, never what a caller claims. The count read; -1 when the file
+// is missing, no regular file, unreadable or empty.
+int vcReadWordsFromLexorToTidlx(std::vector<std::int32_t>& words, std::size_t maxCount);
 
 // ---- test tasks -----------------------------------------------------------------
 // A task file is named <day:8><hour:2><third:2><book>[-<title>]<due hours:3>.tes

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <sys/stat.h>
+
 namespace tidelex {
 namespace {
 
@@ -217,6 +220,43 @@ TEST_F(BookOnDisk, AMissingHandOverFileIsReported) {
   ASSERT_TRUE(l.BuildFirstList(0, chooser));
   EXPECT_EQ(l.ListCount, 0);
   EXPECT_EQ(lexor::test::testServices().messages->texts(), QStringList{texts::kHandOverMissing});
+}
+
+TEST_F(BookOnDisk, TheHandOverFileNotTheCountSizesTheList) {
+  // The command line's count only caps what the file holds.
+  struct Case {
+    const char* what;
+    int count;
+    std::string file;  // "fifo": a FIFO; empty with missing: no file
+    bool missing;
+    std::vector<int> list;
+  } cases[] = {
+      {"2,000,000,000 words claimed, two held", 2000000000, std::string("\3\0\0\0\5\0\0\0", 8), false, {3, 5}},
+      {"500,000,000 words claimed, two held", 500000000, std::string("\3\0\0\0\5\0\0\0", 8), false, {3, 5}},
+      {"fewer claimed than held", 1, std::string("\3\0\0\0\5\0\0\0", 8), false, {3}},
+      {"empty file", 4, "", false, {}},
+      {"three bytes", 4, "\3\0\0", false, {}},
+      {"a FIFO", 4, "fifo", false, {}},
+      {"missing", 4, "", true, {}},
+  };
+  for (const Case& c : cases) {
+    lexor::test::installTestServices();
+    QFile::remove(QStringLiteral("tdtask.dat"));
+    if (c.file == "fifo")
+      ASSERT_EQ(::mkfifo("tdtask.dat", 0600), 0);
+    else if (!c.missing)
+      ASSERT_TRUE(lexor::test::writeBytes(QStringLiteral("tdtask.dat"), c.file));
+    l.HandOverCount = c.count;
+    ASSERT_TRUE(l.BuildFirstList(0, chooser)) << c.what;
+    EXPECT_EQ(listOf(l), c.list) << c.what;
+    const bool nothing = c.list.empty();
+    EXPECT_EQ(lexor::test::testServices().messages->texts(),
+              nothing ? QStringList{texts::kHandOverMissing} : QStringList{})
+        << c.what;
+    // Nothing handed over: the learner's own commands work.
+    EXPECT_EQ(l.HandOverCount > 0, !nothing) << c.what;
+  }
+  QFile::remove(QStringLiteral("tdtask.dat"));
 }
 
 TEST_F(BookOnDisk, FirstListByDueDateOrByTheSavedGroup) {

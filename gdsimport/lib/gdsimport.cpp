@@ -40,6 +40,23 @@ std::string_view fieldText(std::string_view raw) {
 
 namespace {
 
+// A field is one line of the output: a line break inside it (CR LF, CR or LF)
+// becomes one blank, so the word and explanation lines that follow stay paired.
+std::string oneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // Output gathered in a block and handed to the save helper a block at a time.
 class LineWriter {
  public:
@@ -65,8 +82,14 @@ class LineWriter {
 }  // namespace
 
 int ConvertPgyToTxt(std::string_view inPath, std::string_view outPath) {
-  QFile in(lexor::resolveGbkPath(inPath));
-  if (!in.open(QIODevice::ReadOnly)) return -1;
+  const QString inFile = lexor::resolveGbkPath(inPath);
+  // Only a regular file no larger than the cap, which bounds the output too
+  // (never more than a record's bytes plus four line ends per record). A FIFO
+  // would block the open.
+  const std::int64_t inBytes = lexor::fileSize(inFile);
+  if (inBytes < 0 || static_cast<std::uint64_t>(inBytes) > kMaxWordFileBytes) return -1;
+  QFile in(inFile);
+  if (!lexor::openForReading(in)) return -1;
   lexor::AtomicFile out(lexor::resolveGbkPath(outPath));
   if (!out.open()) return -1;
 
@@ -79,9 +102,9 @@ int ConvertPgyToTxt(std::string_view inPath, std::string_view outPath) {
   };
   for (;;) {
     if (!readField(layout.wordBytes)) break;
-    writer.line(fieldText(std::string_view(field.data(), layout.wordBytes)));
+    writer.line(oneLine(fieldText(std::string_view(field.data(), layout.wordBytes))));
     if (!readField(layout.skipBytes) || !readField(layout.explainBytes)) break;
-    writer.line(fieldText(std::string_view(field.data(), layout.explainBytes)));
+    writer.line(oneLine(fieldText(std::string_view(field.data(), layout.explainBytes))));
   }
   if (!writer.flush() || !out.commit()) return -3;
   return 0;

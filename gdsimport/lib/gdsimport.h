@@ -5,6 +5,7 @@
 //
 // The converter keeps nothing between calls, so calls may overlap.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,10 +37,16 @@ std::string_view StripLeadingStars(std::string_view text);
 // One field as it is written out: cut at its first zero byte, trimmed, stripped.
 std::string_view fieldText(std::string_view raw);
 
+// The largest word file converted (the output is never larger than it, plus
+// four line-end bytes per record).
+inline constexpr std::uint64_t kMaxWordFileBytes = 64ull << 20;
+
 // Converts inPath (GBK path) into outPath: a word line and an explanation line
-// per record, each ended by CR LF. 0 done; -1 the input or the output cannot be
-// opened (no output is made); -3 the output could not be written (an older
-// file of that name stays as it was).
+// per record, each ended by CR LF; a line break inside a field becomes a blank
+// of that field's line. 0 done; -1 the input or the output cannot be opened,
+// or the input is no regular file or larger than kMaxWordFileBytes (no output
+// is made); -3 the output could not be written (an older file of that name
+// stays as it was).
 int ConvertPgyToTxt(std::string_view inPath, std::string_view outPath);
 
 // Does nothing; callers call it once so that the library is loaded.

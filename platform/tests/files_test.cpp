@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lexor;
 using lexor::test::TempCwd;
@@ -29,6 +31,72 @@ TEST(Paths, CaseInsensitiveLookup) {
   for (const auto& c : cases) EXPECT_EQ(resolvePath(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
   EXPECT_EQ(findEntries(QStringLiteral("*.ile"), EntryKind::Dirs), QStringList{QStringLiteral("TOM.ILE")});
   EXPECT_TRUE(findEntries(QStringLiteral("*.ile"), EntryKind::Files).isEmpty());
+}
+
+TEST(Paths, AListedNameIsOneComponentNeverAPath) {
+  TempCwd cwd;
+  QDir().mkpath(QStringLiteral("dir"));
+  test::writeBytes(QStringLiteral("dir/Note1.LIB"), "x");
+  struct Case {
+    const char* name;
+    NameProblem problem;
+    const char* joined;  // in "dir"; "" when refused
+  } cases[] = {
+      {"note1.lib", NameProblem::None, "dir/Note1.LIB"},
+      {"new.tag", NameProblem::None, "dir/new.tag"},
+      {"\\..\\..\\victim.txt", NameProblem::Separator, ""},
+      {"a\\b", NameProblem::Separator, ""},
+      {"a/b", NameProblem::Separator, ""},
+      {"..", NameProblem::DotDot, ""},
+      {".", NameProblem::DotDot, ""},
+      {"a..b", NameProblem::DotDot, ""},
+      {"tab\there", NameProblem::Control, ""},
+      {"line\nbreak", NameProblem::Control, ""},
+      {"del\x7f", NameProblem::Control, ""},
+      {"c1\u0085", NameProblem::Control, ""},
+      {"", NameProblem::Empty, ""},
+      {"张三.ile", NameProblem::None, "dir/张三.ile"},
+  };
+  for (const auto& c : cases) {
+    const QString name = QString::fromUtf8(c.name);
+    EXPECT_EQ(componentProblem(name), c.problem) << c.name;
+    EXPECT_EQ(joinComponent(QStringLiteral("dir"), name), QString::fromUtf8(c.joined)) << c.name;
+  }
+}
+
+TEST(ReadFile, SpecialFilesAreRefusedWithoutWaiting) {
+  TempCwd cwd;
+  QDir().mkpath(QStringLiteral("in"));
+  test::writeBytes(QStringLiteral("outside.txt"), "secret");
+  test::writeBytes(QStringLiteral("in/plain"), "12345");
+  ASSERT_EQ(::mkfifo("in/fifo", 0600), 0);
+  ASSERT_EQ(::symlink("../outside.txt", "in/out-link"), 0);
+  ASSERT_EQ(::symlink("plain", "in/in-link"), 0);
+  {
+    QFile big(QStringLiteral("in/big"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(qint64{2} << 30));
+  }
+  // The FIFO has no writer: a blocking open would never return.
+  EXPECT_EQ(readFile(QStringLiteral("in/fifo")).error, ReadError::NotRegularFile);
+  EXPECT_EQ(readFileStart(QStringLiteral("in/fifo"), 4).error, ReadError::NotRegularFile);
+  EXPECT_EQ(readFile(QStringLiteral("in/big")).error, ReadError::TooLarge);
+  const ReadResult start = readFileStart(QStringLiteral("in/plain"), 3);
+  ASSERT_TRUE(start);
+  EXPECT_EQ(std::string(start.data.begin(), start.data.end()), "123");
+  EXPECT_EQ(readFileStart(QStringLiteral("in/plain"), 99).data.size(), 5u);
+
+  struct Case {
+    const char* name;
+    std::optional<Refusal> why;
+  } cases[] = {
+      {"plain", std::nullopt},          {"in-link", std::nullopt},
+      {"fifo", Refusal::NotRegularFile}, {"out-link", Refusal::Link},
+      {"big", Refusal::TooLarge},       {"..\\plain", Refusal::BadName},
+      {"missing", Refusal::CannotRead},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(screenListedFile(QStringLiteral("in"), QString::fromUtf8(c.name), 1u << 20), c.why) << c.name;
 }
 
 TEST(Paths, Wildcards) {

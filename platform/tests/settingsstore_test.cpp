@@ -93,6 +93,52 @@ TEST(IniSettings, AnyTextSurvivesInValuesAndNames) {
   EXPECT_EQ(again.keys(kApp, u("Values")).size(), static_cast<qsizetype>(std::size(texts)) + 1);
 }
 
+TEST(IniSettings, WhatTheStoreAcceptsReadsBackUnderEitherCaseAndTheRestIsRefused) {
+  struct Case {
+    QString name;
+    bool kept;
+  };
+  const QChar loneHigh(static_cast<char16_t>(0xD800)), loneLow(static_cast<char16_t>(0xDC01));
+  const Case cases[] = {
+      {u("Tom"), true},
+      {u("张三"), true},
+      {u("Straight ascii_09"), true},
+      {u("é à Ü"), true},
+      {QString(loneHigh) + u("x"), false},          // a lone surrogate half: no letter case to match
+      {u("x") + QString(loneLow), false},
+      {u("😀"), true},                        // a whole pair
+      {u("ı"), false},                                // dotless i: its upper case I folds to i
+      {u("İ"), false},                                // dotted capital I: lower case has two characters
+      {u("Straße"), false},                           // ß: upper case SS
+  };
+  for (const Case& c : cases) {
+    test::installTestServices();
+    IniSettings& s = *test::testServices().settings;
+    const QString value = u("v ") + c.name;
+    EXPECT_EQ(s.set(kApp, c.name, c.name, value), c.kept) << c.name.toStdString();
+    IniSettings again(settingsFolder());
+    if (!c.kept) {
+      EXPECT_TRUE(again.sections(kApp).isEmpty()) << c.name.toStdString();
+      continue;
+    }
+    EXPECT_EQ(again.sections(kApp), QStringList{c.name}) << c.name.toStdString();
+    EXPECT_EQ(again.keys(kApp, c.name), QStringList{c.name}) << c.name.toStdString();
+    for (const QString& spelling : {c.name, c.name.toUpper(), c.name.toLower()})
+      EXPECT_EQ(again.get(kApp, spelling, spelling, u("def")), value) << c.name.toStdString();
+    ASSERT_TRUE(s.set(kApp, u("Values"), u("v"), c.name));
+    EXPECT_EQ(IniSettings(settingsFolder()).get(kApp, u("Values"), u("v")), c.name) << c.name.toStdString();
+  }
+  // Values keep any text: a lone half stays what it was, never '?'.
+  test::installTestServices();
+  IniSettings& s = *test::testServices().settings;
+  const QString values[] = {QString(loneHigh), QString(loneLow) + u("x"), u("a") + QString(loneHigh) + u(" "),
+                            QString(loneLow) + QString(loneHigh), u("ı İ ß")};
+  for (int i = 0; i < int(std::size(values)); ++i) ASSERT_TRUE(s.set(kApp, u("Values"), QString::number(i), values[i]));
+  IniSettings again(settingsFolder());
+  for (int i = 0; i < int(std::size(values)); ++i)
+    EXPECT_EQ(again.get(kApp, u("Values"), QString::number(i)), values[i]) << i;
+}
+
 TEST(IniSettings, BadNamesGiveDefaultsAndWriteNothing) {
   IniSettings& s = *test::testServices().settings;
   struct Case {

@@ -19,6 +19,7 @@ namespace {
 using lexor::MsgAnswer;
 using lexor::test::testServices;
 using uplift::test::Installations;
+using uplift::test::tag2001;
 
 // Highlights the row of the folder list that stands for `folder`.
 bool highlight(uplift::FolderList& list, const QString& folder) {
@@ -79,7 +80,7 @@ TEST(UpgradeWindows, VersionWindowNeedsAChoiceThenUpgradesThroughTheFolderWindow
   EXPECT_EQ(testServices().dialogs->execed, QStringList{QStringLiteral("RestoreForm")});
   EXPECT_EQ(usersSeen, QStringList{QStringLiteral("tom")});
   EXPECT_EQ(uplift::globals().UpgradeMode, 1);
-  EXPECT_EQ(f.get("prog/tom.ile/2b1.tag"), "tag 2b5");
+  EXPECT_EQ(f.get("prog/tom.ile/2b1.tag"), tag2001("2b5"));
   EXPECT_EQ(form.result(), QDialog::Accepted) << "both windows close after the upgrade";
 }
 

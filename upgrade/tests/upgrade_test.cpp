@@ -14,6 +14,7 @@ namespace {
 using lexor::MsgAnswer;
 using lexor::test::testServices;
 using uplift::test::Installations;
+using uplift::test::tag2001;
 using uplift::test::snapshot;
 
 uplift::UpgradeRequest request(const Installations& f, int option) {
@@ -39,11 +40,11 @@ TEST(Upgrade, Mode1CarriesRecordsThroughTheTables) {
     if (option == 2) testServices().messages->answers.push_front(MsgAnswer::Ok);  // the importer note
     ASSERT_TRUE(uplift::runUpgrade(request(f, option)));
 
-    EXPECT_EQ(f.get("prog/tom.ile/zj新东方GRE词汇精选.tag"), "tag 0b0");
-    EXPECT_EQ(f.get("prog/tom.ile/2b0.tag"), "tag 2b4");
-    EXPECT_EQ(f.get("prog/tom.ile/2b3.tag"), "tag 2b7");
-    EXPECT_EQ(f.get("prog/tom.ile/14b0.tag"), "tag 13b0");
-    EXPECT_EQ(f.get("prog/tom.ile/3b2.tag"), "tag 3b2");
+    EXPECT_EQ(f.get("prog/tom.ile/zj新东方GRE词汇精选.tag"), tag2001("0b0"));
+    EXPECT_EQ(f.get("prog/tom.ile/2b0.tag"), tag2001("2b4"));
+    EXPECT_EQ(f.get("prog/tom.ile/2b3.tag"), tag2001("2b7"));
+    EXPECT_EQ(f.get("prog/tom.ile/14b0.tag"), tag2001("13b0"));
+    EXPECT_EQ(f.get("prog/tom.ile/3b2.tag"), tag2001("3b2"));
     EXPECT_TRUE(f.has("prog/tom.ile/3b2.pag")) << "page records converted";
     for (const char* gone : {"2b4.tag", "2b7.tag", "1b0.tag", "1b5.tag", "1b0.pag", "10b0.tag", "13b0.tag", "0b0.tag"})
       EXPECT_FALSE(f.has(QStringLiteral("prog/tom.ile/") + QLatin1String(gone))) << gone;
@@ -77,9 +78,9 @@ TEST(Upgrade, Mode3ReadsTheOldFolderOnlyAndReplacesNotesWithABackup) {
   testServices().messages->answers = {MsgAnswer::Yes};
   ASSERT_TRUE(uplift::runUpgrade(request(f, 3)));
   EXPECT_EQ(snapshot(f.old()), oldBefore);
-  EXPECT_EQ(f.get("prog/tom.ile/2b4.tag"), "tag 2b4") << "no table B in mode 3";
+  EXPECT_EQ(f.get("prog/tom.ile/2b4.tag"), tag2001("2b4")) << "no table B in mode 3";
   EXPECT_FALSE(f.has("prog/tom.ile/1b0.tag"));
-  EXPECT_EQ(f.get("prog/tom.ile/14b0.tag"), "tag 13b0");
+  EXPECT_EQ(f.get("prog/tom.ile/14b0.tag"), tag2001("13b0"));
   EXPECT_EQ(f.get("prog/tom.ile/note0.tag"), "nb");
   EXPECT_FALSE(f.has("prog/tom.ile/TmpToConvert"));
   EXPECT_EQ(f.get("prog/usernote.mdb"), oldNotes);
@@ -140,7 +141,7 @@ TEST(Upgrade, RefusesTheSameFolderAndAsksBeforeAnExistingOne) {
   lexor::test::installTestServices();
   testServices().messages->answers = {MsgAnswer::Yes, MsgAnswer::No};
   EXPECT_TRUE(uplift::runUpgrade(request(f, 3)));
-  EXPECT_EQ(f.get("prog/tom.ile/3b0.tag"), "tag 3b0");
+  EXPECT_EQ(f.get("prog/tom.ile/3b0.tag"), tag2001("3b0"));
 
   lexor::test::installTestServices();
   EXPECT_FALSE(uplift::runUpgrade({3, f.old(), QString(), f.prog()}));
@@ -160,8 +161,8 @@ TEST(Upgrade, AnExistingUserKeepsThisEditionsRecordsOfTheBooksThatAreNotCarriedO
     ASSERT_TRUE(uplift::runUpgrade(request(f, option)));
     for (const char* rec : {"1b0.tag", "1b0.pag", "1b1.tag", "1b1.pag"})
       EXPECT_EQ(f.get(QStringLiteral("prog/tom.ile/") + QLatin1String(rec)), std::string("current ") + rec);
-    EXPECT_EQ(f.get("prog/tom.ile/3b0.tag"), "tag 3b0");
-    EXPECT_EQ(f.get("prog/tom.ile/14b0.tag"), "tag 13b0");
+    EXPECT_EQ(f.get("prog/tom.ile/3b0.tag"), tag2001("3b0"));
+    EXPECT_EQ(f.get("prog/tom.ile/14b0.tag"), tag2001("13b0"));
     EXPECT_FALSE(f.has("prog/tom.ile/13b0.tag"));
     lexor::test::installTestServices();
   }
@@ -217,11 +218,12 @@ TEST(Upgrade, WriteFailuresAreReportedNotHidden) {
   lexor::AtomicFile::setFailAfterBytesForTesting(0);
   const bool ran = uplift::runUpgrade(request(f, 3));
   lexor::AtomicFile::setFailAfterBytesForTesting(-1);
-  EXPECT_TRUE(ran);
+  EXPECT_FALSE(ran) << "an upgrade that wrote nothing is no success";
   EXPECT_FALSE(f.has("prog/tom.ile/3b0.pag"));
   const QStringList texts = testServices().messages->texts();
   ASSERT_GE(texts.size(), 2);
-  EXPECT_TRUE(texts[texts.size() - 2].startsWith(QStringLiteral("有些学习记录文件没能写入"))) << texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(texts[texts.size() - 2].contains(QStringLiteral("3b0.tag：没能写入"))) << texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(texts.back().startsWith(QStringLiteral("学习记录升级完毕"))) << texts.back().toStdString();
 
   // A damaged old page file: that book is named, the others are upgraded.
   lexor::test::installTestServices();
@@ -230,12 +232,12 @@ TEST(Upgrade, WriteFailuresAreReportedNotHidden) {
   d.put("old/tom.ile/3b1.pag", "short");
   testServices().messages->answers = {MsgAnswer::No};
   EXPECT_TRUE(uplift::runUpgrade(request(d, 3)));
-  EXPECT_EQ(d.get("prog/tom.ile/3b0.tag"), "tag 3b0");
+  EXPECT_EQ(d.get("prog/tom.ile/3b0.tag"), tag2001("3b0"));
   const auto& damaged = testServices().messages->shown;
   ASSERT_GE(damaged.size(), 3u);
   const auto& warning = damaged[damaged.size() - 2];
   EXPECT_EQ(warning.icon, lexor::MsgIcon::Warning);
-  EXPECT_TRUE(warning.text.contains(QStringLiteral("3b1"))) << warning.text.toStdString();
+  EXPECT_TRUE(warning.text.contains(QStringLiteral("3b1.pag：已经损坏"))) << warning.text.toStdString();
   EXPECT_FALSE(warning.text.contains(QStringLiteral("3b0")));
 
   // A program folder where the user folder cannot be made: nothing is done.

@@ -24,6 +24,9 @@ inline Snapshot snapshot(const QString& folder) {
   return s;
 }
 
+// A 2001 tag file: its 400-byte header, then "tag <id>" in place of tags.
+inline std::string tag2001(const std::string& id) { return std::string(400, '\0') + "tag " + id; }
+
 // A 2001 page file: 400-byte header, one 32-bit page word per page.
 inline std::string pages2001(int count) {
   std::string p(400, '\0');
@@ -33,8 +36,10 @@ inline std::string pages2001(int count) {
 
 class Installations {
  public:
-  Installations() {
-    QDir root(m_dir.path());
+  // Both folders lie `under` levels below the temporary folder (root()), so
+  // that a test can look for what an upgrade wrote above them.
+  explicit Installations(const QString& under = QString()) : m_under(under) {
+    QDir root(base());
     root.mkpath(QStringLiteral("prog/bdclib"));
     root.mkpath(QStringLiteral("old/tom.ile"));
     root.mkpath(QStringLiteral("old/bdclib"));
@@ -50,23 +55,26 @@ class Installations {
   QString old() const { return path("old"); }
   QString oldUser() const { return path("old/tom.ile"); }
   QString newUser() const { return path("prog/tom.ile"); }
-  QString path(const QString& rel) const { return m_dir.filePath(rel); }
+  QString path(const QString& rel) const { return QDir(base()).filePath(rel); }
+  QString root() const { return m_dir.path(); }
   void put(const QString& rel, const std::string& bytes) const { lexor::test::writeBytes(path(rel), bytes); }
   std::string get(const QString& rel) const { return lexor::test::readBytes(path(rel)); }
   bool has(const QString& rel) const { return QFileInfo::exists(path(rel)); }
 
   // Tag and page files of 2001-layout books in the old user folder; each tag
-  // file holds "tag <id>".
+  // file is tag2001(id).
   void books2001(std::initializer_list<const char*> ids) const {
     for (const char* id : ids) {
-      put(QStringLiteral("old/tom.ile/%1.tag").arg(QLatin1String(id)), std::string("tag ") + id);
+      put(QStringLiteral("old/tom.ile/%1.tag").arg(QLatin1String(id)), tag2001(id));
       put(QStringLiteral("old/tom.ile/%1.pag").arg(QLatin1String(id)), pages2001(2));
       put(QStringLiteral("old/tom.ile/%1.day").arg(QLatin1String(id)), "");
     }
   }
 
  private:
+  QString base() const { return m_under.isEmpty() ? m_dir.path() : m_dir.filePath(m_under); }
   QTemporaryDir m_dir;
+  QString m_under;
 };
 
 }  // namespace uplift::test

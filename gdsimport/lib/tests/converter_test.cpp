@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -118,6 +120,45 @@ TEST(GdsConvert, FilesThatCannotBeOpened) {
   // still follows the name as given.
   EXPECT_EQ(ConvertPgyToTxt("WORDS.gds", "out.txt"), 0);
   EXPECT_EQ(readBytes("out.txt"), "one\r\nfirst\r\n");
+}
+
+TEST(GdsConvert, ALineBreakInsideAFieldStaysInThatField) {
+  TempCwd dir;
+  // Four records, line breaks of every kind inside words and explanations:
+  // still four word/explanation pairs, "n." never becomes a word.
+  const std::vector<RawRecord> records = {
+      {"apple", "", "n.\r\n" + kApple},
+      {"bow\r\ntie", "", "n.\rv."},
+      {"cat", "", "n.\n\r\nmao"},
+      {"dog", "", "n. gou"},
+  };
+  ASSERT_TRUE(writeBytes("words.gds", wordFile(gdsimport::kGdsLayout, records)));
+  ASSERT_EQ(ConvertPgyToTxt("words.gds", "out.txt"), 0);
+  EXPECT_EQ(readBytes("out.txt"), "apple\r\nn. " + kApple + "\r\nbow tie\r\nn. v.\r\ncat\r\nn.  mao\r\ndog\r\nn. gou\r\n");
+}
+
+TEST(GdsConvert, OutsizedAndSpecialInputsAreRefusedWithoutOutput) {
+  TempCwd dir;
+  {
+    QFile big(QStringLiteral("big.gds"));  // sparse: costs no disk
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(static_cast<qint64>(gdsimport::kMaxWordFileBytes) + 1));
+  }
+  ASSERT_EQ(::mkfifo("pipe.gds", 0600), 0);
+  for (const char* in : {"big.gds", "pipe.gds"}) {
+    EXPECT_EQ(ConvertPgyToTxt(in, "out.txt"), -1) << in;
+    EXPECT_FALSE(QFile::exists("out.txt")) << in;
+  }
+  // At the cap the output stays within its bound.
+  {
+    QFile cap(QStringLiteral("cap.gds"));
+    ASSERT_TRUE(cap.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(cap.resize(static_cast<qint64>(gdsimport::kMaxWordFileBytes)));
+  }
+  ASSERT_EQ(ConvertPgyToTxt("cap.gds", "out.txt"), 0);
+  const std::uint64_t records = (gdsimport::kMaxWordFileBytes - 290) / gdsimport::kGdsLayout.recordBytes();
+  EXPECT_LE(static_cast<std::uint64_t>(QFileInfo(QStringLiteral("out.txt")).size()),
+            records * (gdsimport::kGdsLayout.wordBytes + gdsimport::kGdsLayout.explainBytes + 4));
 }
 
 TEST(GdsConvert, AFailedWriteKeepsTheOldOutput) {

@@ -1,0 +1,6 @@
+// Fuzz program for the upgrade plan over hand-made old installations (see
+// driver.h for how to run it).
+#include "fuzz/driver.h"
+#include "fuzz/upgrade_entry.h"
+
+LEXOR_FUZZ_TARGET(corvex::fuzz::runUpgradeArchive, corvex::fuzz::makeUpgradeInput, corvex::fuzz::upgradeSeeds)
