@@ -50,7 +50,7 @@ int vcOpenBookTagAndReturnNum(std::string_view book) {
   const int kept = std::min(count, fileCount);
   lexor::RecordReader in(r.data);
   s.m_tags.assign(static_cast<std::size_t>(kTagHeaderLongs + count), InitialWordTag());
-  for (int i = 0; i < kTagHeaderLongs + kept; ++i) s.m_tags[static_cast<std::size_t>(i)] = *in.i32(4 * static_cast<std::size_t>(i));
+  in.i32s(0, std::span(s.m_tags).first(static_cast<std::size_t>(kTagHeaderLongs + kept)));
   s.m_tagOpen = true;
   return count;
 }
