@@ -6,6 +6,7 @@
 // Needs a sound device: bench/flasher_wakeups.sh starts a PulseAudio null
 // sink. Prints wake-ups per second; exit code 1 when over.
 #include "platform/services.h"
+#include "platform/sounddevices.h"
 
 #include <QApplication>
 #include <QAudioSink>
@@ -95,6 +96,7 @@ void playOnABareSink(const lexor::Pcm& p) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   lexor::ensureDefaultServices();
+  lexor::installSystemSound();
   if (!lexor::soundOut().available()) {
     std::printf("no sound device: start a sound server first (bench/flasher_wakeups.sh)\n");
     return 2;
