@@ -1,5 +1,5 @@
 // Opening a 20,000-word book as the learning window does (library, index,
-// tags, pages), and saving its tags and pages. Budget: open within 10 times a
+// tags, pages), and saving its tags and pages. Budget: open within 3 times a
 // plain read of the three files it reads (index, tags, pages), measured in
 // the same run.
 #include "bench/benchbook.h"
@@ -99,5 +99,5 @@ BENCHMARK(BM_SaveTagsAndPages)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return lexbench::runWithRatios(
-      argc, argv, {{"book open against a plain read of its files", "BM_OpenBook", "BM_PlainReadOfTheThreeFiles", 10}});
+      argc, argv, {{"book open against a plain read of its files", "BM_OpenBook", "BM_PlainReadOfTheThreeFiles", 3}});
 }

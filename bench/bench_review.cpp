@@ -1,7 +1,9 @@
 // The review list of a whole 20,000-word book (every page learned, degrees
-// 0-5, shuffle on) and the opening of the review window on it, beside a plain
-// read of the same files (library, index, tags). Aim: within 10 times the read.
+// 0-5, shuffle on) and the opening of the review window on it. Budget: the
+// list within 3 times a plain read() of the files it reads (index and tags)
+// plus a plain shuffle of as many numbers.
 #include "bench/benchbook.h"
+#include "bench/ratio.h"
 #include "engine/fixtures/bookfixture.h"
 #include "engine/state.h"
 #include "engine/vcapi/vc_base.h"
@@ -12,7 +14,12 @@
 #include <QApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <fcntl.h>
 #include <numeric>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,19 +54,34 @@ void reviewEveryPage(const QString& book = QStringLiteral("1b0"), int words = kW
   g.ReviewPageCount = static_cast<int>(g.ReviewPages.size());
 }
 
-void BM_PlainRead(benchmark::State& state) {
+// The baseline: the index and the tag file read whole, and the word numbers
+// shuffled by the standard library.
+void BM_PlainReadAndShuffle(benchmark::State& state) {
   const auto& prog = bookFolder();
+  std::vector<std::string> files;
+  for (const QString& f : {prog.bookFolder() + QStringLiteral("/1b0"), prog.userFolder() + QStringLiteral("/1b0.tag")})
+    files.push_back(QFile::encodeName(f).toStdString());
+  std::minstd_rand random(2003);
   for (auto _ : state) {
-    for (const QString& f : {prog.bookFolder() + QStringLiteral("/1b0.lib"), prog.bookFolder() + QStringLiteral("/1b0"),
-                             prog.userFolder() + QStringLiteral("/1b0.tag")}) {
-      QFile file(f);
-      if (!file.open(QIODevice::ReadOnly)) state.SkipWithError("read");
-      const QByteArray bytes = file.readAll();
-      benchmark::DoNotOptimize(bytes.constData());
+    for (const std::string& name : files) {
+      const int fd = ::open(name.c_str(), O_RDONLY);
+      struct stat st {};
+      if (fd < 0 || ::fstat(fd, &st) != 0) {
+        state.SkipWithError("cannot read the book's files");
+        break;
+      }
+      std::vector<std::uint8_t> data(static_cast<std::size_t>(st.st_size));
+      if (::read(fd, data.data(), data.size()) != static_cast<ssize_t>(data.size())) state.SkipWithError("short read");
+      ::close(fd);
+      benchmark::DoNotOptimize(data.data());
     }
+    std::vector<std::int32_t> list(kWords);
+    std::iota(list.begin(), list.end(), 0);
+    std::shuffle(list.begin(), list.end(), random);
+    benchmark::DoNotOptimize(list.data());
   }
 }
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadAndShuffle)->Unit(benchmark::kMillisecond);
 
 // Tags and index through the engine, the candidates of every page, both
 // ranges 0-5, and the shuffle.
@@ -71,7 +93,6 @@ void BM_BuildReviewList(benchmark::State& state) {
   source.kind = lexmain::ReviewSource::Kind::Pages;
   source.pages = lexmain::globals().ReviewPages;
   for (auto _ : state) {
-    if (corvex::vcOpenBookLib("1b0") < 0) state.SkipWithError("library");
     const int t = corvex::vcOpenBookTagAndReturnNum("1b0");
     std::vector<std::int32_t> tags(corvex::kTagHeaderLongs + static_cast<std::size_t>(std::max(t, 0)));
     if (t != kWords || corvex::vcReadWordTagThenCloseTag(tags) != 0) state.SkipWithError("tags");
@@ -84,7 +105,6 @@ void BM_BuildReviewList(benchmark::State& state) {
     lexmain::shuffleList(result.list);
     if (result.list.size() != kWords) state.SkipWithError("list");
     benchmark::DoNotOptimize(result.list.data());
-    corvex::vcCloseBookLib();
   }
 }
 BENCHMARK(BM_BuildReviewList)->Unit(benchmark::kMillisecond);
@@ -113,8 +133,8 @@ BENCHMARK(BM_OpenReviewWindow)->Arg(kWords)->Arg(7)->Unit(benchmark::kMillisecon
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return lexbench::runWithRatios(
+      argc, argv,
+      {{"review list against a plain read of its files and a plain shuffle", "BM_BuildReviewList",
+        "BM_PlainReadAndShuffle", 3}});
 }

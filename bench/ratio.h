@@ -19,9 +19,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
   explicit RatioReporter(std::vector<Ratio> ratios) : m_ratios(std::move(ratios)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !m_median.count(r.benchmark_name()))
         m_seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+      // With --benchmark_repetitions the ratio is that of the medians.
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+        const std::string name = r.run_name.str();
+        m_seconds[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+        m_median[name] = true;
+      }
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 
@@ -44,6 +51,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   std::vector<Ratio> m_ratios;
   std::map<std::string, double> m_seconds;
+  std::map<std::string, bool> m_median;
 };
 
 // Runs the benchmarks of the command line and prints the ratios; exit code 1

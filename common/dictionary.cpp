@@ -6,7 +6,12 @@
 #include "platform/records.h"
 
 #include <QFile>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ktcomm {
 
@@ -46,6 +51,95 @@ std::string_view recordKey(const std::uint8_t* rec) {
   return std::string_view(p, strnlen(p, dictfile::kKeyField));
 }
 
+// Walks a GBK text byte by byte giving each byte with ASCII letters lowered,
+// never the second byte of a double-byte character: gbkToLowerAscii without
+// building the string.
+struct FoldedBytes {
+  const unsigned char* p;
+  std::size_t n;
+  std::size_t i = 0;
+  bool trail = false;
+  explicit FoldedBytes(std::string_view s) : p(reinterpret_cast<const unsigned char*>(s.data())), n(s.size()) {}
+  unsigned next() {
+    unsigned c = p[i];
+    if (trail) {
+      trail = false;
+    } else if (lexor::isGbkLeadByte(static_cast<unsigned char>(c))) {
+      trail = i + 1 < n && lexor::isGbkTrailByte(p[i + 1]);
+    } else if (c - 'A' < 26u) {
+      c += 'a' - 'A';
+    }
+    ++i;
+    return c;
+  }
+};
+
+// The order of gbkToLowerAscii(a) against gbkToLowerAscii(b), bytes unsigned,
+// without allocating. Folding twice changes nothing, so a folded text compares
+// the same as its original.
+int foldedCompare(std::string_view a, std::string_view b) {
+  FoldedBytes x(a), y(b);
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    const unsigned ca = x.next(), cb = y.next();
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+// foldedCompare of a record's zero-padded key field against text, reading
+// the field once: no strnlen pass over the record first.
+int foldedCompareKeyField(const std::uint8_t* field, std::string_view text) {
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t nt = text.size();
+  bool trailK = false, trailT = false;
+  for (std::size_t i = 0;; ++i) {
+    unsigned k = i < dictfile::kKeyField ? field[i] : 0u;
+    if (k == 0) return i < nt ? -1 : 0;
+    if (i == nt) return 1;
+    unsigned c = t[i];
+    if (trailK) {
+      trailK = false;
+    } else if (lexor::isGbkLeadByte(static_cast<unsigned char>(k))) {
+      trailK = i + 1 < dictfile::kKeyField && lexor::isGbkTrailByte(field[i + 1]);
+    } else if (k - 'A' < 26u) {
+      k += 'a' - 'A';
+    }
+    if (trailT) {
+      trailT = false;
+    } else if (lexor::isGbkLeadByte(static_cast<unsigned char>(c))) {
+      trailT = i + 1 < nt && lexor::isGbkTrailByte(t[i + 1]);
+    } else if (c - 'A' < 26u) {
+      c += 'a' - 'A';
+    }
+    if (k != c) return k < c ? -1 : 1;
+  }
+}
+
+// Whole-buffer positioned read; false on error or a short file.
+bool preadAll(int fd, char* out, std::size_t length, std::uint64_t offset) {
+  std::size_t got = 0;
+  while (got < length) {
+    const ssize_t n = ::pread(fd, out + got, length - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The phonetics line: "[codes]" with codes the records can carry as they are
+// (printable ASCII, none of the record's own separators).
+std::optional<std::string_view> phoneticCodes(std::string_view line) {
+  if (line.size() < 2 || line.front() != '[' || line.back() != ']' || line.size() - 2 > kDictPronBytes)
+    return std::nullopt;
+  const std::string_view codes = line.substr(1, line.size() - 2);
+  for (unsigned char c : codes)
+    if (c < 0x20 || c > 0x7E || std::string_view("[]$~*").find(static_cast<char>(c)) != std::string_view::npos)
+      return std::nullopt;
+  return codes;
+}
+
 }  // namespace
 
 std::string_view dictSectionHeading(int section) {
@@ -77,17 +171,11 @@ std::optional<DictEntry> parseDictEntry(std::string_view text) {
     at = end + kLineEnd.size();
   }
   if (lines.size() < 2 || lines[0].empty()) return std::nullopt;
-  const std::string_view pron = lines[1];
-  if (pron.size() < 2 || pron.front() != '[' || pron.back() != ']' || pron.size() - 2 > kDictPronBytes)
-    return std::nullopt;
+  const auto codes = phoneticCodes(lines[1]);
+  if (!codes) return std::nullopt;
   DictEntry entry;
   entry.headword = std::string(lines[0]);
-  entry.phonetics = std::string(pron.substr(1, pron.size() - 2));
-  // The codes go into book records as they are: printable ASCII, none of
-  // the record's own separators.
-  for (unsigned char c : entry.phonetics)
-    if (c < 0x20 || c > 0x7E || std::string_view("[]$~*").find(static_cast<char>(c)) != std::string_view::npos)
-      return std::nullopt;
+  entry.phonetics = std::string(*codes);
   int current = -1;
   for (std::size_t i = 2; i < lines.size(); ++i) {
     const int s = headingSection(lines[i]);
@@ -126,101 +214,183 @@ void DictObject::init(std::string_view idxPath, std::string_view libPath) {
   m_libPath = lexor::fromGbk(queryText(libPath));
 }
 
-bool DictObject::isOpen() const { return m_lib != nullptr; }
+bool DictObject::isOpen() const { return m_libFd >= 0; }
 int DictObject::entryCount() const { return isOpen() ? static_cast<int>(m_count) : 0; }
 
 void DictObject::close() {
-  m_lib.reset();
-  m_index.clear();
-  m_index.shrink_to_fit();
+  if (m_map) ::munmap(const_cast<std::uint8_t*>(m_map), m_mapBytes);
+  if (m_libFd >= 0) ::close(m_libFd);
+  m_map = nullptr;
+  m_mapBytes = 0;
+  m_libFd = -1;
   m_count = 0;
   m_libSize = 0;
+  m_lastHit = 0;
+  m_ahead.clear();
+  m_aheadAt = 0;
+  m_lastHead = kNoRead;
   m_entry.reset();
   m_counts.fill(0);
   m_text.clear();
 }
 
+namespace {
+// Opens without waiting (a FIFO in place of a dictionary must not hang the
+// program) and keeps only a regular file.
+int openRegular(const QString& path, struct stat& st) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+}  // namespace
+
 int DictObject::open() {
   close();
   if (m_idxPath.isEmpty() || m_libPath.isEmpty()) return -1;
-  const QString idxPath = lexor::resolvePath(m_idxPath);
-  const QString libPath = lexor::resolvePath(m_libPath);
+  struct stat st {};
+  const int idxFd = openRegular(lexor::resolvePath(m_idxPath), st);
+  if (idxFd < 0) return -1;
+  const auto idxBytes = static_cast<std::uint64_t>(st.st_size);
+  void* map = MAP_FAILED;
+  if (idxBytes >= dictfile::kHeaderBytes && idxBytes <= kDictIndexMaxBytes)
+    map = ::mmap(nullptr, idxBytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, idxFd, 0);
+  ::close(idxFd);
+  if (map == MAP_FAILED) return -1;
+  m_map = static_cast<const std::uint8_t*>(map);
+  m_mapBytes = idxBytes;
+  auto fail = [this] {
+    close();
+    return -1;
+  };
 
-  lexor::ReadResult idx = lexor::readFile(idxPath, kDictIndexMaxBytes);
-  if (!idx || idx.data.size() < dictfile::kHeaderBytes) return -1;
-  const std::uint8_t* head = idx.data.data();
+  const std::uint8_t* head = m_map;
   const std::uint32_t count = lexor::getU32(head + 12);
   const std::uint64_t libSize = lexor::getU32(head + 20);
   if (std::memcmp(head, dictfile::kMagic, sizeof dictfile::kMagic) != 0 ||
       lexor::getU32(head + 4) != dictfile::kVersion ||
       lexor::getU32(head + 8) != static_cast<std::uint32_t>(m_kind) ||
       lexor::getU32(head + 16) != dictfile::kRecordBytes)
-    return -1;
-  if (idx.data.size() != dictfile::kHeaderBytes + std::uint64_t{count} * dictfile::kRecordBytes) return -1;
-  if (libSize > kDictLibraryMaxBytes || lexor::fileSize(libPath) != static_cast<std::int64_t>(libSize))
-    return -1;
+    return fail();
+  if (idxBytes != dictfile::kHeaderBytes + std::uint64_t{count} * dictfile::kRecordBytes) return fail();
+  if (libSize > kDictLibraryMaxBytes) return fail();
 
   // Check every record once here, so that a search can trust the order and
   // the bounds: keys present and ascending, entries inside the library.
-  std::string previous;
+  std::string_view previous;
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint8_t* rec = idx.data.data() + dictfile::kHeaderBytes + std::size_t{i} * dictfile::kRecordBytes;
+    const std::uint8_t* rec = m_map + dictfile::kHeaderBytes + std::size_t{i} * dictfile::kRecordBytes;
     const std::string_view key = recordKey(rec);
-    if (key.empty() || key.size() > kDictKeyBytes) return -1;
+    if (key.empty() || key.size() > kDictKeyBytes) return fail();
     const std::uint64_t off = lexor::getU32(rec + dictfile::kOffsetAt);
     const std::uint64_t len = lexor::getU32(rec + dictfile::kLengthAt);
-    if (len == 0 || len > kDictEntryBytes || off + len > libSize) return -1;
-    std::string folded = lexor::gbkToLowerAscii(key);
+    if (len == 0 || len > kDictEntryBytes || off + len > libSize) return fail();
     if (i > 0) {
-      const int c = folded.compare(previous);
-      if (c < 0) return -1;
+      const int c = foldedCompare(key, previous);
+      if (c < 0) return fail();
       // Same spelling but for case: ordered by the exact bytes, never repeated.
-      if (c == 0 && key <= recordKey(rec - dictfile::kRecordBytes)) return -1;
+      if (c == 0 && key <= previous) return fail();
     }
-    previous = std::move(folded);
+    previous = key;
   }
+  // A search touches a score of records: the rest need not stay resident.
+  ::madvise(const_cast<std::uint8_t*>(m_map), m_mapBytes, MADV_DONTNEED);
 
-  auto lib = std::make_unique<QFile>(libPath);
-  if (!lexor::openForReading(*lib)) return -1;
-  m_index = std::move(idx.data);
+  const int libFd = openRegular(lexor::resolvePath(m_libPath), st);
+  if (libFd < 0) return fail();
+  if (static_cast<std::uint64_t>(st.st_size) != libSize) {
+    ::close(libFd);
+    return fail();
+  }
   m_count = count;
   m_libSize = libSize;
-  m_lib = std::move(lib);
+  m_libFd = libFd;
   return 0;
+}
+
+const std::uint8_t* DictObject::recordAt(std::size_t i) const {
+  return m_map + dictfile::kHeaderBytes + i * dictfile::kRecordBytes;
+}
+
+bool DictObject::readLibrary(std::uint64_t offset, std::size_t length, char* out) const {
+  return preadAll(m_libFd, out, length, offset);
+}
+
+bool DictObject::readEntryHead(std::uint64_t offset, std::size_t length, char* out) const {
+  // The library holds the entries in index order, so words looked up in
+  // alphabetical order (an import) read it forwards: then one read fetches a
+  // block that serves the following words too. A look-up out of that order
+  // reads its few bytes alone.
+  constexpr std::size_t kAheadBytes = 64 * 1024;
+  if (!m_ahead.empty() && offset >= m_aheadAt && offset + length <= m_aheadAt + m_ahead.size()) {
+    std::memcpy(out, m_ahead.data() + (offset - m_aheadAt), length);
+    m_lastHead = offset;
+    return true;
+  }
+  const bool onwards = m_lastHead < offset && offset - m_lastHead <= kAheadBytes;
+  m_lastHead = offset;
+  if (!onwards) return readLibrary(offset, length, out);
+  // offset + length lies inside the library (checked at open), so the block
+  // holds the entry's head whole.
+  m_ahead.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kAheadBytes, m_libSize - offset)));
+  if (!readLibrary(offset, m_ahead.size(), m_ahead.data())) {
+    m_ahead.clear();
+    return false;
+  }
+  m_aheadAt = offset;
+  std::memcpy(out, m_ahead.data(), length);
+  return true;
 }
 
 std::optional<std::size_t> DictObject::findRecord(std::string_view text) const {
   const std::string_view query = queryText(text);
   if (!isOpen() || query.empty() || query.size() > kDictKeyBytes) return std::nullopt;
-  const std::string folded = lexor::gbkToLowerAscii(query);
-  auto recordAt = [this](std::size_t i) {
-    return m_index.data() + dictfile::kHeaderBytes + i * dictfile::kRecordBytes;
-  };
-  // First record whose folded key is not below the query.
+  // First record whose folded key is not below the folded query.
   std::size_t lo = 0, hi = m_count;
+  // Bulk callers (an import) look words up in alphabetical order: when the
+  // query lies after the last hit, the search gallops on from there, a few
+  // steps instead of a whole bisection.
+  if (m_lastHit < m_count && foldedCompareKeyField(recordAt(m_lastHit), query) < 0) {
+    lo = m_lastHit + 1;
+    for (std::size_t step = 1; lo < hi; step *= 2) {
+      const std::size_t probe = std::min(lo + step - 1, hi - 1);
+      if (foldedCompareKeyField(recordAt(probe), query) >= 0) {
+        hi = probe;
+        break;
+      }
+      lo = probe + 1;
+    }
+  }
+  // The records of both possible next steps are fetched while this one is
+  // compared: in a large index each step is otherwise a wait for memory.
   while (lo < hi) {
     const std::size_t mid = lo + (hi - lo) / 2;
-    if (lexor::gbkToLowerAscii(recordKey(recordAt(mid))) < folded)
+    __builtin_prefetch(recordAt(lo + (mid - lo) / 2));
+    __builtin_prefetch(recordAt(mid + 1 + (hi - mid - 1) / 2));
+    if (foldedCompareKeyField(recordAt(mid), query) < 0)
       lo = mid + 1;
     else
       hi = mid;
   }
+  m_lastHit = lo < m_count ? lo : 0;
   std::optional<std::size_t> found;
   for (std::size_t i = lo; i < m_count; ++i) {
-    const std::string_view key = recordKey(recordAt(i));
-    if (lexor::gbkToLowerAscii(key) != folded) break;
+    if (foldedCompareKeyField(recordAt(i), query) != 0) break;
     if (!found) found = i;
-    if (key == query) return i;
+    if (recordKey(recordAt(i)) == query) return i;
   }
   return found;
 }
 
 std::optional<DictEntry> DictObject::readEntry(std::size_t record) const {
-  const std::uint8_t* rec = m_index.data() + dictfile::kHeaderBytes + record * dictfile::kRecordBytes;
+  const std::uint8_t* rec = recordAt(record);
   const std::uint32_t off = lexor::getU32(rec + dictfile::kOffsetAt);
   const std::uint32_t len = lexor::getU32(rec + dictfile::kLengthAt);
   std::string text(len, '\0');
-  if (!m_lib->seek(off) || m_lib->read(text.data(), len) != static_cast<qint64>(len)) return std::nullopt;
+  if (!readLibrary(off, len, text.data())) return std::nullopt;
   auto entry = parseDictEntry(text);
   // The entry must be the one the index names, and hold only its kind's sections.
   if (!entry || entry->headword != recordKey(rec)) return std::nullopt;
@@ -229,6 +399,27 @@ std::optional<DictEntry> DictObject::readEntry(std::size_t record) const {
       if (s != SectionMeaning && s != SectionExamples && !entry->sections[s].empty()) return std::nullopt;
   }
   return entry;
+}
+
+std::optional<std::string> DictObject::lookupPhonetics(std::string_view text) const {
+  const auto record = findRecord(text);
+  if (!record) return std::nullopt;
+  const std::uint8_t* rec = recordAt(*record);
+  const std::string_view key = recordKey(rec);
+  const std::uint32_t off = lexor::getU32(rec + dictfile::kOffsetAt);
+  const std::uint32_t len = lexor::getU32(rec + dictfile::kLengthAt);
+  // "headword\r\n[codes]\r\n" at the most.
+  char buf[dictfile::kKeyField + kDictPronBytes + 8];
+  const std::size_t want = std::min<std::size_t>(len, key.size() + kDictPronBytes + 6);
+  if (!readEntryHead(off, want, buf)) return std::nullopt;
+  const std::string_view head(buf, want);
+  if (!head.starts_with(key) || head.substr(key.size(), kLineEnd.size()) != kLineEnd) return std::nullopt;
+  const std::string_view rest = head.substr(key.size() + kLineEnd.size());
+  const auto end = rest.find(kLineEnd);
+  if (end == std::string_view::npos) return std::nullopt;
+  const auto codes = phoneticCodes(rest.substr(0, end));
+  if (!codes) return std::nullopt;
+  return std::string(*codes);
 }
 
 std::optional<DictEntry> DictObject::lookup(std::string_view text) const {
@@ -323,12 +514,12 @@ int vcCmGetDictExpMean(ExpDictObject& dict, std::string_view phrase, std::string
 }
 
 int vcCmGetDictPron(DictObject& dict, std::string_view word, std::string& phonetics) {
-  const auto entry = dict.lookup(word);
-  if (!entry) {
+  const auto codes = dict.lookupPhonetics(word);
+  if (!codes) {
     phonetics = "[]";
     return 0;
   }
-  phonetics = bracketed(entry->phonetics);
+  phonetics = bracketed(*codes);
   return static_cast<int>(phonetics.size());
 }
 

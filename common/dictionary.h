@@ -18,8 +18,6 @@
 #include <string_view>
 #include <vector>
 
-class QFile;
-
 namespace ktcomm {
 
 enum class DictKind : std::uint32_t { Word = 1, Phrase = 2 };
@@ -113,6 +111,10 @@ class DictObject {
   // A lookup that leaves the last search as it was (quick meaning lookups
   // must not change what the detail panes show).
   std::optional<DictEntry> lookup(std::string_view text) const;
+  // Only the phonetic codes of the entry (without brackets): reads the
+  // headword and phonetics lines alone, so a bulk import pays one small read
+  // per word. Damage later in the entry goes unnoticed here.
+  std::optional<std::string> lookupPhonetics(std::string_view text) const;
 
  protected:
   explicit DictObject(DictKind kind);
@@ -121,12 +123,27 @@ class DictObject {
   std::optional<std::size_t> findRecord(std::string_view text) const;
   std::optional<DictEntry> readEntry(std::size_t record) const;
 
+  const std::uint8_t* recordAt(std::size_t i) const;
+  bool readLibrary(std::uint64_t offset, std::size_t length, char* out) const;
+  bool readEntryHead(std::uint64_t offset, std::size_t length, char* out) const;
+
   DictKind m_kind;
   QString m_idxPath, m_libPath;
-  std::vector<std::uint8_t> m_index;
+  // The index is mapped read-only and searched in place; the library is read
+  // entry by entry through its descriptor.
+  const std::uint8_t* m_map = nullptr;
+  std::size_t m_mapBytes = 0;
   std::uint32_t m_count = 0;
   std::uint64_t m_libSize = 0;
-  std::unique_ptr<QFile> m_lib;
+  int m_libFd = -1;
+  // Where the last search ended: the next one gallops on from there when its
+  // text comes later (searches change nothing else, hence mutable).
+  mutable std::size_t m_lastHit = 0;
+  // A block of the library read ahead for entry heads looked up in order.
+  static constexpr std::uint64_t kNoRead = ~std::uint64_t{0};
+  mutable std::vector<char> m_ahead;
+  mutable std::uint64_t m_aheadAt = 0;
+  mutable std::uint64_t m_lastHead = kNoRead;
   std::optional<DictEntry> m_entry;
   std::array<int, kDictSectionCount> m_counts{};
   std::string m_text;

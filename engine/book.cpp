@@ -1,5 +1,6 @@
 // Book library, book index and meaning library.
 #include "engine/booklib.h"
+#include "engine/bookread.h"
 #include "engine/state.h"
 #include "engine/userfile.h"
 #include "engine/vcapi/vc_base.h"
@@ -56,15 +57,13 @@ void vcCloseBookLib() {
 int vcOpenBookIdxAndReturnNum(std::string_view book) {
   BaseState& s = engine().base;
   vcCloseBookIdx();
-  const QString path = booklib::bookIndexPath(book);
-  if (!QFileInfo(path).isFile()) return -1;
-  lexor::ReadResult r = lexor::readFile(path, kMaxRecordFileBytes);
-  if (r.error == lexor::ReadError::CannotOpen) return -1;
-  if (!r) return -2;
-  lexor::RecordReader in(r.data);
-  const std::size_t count = r.data.size() / 4;  // a remainder is ignored
-  s.m_index.resize(count);
-  in.i32s(0, s.m_index);
+  // A remainder of bytes that makes no whole position is ignored.
+  const lexor::ReadError e = booklib::readWholeFile(booklib::bookIndexPath(book), kMaxRecordFileBytes, s.m_index);
+  if (e != lexor::ReadError::None) {
+    s.m_index.clear();
+    return e == lexor::ReadError::CannotOpen ? -1 : -2;
+  }
+  const std::size_t count = s.m_index.size();
   s.m_indexRead = 0;
   s.m_indexOpen = true;
   return static_cast<int>(count);

@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cstddef>
+#include <type_traits>
 #include <limits>
 
 namespace corvex {
@@ -25,19 +27,19 @@ std::string pageTagBytes(std::span<const PageTag> pages) {
   return std::string(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
+// A page tag is twelve 16-bit fields in file order, so the records are read
+// as one array of them.
+static_assert(sizeof(PageTag) == kPageTagBytes && std::is_trivially_copyable_v<PageTag> &&
+              std::is_standard_layout_v<PageTag>);
+static_assert(offsetof(PageTag, learnDay) == 14 && offsetof(PageTag, bookmark) == 16 &&
+              offsetof(PageTag, state) == 18 && offsetof(PageTag, reviews) == 20 && offsetof(PageTag, spare) == 22);
+
 std::vector<PageTag> pageTagsFromBytes(std::span<const std::uint8_t> data) {
   lexor::RecordReader in(data);
   std::vector<PageTag> pages(data.size() / kPageTagBytes);
-  for (std::size_t k = 0; k < pages.size(); ++k) {
-    const std::size_t at = k * kPageTagBytes;
-    PageTag& p = pages[k];
-    for (std::size_t i = 0; i < p.reviewDays.size(); ++i) p.reviewDays[i] = *in.u16(at + 2 * i);
-    p.learnDay = *in.u16(at + 14);
-    p.bookmark = *in.u16(at + 16);
-    p.state = *in.i16(at + 18);
-    p.reviews = *in.u16(at + 20);
-    p.spare = *in.u16(at + 22);
-  }
+  const std::span<std::uint16_t> fields(reinterpret_cast<std::uint16_t*>(pages.data()),
+                                        pages.size() * (kPageTagBytes / 2));
+  in.u16s(0, fields);
   return pages;
 }
 

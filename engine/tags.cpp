@@ -1,5 +1,6 @@
 // Word tags and degrees.
 #include "engine/booklib.h"
+#include "engine/bookread.h"
 #include "engine/state.h"
 #include "engine/userfile.h"
 #include "engine/vcapi/vc_base.h"
@@ -37,20 +38,27 @@ int vcOpenBookTagAndReturnNum(std::string_view book) {
     std::vector<std::int32_t> fresh(static_cast<std::size_t>(kTagHeaderLongs + words), InitialWordTag());
     if (!saveUserFile(path, tagBytes(fresh))) return -1;
   }
-  lexor::ReadResult r = lexor::readFile(path, kMaxRecordFileBytes);
-  if (r.error == lexor::ReadError::CannotOpen) return -1;
-  if (!r || static_cast<std::int64_t>(r.data.size()) < kHeaderBytes) return -2;
+  // The file is read straight into the kept tags, then cut or padded to the book.
+  const lexor::ReadError e = booklib::readWholeFile(path, kMaxRecordFileBytes, s.m_tags);
+  if (e == lexor::ReadError::CannotOpen) {
+    s.m_tags.clear();
+    return -1;
+  }
+  if (e != lexor::ReadError::None || s.m_tags.size() < static_cast<std::size_t>(kTagHeaderLongs)) {
+    s.m_tags.clear();
+    return -2;
+  }
 
-  const int fileCount = static_cast<int>((r.data.size() - kHeaderBytes) / 4);
+  const int fileCount = static_cast<int>(s.m_tags.size()) - kTagHeaderLongs;
   const int bookCount = booklib::indexWordCount(s.m_reviewNoteBookFlag ? booklib::bookIndexPath(book)
                                                                       : booklib::shippedIndexPath(book));
-  if (bookCount == -2) return -1;  // an index too large to be a book's
+  if (bookCount == -2) {  // an index too large to be a book's
+    s.m_tags.clear();
+    return -1;
+  }
   s.m_tagReconcile = {fileCount, bookCount};
   const int count = bookCount >= 0 ? bookCount : fileCount;
-  const int kept = std::min(count, fileCount);
-  lexor::RecordReader in(r.data);
-  s.m_tags.assign(static_cast<std::size_t>(kTagHeaderLongs + count), InitialWordTag());
-  for (int i = 0; i < kTagHeaderLongs + kept; ++i) s.m_tags[static_cast<std::size_t>(i)] = *in.i32(4 * static_cast<std::size_t>(i));
+  s.m_tags.resize(static_cast<std::size_t>(kTagHeaderLongs + count), InitialWordTag());
   s.m_tagOpen = true;
   return count;
 }

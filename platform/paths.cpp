@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <sys/stat.h>
 
 namespace lexor {
 
@@ -33,7 +35,10 @@ QString resolvePath(const QString& path) {
   const bool absolute = p.startsWith(QLatin1Char('/'));
   const QStringList parts = p.split(QLatin1Char('/'), Qt::KeepEmptyParts);
   QString cur = absolute ? QStringLiteral("/") : QString();
-  bool matching = true;
+  // Usually the path exists as written: then every component matches exactly
+  // and one stat answers for all of them, without listing any folder.
+  struct stat st {};
+  bool matching = ::stat(QFile::encodeName(p).constData(), &st) != 0;
   for (int i = 0; i < parts.size(); ++i) {
     const QString& part = parts[i];
     if (part.isEmpty()) continue;

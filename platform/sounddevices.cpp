@@ -9,7 +9,6 @@
 #include <QAudioSource>
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMediaDevices>
 #include <QObject>
@@ -113,17 +112,16 @@ class QtSoundOut final : public ISoundOut {
     if (isPlaying()) {
       qint64 longest = 0;
       for (const auto& v : m_voices) longest = std::max(longest, v->durationMs);
-      // A device that never reports the end must not hang the program.
-      const qint64 deadline = longest + 3000;
-      QElapsedTimer elapsed;
-      elapsed.start();
+      // The loop ends when the last voice reports its end; nothing polls, so
+      // between the sink's own wake-ups and the caller's timers the thread
+      // sleeps. A device that never reports the end must not hang the program.
       QEventLoop loop;
-      QTimer poll;
-      QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!isPlaying() || elapsed.elapsed() > deadline) loop.quit();
-      });
-      poll.start(10);
-      loop.exec();
+      for (const auto& v : m_voices)
+        QObject::connect(v->sink.get(), &QAudioSink::stateChanged, &loop, [&] {
+          if (!isPlaying()) loop.quit();
+        });
+      QTimer::singleShot(longest + 3000, &loop, &QEventLoop::quit);
+      if (isPlaying()) loop.exec();
       if (isPlaying()) stop();
     }
     reap();

@@ -381,3 +381,122 @@ TEST_F(DictTest, FailedRewriteKeepsAReadableDictionary) {
     ASSERT_TRUE(writeDictionary(DictKind::Word, wordEntries(), m_idx, m_lib));  // back to the fixture
   }
 }
+
+// The index is searched in place, folding letter case byte by byte as it
+// compares. Over keys where folding matters (capitals, double-byte characters
+// whose second byte is a letter, a lead byte with no second byte) every
+// look-up must find what folding whole strings finds: the exact spelling,
+// else the first of its folded run, and the phonetics look-up must give the
+// phonetics of that same entry.
+TEST_F(DictTest, InPlaceFoldingFindsWhatWholeStringFoldingFinds) {
+  const std::string zhong = g("中"), wen = g("文");
+  const std::vector<std::string> keys = {
+      "a", "A", "ab", "aB", "Ab", "b", "zz", "Zebra", "zebra-crossing", "o'clock",
+      "\x81\x41", "\x81\x61", "\x81\x5A" "b", "\x81\x7A" "B", "x\x81\x41y", "X\x81\x41Y",
+      "ab\x81", "AB\x81", "\x81" "b", zhong, zhong + "A", zhong + "a", zhong + wen, "A" + zhong,
+      "a" + zhong + "b", std::string(55, 'q'), std::string(54, 'Q') + "r", "\xFE\xFE", "\x80" "a"};
+  std::vector<DictEntry> entries;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    DictEntry e;
+    e.headword = keys[i];
+    e.phonetics = i % 3 == 0 ? std::string(60, static_cast<char>('a' + i % 20)) : "p" + std::to_string(i);
+    e.sections[SectionMeaning] = {"m" + std::to_string(i)};
+    if (i % 2) e.sections[SectionPhrases] = {"the ~ of " + std::to_string(i)};
+    entries.push_back(e);
+  }
+  ASSERT_TRUE(writeDictionary(DictKind::Word, entries, m_idx, m_lib));
+  openBoth();
+  ASSERT_EQ(m_word.entryCount(), static_cast<int>(keys.size()));
+
+  // What the look-up must give: the exact spelling, else the smallest
+  // spelling of those that fold alike (the first of the run in the file).
+  auto expected = [&](const std::string& query) -> const DictEntry* {
+    const std::string folded = lexor::gbkToLowerAscii(query);
+    const DictEntry* best = nullptr;
+    for (const DictEntry& e : entries) {
+      if (lexor::gbkToLowerAscii(e.headword) != folded) continue;
+      if (e.headword == query) return &e;
+      if (!best || e.headword < best->headword) best = &e;
+    }
+    return best;
+  };
+  std::vector<std::string> queries;
+  for (const std::string& k : keys) {
+    queries.push_back(k);
+    queries.push_back(lexor::gbkToLowerAscii(k));
+    queries.push_back(lexor::gbkToUpperAscii(k));
+    queries.push_back(k + "s");
+    queries.push_back(k.substr(0, k.size() - 1));
+  }
+  for (const std::string& q : {"", "0", "~", "\x81", "\x81\x40", "zzz", "\xFF"}) queries.push_back(q);
+  for (const std::string& q : queries) {
+    const DictEntry* want = expected(q);
+    SCOPED_TRACE(testing::PrintToString(q));
+    EXPECT_EQ(vcCmSearchWord(m_word, q), want ? (want->sections[SectionPhrases].empty() ? 1 : 2) : -1);
+    EXPECT_EQ(m_word.headword(), want ? want->headword : "");
+    std::string pron;
+    EXPECT_EQ(vcCmGetDictPron(m_word, q, pron), want ? static_cast<int>(want->phonetics.size()) + 2 : 0);
+    EXPECT_EQ(pron, want ? "[" + want->phonetics + "]" : "[]");
+  }
+}
+
+// The phonetics look-up reads only the first two lines of an entry: damage
+// there is refused as before, and an entry without phonetics gives "[]".
+TEST_F(DictTest, PhoneticsLookUpRefusesDamageInItsLines) {
+  vcCmCloseDict(m_word);
+  const std::string lib = lexor::test::readBytes(m_lib);
+  const std::size_t appleAt = lib.find("apple\r\n");
+  ASSERT_NE(appleAt, std::string::npos);
+  auto patched = [&](std::size_t at, std::string_view bytes) { return std::string(lib).replace(at, bytes.size(), bytes); };
+  struct Case {
+    const char* what;
+    std::string library;
+    int result;
+    const char* pron;
+  } cases[] = {
+      {"sound", lib, 6, "['9pl]"},
+      {"headword differs", patched(appleAt, "appel"), 0, "[]"},
+      {"headword line longer", patched(appleAt + 5, "x\n"), 0, "[]"},
+      {"bracket missing", patched(appleAt + 7, "("), 0, "[]"},
+      {"closing bracket missing", patched(appleAt + 12, ")"), 0, "[]"},
+      {"line end missing", patched(appleAt + 13, "\n\n"), 0, "[]"},
+      {"phonetics with $", patched(appleAt + 8, "$"), 0, "[]"},
+      {"phonetics with a control byte", patched(appleAt + 8, "\t"), 0, "[]"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(lexor::test::writeBytes(m_lib, c.library));
+    ASSERT_EQ(vcCmOpenDict(m_word), 0) << c.what;
+    std::string pron = "old";
+    EXPECT_EQ(vcCmGetDictPron(m_word, "APPLE", pron), c.result) << c.what;
+    EXPECT_EQ(pron, c.pron) << c.what;
+    EXPECT_EQ(vcCmGetDictPron(m_word, "record", pron), 2) << c.what;  // an entry without phonetics
+    EXPECT_EQ(pron, "[]") << c.what;
+    vcCmCloseDict(m_word);
+  }
+}
+
+// Words looked up in order read the library a block at a time: across block
+// ends, backwards and after a jump, each word still gets its own phonetics.
+TEST_F(DictTest, PhoneticsLookUpsInAnyOrderAcrossLibraryBlocks) {
+  std::vector<DictEntry> entries;
+  const int n = 1500;  // about 400 KB of library: several read-ahead blocks
+  for (int i = 0; i < n; ++i) {
+    DictEntry e;
+    e.headword = QStringLiteral("w%1").arg(i, 5, 10, QChar(u'0')).toStdString();
+    e.phonetics = std::string(static_cast<std::size_t>(i % 61), static_cast<char>('a' + i % 26));
+    e.sections[SectionMeaning] = {std::string(static_cast<std::size_t>(100 + (i * 37) % 300), 'm')};
+    entries.push_back(e);
+  }
+  ASSERT_TRUE(writeDictionary(DictKind::Word, entries, m_idx, m_lib));
+  openBoth();
+  std::vector<int> order;
+  for (int i = 0; i < n; ++i) order.push_back(i);                 // forwards
+  for (int i = n - 1; i >= 0; i -= 7) order.push_back(i);         // backwards
+  for (int i = 0; i < n; i += 97) order.push_back((i * 611) % n);  // jumps
+  for (int i : order) {
+    std::string pron;
+    const std::string word = QStringLiteral("W%1").arg(i, 5, 10, QChar(u'0')).toStdString();
+    ASSERT_EQ(vcCmGetDictPron(m_word, word, pron), static_cast<int>(entries[i].phonetics.size()) + 2) << word;
+    ASSERT_EQ(pron, "[" + entries[i].phonetics + "]") << word;
+  }
+}

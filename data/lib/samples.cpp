@@ -6,6 +6,23 @@
 
 namespace databuild {
 
+namespace {
+
+// Hann-windowed sinc tap at distance x (input samples) from the output instant.
+double tap(double x, double cutoff, int half) {
+  const double w = 0.5 + 0.5 * std::cos(std::numbers::pi * x / (half + 1));  // Hann window
+  const double a = cutoff * x;
+  const double s = a == 0 ? 1.0 : std::sin(std::numbers::pi * a) / (std::numbers::pi * a);
+  return cutoff * s * w;
+}
+
+std::int16_t sample(double acc, double norm) {
+  const double v = norm != 0 ? acc / norm : 0;
+  return static_cast<std::int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
+}
+
+}  // namespace
+
 std::vector<std::int16_t> resample(std::span<const std::int16_t> in, int rate, int outRate) {
   if (rate <= 0 || outRate <= 0 || in.empty()) return {};
   if (rate == outRate) return {in.begin(), in.end()};
@@ -15,21 +32,44 @@ std::vector<std::int16_t> resample(std::span<const std::int16_t> in, int rate, i
   const std::size_t outCount = static_cast<std::size_t>(std::floor((in.size() - 1) / step)) + 1;
   std::vector<std::int16_t> out(outCount);
   const long n = static_cast<long>(in.size());
+
+  if (rate % outRate == 0) {
+    // A whole-number ratio (the synthesiser's 22050 to 11025): every output
+    // sample falls on an input sample, so the taps are the same each time and
+    // are computed once, in the order and with the values the general case
+    // would give.
+    const long ratio = rate / outRate;
+    std::vector<double> taps(static_cast<std::size_t>(2 * half));
+    double norm = 0;
+    for (int j = 0; j < 2 * half; ++j) {
+      taps[static_cast<std::size_t>(j)] = tap(static_cast<double>(half - 1 - j), cutoff, half);
+      norm += taps[static_cast<std::size_t>(j)];
+    }
+    for (std::size_t o = 0; o < outCount; ++o) {
+      const long first = static_cast<long>(o) * ratio - half + 1;
+      double acc = 0;
+      if (first >= 0 && first + 2 * half <= n) {
+        const std::int16_t* p = in.data() + first;
+        for (int j = 0; j < 2 * half; ++j) acc += taps[static_cast<std::size_t>(j)] * p[j];
+      } else {
+        for (int j = 0; j < 2 * half; ++j)
+          if (first + j >= 0 && first + j < n) acc += taps[static_cast<std::size_t>(j)] * in[static_cast<std::size_t>(first + j)];
+      }
+      out[o] = sample(acc, norm);
+    }
+    return out;
+  }
+
   for (std::size_t o = 0; o < outCount; ++o) {
     const double t = o * step;
     const long centre = static_cast<long>(std::floor(t));
     double acc = 0, norm = 0;
     for (long k = centre - half + 1; k <= centre + half; ++k) {
-      const double x = t - k;
-      const double w = 0.5 + 0.5 * std::cos(std::numbers::pi * x / (half + 1));  // Hann window
-      const double a = cutoff * x;
-      const double s = a == 0 ? 1.0 : std::sin(std::numbers::pi * a) / (std::numbers::pi * a);
-      const double h = cutoff * s * w;
+      const double h = tap(t - k, cutoff, half);
       norm += h;
       if (k >= 0 && k < n) acc += h * in[static_cast<std::size_t>(k)];
     }
-    const double v = norm != 0 ? acc / norm : 0;
-    out[o] = static_cast<std::int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
+    out[o] = sample(acc, norm);
   }
   return out;
 }

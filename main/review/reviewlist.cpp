@@ -10,6 +10,15 @@ namespace lexmain {
 std::vector<std::int32_t> reviewCandidates(const ReviewSource& source, int words) {
   std::vector<std::int32_t> out;
   if (words <= 0) return out;
+  std::size_t expected = static_cast<std::size_t>(words);
+  if (source.kind == ReviewSource::Kind::Pages) {
+    expected = std::min(expected, source.pages.size() * kReviewRows);
+  } else if (source.kind == ReviewSource::Kind::Roots) {
+    std::int64_t named = 0;
+    for (const auto& r : source.roots) named += std::max<std::int32_t>(r.count, 0);
+    expected = static_cast<std::size_t>(std::min<std::int64_t>(named, words));
+  }
+  out.reserve(expected);
   auto addRun = [&](std::int64_t first, std::int64_t count) {
     // Records from other programs may hold anything: clip every run to the book.
     const std::int64_t from = std::max<std::int64_t>(first, 0);
@@ -40,6 +49,7 @@ struct Pass {
 Pass filter(std::span<const std::int32_t> candidates, std::span<const std::int32_t> tags,
             std::span<const std::int32_t> tmp, const ReviewRanges& r) {
   Pass pass;
+  pass.list.reserve(candidates.size());
   for (const std::int32_t w : candidates) {
     const std::size_t at = corvex::kTagHeaderLongs + static_cast<std::size_t>(w);
     if (at >= tags.size()) continue;

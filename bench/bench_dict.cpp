@@ -1,0 +1,116 @@
+// Opening the word and phrase dictionaries, as every program that shows
+// meanings does at start, beside a plain read() of their two index files.
+// Budget: within 2 times the read. The indexes have the shipped counts
+// (403,011 and 41,042 records); LEXOR_BENCH_DICTLIB=<folder> opens the
+// shipped dictlib/ instead. Also: one phonetics look-up, one full look-up.
+#include "bench/benchdict.h"
+#include "bench/ratio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct DictFolder {
+  QTemporaryDir tmp;
+  QString dir;
+  std::vector<std::string> words;
+  bool shipped = false;
+  DictFolder() {
+    const QString shipped = qEnvironmentVariable("LEXOR_BENCH_DICTLIB");
+    words = lexbench::benchHeadwords(403011);
+    if (!shipped.isEmpty()) {
+      dir = shipped;
+      this->shipped = true;
+      return;
+    }
+    dir = tmp.path();
+    std::vector<ktcomm::DictEntry> entries;
+    entries.reserve(words.size());
+    for (const std::string& w : words) entries.push_back(lexbench::minimalEntry(w));
+    ktcomm::writeDictionary(ktcomm::DictKind::Word, std::move(entries), dir + QStringLiteral("/mivoec.idx"),
+                            dir + QStringLiteral("/mivoec.lib"));
+    std::vector<ktcomm::DictEntry> phrases;
+    const auto second = lexbench::benchHeadwords(41042, 7);
+    for (std::size_t i = 0; i < second.size(); ++i) {
+      ktcomm::DictEntry e = lexbench::minimalEntry(words[i] + " " + second[i]);
+      e.phonetics.clear();
+      phrases.push_back(std::move(e));
+    }
+    ktcomm::writeDictionary(ktcomm::DictKind::Phrase, std::move(phrases), dir + QStringLiteral("/mivoexp.idx"),
+                            dir + QStringLiteral("/mivoexp.lib"));
+  }
+  std::string file(const char* name) const { return QFile::encodeName(dir + QLatin1Char('/') + QLatin1String(name)).toStdString(); }
+};
+
+DictFolder& folder() {
+  static auto* f = new DictFolder();  // kept for the whole run
+  return *f;
+}
+
+void BM_OpenBothDictionaries(benchmark::State& state) {
+  DictFolder& f = folder();
+  const std::string idx = f.file("mivoec.idx"), lib = f.file("mivoec.lib");
+  const std::string expIdx = f.file("mivoexp.idx"), expLib = f.file("mivoexp.lib");
+  for (auto _ : state) {
+    ktcomm::DictObject word;
+    ktcomm::ExpDictObject phrase;
+    ktcomm::vcInitDictObject(word, idx, lib);
+    ktcomm::vcInitExpDictObject(phrase, expIdx, expLib);
+    if (ktcomm::vcCmOpenDict(word) != 0 || ktcomm::vcCmOpenExpDict(phrase) != 0) state.SkipWithError("open");
+  }
+}
+BENCHMARK(BM_OpenBothDictionaries)->Unit(benchmark::kMillisecond);
+
+// The baseline: both index files read whole, nothing checked.
+void BM_PlainReadOfTheTwoIndexes(benchmark::State& state) {
+  DictFolder& f = folder();
+  const std::string files[] = {f.file("mivoec.idx"), f.file("mivoexp.idx")};
+  for (auto _ : state) {
+    for (const std::string& name : files) {
+      const int fd = ::open(name.c_str(), O_RDONLY);
+      struct stat st {};
+      if (fd < 0 || ::fstat(fd, &st) != 0) {
+        state.SkipWithError("cannot read an index");
+        break;
+      }
+      std::vector<std::uint8_t> data(static_cast<std::size_t>(st.st_size));
+      if (::read(fd, data.data(), data.size()) != static_cast<ssize_t>(data.size())) state.SkipWithError("short read");
+      ::close(fd);
+      benchmark::DoNotOptimize(data.data());
+    }
+  }
+}
+BENCHMARK(BM_PlainReadOfTheTwoIndexes)->Unit(benchmark::kMillisecond);
+
+template <bool PhoneticsOnly>
+void BM_LookUp(benchmark::State& state) {
+  DictFolder& f = folder();
+  ktcomm::DictObject word;
+  ktcomm::vcInitDictObject(word, f.file("mivoec.idx"), f.file("mivoec.lib"));
+  if (ktcomm::vcCmOpenDict(word) != 0) state.SkipWithError("open");
+  std::size_t k = 0;
+  std::string pron, meaning;
+  for (auto _ : state) {
+    const std::string& w = f.words[(k++ * 7919) % f.words.size()];
+    const int r = PhoneticsOnly ? ktcomm::vcCmGetDictPron(word, w, pron)
+                                : ktcomm::vcCmGetDictMeanAndPron(word, w, meaning, pron);
+    if (r <= 0 && !f.shipped) state.SkipWithError("miss");
+    benchmark::DoNotOptimize(pron.data());
+  }
+}
+BENCHMARK(BM_LookUp<true>)->Name("BM_PhoneticsLookUp");
+BENCHMARK(BM_LookUp<false>)->Name("BM_MeaningAndPhoneticsLookUp");
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return lexbench::runWithRatios(argc, argv,
+                                 {{"dictionary open against a plain read of its two indexes", "BM_OpenBothDictionaries",
+                                   "BM_PlainReadOfTheTwoIndexes", 2}});
+}
