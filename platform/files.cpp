@@ -1,5 +1,8 @@
 #include "files.h"
 
+#include "files_internal.h"
+#include "fileset.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <atomic>
@@ -100,14 +103,20 @@ int cleanStaleTemps(const QString& folder, const QString& target) {
   const std::string dirName = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).toStdString();
   const std::string want = QFile::encodeName(target).toStdString();
   std::vector<std::pair<std::string, pid_t>> found;
+  bool journal = false;
   if (DIR* dir = ::opendir(dirName.c_str())) {
     while (const dirent* e = ::readdir(dir)) {
+      if (std::strcmp(e->d_name, kJournalName) == 0) journal = true;
       if (e->d_name[0] != '.' || !std::strstr(e->d_name, "~save.")) continue;
       const pid_t pid = savePid(e->d_name, want);
       if (pid > 0) found.emplace_back(dirName + '/' + e->d_name, pid);
     }
     ::closedir(dir);
   }
+  // The temporaries a journal names finish its transaction: never stale.
+  if (journal)
+    for (const std::string& name : journalTemps(dirName))
+      std::erase_if(found, [&](const auto& f) { return f.first == dirName + '/' + name; });
   if (found.empty()) return 0;
   const std::string canonical = canonicalFolder(folder);
   std::unique_ptr<FolderLock> lock;
@@ -122,6 +131,7 @@ int cleanStaleTemps(const QString& folder, const QString& target) {
 }
 
 bool syncFolder(const QString& folder) {
+  faultPoint(FaultPoint::Sync);
   int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = ::fsync(fd) == 0 || errno == EINVAL;
@@ -132,7 +142,14 @@ bool syncFolder(const QString& folder) {
 
 ReadResult readFile(const QString& path, std::uint64_t maxBytes) {
   ReadResult r;
-  int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  const QByteArray encoded = QFile::encodeName(path);
+  {
+    // A set of files a crash left half replaced is finished before any is read.
+    const std::string_view name(encoded.constData(), static_cast<std::size_t>(encoded.size()));
+    const std::size_t slash = name.rfind('/');
+    prepareFolder(slash == std::string_view::npos ? std::string(".") : std::string(name.substr(0, slash ? slash : 1)));
+  }
+  int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     r.error = ReadError::CannotOpen;
     return r;
@@ -178,6 +195,7 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::open() {
   QFileInfo fi(m_target);
+  recoverFolder(fi.absolutePath(), false);  // a journal left here is finished before this save
   cleanStaleTemps(fi.absolutePath(), fi.fileName());
   QByteArray tmpl = QFile::encodeName(fi.absolutePath() + QLatin1String("/.") + fi.fileName()) +
                     QByteArray(kSaveMark.data(), static_cast<qsizetype>(kSaveMark.size())) +
@@ -248,9 +266,10 @@ bool AtomicFile::commit() {
     discard();
     return false;
   }
-  bool ok = ::fsync(m_fd) == 0;
+  bool ok = m_synced || sync();
   if (ok && g_failCommit.load()) ok = false;
   // Renamed while still open and locked, so that no cleaner takes it for stale.
+  if (ok) faultPoint(FaultPoint::Rename);
   if (ok)
     ok = ::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) == 0;
   ::close(m_fd);  // the content is synced: closing cannot lose it
@@ -265,16 +284,31 @@ bool AtomicFile::commit() {
   return true;
 }
 
+bool AtomicFile::sync() {
+  if (m_fd < 0 || m_failed) return false;
+  faultPoint(FaultPoint::Sync);
+  m_synced = ::fsync(m_fd) == 0;
+  if (!m_synced) m_failed = true;
+  return m_synced;
+}
+
 void AtomicFile::discard() {
   if (m_fd >= 0) {
     ::close(m_fd);
     m_fd = -1;
   }
-  if (!m_temp.isEmpty() && !m_committed) ::unlink(QFile::encodeName(m_temp).constData());
+  if (!m_temp.isEmpty() && !m_committed && !m_keep) ::unlink(QFile::encodeName(m_temp).constData());
   m_temp.clear();
 }
 
 int removeStaleSaveFiles(const QString& folder) { return cleanStaleTemps(folder, QString()); }
+
+namespace detail {
+bool holdsFolderLock(const QString& folder) { return lexor::holdsFolderLock(canonicalFolder(folder)); }
+std::string canonicalFolder(const QString& folder) { return lexor::canonicalFolder(folder); }
+bool syncFolder(const QString& folder) { return lexor::syncFolder(folder); }
+int cleanStaleTemps(const QString& folder) { return lexor::cleanStaleTemps(folder, QString()); }
+}  // namespace detail
 
 bool isSaveTempName(const QString& name, const QString& target) {
   return savePid(QFile::encodeName(name).toStdString(), QFile::encodeName(target).toStdString()) > 0;
