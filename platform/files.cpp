@@ -88,6 +88,11 @@ bool removeIfStale(const std::string& path, pid_t pid) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    // A scratch folder (makeScratchFolder) of a process that is gone.
+    ::close(fd);
+    return QDir(QFile::decodeName(path.c_str())).removeRecursively();
+  }
   const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
   const bool removed = stale && ::unlink(path.c_str()) == 0;
   ::close(fd);
@@ -299,6 +304,26 @@ void AtomicFile::discard() {
   }
   if (!m_temp.isEmpty() && !m_committed && !m_keep) ::unlink(QFile::encodeName(m_temp).constData());
   m_temp.clear();
+}
+
+QString makeScratchFolder(const QString& target) {
+  const QFileInfo fi(target);
+  QByteArray tmpl = QFile::encodeName(fi.absolutePath() + QLatin1String("/.") + fi.fileName()) +
+                    QByteArray(kSaveMark.data(), static_cast<qsizetype>(kSaveMark.size())) +
+                    QByteArray::number(::getpid()) + ".XXXXXX";
+  if (!::mkdtemp(tmpl.data())) return QString();
+  // The folder it replaces keeps its permissions; a new one gets the usual ones.
+  struct stat st {};
+  mode_t mode = 0;
+  if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode = ::umask(0);
+    ::umask(mode);
+    mode = 0777 & ~mode;
+  }
+  ::chmod(tmpl.constData(), mode);
+  return QFile::decodeName(tmpl);
 }
 
 int removeStaleSaveFiles(const QString& folder) { return cleanStaleTemps(folder, QString()); }

@@ -82,6 +82,12 @@ class AtomicFile {
 // the folder's lock can be had at once. The number of files removed.
 int removeStaleSaveFiles(const QString& folder);
 
+// An empty folder beside target, named as a temporary of the save helper: a
+// whole folder is built there and renamed into place last. One left by a
+// process that is gone is removed as its stale temporaries are. Empty when it
+// cannot be made.
+QString makeScratchFolder(const QString& target);
+
 // True when name is a temporary file of the save helper for target (a file
 // name, no folder); any target when target is empty.
 bool isSaveTempName(const QString& name, const QString& target = QString());

@@ -195,12 +195,6 @@ bool samePath(const QString& a, const QString& b) {
 
 namespace {
 
-// The scratch name a user folder is built under: hidden, and not a user folder.
-QString workFolderOf(const QString& userFolder) {
-  const QFileInfo fi(userFolder);
-  return file(fi.absolutePath(), QLatin1Char('.') + fi.fileName() + QStringLiteral("~upgrade"));
-}
-
 // The files of a user folder, copied through the save helper (synced).
 bool copyFolderFiles(const QString& from, const QString& to) {
   for (const QFileInfo& fi : QDir(from).entryInfoList(QDir::Files | QDir::Hidden)) {
@@ -220,7 +214,8 @@ bool putInPlace(const QString& work, const QString& userFolder, bool existed) {
                         existed ? RENAME_EXCHANGE : RENAME_NOREPLACE) == 0;
   if (!ok && errno == EINVAL) {
     // A file system without these flags: the old folder steps aside first.
-    const QByteArray aside = QFile::encodeName(work + QStringLiteral(".old"));
+    const QByteArray aside = QFile::encodeName(lexor::makeScratchFolder(userFolder));
+    ::rmdir(aside.constData());
     ok = (!existed || ::rename(to.constData(), aside.constData()) == 0) && ::rename(from.constData(), to.constData()) == 0;
     if (ok && existed) QDir(QFile::decodeName(aside)).removeRecursively();
   }
@@ -257,10 +252,10 @@ bool runUpgrade(const UpgradeRequest& request) {
   // rename at the end: a crash leaves the folder as it was (or none), never a
   // partial one.
   const bool existed = QFileInfo(newUser).isDir();
-  const QString work = workFolderOf(newUser);
-  QDir(work).removeRecursively();  // what a killed upgrade left
-  if ((!existed && QFileInfo::exists(newUser)) || !QDir().mkpath(work) || (existed && !copyFolderFiles(newUser, work))) {
-    QDir(work).removeRecursively();
+  // A scratch folder a killed upgrade left is removed as any stale temporary is.
+  const QString work = QDir().mkpath(QFileInfo(newUser).absolutePath()) ? lexor::makeScratchFolder(newUser) : QString();
+  if ((!existed && QFileInfo::exists(newUser)) || work.isEmpty() || (existed && !copyFolderFiles(newUser, work))) {
+    if (!work.isEmpty()) QDir(work).removeRecursively();
     say(QStringLiteral("不能建立用户文件夹 %1，学习记录没有升级。").arg(QDir::toNativeSeparators(newUser)));
     return false;
   }

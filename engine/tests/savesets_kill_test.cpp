@@ -1,7 +1,9 @@
-// Every save that replaces several files, ended by SIGKILL at each rename and
-// each sync in turn (the save helper's fault seam), then the folders reopened
-// through the normal open path: the set is the whole old one or the whole new
-// one, a second open changes nothing, and no temporary or journal is left.
+// Every save of the engine that replaces several files, ended by SIGKILL at
+// each rename and each sync in turn (the save helper's fault seam), then the
+// folders reopened through the normal open path: the set is the whole old one
+// or the whole new one, a second open changes nothing, and no temporary or
+// journal is left. The upgrader's folder, the backup restore and the user-book
+// writer of the main program have their cases beside their own tests.
 #include "common/dictionary.h"
 #include "common/dictwriter.h"
 #include "engine/fixtures/bookfixture.h"
@@ -11,11 +13,10 @@
 #include "engine/vcapi/vc_userbooks.h"
 #include "collections_fixture.h"
 #include "platform/fileset.h"
+#include "platform/testsupport/killpoints.h"
 
-#include <csignal>
+#include <cstdio>
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace corvex {
 namespace {
@@ -54,39 +55,10 @@ class SaveSetsKilled : public testing::CollectionsTest {
     CollectionsTest::TearDown();
   }
 
-  // Every file of the three folders as they were (the lock file aside).
-  void restore(const std::map<QString, std::string>& snap) {
-    for (const QString& sub : kFolders) {
-      QDir d(m_root.filePath(sub));
-      for (const QString& f : d.entryList(QDir::Files | QDir::Hidden))
-        if (f != QLatin1String(".lexor.lock")) d.remove(f);
-    }
-    for (const auto& [name, bytes] : snap) ASSERT_TRUE(lexor::test::writeBytes(m_root.filePath(name), bytes));
-  }
   // What any program does first: read a record of each folder.
   void reopen() {
     for (const QString& sub : kFolders) lexor::readFile(m_root.filePath(sub + QStringLiteral("/any.tag")));
   }
-  QStringList leftovers() const {
-    QStringList out;
-    for (const QString& sub : kFolders)
-      for (const QString& f : QDir(m_root.filePath(sub)).entryList(QDir::Files | QDir::Hidden))
-        if (lexor::isSaveTempName(f) || f == QLatin1String(lexor::kJournalName)) out << sub + QLatin1Char('/') + f;
-    return out;
-  }
-  // Runs save in a child process, ended at the n-th point (0: never); true when it was killed.
-  static bool runChild(const std::function<void()>& save, lexor::FaultPoint point, int n) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      lexor::killAtForTesting(point, n);
-      save();
-      ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-  }
-
   ktcomm::DictObject m_dict;
 };
 
@@ -196,32 +168,114 @@ TEST_F(SaveSetsKilled, EveryMultiFileSaveIsWholeOldOrWholeNewAfterReopen) {
        [this] { vcConvertTxtFileToBook(m_dict, "mine", "tmp.txt"); }},
   };
 
-  const auto baseline = snapshot();  // the dictionary
+  const auto baseline = lexor::test::filesUnder(m_root.path());  // the dictionary
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    restore(baseline);
-    c.setup();
-    const auto before = snapshot();
-    ASSERT_FALSE(runChild(c.save, lexor::FaultPoint::Rename, 0));
-    reopen();
-    const auto after = snapshot();
-    ASSERT_NE(after, before) << "the save changed nothing: the case shows nothing";
-    for (const lexor::FaultPoint point : {lexor::FaultPoint::Rename, lexor::FaultPoint::Sync}) {
-      int n = 1;
-      for (;; ++n) {
-        restore(before);
-        if (!runChild(c.save, point, n)) break;  // the save ran to its end
-        reopen();
-        const auto got = snapshot();
-        EXPECT_TRUE(got == before || got == after)
-            << (point == lexor::FaultPoint::Rename ? "rename " : "sync ") << n << ": a mixed set";
-        EXPECT_EQ(leftovers(), QStringList()) << "point " << n;
-        reopen();
-        EXPECT_EQ(snapshot(), got) << "a second open changed the folder, point " << n;
-        ASSERT_LT(n, 200);
-      }
-      EXPECT_GT(n, 2) << "the save passed fewer than two points: nothing to cut";
+    const lexor::test::KillReport r = lexor::test::killAtEveryPoint({
+        [&] {
+          for (const QString& sub : kFolders) lexor::test::emptyFolder(m_root.filePath(sub));
+          lexor::test::putFiles(m_root.path(), baseline);
+          c.setup();
+        },
+        c.save, [this] { return lexor::test::filesUnder(m_root.path()); },
+        [this] { reopen(); }});
+    EXPECT_EQ(r.problems, QStringList());
+    EXPECT_GT(r.points, 4) << "the save passed too few points to cut";
+  }
+}
+
+// Random-moment kills of the saves at full size (scripts/random-kills.sh runs
+// it; too slow for every build): prints the table of outcomes.
+TEST_F(SaveSetsKilled, DISABLED_RandomMomentKills) {
+  const int trials = qEnvironmentVariableIntValue("LEXOR_KILL_TRIALS") > 0 ? qEnvironmentVariableIntValue("LEXOR_KILL_TRIALS") : 300;
+  constexpr int kWords = 20000;
+  std::vector<std::int32_t> tags(100 + kWords, 3);
+  std::vector<PageTag> pages(kWords / 20 + 1);
+  for (PageTag& p : pages) p.learnDay = 77, p.state = 2;
+  std::string lib = "$", box8;
+  std::vector<std::vector<std::int32_t>> boxes(9);
+  for (int b = 0; b < 9; ++b)
+    for (int i = 0; i < 400; ++i) {
+      boxes[static_cast<std::size_t>(b)].push_back(static_cast<std::int32_t>(lib.size()));
+      lib += "word" + std::to_string(b * 400 + i) + "[]meaning$";
     }
+  std::string text, noteLib = "$", noteIdx;
+  for (int i = 0; i < 2000; ++i) {
+    text += (i % 2 ? "apple\r\n" : "zebra\r\n") + gbk("词") + "\r\n";
+    noteIdx += le32({static_cast<std::int32_t>(noteLib.size() - 1)});
+    noteLib += "w" + std::to_string(i) + "[]m$";
+  }
+  std::vector<Word> many;
+  for (int i = 0; i < 3000; ++i) many.push_back({"w" + std::to_string(i), "p", "m", ""});
+  auto notebook = [&](const char* n, const std::string& l, const std::string& idx) {
+    put(QString::fromLatin1(n) + ".lib", l);
+    put(QString::fromLatin1(n), idx);
+    put(QString::fromLatin1(n) + ".tag", kHeader + std::string(idx.size(), '\0'));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> setup, save;
+  };
+  const Case cases[] = {
+      {"page save, 20,000-word book",
+       [] {
+         put("1b0.tag", kHeader + std::string(kWords * 4, '\1'));
+         put("1b0.pag", std::string((kWords / 20 + 1) * 24, '\xff'));
+       },
+       [&] { vcWriteWordTagAndPageFiles("1b0", tags, kWords, pages); }},
+      {"trash dump, 8 boxes of 400 cards",
+       [&] {
+         put("card.lib", lib);
+         for (int b = 0; b < 9; ++b) put(QStringLiteral("card%1").arg(b), cardBox(0, boxes[static_cast<std::size_t>(b)]));
+       },
+       [] { vcDumpCardTrash(); }},
+      {"notebook copy",
+       [&] {
+         notebook("note1", noteLib, noteIdx);
+         notebook("note2", "$a[]b$", le32({0}));
+       },
+       [] { vcCopyNoteBook("note1", "note2"); }},
+      {"notebook import",
+       [&] {
+         notebook("note3", noteLib, noteIdx);
+         put("words.txt", text);
+       },
+       [this] {
+         vcSetCurNoteBook("note3");
+         vcAppendFileToNoteBook(m_dict, "words.txt");
+       }},
+      {"user-book merge",
+       [&] {
+         fixtures::makeBook(m_root.filePath("bdclib"), "one", many);
+         fixtures::makeBook(m_root.filePath("bdclib"), "two", {{"plum", "pl", "blue", ""}});
+         fixtures::makeBook(m_root.filePath("bdclib"), "zjmix", {{"pear", "pe", "tree", ""}});
+       },
+       [] {
+         vcMergeTwoBook("../bdclib/one", "../bdclib/one.lib", "../bdclib/two", "../bdclib/two.lib", "../bdclib/zjmix",
+                        "../bdclib/zjmix.lib");
+       }},
+      {"word file imported over a user book",
+       [&] {
+         fixtures::makeBook(m_root.filePath("bdclib"), "zjmine", many);
+         put("tmp.txt", text);
+       },
+       [this] { vcConvertTxtFileToBook(m_dict, "mine", "tmp.txt"); }},
+  };
+  const auto baseline = lexor::test::filesUnder(m_root.path());
+  std::printf("%-36s %7s %7s %5s %5s %6s %5s %10s\n", "save", "trials", "killed", "old", "new", "mixed", "torn",
+              "leftovers");
+  for (const Case& c : cases) {
+    const auto n = lexor::test::killAtRandomMoments(
+        {[&] {
+           for (const QString& sub : kFolders) lexor::test::emptyFolder(m_root.filePath(sub));
+           lexor::test::putFiles(m_root.path(), baseline);
+           c.setup();
+         },
+         c.save, [this] { return lexor::test::filesUnder(m_root.path()); }, [this] { reopen(); }},
+        trials, 2003);
+    std::printf("%-36s %7d %7d %5d %5d %6d %5d %10d\n", c.what, n.trials, n.killedMidway, n.oldSet, n.newSet, n.mixed,
+                n.torn, n.leftovers);
+    EXPECT_EQ(n.mixed + n.torn + n.leftovers, 0) << c.what;
   }
 }
 

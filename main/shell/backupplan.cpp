@@ -93,8 +93,10 @@ CopyReport copyFileList(const QStringList& files, const QString& dest) {
   // leaves the whole old set of records, never some of each.
   std::vector<lexor::AtomicFile*> set;
   for (const auto& c : copies) set.push_back(c.get());
-  lexor::FolderLock lock(to.path());
-  if (!lock.locked() || !lexor::commitTogether(set)) report.failed << names;
+  // Programs that write the folder keep to its lock; a backup folder has none and gets none.
+  std::unique_ptr<lexor::FolderLock> lock;
+  if (to.exists(QString::fromLatin1(kLockFile))) lock = std::make_unique<lexor::FolderLock>(to.path());
+  if ((lock && !lock->locked()) || !lexor::commitTogether(set)) report.failed << names;
   return report;
 }
 
