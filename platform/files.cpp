@@ -89,9 +89,10 @@ bool removeIfStale(const std::string& path, pid_t pid) {
   if (fd < 0) return false;
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    // A scratch folder (makeScratchFolder) of a process that is gone.
+    // A scratch folder (makeScratchFolder): this process may still be
+    // building it; one of a process that is gone is removed.
     ::close(fd);
-    return QDir(QFile::decodeName(path.c_str())).removeRecursively();
+    return pid != ::getpid() && QDir(QFile::decodeName(path.c_str())).removeRecursively();
   }
   const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
   const bool removed = stale && ::unlink(path.c_str()) == 0;

@@ -6,6 +6,7 @@
 #include "platform/testsupport/testservices.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -134,6 +135,31 @@ TEST(FileSetJournal, ALivingWriterIsLeftToFinishItsOwnJournal) {
   ::close(fds[1]);
   EXPECT_EQ(recoverFolder(cwd.path()), Recovery::Forward);
   EXPECT_EQ(test::readBytes(cwd.file("a.rec")), kNewA);
+}
+
+TEST(FileSetJournal, ScratchFoldersAreRemovedOnlyWhenTheirProcessIsGone) {
+  TempCwd cwd;
+  const pid_t gone = [] {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+  }();
+  const QString own = makeScratchFolder(cwd.file("tom.ile"));
+  ASSERT_FALSE(own.isEmpty());
+  ASSERT_TRUE(test::writeBytes(QDir(own).filePath("1b0.tag"), "being built"));
+  struct Case {
+    pid_t pid;
+    bool removed;
+  } cases[] = {{gone, true}, {::getppid(), false}};
+  QStringList made;
+  for (const Case& c : cases) {
+    made << cwd.file(QStringLiteral(".tom.ile~save.%1.AbC123").arg(c.pid));
+    ASSERT_TRUE(QDir().mkpath(made.back() + QStringLiteral("/sub")));
+  }
+  EXPECT_EQ(removeStaleSaveFiles(cwd.path()), 1);
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(QFileInfo::exists(made[i]), !cases[i].removed) << i;
+  EXPECT_TRUE(QFileInfo::exists(QDir(own).filePath("1b0.tag"))) << "this process is still building it";
 }
 
 }  // namespace
