@@ -127,6 +127,20 @@ int vcAppendCardFile(int box, std::span<const std::int32_t> ids) {
   return coll::appendFile(path, coll::i32Bytes(ids), false) ? 0 : -3;
 }
 
+int vcMoveCards(int to, std::span<const std::int32_t> moved, int from, std::span<const std::int32_t> fromIds,
+                std::int32_t fromPos) {
+  if (!validBox(to) || !validBox(from) || to == from) return -3;
+  auto target = coll::readAll(boxPath(to));
+  if (!target || target->size() < kCardBoxHeader) return -3;
+  const lexor::Bytes more = coll::i32Bytes(moved);
+  target->insert(target->end(), more.begin(), more.end());
+  // Both boxes in one transaction: a card is never in both, nor in neither.
+  coll::ReplaceSet set;
+  set.add(boxPath(to), std::move(*target));
+  set.add(boxPath(from), boxBytes(fromIds, fromPos));
+  return set.commit() ? 0 : -3;
+}
+
 int vcOpenCardLib() {
   const QString path = coll::pathOf(QStringLiteral("card.lib"));
   auto f = std::make_unique<QFile>(path);

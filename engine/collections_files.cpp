@@ -1,6 +1,7 @@
 #include "engine/collections_files.h"
 
 #include "engine/userfile.h"
+#include "platform/fileset.h"
 #include "platform/paths.h"
 
 #include <QFile>
@@ -82,19 +83,18 @@ void ReplaceSet::add(const QString& path, lexor::Bytes bytes) {
 
 bool ReplaceSet::commit() {
   QStringList folders;
-  if (m_lock)
-    for (const auto& f : m_files) folders << folderOf(f.first);
-  FolderLocks lock(folders);
+  for (const auto& f : m_files) folders << folderOf(f.first);
+  FolderLocks lock(m_lock ? folders : QStringList());
   if (!lock.ok()) return false;
-  std::vector<std::unique_ptr<lexor::AtomicFile>> files;
-  for (auto& [path, bytes] : m_files) {
-    auto f = std::make_unique<lexor::AtomicFile>(path);
-    if (!f->open() || !f->write(std::span<const std::uint8_t>(bytes))) return false;
-    files.push_back(std::move(f));
-  }
-  // All new files are complete; only now rename them in.
+  // One transaction per folder: the journal that finishes it lives beside its files.
+  folders.removeDuplicates();
   bool ok = true;
-  for (auto& f : files) ok = f->commit() && ok;
+  for (const QString& folder : folders) {
+    std::vector<lexor::FileReplacement> set;
+    for (const auto& [path, bytes] : m_files)
+      if (folderOf(path) == folder) set.push_back({path, std::span<const std::uint8_t>(bytes)});
+    ok = lexor::replaceFiles(set) && ok;
+  }
   return ok;
 }
 

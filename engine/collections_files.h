@@ -34,8 +34,9 @@ bool appendFile(const QString& path, std::span<const std::uint8_t> more, bool cr
 // Commits a save that was written over several calls, under its folder's lock.
 bool commitLocked(lexor::AtomicFile& file);
 
-// Several files replaced together: every new file is written first and only
-// then renamed in, so a failure before the renames leaves all old files.
+// Several files replaced together as one transaction of the save helper
+// (lexor::replaceFiles, one per folder): a failure or a crash at any moment
+// leaves the whole old set or the whole new one.
 class ReplaceSet {
  public:
   // Saves of user files hold the folder locks; a build of shipped data does not.

@@ -3,6 +3,7 @@
 #include "engine/vcapi/vc_notes.h"
 
 #include <QString>
+#include <vector>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -41,5 +42,12 @@ QString tagPath(std::string_view name);
 
 // A tag file of words blank tags after a zero header.
 std::vector<std::uint8_t> blankTagFile(std::size_t words);
+
+// The library and index a word file makes as a new notebook, not written
+// anywhere: the caller writes them with whatever else changes with them.
+struct ImportedWords {
+  std::vector<std::uint8_t> lib, index;
+};
+VcReport importWordFile(ktcomm::DictObject& dict, std::string_view textPath, ImportedWords& out);
 
 }  // namespace corvex::notes

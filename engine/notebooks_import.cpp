@@ -82,7 +82,9 @@ std::string trimmed(std::string s) {
   return s;
 }
 
-VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const ImportRules& rules) {
+// Imports into the current notebook; into `made` only (nothing written) when given.
+VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const ImportRules& rules,
+                    ImportedWords* made = nullptr) {
   VcReport r;
   const NotesState& cur = engine().collections.notes;
   const QString libFile = coll::pathOf(cur.curLib);
@@ -152,15 +154,26 @@ VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const I
     ++count;
   }
 
-  coll::ReplaceSet set;
-  set.add(libFile, std::move(lib));
-  set.add(indexFile, std::move(index));
-  // A replaced notebook gets its tags in the same step; an appended one gets
-  // blank tags for its new words afterwards.
-  if (rules.replace) set.add(tagPath(cur.curIndex), blankTagFile(static_cast<std::size_t>(count)));
-  if (!set.commit()) return fail(message("笔记本词库写错误."));
-  if (!rules.replace && vcAppendBlankNoteTags(count) != 0)
-    r.messages.push_back(message("笔记本标志文件写失败"));
+  if (made) {
+    made->lib = std::move(lib);
+    made->index = std::move(index);
+  } else {
+    // The tags change in the same transaction: a replaced notebook gets new
+    // blank tags, an appended one blank tags for its new words.
+    const QString tags = tagPath(cur.curIndex);
+    lexor::Bytes tagBytes = blankTagFile(static_cast<std::size_t>(count));
+    if (!rules.replace && coll::exists(tags)) {
+      auto old = coll::readAll(tags);
+      if (!old) return fail(message("笔记本标志文件写失败"));
+      tagBytes = std::move(*old);
+      tagBytes.resize(tagBytes.size() + static_cast<std::size_t>(count) * 4, 0);
+    }
+    coll::ReplaceSet set;
+    set.add(libFile, std::move(lib));
+    set.add(indexFile, std::move(index));
+    set.add(tags, std::move(tagBytes));
+    if (!set.commit()) return fail(message("笔记本词库写错误."));
+  }
   if (count >= kWarnWords)
     r.messages.push_back(message("您装入笔记本中的单词数最好不要超过4000 个。否则也许会不能用"));
   r.result = count;
@@ -184,6 +197,12 @@ int checkFormat(std::string_view path, bool everyLine) {
 }
 
 }  // namespace
+
+namespace notes {
+VcReport importWordFile(ktcomm::DictObject& dict, std::string_view textPath, ImportedWords& out) {
+  return importFile(dict, textPath, kReplaceRules, &out);
+}
+}  // namespace notes
 
 VcReport vcConvertFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath) {
   return importFile(dict, textPath, kReplaceRules);

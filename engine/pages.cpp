@@ -1,5 +1,6 @@
 // Page tags: the page file, the fields of a page tag, the searches.
 #include "engine/booklib.h"
+#include "engine/collections_files.h"
 #include "engine/state.h"
 #include "engine/userfile.h"
 #include "engine/vcapi/vc_base.h"
@@ -130,6 +131,18 @@ LoadReconcile lastPageReconcile() { return engine().base.m_pageReconcile; }
 
 int vcWritePageTagFile(std::string_view book, std::span<const PageTag> records) {
   return saveUserFile(booklib::userFilePath(book, ".pag"), asBytes(booklib::pageTagBytes(records))) ? 0 : -3;
+}
+
+int vcWriteWordTagAndPageFiles(std::string_view book, std::span<const std::int32_t> tags, int wordCount,
+                               std::span<const PageTag> records) {
+  if (wordCount < 0 || tags.size() < static_cast<std::size_t>(kTagHeaderLongs) + static_cast<std::size_t>(wordCount))
+    return -3;
+  // The learned words and the learned pages change together or not at all.
+  coll::ReplaceSet set;
+  set.add(booklib::userFilePath(book, ".tag"), coll::i32Bytes(tags.first(static_cast<std::size_t>(kTagHeaderLongs + wordCount))));
+  const std::string pages = booklib::pageTagBytes(records);
+  set.add(booklib::userFilePath(book, ".pag"), lexor::Bytes(pages.begin(), pages.end()));
+  return set.commit() ? 0 : -3;
 }
 
 int vcIfBookLearned(std::string_view book) {

@@ -20,7 +20,6 @@ namespace {
 
 const QString kBooksTitle = QStringLiteral("澄心记2003");
 // The notebook a text file is imported into before it becomes a user book.
-constexpr std::string_view kScratchNotebook = "txtbook.tmp";
 
 bool samePath(const QString& a, const QString& b) {
   return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
@@ -186,25 +185,19 @@ VcReport vcConvertTxtFileToBook(ktcomm::DictObject& dict, std::string_view name,
   const lexor::NameCheck check = lexor::validateBookTitle(lexor::fromGbk(name));
   if (!check.ok) return VcReport{-1, {VcMessage{check.error, kBooksTitle}}};
   const std::string title = lexor::toGbk(check.name);
-  NotesState saved = engine().collections.notes;
-  vcSetCurNoteBook(kScratchNotebook);
-  VcReport r = vcConvertFileToNoteBook(dict, textPath);
+  // Made in memory and written as one transaction: no scratch notebook is left
+  // behind by a crash, and the index never names records of another library.
+  ImportedWords made;
+  VcReport r = importWordFile(dict, textPath, made);
   if (r.result != -1) {
-    auto index = coll::readAll(indexPath(kScratchNotebook));
-    auto lib = coll::readAll(libPath(kScratchNotebook));
     coll::ReplaceSet set;
-    if (index && lib) {
-      set.add(coll::pathOf("../bdclib/zj" + title), std::move(*index));
-      set.add(coll::pathOf("../bdclib/zj" + title + ".lib"), std::move(*lib));
-    }
-    if (!index || !lib || !set.commit()) {
+    set.add(coll::pathOf("../bdclib/zj" + title), std::move(made.index));
+    set.add(coll::pathOf("../bdclib/zj" + title + ".lib"), std::move(made.lib));
+    if (!set.commit()) {
       r.result = -1;
       r.messages.push_back(VcMessage{QStringLiteral("用户书文件写错误."), kBooksTitle});
     }
   }
-  for (const QString& f : {indexPath(kScratchNotebook), libPath(kScratchNotebook), tagPath(kScratchNotebook)})
-    coll::removeFile(f);
-  engine().collections.notes = saved;
   return r;
 }
 

@@ -1,5 +1,7 @@
 #include "files.h"
 
+#include "files_internal.h"
+#include "fileset.h"
 #include "paths.h"
 
 #include <QDir>
@@ -88,6 +90,12 @@ bool removeIfStale(const std::string& path, pid_t pid) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    // A scratch folder (makeScratchFolder): this process may still be
+    // building it; one of a process that is gone is removed.
+    ::close(fd);
+    return pid != ::getpid() && QDir(QFile::decodeName(path.c_str())).removeRecursively();
+  }
   const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
   const bool removed = stale && ::unlink(path.c_str()) == 0;
   ::close(fd);
@@ -103,14 +111,20 @@ int cleanStaleTemps(const QString& folder, const QString& target) {
   const std::string dirName = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).toStdString();
   const std::string want = QFile::encodeName(target).toStdString();
   std::vector<std::pair<std::string, pid_t>> found;
+  bool journal = false;
   if (DIR* dir = ::opendir(dirName.c_str())) {
     while (const dirent* e = ::readdir(dir)) {
+      if (std::strcmp(e->d_name, kJournalName) == 0) journal = true;
       if (e->d_name[0] != '.' || !std::strstr(e->d_name, "~save.")) continue;
       const pid_t pid = savePid(e->d_name, want);
       if (pid > 0) found.emplace_back(dirName + '/' + e->d_name, pid);
     }
     ::closedir(dir);
   }
+  // The temporaries a journal names finish its transaction: never stale.
+  if (journal)
+    for (const std::string& name : journalTemps(dirName))
+      std::erase_if(found, [&](const auto& f) { return f.first == dirName + '/' + name; });
   if (found.empty()) return 0;
   const std::string canonical = canonicalFolder(folder);
   std::unique_ptr<FolderLock> lock;
@@ -125,6 +139,7 @@ int cleanStaleTemps(const QString& folder, const QString& target) {
 }
 
 bool syncFolder(const QString& folder) {
+  faultPoint(FaultPoint::Sync);
   int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = ::fsync(fd) == 0 || errno == EINVAL;
@@ -138,7 +153,10 @@ namespace {
 // FIFO without a writer (or a device) from hanging the open, and the kind is
 // checked on the open descriptor, so nothing can be swapped in between.
 int openRegular(const QString& path, ReadResult& r, struct stat& st) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const QByteArray encoded = QFile::encodeName(path);
+  // A set of files a crash left half replaced is finished before any is read.
+  prepareFolderOf(encoded);
+  const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     r.error = ReadError::CannotOpen;
     return -1;
@@ -256,6 +274,7 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::open() {
   QFileInfo fi(m_target);
+  recoverFolder(fi.absolutePath(), false);  // a journal left here is finished before this save
   cleanStaleTemps(fi.absolutePath(), fi.fileName());
   QByteArray tmpl = QFile::encodeName(fi.absolutePath() + QLatin1String("/.") + fi.fileName()) +
                     QByteArray(kSaveMark.data(), static_cast<qsizetype>(kSaveMark.size())) +
@@ -326,9 +345,10 @@ bool AtomicFile::commit() {
     discard();
     return false;
   }
-  bool ok = ::fsync(m_fd) == 0;
+  bool ok = m_synced || sync();
   if (ok && g_failCommit.load()) ok = false;
   // Renamed while still open and locked, so that no cleaner takes it for stale.
+  if (ok) faultPoint(FaultPoint::Rename);
   if (ok)
     ok = ::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) == 0;
   ::close(m_fd);  // the content is synced: closing cannot lose it
@@ -343,16 +363,51 @@ bool AtomicFile::commit() {
   return true;
 }
 
+bool AtomicFile::sync() {
+  if (m_fd < 0 || m_failed) return false;
+  faultPoint(FaultPoint::Sync);
+  m_synced = ::fsync(m_fd) == 0;
+  if (!m_synced) m_failed = true;
+  return m_synced;
+}
+
 void AtomicFile::discard() {
   if (m_fd >= 0) {
     ::close(m_fd);
     m_fd = -1;
   }
-  if (!m_temp.isEmpty() && !m_committed) ::unlink(QFile::encodeName(m_temp).constData());
+  if (!m_temp.isEmpty() && !m_committed && !m_keep) ::unlink(QFile::encodeName(m_temp).constData());
   m_temp.clear();
 }
 
+QString makeScratchFolder(const QString& target) {
+  const QFileInfo fi(target);
+  QByteArray tmpl = QFile::encodeName(fi.absolutePath() + QLatin1String("/.") + fi.fileName()) +
+                    QByteArray(kSaveMark.data(), static_cast<qsizetype>(kSaveMark.size())) +
+                    QByteArray::number(::getpid()) + ".XXXXXX";
+  if (!::mkdtemp(tmpl.data())) return QString();
+  // The folder it replaces keeps its permissions; a new one gets the usual ones.
+  struct stat st {};
+  mode_t mode = 0;
+  if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode = ::umask(0);
+    ::umask(mode);
+    mode = 0777 & ~mode;
+  }
+  ::chmod(tmpl.constData(), mode);
+  return QFile::decodeName(tmpl);
+}
+
 int removeStaleSaveFiles(const QString& folder) { return cleanStaleTemps(folder, QString()); }
+
+namespace detail {
+bool holdsFolderLock(const QString& folder) { return lexor::holdsFolderLock(canonicalFolder(folder)); }
+std::string canonicalFolder(const QString& folder) { return lexor::canonicalFolder(folder); }
+bool syncFolder(const QString& folder) { return lexor::syncFolder(folder); }
+int cleanStaleTemps(const QString& folder) { return lexor::cleanStaleTemps(folder, QString()); }
+}  // namespace detail
 
 bool isSaveTempName(const QString& name, const QString& target) {
   return savePid(QFile::encodeName(name).toStdString(), QFile::encodeName(target).toStdString()) > 0;

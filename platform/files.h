@@ -74,11 +74,18 @@ class AtomicFile {
   bool write(std::span<const std::uint8_t> b) { return write(b.data(), b.size()); }
   // Overwrites bytes already written (sizes in a header known only at the end).
   bool writeAt(std::uint64_t offset, const void* data, std::size_t len);
+  // Flush and sync the temporary, keeping it open and locked (the first half
+  // of commit, for a set of files committed together).
+  bool sync();
+  // From now on neither a failed commit nor a discard removes the temporary:
+  // a journal names it, and whoever finishes the journal renames it.
+  void keepTemporary() { m_keep = true; }
   // Flush, sync, rename over the target, sync the folder.
   bool commit();
   void discard();
   bool failed() const { return m_failed; }
   const QString& target() const { return m_target; }
+  const QString& tempPath() const { return m_temp; }
 
   // Test hook: the next saves fail once this many bytes were written in total
   // (-1 switches it off). Lets tests show that a failure midway keeps old files.
@@ -92,11 +99,19 @@ class AtomicFile {
   int m_fd = -1;
   bool m_failed = false;
   bool m_committed = false;
+  bool m_synced = false;
+  bool m_keep = false;
 };
 
 // Removes the temporary files of killed saves in folder (all targets), when
 // the folder's lock can be had at once. The number of files removed.
 int removeStaleSaveFiles(const QString& folder);
+
+// An empty folder beside target, named as a temporary of the save helper: a
+// whole folder is built there and renamed into place last. One left by a
+// process that is gone is removed as its stale temporaries are. Empty when it
+// cannot be made.
+QString makeScratchFolder(const QString& target);
 
 // True when name is a temporary file of the save helper for target (a file
 // name, no folder); any target when target is empty.

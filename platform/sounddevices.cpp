@@ -9,6 +9,7 @@
 #include <QAudioSource>
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMediaDevices>
 #include <QObject>
@@ -116,10 +117,17 @@ class QtSoundOut final : public ISoundOut {
       // between the sink's own wake-ups and the caller's timers the thread
       // sleeps. A device that never reports the end must not hang the program.
       QEventLoop loop;
+      const auto quitWhenOver = [&] {
+        if (!isPlaying()) loop.quit();
+      };
       for (const auto& v : m_voices)
-        QObject::connect(v->sink.get(), &QAudioSink::stateChanged, &loop, [&] {
-          if (!isPlaying()) loop.quit();
-        });
+        QObject::connect(v->sink.get(), &QAudioSink::stateChanged, &loop, quitWhenOver);
+      // One look when the last voice's own length has run (see Voice::over):
+      // the device may report its end much later.
+      qint64 lastEnd = 0;
+      for (const auto& v : m_voices)
+        lastEnd = std::max(lastEnd, v->durationMs + Voice::kDrainMarginMs - (v->clock.isValid() ? v->clock.elapsed() : 0));
+      QTimer::singleShot(std::max<qint64>(lastEnd, 0) + 1, &loop, quitWhenOver);
       QTimer::singleShot(longest + 3000, &loop, &QEventLoop::quit);
       if (isPlaying()) loop.exec();
       if (isPlaying()) stop();

@@ -6,6 +6,7 @@
 #include "engine/vcapi/vcapi.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/fileset.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/widgets/waitcursor.h"
@@ -13,8 +14,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace uplift {
 
@@ -237,6 +242,43 @@ bool samePath(const QString& a, const QString& b) {
   return canonical(a) == canonical(b);
 }
 
+namespace {
+
+// The files of a user folder, copied through the save helper (synced).
+bool copyFolderFiles(const QString& from, const QString& to) {
+  for (const QFileInfo& fi : QDir(from).entryInfoList(QDir::Files | QDir::Hidden)) {
+    if (fi.fileName() == QLatin1String(".lexor.lock") || lexor::isSaveTempName(fi.fileName())) continue;
+    const lexor::ReadResult r = lexor::readFile(fi.filePath());
+    if (!r || !lexor::saveFile(file(to, fi.fileName()), std::span<const std::uint8_t>(r.data))) return false;
+  }
+  return true;
+}
+
+// One rename puts the finished folder in place: over nothing, or exchanged
+// with the folder it replaces, whose old content is then removed.
+bool putInPlace(const QString& work, const QString& userFolder, bool existed) {
+  const QByteArray from = QFile::encodeName(work), to = QFile::encodeName(userFolder);
+  lexor::faultPoint(lexor::FaultPoint::Rename);
+  bool ok = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                        existed ? RENAME_EXCHANGE : RENAME_NOREPLACE) == 0;
+  if (!ok && errno == EINVAL) {
+    // A file system without these flags: the old folder steps aside first.
+    const QByteArray aside = QFile::encodeName(lexor::makeScratchFolder(userFolder));
+    ::rmdir(aside.constData());
+    ok = (!existed || ::rename(to.constData(), aside.constData()) == 0) && ::rename(from.constData(), to.constData()) == 0;
+    if (ok && existed) QDir(QFile::decodeName(aside)).removeRecursively();
+  }
+  if (!ok) return false;
+  if (const int fd = ::open(QFile::encodeName(QFileInfo(userFolder).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  QDir(work).removeRecursively();
+  return true;
+}
+
+}  // namespace
+
 bool runUpgrade(const UpgradeRequest& request) {
   if (request.userEntry.isEmpty()) {
     say(QString::fromUtf8(kMsgNoRecords));
@@ -266,18 +308,25 @@ bool runUpgrade(const UpgradeRequest& request) {
     if (!ask(question)) return false;
   }
 
-  if (!QDir().mkpath(newUser)) {
+  // The user folder is built under a scratch name and put in place by one
+  // rename at the end: a crash leaves the folder as it was (or none), never a
+  // partial one.
+  const bool existed = QFileInfo(newUser).isDir();
+  // A scratch folder a killed upgrade left is removed as any stale temporary is.
+  const QString work = QDir().mkpath(QFileInfo(newUser).absolutePath()) ? lexor::makeScratchFolder(newUser) : QString();
+  if ((!existed && QFileInfo::exists(newUser)) || work.isEmpty() || (existed && !copyFolderFiles(newUser, work))) {
+    if (!work.isEmpty()) QDir(work).removeRecursively();
     say(QStringLiteral("不能建立用户文件夹 %1，学习记录没有升级。").arg(QDir::toNativeSeparators(newUser)));
     return false;
   }
 
   const int mode = modeOfOption(request.option);
-  const QString scratch = file(newUser, QString::fromLatin1(kScratchFolder));
+  const QString scratch = file(work, QString::fromLatin1(kScratchFolder));
   UpgradeReport report;  // every file left behind, with its cause, in one warning
   bool carriedMovedBook = false;
   {
     lexor::WaitCursor wait;
-    QDir::setCurrent(newUser);
+    QDir::setCurrent(work);
     QString source = oldUser;
     if (mode == 0 || mode == 1) {
       QDir().mkpath(scratch);
@@ -288,7 +337,7 @@ bool runUpgrade(const UpgradeRequest& request) {
         QDir::setCurrent(scratch);
         corvex::vcConvertRecordToVantor3(0, "", "");
         renewRootLibraries(request.installDir, scratch);
-        QDir::setCurrent(newUser);
+        QDir::setCurrent(work);
       }
       ConvertXdfRecordTo2001(scratch);
       ConvertCetAndNewConceptTo2001(scratch);
@@ -307,23 +356,29 @@ bool runUpgrade(const UpgradeRequest& request) {
       // existing user folder holds for it (四级词汇 is 1b0) stay.
       if (droppedBooks().contains(book, Qt::CaseInsensitive)) continue;
       if (!screenBook(source, book, report)) continue;
-      const int converted = corvex::vcConvert2001BookRecTo2003(gbk(book), folderArg(source), folderArg(newUser));
+      const int converted = corvex::vcConvert2001BookRecTo2003(gbk(book), folderArg(source), folderArg(work));
       if (converted == -1) report.refuse(name, lexor::Refusal::CannotWrite);
       if (converted == -2) report.refuse(damagedFileOf(source, book), lexor::Refusal::Damaged);
       if (converted == 0) report.wrote(1);
       if (converted == 0 && book.compare(QStringLiteral("13b0"), Qt::CaseInsensitive) == 0) carriedMovedBook = true;
     }
-    if (carriedMovedBook) renameMovedBook(newUser);
+    if (carriedMovedBook) renameMovedBook(work);
     for (const char* pattern : {"/note*.*", "/*.mdb"}) {
       const std::string group = gbk(source + QLatin1String(pattern));
       lexor::RefusedFiles refused;
-      const int copied = ktcomm::vcCopyGroupFile(folderArg(newUser), group, &refused);
+      const int copied = ktcomm::vcCopyGroupFile(folderArg(work), group, &refused);
       report.wrote(copied >= 0 ? copied : int(ktcomm::matchingFiles(group).size()) - int(refused.size()));
       report.add(refused);
     }
     if (mode == 0 || mode == 1) {
       ktcomm::vcBatDeleteFile(gbk(scratch + QStringLiteral("/*.*")));
-      QDir(newUser).rmdir(QString::fromLatin1(kScratchFolder));
+      QDir(work).rmdir(QString::fromLatin1(kScratchFolder));
+    }
+    QDir::setCurrent(request.installDir);
+    if (!putInPlace(work, newUser, existed)) {
+      wait.restore();
+      say(QStringLiteral("不能建立用户文件夹 %1，学习记录没有升级。").arg(QDir::toNativeSeparators(newUser)));
+      return false;
     }
   }
 

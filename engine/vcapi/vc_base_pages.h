@@ -54,6 +54,10 @@ LoadReconcile lastPageReconcile();
 // Replaces <book>.pag by these records (pages + 1, the trailing one last)
 // through the save helper. 0; -3 when it cannot be written (the old file stays).
 int vcWritePageTagFile(std::string_view book, std::span<const PageTag> records);
+// The tag file (as vcWriteWordTagFile) and the page file (as vcWritePageTagFile)
+// replaced as one transaction: 0, or -3 with both old files kept.
+int vcWriteWordTagAndPageFiles(std::string_view book, std::span<const std::int32_t> tags, int wordCount,
+                               std::span<const PageTag> records);
 // 1 when some record of <book>.pag has a learn day; 0 when none or no file.
 int vcIfBookLearned(std::string_view book);
 

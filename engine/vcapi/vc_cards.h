@@ -28,6 +28,11 @@ void vcCloseCardFile();
 int vcWriteCardFile(std::span<const std::int32_t> ids, int box, std::int32_t currentPos);
 // Adds ids at the end of a box; no ids: 0 at once. 0 or -3.
 int vcAppendCardFile(int box, std::span<const std::int32_t> ids);
+// Moves cards between boxes as one transaction: moved is appended to box to,
+// box from is replaced by fromIds with fromPos as its current position. 0 or -3
+// (both boxes as they were).
+int vcMoveCards(int to, std::span<const std::int32_t> moved, int from, std::span<const std::int32_t> fromIds,
+                std::int32_t fromPos);
 // Copies the record of the word at wordPos of the open book library into
 // card.lib and puts its card id into the box; 0, or -3.
 int vcDragIntoCardBox(int box, std::int32_t wordPos);

@@ -6,6 +6,7 @@
 #include "suitekit/sidekit.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/fileset.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -119,8 +120,15 @@ bool importWordFile(const QString& fileName, const QString& title) {
   // The engine's result is the number of words in the new book.
   const bool made = r.result > 0;
   if (r.result == 0) {
-    putBack(lexor::resolvePath(book), keptIndex);
-    putBack(lexor::resolvePath(bookLib), keptLib);
+    if (keptIndex && keptLib) {
+      // The index and its library go back together.
+      const lexor::FileReplacement both[] = {{lexor::resolvePath(book), keptIndex.data},
+                                             {lexor::resolvePath(bookLib), keptLib.data}};
+      lexor::replaceFiles(both);
+    } else {
+      putBack(lexor::resolvePath(book), keptIndex);
+      putBack(lexor::resolvePath(bookLib), keptLib);
+    }
   }
   wait.restore();
   for (const corvex::VcMessage& m : r.messages) lexor::messages().show(m.text, lexor::MsgButtons::Ok,

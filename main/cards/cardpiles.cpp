@@ -195,9 +195,18 @@ CardOutcome CardPiles::dropOnBox(DragItem item, int box) {
   std::vector<std::int32_t> cards;
   if (from == 0) cards = {pile(0).current()};
   else cards = pile(from).cards;
-  if (corvex::vcAppendCardFile(box, cards) != 0) return failure(QString::fromUtf8(kMsgCardAddFailed));
+  // The open box is written together with the target box: a crash before the
+  // box closes leaves the card in one of them, never in both.
+  const CardPile kept = pile(from);
   if (from == 0) takeCurrent(0);
   else clearPile(from);
+  std::vector<std::int32_t> rest;
+  for (int p = 0; p <= kTmpPiles; ++p) rest.insert(rest.end(), pile(p).cards.begin(), pile(p).cards.end());
+  if (corvex::vcMoveCards(box, cards, m_openBox, rest, std::max(pile(0).index, 0)) != 0) {
+    at(from) = kept;
+    if (from == 0) globals().MainPileCount = kept.count();
+    return failure(QString::fromUtf8(kMsgCardAddFailed));
+  }
   out.beep = true;
   out.piles = {from};
   if (box != kCardTrash) out.boxLabels = {box};

@@ -346,11 +346,13 @@ void PageForm::SaveLearning() {
   corvex::vcTurnNewToOld(tags, g.BookPageCount);
   copyBack(tags, g.PageTags);
   const std::string book = lexor::toGbk(g.CurBookFile);
-  const bool tagFailed = corvex::vcWriteWordTagFile(book, g.WordTags, g.BookWordCount) == -3;
-  const bool pageFailed = corvex::vcWritePageTagFile(book, tags) == -3;
+  // One transaction: a crash between the two files cannot lose the pages just learned.
+  const bool failed = corvex::vcWriteWordTagAndPageFiles(book, g.WordTags, g.BookWordCount, tags) == -3;
   showBusy(false);
-  if (tagFailed) errorBox("单词标志文件写错误.");
-  if (pageFailed) errorBox("页标志文件写错误.");
+  if (failed) {
+    errorBox("单词标志文件写错误.");
+    errorBox("页标志文件写错误.");
+  }
 }
 
 void PageForm::ReturnToMain() {

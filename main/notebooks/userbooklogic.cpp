@@ -6,6 +6,7 @@
 #include "main/shell/bookchoice.h"
 #include "main/shell/lexorglobals.h"
 #include "platform/codepage.h"
+#include "platform/fileset.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 
@@ -141,10 +142,12 @@ std::string StagedFiles::stage(const QString& base, const QString& ext) {
 }
 
 bool StagedFiles::commit() {
-  bool ok = true;
+  // One transaction of the save helper: a crash leaves all old files or all new ones.
+  std::vector<lexor::StagedRename> set;
   for (const Entry& e : m_entries)
-    if (QFileInfo::exists(e.temp) && ktcomm::vcRename(gbk(e.temp), gbk(e.target)) != 0) ok = false;
-  m_entries.clear();
+    if (QFileInfo::exists(e.temp)) set.push_back({e.temp, e.target});
+  const bool ok = lexor::renameTogether(set);
+  if (ok) m_entries.clear();
   return ok;
 }
 

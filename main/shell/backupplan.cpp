@@ -1,13 +1,16 @@
 #include "backupplan.h"
 
 #include "platform/files.h"
+#include "platform/fileset.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 #include <sqlite3.h>
+#include <vector>
 
 namespace lexmain {
 
@@ -16,16 +19,14 @@ constexpr char kLockFile[] = ".lexor.lock";
 
 QString clean(const QString& path) { return QDir::cleanPath(lexor::slashPath(path)); }
 
-bool copyOne(const QString& from, const QString& to) {
+// Writes the copy of a file, to be committed with the others.
+bool writeCopy(const QString& from, lexor::AtomicFile& out) {
   QFile in(from);
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  lexor::AtomicFile out(to);
-  if (!out.open()) return false;
+  if (!in.open(QIODevice::ReadOnly) || !out.open()) return false;
   QByteArray chunk;
   while (!(chunk = in.read(1 << 20)).isEmpty())
     if (!out.write(chunk.constData(), static_cast<std::size_t>(chunk.size()))) return false;
-  if (in.error() != QFileDevice::NoError) return false;
-  return out.commit();
+  return in.error() == QFileDevice::NoError;
 }
 }  // namespace
 
@@ -66,6 +67,8 @@ QStringList folderFiles(const QString& folder, const QString& pattern) {
 CopyReport copyFileList(const QStringList& files, const QString& dest) {
   CopyReport report;
   const QDir to(lexor::resolvePath(dest));
+  std::vector<std::unique_ptr<lexor::AtomicFile>> copies;
+  QStringList names;
   for (const QString& file : files) {
     const QString name = QFileInfo(file).fileName();
     const QString target = to.filePath(name);
@@ -78,8 +81,22 @@ CopyReport copyFileList(const QStringList& files, const QString& dest) {
       }
       if (a == lexor::MsgAnswer::No) continue;
     }
-    if (!copyOne(file, target)) report.failed << name;
+    auto out = std::make_unique<lexor::AtomicFile>(target);
+    if (!writeCopy(file, *out)) {
+      report.failed << name;
+      continue;
+    }
+    copies.push_back(std::move(out));
+    names << name;
   }
+  // The copies replace their targets as one transaction: a restore cut short
+  // leaves the whole old set of records, never some of each.
+  std::vector<lexor::AtomicFile*> set;
+  for (const auto& c : copies) set.push_back(c.get());
+  // Programs that write the folder keep to its lock; a backup folder has none and gets none.
+  std::unique_ptr<lexor::FolderLock> lock;
+  if (to.exists(QString::fromLatin1(kLockFile))) lock = std::make_unique<lexor::FolderLock>(to.path());
+  if ((lock && !lock->locked()) || !lexor::commitTogether(set)) report.failed << names;
   return report;
 }
 

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "platform/testsupport/killpoints.h"
 
 #include <QFile>
+#include <cstdio>
 
 namespace {
 
@@ -246,6 +248,88 @@ TEST(Upgrade, WriteFailuresAreReportedNotHidden) {
   g.books2001({"3b0"});
   g.put("prog/tom.ile", "a file in the way");
   EXPECT_FALSE(uplift::runUpgrade(request(g, 3)));
+}
+
+}  // namespace
+
+namespace {
+
+// The old installations of the kill tests: 2001 books (mode 3) or a 2000-edition
+// user (mode 0), into a new user folder or over an existing one.
+struct KillCase {
+  const char* what;
+  int option;
+  bool existing;
+};
+
+lexor::test::KillSaveCase killCase(const Installations& f, const KillCase& c, const lexor::test::FolderState& baseline) {
+  return {[&f, c, baseline] {
+            lexor::test::emptyFolder(f.path(QStringLiteral(".")));
+            lexor::test::putFiles(f.path(QStringLiteral(".")), baseline);
+            lexor::test::installTestServices();
+            testServices().messages->answers =
+                c.existing ? std::deque<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::Ok, MsgAnswer::No}
+                           : std::deque<MsgAnswer>{MsgAnswer::Ok, MsgAnswer::No};
+          },
+          [&f, c] { uplift::runUpgrade(request(f, c.option)); },
+          // The user folder and the scratch folders beside it; the shared books and notes are another matter.
+          [&f] {
+            auto s = lexor::test::filesUnder(f.prog());
+            std::erase_if(s, [](const auto& e) {
+              return e.first.startsWith(QStringLiteral("bdclib")) || e.first == QStringLiteral("usernote.mdb");
+            });
+            return s;
+          },
+          [&f] {
+            lexor::readFile(f.path(QStringLiteral("prog/any")));
+            lexor::readFile(f.path(QStringLiteral("prog/tom.ile/any")));
+          }};
+}
+
+lexor::test::FolderState killBaseline(const Installations& f, const KillCase& c) {
+  if (c.option == 0) {
+    for (int b : {0, 1, 2, 4}) f.put(QStringLiteral("old/tom.ile/0b%1.tag").arg(b), tags2000({1, 2, 3, b}));
+    f.put("old/tom.ile/root.mdb", "old roots");
+  } else {
+    f.books2001({"3b0", "3b1"});
+  }
+  if (c.existing) {
+    QDir(f.prog()).mkpath(QStringLiteral("tom.ile"));
+    f.put("prog/tom.ile/3b0.tag", "current");
+    f.put("prog/tom.ile/note1", "a notebook of this edition");
+  }
+  return lexor::test::filesUnder(f.path(QStringLiteral(".")));
+}
+
+const KillCase kKillCases[] = {
+    {"2001 records, new user folder", 3, false},
+    {"2001 records over an existing user folder", 3, true},
+    {"2000-edition user, new user folder", 0, false},
+};
+
+// Killed at every rename and sync, the user folder is the one that was there
+// (or none) or the whole upgraded one, and no scratch folder is left once the
+// program folder is opened again.
+TEST(Upgrade, AKilledUpgradeLeavesTheOldUserFolderOrTheNewOne) {
+  for (const KillCase& c : kKillCases) {
+    SCOPED_TRACE(c.what);
+    Installations f;
+    const auto r = lexor::test::killAtEveryPoint(killCase(f, c, killBaseline(f, c)));
+    EXPECT_EQ(r.problems, QStringList());
+    EXPECT_GT(r.points, 4);
+  }
+}
+
+// Random-moment kills (scripts/random-kills.sh): prints the table of outcomes.
+TEST(Upgrade, DISABLED_RandomMomentKills) {
+  const int trials = qEnvironmentVariableIntValue("LEXOR_KILL_TRIALS") > 0 ? qEnvironmentVariableIntValue("LEXOR_KILL_TRIALS") : 300;
+  for (const KillCase& c : kKillCases) {
+    Installations f;
+    const auto n = lexor::test::killAtRandomMoments(killCase(f, c, killBaseline(f, c)), trials, 2000);
+    std::printf("upgrade, %-42s %7d %7d %5d %5d %6d %5d %10d\n", c.what, n.trials, n.killedMidway, n.oldSet, n.newSet,
+                n.mixed, n.torn, n.leftovers);
+    EXPECT_EQ(n.mixed + n.torn + n.leftovers, 0) << c.what;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "main/shell/hintform.h"
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -148,13 +149,18 @@ TEST_F(CardFormTest, LeavingClosesTheBoxAndGivesTheTitleBack) {
   moveMainCardTo(1);
   form->applyOutcome(form->piles().dropOnBox(DragItem{DragKind::ThickCard, 0}, 5));
   form->show();
+  // The move is saved at once in both boxes: a crash before the box closes
+  // cannot leave the card in both.
+  const Ids moved = read(0).cards;
+  EXPECT_EQ(std::count(moved.begin(), moved.end(), cards[2]), 0);
+  EXPECT_EQ(read(5).cards.back(), cards[2]);
 
   lexor::AtomicFile::setFailAfterBytesForTesting(10);
   EXPECT_FALSE(form->close()) << "a box that cannot be written keeps the window";
   lexor::AtomicFile::setFailAfterBytesForTesting(-1);
   EXPECT_TRUE(messagesShown().contains(QString::fromUtf8(kMsgCloseWrite)));
   EXPECT_TRUE(form->boxIsOpen());
-  EXPECT_EQ(read(0).cards, cards);
+  EXPECT_EQ(read(0).cards, moved);
 
   EXPECT_TRUE(form->close());
   EXPECT_EQ(read(0), box({cards[0], cards[3], cards[1]}, 1));

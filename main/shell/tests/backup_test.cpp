@@ -5,6 +5,7 @@
 #include "main/shell/backupplan.h"
 #include "main/shell/lexorglobals.h"
 #include "platform/files.h"
+#include "platform/testsupport/killpoints.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -179,6 +180,30 @@ TEST_F(Backup, FailedCopiesAreNamedInTheFinalMessage) {
                                                        QString::fromUtf8(kMsgSomeNotCopied)))
       << svc->messages->texts().last().toStdString();
   EXPECT_TRUE(svc->messages->texts().last().contains(QStringLiteral("1b0.tag")));
+}
+
+// A restore killed at any rename or sync leaves the user's old records or the
+// whole restored set, never some of each.
+TEST(BackupRestore, AKilledRestoreLeavesTheOldRecordsOrAllRestoredOnes) {
+  QTemporaryDir root;
+  const QString backup = root.filePath(QStringLiteral("backup/tom.ile")), current = root.filePath(QStringLiteral("tom.ile"));
+  const lexor::test::FolderState old = {{QStringLiteral("tom.ile/1b0.tag"), "old tags"},
+                                        {QStringLiteral("tom.ile/1b0.pag"), "old pages"},
+                                        {QStringLiteral("backup/tom.ile/1b0.tag"), "backed-up tags"},
+                                        {QStringLiteral("backup/tom.ile/1b0.pag"), "backed-up pages"},
+                                        {QStringLiteral("backup/tom.ile/card.lib"), "$cards$"}};
+  const lexor::test::KillReport r = lexor::test::killAtEveryPoint({
+      [&] {
+        lexor::test::emptyFolder(root.path());
+        lexor::test::putFiles(root.path(), old);
+        lexor::test::installTestServices();
+        lexor::test::testServices().messages->answers = {lexor::MsgAnswer::Yes, lexor::MsgAnswer::Yes};
+      },
+      [&] { copyFileList(folderFiles(backup), current); },
+      [&] { return lexor::test::filesUnder(current); },
+      [&] { lexor::readFile(QDir(current).filePath(QStringLiteral("any"))); }});
+  EXPECT_EQ(r.problems, QStringList());
+  EXPECT_GT(r.points, 4);
 }
 
 }  // namespace

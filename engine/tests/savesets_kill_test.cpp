@@ -1,0 +1,283 @@
+// Every save of the engine that replaces several files, ended by SIGKILL at
+// each rename and each sync in turn (the save helper's fault seam), then the
+// folders reopened through the normal open path: the set is the whole old one
+// or the whole new one, a second open changes nothing, and no temporary or
+// journal is left. The upgrader's folder, the backup restore and the user-book
+// writer of the main program have their cases beside their own tests.
+#include "common/dictionary.h"
+#include "common/dictwriter.h"
+#include "engine/fixtures/bookfixture.h"
+#include "engine/vcapi/vc_base.h"
+#include "engine/vcapi/vc_cards.h"
+#include "engine/vcapi/vc_notes.h"
+#include "engine/vcapi/vc_userbooks.h"
+#include "collections_fixture.h"
+#include "platform/fileset.h"
+#include "platform/testsupport/killpoints.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace corvex {
+namespace {
+
+using fixtures::gbk;
+using fixtures::Word;
+using testing::le32;
+
+const std::string kHeader(400, '\0');
+const QStringList kFolders{QStringLiteral("tom.ile"), QStringLiteral("bdclib"), QStringLiteral("dictlib")};
+
+std::string cardBox(std::int32_t pos, const std::vector<std::int32_t>& ids) {
+  return le32({0, pos, 0, 0, 0, 0, 0, 0, 0, 0}) + le32(ids);
+}
+
+class SaveSetsKilled : public testing::CollectionsTest {
+ protected:
+  void SetUp() override {
+    CollectionsTest::SetUp();
+    std::vector<ktcomm::DictEntry> entries(2);
+    entries[0].headword = "apple";
+    entries[0].phonetics = "'aepl";
+    entries[0].sections[ktcomm::SectionMeaning] = {gbk("n.苹果")};
+    entries[1].headword = "zebra";
+    entries[1].phonetics = "zi:br";
+    entries[1].sections[ktcomm::SectionMeaning] = {gbk("n.斑马")};
+    ASSERT_TRUE(ktcomm::writeDictionary(ktcomm::DictKind::Word, entries, "../dictlib/mivoec.idx",
+                                        "../dictlib/mivoec.lib"));
+    ktcomm::vcInitDictObject(m_dict, "../dictlib/mivoec.idx", "../dictlib/mivoec.lib");
+    ASSERT_EQ(ktcomm::vcCmOpenDict(m_dict), 0);
+  }
+  void TearDown() override {
+    ktcomm::vcCmCloseDict(m_dict);
+    lexor::killAtForTesting(lexor::FaultPoint::Rename, 0);
+    lexor::killAtForTesting(lexor::FaultPoint::Sync, 0);
+    CollectionsTest::TearDown();
+  }
+
+  // What any program does first: read a record of each folder.
+  void reopen() {
+    for (const QString& sub : kFolders) lexor::readFile(m_root.filePath(sub + QStringLiteral("/any.tag")));
+  }
+  ktcomm::DictObject m_dict;
+};
+
+TEST_F(SaveSetsKilled, EveryMultiFileSaveIsWholeOldOrWholeNewAfterReopen) {
+  std::vector<std::int32_t> tags(100 + 300, 0);
+  for (std::size_t i = 100; i < tags.size(); ++i) tags[i] = static_cast<std::int32_t>(i);
+  std::vector<PageTag> pages(16);
+  for (PageTag& p : pages) p.learnDay = 77, p.state = 2;
+  const std::vector<Word> one{{"apple", "ap", "fruit", ""}, {"pear", "pe", "tree", ""}};
+  const std::vector<Word> two{{"plum", "pl", "blue", ""}, {"apple", "AP", "other", ""}};
+
+  struct Case {
+    const char* what;
+    std::function<void()> setup;
+    std::function<void()> save;
+  };
+  const Case cases[] = {
+      {"page save: tags and pages",
+       [] {
+         put("1b0.tag", kHeader + std::string(300 * 4, '\1'));
+         put("1b0.pag", std::string(17 * 24, '\xff'));
+       },
+       [&] { vcWriteWordTagAndPageFiles("1b0", tags, 300, pages); }},
+      {"trash dump: card.lib and every box",
+       [] {
+         put("card.lib", "$one$two$three$four$");
+         for (int b = 0; b < 8; ++b) put(QStringLiteral("card%1").arg(b), cardBox(0, {b % 2 ? 5 : 9, 15}));
+         put("card8", cardBox(0, {1}));
+       },
+       [] { vcDumpCardTrash(); }},
+      {"card moved out of the open box",
+       [] {
+         put("card3", cardBox(1, {1, 5, 9}));
+         put("card8", cardBox(0, {15}));
+       },
+       [] {
+         const std::int32_t moved[] = {5}, rest[] = {1, 9};
+         vcMoveCards(8, moved, 3, rest, 1);
+       }},
+      {"notebook copy",
+       [] {
+         put("note1.lib", "$abcd[]efg$");
+         put("note1", le32({0}));
+         put("note1.tag", kHeader + le32({7}));
+         put("note2.lib", "$aaaa[]bbb$cccc[]ddd$");
+         put("note2", le32({0, 10}));
+         put("note2.tag", kHeader + le32({1, 2}));
+       },
+       [] { vcCopyNoteBook("note1", "note2"); }},
+      {"notebook merge",
+       [] {
+         put("note1.lib", "$abcd[]efg$");
+         put("note1", le32({0}));
+         put("note1.tag", kHeader + le32({7}));
+         put("note2.lib", "$aaaa[]bbb$cccc[]ddd$");
+         put("note2", le32({0, 10}));
+         put("note2.tag", kHeader + le32({1, 2}));
+       },
+       [] { vcMergeNoteBook(0, "note1", "note2"); }},
+      {"notebook import, replace",
+       [] {
+         put("note3.lib", "$aaaa[]bbb$cccc[]ddd$");
+         put("note3", le32({0, 10}));
+         put("note3.tag", kHeader + le32({1, 2}));
+         put("words.txt", "apple\r\nzebra\r\n");
+       },
+       [this] {
+         vcSetCurNoteBook("note3");
+         vcConvertFileToNoteBook(m_dict, "words.txt");
+       }},
+      {"notebook import, append",
+       [] {
+         put("note3.lib", "$aaaa[]bbb$cccc[]ddd$");
+         put("note3", le32({0, 10}));
+         put("note3.tag", kHeader + le32({1, 2}));
+         put("words.txt", "apple\r\nzebra\r\n");
+       },
+       [this] {
+         vcSetCurNoteBook("note3");
+         vcAppendFileToNoteBook(m_dict, "words.txt");
+       }},
+      {"user books merged over an existing book",
+       [&] {
+         fixtures::makeBook(m_root.filePath("bdclib"), "one", one);
+         fixtures::makeBook(m_root.filePath("bdclib"), "two", two);
+         fixtures::makeBook(m_root.filePath("bdclib"), "zjmix", two);
+       },
+       [] {
+         vcMergeTwoBook("../bdclib/one", "../bdclib/one.lib", "../bdclib/two", "../bdclib/two.lib", "../bdclib/zjmix",
+                        "../bdclib/zjmix.lib");
+       }},
+      {"user books subtracted over an existing book",
+       [&] {
+         fixtures::makeBook(m_root.filePath("bdclib"), "one", one);
+         fixtures::makeBook(m_root.filePath("bdclib"), "two", two);
+         fixtures::makeBook(m_root.filePath("bdclib"), "zjsub", one);
+       },
+       [] {
+         vcSubOneBook("../bdclib/one", "../bdclib/one.lib", "../bdclib/two", "../bdclib/two.lib", "../bdclib/zjsub",
+                      "../bdclib/zjsub.lib");
+       }},
+      {"word file imported over an existing user book",
+       [&] {
+         fixtures::makeBook(m_root.filePath("bdclib"), "zjmine", two);
+         put("tmp.txt", "apple\r\n" + gbk("苹果") + "\r\nzebra\r\n" + gbk("斑马") + "\r\n");
+       },
+       [this] { vcConvertTxtFileToBook(m_dict, "mine", "tmp.txt"); }},
+  };
+
+  const auto baseline = lexor::test::filesUnder(m_root.path());  // the dictionary
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const lexor::test::KillReport r = lexor::test::killAtEveryPoint({
+        [&] {
+          for (const QString& sub : kFolders) lexor::test::emptyFolder(m_root.filePath(sub));
+          lexor::test::putFiles(m_root.path(), baseline);
+          c.setup();
+        },
+        c.save, [this] { return lexor::test::filesUnder(m_root.path()); },
+        [this] { reopen(); }});
+    EXPECT_EQ(r.problems, QStringList());
+    EXPECT_GT(r.points, 4) << "the save passed too few points to cut";
+  }
+}
+
+// Random-moment kills of the saves at full size (scripts/random-kills.sh runs
+// it; too slow for every build): prints the table of outcomes.
+TEST_F(SaveSetsKilled, DISABLED_RandomMomentKills) {
+  const int trials = qEnvironmentVariableIntValue("LEXOR_KILL_TRIALS") > 0 ? qEnvironmentVariableIntValue("LEXOR_KILL_TRIALS") : 300;
+  constexpr int kWords = 20000;
+  std::vector<std::int32_t> tags(100 + kWords, 3);
+  std::vector<PageTag> pages(kWords / 20 + 1);
+  for (PageTag& p : pages) p.learnDay = 77, p.state = 2;
+  std::string lib = "$", box8;
+  std::vector<std::vector<std::int32_t>> boxes(9);
+  for (int b = 0; b < 9; ++b)
+    for (int i = 0; i < 400; ++i) {
+      boxes[static_cast<std::size_t>(b)].push_back(static_cast<std::int32_t>(lib.size()));
+      lib += "word" + std::to_string(b * 400 + i) + "[]meaning$";
+    }
+  std::string text, noteLib = "$", noteIdx;
+  for (int i = 0; i < 2000; ++i) {
+    text += (i % 2 ? "apple\r\n" : "zebra\r\n") + gbk("词") + "\r\n";
+    noteIdx += le32({static_cast<std::int32_t>(noteLib.size() - 1)});
+    noteLib += "w" + std::to_string(i) + "[]m$";
+  }
+  std::vector<Word> many;
+  for (int i = 0; i < 3000; ++i) many.push_back({"w" + std::to_string(i), "p", "m", ""});
+  auto notebook = [&](const char* n, const std::string& l, const std::string& idx) {
+    put(QString::fromLatin1(n) + ".lib", l);
+    put(QString::fromLatin1(n), idx);
+    put(QString::fromLatin1(n) + ".tag", kHeader + std::string(idx.size(), '\0'));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> setup, save;
+  };
+  const Case cases[] = {
+      {"page save, 20,000-word book",
+       [] {
+         put("1b0.tag", kHeader + std::string(kWords * 4, '\1'));
+         put("1b0.pag", std::string((kWords / 20 + 1) * 24, '\xff'));
+       },
+       [&] { vcWriteWordTagAndPageFiles("1b0", tags, kWords, pages); }},
+      {"trash dump, 8 boxes of 400 cards",
+       [&] {
+         put("card.lib", lib);
+         for (int b = 0; b < 9; ++b) put(QStringLiteral("card%1").arg(b), cardBox(0, boxes[static_cast<std::size_t>(b)]));
+       },
+       [] { vcDumpCardTrash(); }},
+      {"notebook copy",
+       [&] {
+         notebook("note1", noteLib, noteIdx);
+         notebook("note2", "$a[]b$", le32({0}));
+       },
+       [] { vcCopyNoteBook("note1", "note2"); }},
+      {"notebook import",
+       [&] {
+         notebook("note3", noteLib, noteIdx);
+         put("words.txt", text);
+       },
+       [this] {
+         vcSetCurNoteBook("note3");
+         vcAppendFileToNoteBook(m_dict, "words.txt");
+       }},
+      {"user-book merge",
+       [&] {
+         fixtures::makeBook(m_root.filePath("bdclib"), "one", many);
+         fixtures::makeBook(m_root.filePath("bdclib"), "two", {{"plum", "pl", "blue", ""}});
+         fixtures::makeBook(m_root.filePath("bdclib"), "zjmix", {{"pear", "pe", "tree", ""}});
+       },
+       [] {
+         vcMergeTwoBook("../bdclib/one", "../bdclib/one.lib", "../bdclib/two", "../bdclib/two.lib", "../bdclib/zjmix",
+                        "../bdclib/zjmix.lib");
+       }},
+      {"word file imported over a user book",
+       [&] {
+         fixtures::makeBook(m_root.filePath("bdclib"), "zjmine", many);
+         put("tmp.txt", text);
+       },
+       [this] { vcConvertTxtFileToBook(m_dict, "mine", "tmp.txt"); }},
+  };
+  const auto baseline = lexor::test::filesUnder(m_root.path());
+  std::printf("%-36s %7s %7s %5s %5s %6s %5s %10s\n", "save", "trials", "killed", "old", "new", "mixed", "torn",
+              "leftovers");
+  for (const Case& c : cases) {
+    const auto n = lexor::test::killAtRandomMoments(
+        {[&] {
+           for (const QString& sub : kFolders) lexor::test::emptyFolder(m_root.filePath(sub));
+           lexor::test::putFiles(m_root.path(), baseline);
+           c.setup();
+         },
+         c.save, [this] { return lexor::test::filesUnder(m_root.path()); }, [this] { reopen(); }},
+        trials, 2003);
+    std::printf("%-36s %7d %7d %5d %5d %6d %5d %10d\n", c.what, n.trials, n.killedMidway, n.oldSet, n.newSet, n.mixed,
+                n.torn, n.leftovers);
+    EXPECT_EQ(n.mixed + n.torn + n.leftovers, 0) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace corvex

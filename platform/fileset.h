@@ -1,0 +1,78 @@
+#pragma once
+// Several files replaced as one transaction, and the journal that finishes a
+// transaction a crash cut short.
+//
+// commitTogether: every temporary is written and synced first; then the
+// journal ".lexor.journal" in the folder of the first target names each
+// temporary and its target with size and checksum, and is synced; then the
+// renames; then the journal is removed and the folder synced. A crash at any
+// moment leaves the whole old set or, once the journal is in place, a set that
+// the next reader of the folder finishes forward.
+//
+// recoverFolder finishes a journal it finds: forward when every temporary it
+// names is whole (or already renamed), else back (the temporaries are
+// deleted); then it removes the stale temporaries of the folder. readFile
+// calls it (through prepareFolder) before it opens a file and AtomicFile::open
+// before it writes one, so no program reads or writes a half-replaced set.
+#include <QString>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace lexor {
+
+class AtomicFile;
+
+inline constexpr char kJournalName[] = ".lexor.journal";
+
+// Commits files (each opened and fully written) as one transaction. The
+// caller holds the lock of their folders where other writers may save. On a
+// failure before the journal is in place every file is discarded and the old
+// set stays.
+bool commitTogether(std::span<AtomicFile* const> files);
+
+// Writes each (target, bytes) pair through commitTogether.
+struct FileReplacement {
+  QString target;
+  std::span<const std::uint8_t> bytes;
+};
+bool replaceFiles(std::span<const FileReplacement> files);
+
+// Renames finished files (written by other code, in the folder of their
+// targets) over their targets as one transaction: each is synced, then the
+// journal, then the renames.
+struct StagedRename {
+  QString temp;
+  QString target;
+};
+bool renameTogether(std::span<const StagedRename> files);
+
+enum class Recovery { Nothing, Forward, Back, Busy };
+// Finishes a journal left in folder (see above) and removes stale
+// temporaries. Busy: a living writer holds the folder (its journal stays).
+Recovery recoverFolder(const QString& folder);
+// The same, leaving stale temporaries alone when cleanTemps is false (what a
+// save calls before it writes into the folder: one stat when there is no journal).
+Recovery recoverFolder(const QString& folder, bool cleanTemps);
+
+// What readFile and AtomicFile::open call with the folder of the file they
+// open: recoverFolder when the folder changed since this process last looked
+// (one stat of the folder otherwise).
+void prepareFolder(const std::string& folder);
+
+// Names of the temporaries a journal in folder names (file names), for the
+// stale-temporary cleaner, which must never remove them.
+std::vector<std::string> journalTemps(const std::string& folder);
+
+// Fault-injection seam for tests: the process ends with SIGKILL at the n-th
+// rename or sync (file or folder) of the save helper counted from this call;
+// 0 switches it off.
+enum class FaultPoint { Rename, Sync };
+void killAtForTesting(FaultPoint point, int n);
+// How many renames / syncs the save helper made in this process.
+int faultCountForTesting(FaultPoint point);
+// Called by the save helper just before each rename and sync.
+void faultPoint(FaultPoint point);
+
+}  // namespace lexor
