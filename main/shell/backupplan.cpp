@@ -1,6 +1,7 @@
 #include "backupplan.h"
 
 #include "platform/files.h"
+#include "suitekit/userfolderuse.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
@@ -56,7 +57,7 @@ QStringList folderFiles(const QString& folder, const QString& pattern) {
   QStringList out;
   const QDir dir(lexor::resolvePath(folder));
   for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-    if (fi.fileName() == QLatin1String(kLockFile)) continue;
+    if (fi.fileName() == QLatin1String(kLockFile) || fi.fileName() == QLatin1String(lexkit::kInUseFile)) continue;
     if (!lexor::wildcardMatch(pattern, fi.fileName())) continue;
     out << fi.filePath();
   }
