@@ -173,11 +173,13 @@ VcReport vcAppendNoteBook(ktcomm::DictObject& dict, std::string_view word, std::
   return vcAppendNoteBookWords(dict, std::span<const NoteWord>(&one, 1));
 }
 
-VcReport vcAppendNoteBookWords(ktcomm::DictObject& dict, std::span<const NoteWord> words) {
+VcReport vcAppendNoteBookWords(ktcomm::DictObject& dict, std::span<const NoteWord> words,
+                               const std::function<void(int)>& progress) {
   if (words.empty()) return {};
   std::vector<std::string> records;
   records.reserve(words.size());
   for (const NoteWord& w : words) {
+    if (progress && records.size() % 64 == 0) progress(static_cast<int>(records.size()));
     std::string pron;
     ktcomm::vcCmGetDictPron(dict, w.word, pron);
     records.push_back(recordField(w.word) + recordPron(pron) + recordField(coll::firstLine(w.meaning)) + "$");

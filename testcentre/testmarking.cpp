@@ -39,10 +39,13 @@ std::vector<corvex::VcMessage> appendWrongWords(std::span<const TestQuestion> qu
   const int wrong = static_cast<int>(questions.size()) - countRight(questions);
   std::vector<corvex::NoteWord> words;
   words.reserve(static_cast<std::size_t>(std::max(wrong, 0)));
+  // Reading the words from the book is the first half of the work, looking
+  // up their pronunciations the second.
+  const int total = 2 * wrong;
   int done = 0;
   for (const TestQuestion& q : questions) {
     if (q.IsRight == 1) continue;
-    if (progress && done++ % 64 == 0) progress(done, wrong);
+    if (progress && done++ % 64 == 0) progress(done, total);
     corvex::NoteWord w;
     // A record that cannot be read gives no word: nothing worth keeping.
     if (corvex::vcGetEnglishWordFromBook(q.WordPos, w.word) <= 0) continue;
@@ -51,8 +54,10 @@ std::vector<corvex::VcMessage> appendWrongWords(std::span<const TestQuestion> qu
   }
   // One save for all of them: a word at a time rewrote the notebook per word.
   corvex::vcSetCurNoteBook(kWrongWordNotebook);
-  corvex::VcReport report = corvex::vcAppendNoteBookWords(dict, words);
-  if (progress) progress(wrong, wrong);
+  std::function<void(int)> lookedUp;
+  if (progress) lookedUp = [&](int n) { progress(wrong + n, total); };
+  corvex::VcReport report = corvex::vcAppendNoteBookWords(dict, words, lookedUp);
+  if (progress) progress(total, total);
   if (reviewNoteBookFlag == -1) corvex::vcSetCurNoteBook(lexor::toGbk(curBookFile));
   return std::move(report.messages);
 }

@@ -37,8 +37,8 @@ QString scoreText(int score);  // "分 数 : 70"
 // question order, to note12 of the current folder through the engine (which
 // adds the dictionary's pronunciation), all in one save. For a test on a
 // notebook (reviewNoteBookFlag -1) the tested notebook is made the engine's
-// current notebook again afterwards. progress, when given, hears (words
-// done, words in all) now and then and at the end. Returns the engine's
+// current notebook again afterwards. progress, when given, hears (steps
+// done, steps in all) now and then and at the end. Returns the engine's
 // messages, in order, for the caller to show.
 std::vector<corvex::VcMessage> appendWrongWords(std::span<const TestQuestion> questions, ktcomm::DictObject& dict,
                                                 const QString& curBookFile, int reviewNoteBookFlag,

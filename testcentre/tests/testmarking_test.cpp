@@ -144,7 +144,8 @@ TEST(TestMarking, AWholeBooksWrongWordsGoToNote12InOneSave) {
   EXPECT_EQ(words.front(), "word0000");
   EXPECT_EQ(words.back(), "word3848");
   ASSERT_FALSE(heard.empty());
-  EXPECT_EQ(heard.back(), std::make_pair(kWords, kWords)) << "the bar ends full";
+  EXPECT_EQ(heard.back().first, heard.back().second) << "the bar ends full";
+  EXPECT_GT(heard.size(), 2u) << "the bar moves along the way";
   corvex::vcCloseBookLib();
 }
 
