@@ -1,5 +1,7 @@
 #include "engine/bookcatalogue.h"
 
+#include <QRegularExpression>
+
 namespace corvex::catalogue {
 
 QStringList bookClassCaptions() {
@@ -110,6 +112,17 @@ QStringList bookTitles(int classIdx) {
 QString bookId(int classIdx, int bookIdx, const QString& entry) {
   if (classIdx == kUserBookClass) return QString::fromLatin1(kUserBookPrefix) + entry.trimmed();
   return QStringLiteral("%1b%2").arg(classIdx).arg(bookIdx);
+}
+
+QString bookTitleOf(const QString& id) {
+  const QString prefix = QString::fromLatin1(kUserBookPrefix);
+  if (id.startsWith(prefix, Qt::CaseInsensitive)) return id.mid(prefix.size());
+  static const QRegularExpression shipped(QStringLiteral("^(\\d{1,2})[bB](\\d{1,3})$"));
+  const auto m = shipped.match(id);
+  if (!m.hasMatch()) return QString();
+  const QStringList titles = bookTitles(m.captured(1).toInt());
+  const int at = m.captured(2).toInt();
+  return at < titles.size() ? titles[at] : QString();
 }
 
 }  // namespace corvex::catalogue

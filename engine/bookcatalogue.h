@@ -24,5 +24,8 @@ QStringList bookTitles(int classIdx);
 // "<class>b<book>" for a shipped class, "zj" + the trimmed entry for the
 // user-book class.
 QString bookId(int classIdx, int bookIdx, const QString& entry);
+// The title of a book id ("<class>b<book>" of the tables, "zj" + title); empty
+// for ids of neither form (notebooks among them) and places outside the tables.
+QString bookTitleOf(const QString& id);
 
 }  // namespace corvex::catalogue

@@ -91,11 +91,12 @@ int appendBlankTags(const QString& tags, int count) {
   return coll::appendFile(tags, std::vector<std::uint8_t>(static_cast<std::size_t>(count) * 4, 0), false) ? 0 : -1;
 }
 
-// Appends one record to a notebook's library and index together; the entry is
-// the position of the library's last '$'. A missing library is started when
-// allowed (vcFullAppendNotebook), else refused.
-VcReport appendRecord(const QString& lib, const QString& index, const QString& tags,
-                      const std::string& record, bool startMissingLibrary) {
+// Appends records to a notebook's library and index together, in one save
+// however many there are; each entry is the position of the library's last
+// '$' before its record. A missing library is started when allowed
+// (vcFullAppendNotebook), else refused.
+VcReport appendRecords(const QString& lib, const QString& index, const QString& tags,
+                       std::span<const std::string> records, bool startMissingLibrary) {
   VcReport r;
   lexor::Bytes libBytes{'$'};
   if (coll::exists(lib)) {
@@ -122,10 +123,11 @@ VcReport appendRecord(const QString& lib, const QString& index, const QString& t
     indexBytes = std::move(*got);
     indexBytes.resize(indexBytes.size() / 4 * 4);
   }
-  const std::int32_t entry = static_cast<std::int32_t>(libBytes.size()) - 1;
-  libBytes.insert(libBytes.end(), record.begin(), record.end());
   lexor::RecordWriter w;
-  w.i32(entry);
+  for (const std::string& record : records) {
+    w.i32(static_cast<std::int32_t>(libBytes.size()) - 1);
+    libBytes.insert(libBytes.end(), record.begin(), record.end());
+  }
   indexBytes.insert(indexBytes.end(), w.data().begin(), w.data().end());
   coll::ReplaceSet set;
   set.add(lib, std::move(libBytes));
@@ -135,8 +137,8 @@ VcReport appendRecord(const QString& lib, const QString& index, const QString& t
     r.messages.push_back(message("笔记本词库写错误."));
     return r;
   }
-  // The word stays even when its tag cannot be added; the repair at exit fits them.
-  if (appendBlankTags(tags, 1) != 0) r.messages.push_back(message("笔记本标志文件写失败"));
+  // The words stay even when their tags cannot be added; the repair at exit fits them.
+  if (appendBlankTags(tags, static_cast<int>(records.size())) != 0) r.messages.push_back(message("笔记本标志文件写失败"));
   return r;
 }
 
@@ -167,11 +169,23 @@ int vcSetCurNoteBook(std::string_view name) {
 }
 
 VcReport vcAppendNoteBook(ktcomm::DictObject& dict, std::string_view word, std::string_view meaning) {
-  std::string pron;
-  ktcomm::vcCmGetDictPron(dict, word, pron);
-  const std::string record = recordField(word) + recordPron(pron) + recordField(coll::firstLine(meaning)) + "$";
-  return appendRecord(coll::pathOf(st().curLib), indexPath(st().curIndex), tagPath(st().curIndex), record,
-                      false);
+  const NoteWord one{std::string(word), std::string(meaning)};
+  return vcAppendNoteBookWords(dict, std::span<const NoteWord>(&one, 1));
+}
+
+VcReport vcAppendNoteBookWords(ktcomm::DictObject& dict, std::span<const NoteWord> words,
+                               const std::function<void(int)>& progress) {
+  if (words.empty()) return {};
+  std::vector<std::string> records;
+  records.reserve(words.size());
+  for (const NoteWord& w : words) {
+    if (progress && records.size() % 64 == 0) progress(static_cast<int>(records.size()));
+    std::string pron;
+    ktcomm::vcCmGetDictPron(dict, w.word, pron);
+    records.push_back(recordField(w.word) + recordPron(pron) + recordField(coll::firstLine(w.meaning)) + "$");
+  }
+  return appendRecords(coll::pathOf(st().curLib), indexPath(st().curIndex), tagPath(st().curIndex), records,
+                       false);
 }
 
 VcReport vcFullAppendNotebook(std::string_view path, std::string_view word, std::string_view meaning,
@@ -179,7 +193,7 @@ VcReport vcFullAppendNotebook(std::string_view path, std::string_view word, std:
   std::string trimmed(meaning);
   ktcomm::StrongRtrim(trimmed);
   const std::string record = recordField(word) + recordPron(pron) + recordField(trimmed) + "$";
-  return appendRecord(libPath(path), indexPath(path), tagPath(path), record, true);
+  return appendRecords(libPath(path), indexPath(path), tagPath(path), std::span<const std::string>(&record, 1), true);
 }
 
 int vcAppendBlankNoteTags(int count) { return appendBlankTags(tagPath(st().curIndex), count); }

@@ -37,9 +37,12 @@ void EndProgram(BrowseForm& form) {
   form.unloadWindow();
   f.lists.ClearLists();
   corvex::vcCloseBookLib();
+  // A docked bar's place is the screen edge, not the floating place to keep.
+  if (form.effectivePosition() == 2) {
+    f.set.DefaultFormx = form.x() * kTwipsPerPixel;
+    f.set.DefaultFormy = form.y() * kTwipsPerPixel;
+  }
   form.SetWorkAreaToOriginal();
-  f.set.DefaultFormx = form.x() * kTwipsPerPixel;
-  f.set.DefaultFormy = form.y() * kTwipsPerPixel;
   f.set.StartWordNo = std::max(0, f.lists.StartWordNo);
   SaveSettings(f.set, f.lists.CurBookFile);
   if (form.hided) {

@@ -4,6 +4,7 @@
 
 #include "common/speech.h"
 #include "common/system.h"
+#include "engine/bookcatalogue.h"
 #include "engine/vcapi/vcapi.h"
 #include "flasher/browseform.h"
 #include "flasher/cmdline.h"
@@ -147,7 +148,8 @@ int StartFlasher(const QStringList& args) {
     f.lists.NotebookMode = 0;
   } else {
     f.lists.CurBookFile = cl.book;
-    f.lists.CurBookTitle = cl.title;
+    // A book id alone ("tidelex2003 1b0") still names its book in the range tip.
+    f.lists.CurBookTitle = cl.title.isEmpty() ? corvex::catalogue::bookTitleOf(cl.book) : cl.title;
     f.lists.HandOverCount = std::max(0, cl.count);
   }
   // 16.

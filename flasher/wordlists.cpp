@@ -5,6 +5,7 @@
 #include "flasher/texts.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
+#include "suitekit/sidekit.h"
 
 #include <QGuiApplication>
 #include <algorithm>
@@ -64,7 +65,7 @@ void WordLists::ClearLists() {
 int WordLists::ReadBookData() {
   const std::string id = lexor::toGbk(CurBookFile);
   QGuiApplication::restoreOverrideCursor();
-  const int tagCount = corvex::vcOpenBookTagAndReturnNum(id);
+  const int tagCount = lexkit::openOwnTags(id);
   if (tagCount < 0) {
     lexor::messages().show(texts::kTagOpenError, MsgButtons::Ok, MsgIcon::Error);
     return -1;
@@ -180,6 +181,10 @@ ListChange WordLists::ChangeBook(IRangeChooser& chooser, bool notebook) {
   QString book = CurBookFile, title = CurBookTitle;
   const int chosen = notebook ? chooser.SelectNotebook(book, title) : chooser.SelectBook(0, book, title);
   if (chosen == 0) return ListChange::Unchanged;
+  // The book left behind keeps its group for the next time, as at exit.
+  if (!CurBookFile.isEmpty())
+    lexor::settings().set(texts::kApp, texts::kSection, CurBookFile + QStringLiteral("StartWordNo"),
+                          QString::number(std::max(0, StartWordNo)));
   CurBookFile = book;
   CurBookTitle = title;
   corvex::vcCloseBookLib();

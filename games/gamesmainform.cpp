@@ -55,6 +55,7 @@ MainForm::MainForm(lexkit::RangePanelModel& model, const QString& appPath, const
   btBegin = button("btBegin", "进入游戏", 12);
   btHelp = button("btHelp", "帮助", 147);
   btExit = button("btExit", "退出", 282);
+  setExitButton(btExit);
   btBegin->setDefault(true);
   connect(btBegin, &QPushButton::clicked, this, &MainForm::btBegin_Click);
   connect(btHelp, &QPushButton::clicked, this, [this] {

@@ -150,6 +150,9 @@ SkyRaid::Outcome SkyRaid::checkFinished() {
 }
 
 void SkyRaid::fire(int row) {
+  // A missile still on its way to an earlier hit turns to this one: the
+  // earlier word goes now, caption and all, or it would hang in the sky.
+  if (missileFlying && TargetRow >= 0 && TargetRow != row) rows[std::size_t(TargetRow)] = Row{};
   TargetRow = row;
   missileLeft = rows[std::size_t(row)].left + 480;
   missileTop = kMissileBase;

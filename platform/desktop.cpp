@@ -8,16 +8,17 @@ namespace lexor {
 
 DockPlacement dockPlacement(const WorkArea& saved, int height, DockEdge edge) {
   DockPlacement p;
-  const int width = saved.right - saved.left + 1;
+  // right and bottom are one past the area's last pixel.
+  const int width = saved.right - saved.left;
   p.newArea = saved;
   if (edge == DockEdge::Top) {
     p.window = QRect(saved.left, saved.top, width, height);
-    p.newArea.top = saved.top + height + 1;
+    p.newArea.top = saved.top + height;
   } else {
     // The area's own bottom, so a panel at the top does not move the bar up.
-    const int top = saved.bottom + 1 - height;
+    const int top = saved.bottom - height;
     p.window = QRect(saved.left, top, width, height);
-    p.newArea.bottom = top - 1;
+    p.newArea.bottom = top;
   }
   return p;
 }

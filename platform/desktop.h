@@ -37,10 +37,10 @@ struct DockPlacement {
   WorkArea newArea;
   bool operator==(const DockPlacement&) const = default;
 };
-// Top: the full width of the area (right - left + 1) at its top; the area
-// starts one pixel below the bar. Bottom: the bar ends at the area's real
-// bottom (its top is bottom + 1 - h, whatever the area's top is); the area
-// ends one pixel above the bar.
+// Top: the full width of the area (right - left) at its top; the area
+// starts just below the bar. Bottom: the bar's last row is the area's last
+// row (its top is bottom - h, whatever the area's top is); the area ends
+// just above the bar. The bar stays within the area either way.
 DockPlacement dockPlacement(const WorkArea& saved, int height, DockEdge edge);
 
 // _NET_WM_STRUT_PARTIAL of a placement on a screen of this size: left, right,

@@ -5,12 +5,13 @@
 #include "engine/vcapi/vc_base_tags.h"
 #include "platform/codepage.h"
 #include "selector/cmselectormain.h"
+#include "suitekit/sidekit.h"
 
 namespace lexsel {
 
 using namespace lexkit;
 
-int SelectorRangeSources::openTags(const QString& book) { return corvex::vcOpenBookTagAndReturnNum(lexor::toGbk(book)); }
+int SelectorRangeSources::openTags(const QString& book) { return openOwnTags(lexor::toGbk(book)); }
 int SelectorRangeSources::readTags(std::span<std::int32_t> tags) { return corvex::vcReadWordTagThenCloseTag(tags); }
 int SelectorRangeSources::openIndex(const QString& book) { return corvex::vcOpenBookIdxAndReturnNum(lexor::toGbk(book)); }
 int SelectorRangeSources::readIndex(std::span<std::int32_t> positions) { return corvex::vcReadBookIndex(positions); }

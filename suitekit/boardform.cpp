@@ -1,5 +1,7 @@
 #include "suitekit/boardform.h"
 
+#include <QKeyEvent>
+
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -166,12 +168,26 @@ BoardForm::BoardForm(int score, QWidget* parent) : QDialog(parent) {
   Command1->setFont(bf);
   Command1->setDefault(true);
   connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+  installEventFilter(this);
+  Command1->installEventFilter(this);
 
   // Centred on the screen.
   if (QScreen* s = QGuiApplication::primaryScreen()) {
     const QRect a = s->geometry();
     move(a.x() + a.width() / 2 - width() / 2, a.y() + a.height() / 2 - height() / 2);
   }
+}
+
+void BoardForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  m_shown.start();
+}
+
+bool BoardForm::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type t = event->type();
+  const bool key = t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
+  if (key && (!m_shown.isValid() || m_shown.elapsed() < kDeafMs)) return true;
+  return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace lexkit

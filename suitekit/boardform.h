@@ -1,8 +1,10 @@
 #pragma once
 // BoardForm: the score board that the scored drills and the games program's
 // shooting game show at their end. It shows the score it is given and one
-// picture for its band.
+// picture for its band. Keys are ignored for its first half second: an Enter
+// typed for the last word of a game must not close the board unseen.
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QFrame;
 class QLabel;
@@ -29,6 +31,15 @@ class BoardForm final : public QDialog {
   QLabel* imgWhyDog = nullptr;
   QLabel* imgdog = nullptr;
   QPushButton* Command1 = nullptr;
+
+  static constexpr int kDeafMs = 500;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QElapsedTimer m_shown;
 };
 
 }  // namespace lexkit

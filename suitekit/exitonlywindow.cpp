@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 
 namespace lexkit {
@@ -29,10 +30,14 @@ void ExitOnlyWindow::showEvent(QShowEvent* event) {
 }
 
 void ExitOnlyWindow::closeEvent(QCloseEvent* event) {
-  if (m_closeAllowed)
+  if (m_closeAllowed) {
     event->accept();
-  else
-    event->ignore();
+    return;
+  }
+  event->ignore();
+  // Pressed after this close request has been turned down, so the button's
+  // finish() closes the window afresh.
+  if (m_exitButton && m_exitButton->isEnabled()) QTimer::singleShot(0, m_exitButton, &QPushButton::click);
 }
 
 int runUntilFinished(QApplication& app, ExitOnlyWindow& window) {

@@ -1,7 +1,9 @@
 #pragma once
 // The main window of a side program that ends through its exit button: the
-// close box is greyed once the window is shown and a close request from the
-// desktop is refused; finish() closes the window and ends the program.
+// close box is greyed once the window is shown. A window manager that shows
+// the close box all the same gets the exit button's work for it (when the
+// button is enabled), so the box never sits there doing nothing; finish()
+// closes the window and ends the program.
 #include <QWidget>
 
 class QApplication;
@@ -25,12 +27,15 @@ class ExitOnlyWindow : public QWidget {
   // Enter clicks the push button that has the focus, as on every window,
   // and `defaultButton` elsewhere.
   void pressOnEnter(QPushButton* defaultButton);
+  // The button a close request from the desktop presses.
+  void setExitButton(QPushButton* button) { m_exitButton = button; }
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   bool m_noCloseSet = false;
   bool m_closeAllowed = false;
+  QPushButton* m_exitButton = nullptr;
 };
 
 // Shows the window and runs the program until the window has finished.

@@ -4,12 +4,14 @@
 
 #include "common/text.h"
 #include "engine/reviewcalendar.h"
+#include "engine/vcapi/vc_base_tags.h"
 #include "engine/vcapi/vc_cards.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
 #include <QDialog>
+#include <algorithm>
 #include <QFrame>
 #include <QDir>
 #include <QFileInfo>
@@ -83,6 +85,12 @@ bool hasBookFolder(const QString& programFolder) {
   for (const QString& e : entries)
     if (QString::compare(e, QStringLiteral("bdclib"), Qt::CaseInsensitive) == 0) return true;
   return false;
+}
+
+int openOwnTags(std::string_view book) {
+  const int count = corvex::vcOpenBookTagAndReturnNum(book);
+  if (count <= 0) return count;
+  return std::min(count, corvex::lastTagReconcile().fileCount);
 }
 
 QString GetUserSetting(const QString& key, const QString& def) {

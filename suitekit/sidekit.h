@@ -68,6 +68,12 @@ bool sayProgramFolderProblem(const QString& problem);
 bool enterProgramFolder();
 // True when the program folder holds the shared book folder "bdclib".
 bool hasBookFolder(const QString& programFolder);
+// Opens a book's word tags for a side program (vcOpenBookTagAndReturnNum) and
+// gives the number of words the tag file itself holds tags for, never more
+// than the engine's count: the engine pads a short file with new tags for the
+// main program, which saves them, but a side program only reads, and a padded
+// word would be played as one never learnt. Errors as the engine's.
+int openOwnTags(std::string_view book);
 
 // The per-user setting of the side program's user (section UserDir).
 QString GetUserSetting(const QString& key, const QString& def);

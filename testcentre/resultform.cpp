@@ -14,6 +14,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -105,8 +107,21 @@ ResultForm::ResultForm(const TestSetup& setup, std::vector<TestQuestion> questio
 
   corvex::vcSetUpperCaseFlag(0);
   pnTotal->setText(totalText(static_cast<int>(m_questions.size())));
-  for (const corvex::VcMessage& m :
-       appendWrongWords(m_questions, wordDict, setup.CurBookFile, setup.ReviewNoteBookFlag))
+  // A long test's wrong words take a moment: a bar shows when it lasts over
+  // half a second.
+  QProgressDialog bar(parent);
+  bar.setWindowTitle(QString::fromUtf8(kTestCaption));
+  bar.setCancelButton(nullptr);
+  bar.setMinimumDuration(500);
+  bar.setWindowModality(Qt::ApplicationModal);
+  auto progress = [&bar](int done, int total) {
+    bar.setMaximum(std::max(total, 1));
+    bar.setValue(done);
+  };
+  const std::vector<corvex::VcMessage> appendMessages =
+      appendWrongWords(m_questions, wordDict, setup.CurBookFile, setup.ReviewNoteBookFlag, progress);
+  bar.reset();
+  for (const corvex::VcMessage& m : appendMessages)
     lexor::messages().show(m.text, lexor::MsgButtons::Ok, lexor::MsgIcon::None, m.title);
   const int right = countRight(m_questions);
   pnRight->setText(rightText(right));

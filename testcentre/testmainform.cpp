@@ -81,6 +81,7 @@ MainForm::MainForm(lexkit::RangePanelModel& model, const QString& userName, RunT
   btExit = new QPushButton(QStringLiteral("退出"), this);
   btExit->setObjectName(QStringLiteral("btExit"));
   btExit->setGeometry(234, 504, 130, 36);
+  setExitButton(btExit);
   connect(btBegin, &QPushButton::clicked, this, &MainForm::btBegin_Click);
   connect(btExit, &QPushButton::clicked, this, [this] {
     finish();

@@ -34,20 +34,32 @@ QString rightText(int right) { return QStringLiteral("答对 ") + signedNumber(r
 QString scoreText(int score) { return QStringLiteral("分 数 :") + signedNumber(score); }
 
 std::vector<corvex::VcMessage> appendWrongWords(std::span<const TestQuestion> questions, ktcomm::DictObject& dict,
-                                                const QString& curBookFile, int reviewNoteBookFlag) {
-  std::vector<corvex::VcMessage> messages;
-  corvex::vcSetCurNoteBook(kWrongWordNotebook);
+                                                const QString& curBookFile, int reviewNoteBookFlag,
+                                                const std::function<void(int, int)>& progress) {
+  const int wrong = static_cast<int>(questions.size()) - countRight(questions);
+  std::vector<corvex::NoteWord> words;
+  words.reserve(static_cast<std::size_t>(std::max(wrong, 0)));
+  // Reading the words from the book is the first half of the work, looking
+  // up their pronunciations the second.
+  const int total = 2 * wrong;
+  int done = 0;
   for (const TestQuestion& q : questions) {
     if (q.IsRight == 1) continue;
-    std::string word, meaning;
+    if (progress && done++ % 64 == 0) progress(done, total);
+    corvex::NoteWord w;
     // A record that cannot be read gives no word: nothing worth keeping.
-    if (corvex::vcGetEnglishWordFromBook(q.WordPos, word) <= 0) continue;
-    corvex::vcGetExplainFromBook(q.WordPos, meaning);
-    corvex::VcReport report = corvex::vcAppendNoteBook(dict, word, meaning);
-    messages.insert(messages.end(), report.messages.begin(), report.messages.end());
+    if (corvex::vcGetEnglishWordFromBook(q.WordPos, w.word) <= 0) continue;
+    corvex::vcGetExplainFromBook(q.WordPos, w.meaning);
+    words.push_back(std::move(w));
   }
+  // One save for all of them: a word at a time rewrote the notebook per word.
+  corvex::vcSetCurNoteBook(kWrongWordNotebook);
+  std::function<void(int)> lookedUp;
+  if (progress) lookedUp = [&](int n) { progress(wrong + n, total); };
+  corvex::VcReport report = corvex::vcAppendNoteBookWords(dict, words, lookedUp);
+  if (progress) progress(total, total);
   if (reviewNoteBookFlag == -1) corvex::vcSetCurNoteBook(lexor::toGbk(curBookFile));
-  return messages;
+  return std::move(report.messages);
 }
 
 int keepOnlyWrong(std::vector<TestQuestion>& questions) {

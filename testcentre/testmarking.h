@@ -7,6 +7,7 @@
 #include "engine/vcapi/vc_notes.h"
 
 #include <QString>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -34,12 +35,14 @@ QString scoreText(int score);  // "分 数 : 70"
 
 // Appends the word and meaning of every question not answered right, in
 // question order, to note12 of the current folder through the engine (which
-// adds the dictionary's pronunciation). A failed append does not stop the
-// others. For a test on a notebook (reviewNoteBookFlag -1) the tested
-// notebook is made the engine's current notebook again afterwards. Returns
-// the engine's messages, in order, for the caller to show.
+// adds the dictionary's pronunciation), all in one save. For a test on a
+// notebook (reviewNoteBookFlag -1) the tested notebook is made the engine's
+// current notebook again afterwards. progress, when given, hears (steps
+// done, steps in all) now and then and at the end. Returns the engine's
+// messages, in order, for the caller to show.
 std::vector<corvex::VcMessage> appendWrongWords(std::span<const TestQuestion> questions, ktcomm::DictObject& dict,
-                                                const QString& curBookFile, int reviewNoteBookFlag);
+                                                const QString& curBookFile, int reviewNoteBookFlag,
+                                                const std::function<void(int, int)>& progress = {});
 
 // Moves the questions not answered right, in their order, to the front and
 // blanks the rest (WordPos and ChosenPos -1). Returns how many were moved.

@@ -7,6 +7,7 @@
 #include "selector/rangesources.h"
 #include "suitekit/sidekit.h"
 #include "suitekit/singleinstance.h"
+#include "suitekit/userfolderuse.h"
 #include "testcentre/testmainform.h"
 
 #include <QApplication>
@@ -27,13 +28,25 @@ int LexorTestMain(QApplication& app, RunTest runTest, const QString& folderProbl
   struct Dictionaries {
     ~Dictionaries() { lexkit::CloseDictionaries(); }
   } closeAtEnd;
-  if (!lexkit::enterProgramFolder() || lexkit::OpenDictionaries() == -1) {
+  const bool inProgramFolder = lexkit::enterProgramFolder();
+  // Without its books the test centre has nothing to ask and no book dialog
+  // that can be left: say so as the other side programs do, and end.
+  if (inProgramFolder && !lexkit::hasBookFolder(side.AppPath)) {
+    lexor::messages().show(QString::fromUtf8(lexkit::kMsgNotBesideMain));
+    return 0;
+  }
+  if (!inProgramFolder || lexkit::OpenDictionaries() == -1) {
     lexor::messages().show(QString::fromUtf8(lexkit::kMsgBadDictionaries));
     return 0;
   }
 
   int wordsPerGroup = 0;
   if (!lexkit::enterLoggedInUser(wordsPerGroup)) return 0;
+  // It writes the wrong-word notebook and cards there: no upgrade meanwhile.
+  lexkit::markUserFolderInUse(QDir(side.AppPath).filePath(side.UserDir));
+  struct Unmark {
+    ~Unmark() { lexkit::markUserFolderInUse(QString()); }
+  } unmarkAtEnd;
 
   lexsel::SelectorRangeSources sources;
   lexkit::RangePanelModel model(sources, wordsPerGroup);

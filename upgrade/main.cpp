@@ -9,8 +9,9 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  app.setApplicationDisplayName(QStringLiteral("学习记录升级程序"));
-  lexor::installWidgetServices();
+  // The message boxes carry the program's name; the windows' captions are their
+  // own, with nothing appended by the window system.
+  lexor::installWidgetServices(QStringLiteral("学习记录升级程序"));
   lexor::installSmokeQuit();
   corvex::vcLoadCorvex2001();
   // The main program starts this from a user folder; the program folder is where the work goes.

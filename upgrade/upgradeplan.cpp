@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/widgets/waitcursor.h"
+#include "suitekit/userfolderuse.h"
 
 #include <QApplication>
 #include <QDir>
@@ -302,6 +303,13 @@ bool runUpgrade(const UpgradeRequest& request) {
     say(QString::fromUtf8(kMsgSameFolder));
     return false;
   }
+  // The main program or the test centre working on this user would later
+  // save its records over the upgraded ones.
+  const QString inUse = QString::fromUtf8(kMsgUserFolderInUse).arg(shownUserName(request.userEntry));
+  if (lexkit::userFolderInUse(newUser)) {
+    say(inUse);
+    return false;
+  }
   if (QFileInfo(newUser).isDir()) {
     const QString question = QStringLiteral("%1 已经有用户文件夹“%2”。升级会用老版本的学习记录覆盖其中同名的记录。要继续吗？")
                                  .arg(QDir::toNativeSeparators(request.installDir), QFileInfo(newUser).fileName());
@@ -317,6 +325,12 @@ bool runUpgrade(const UpgradeRequest& request) {
   if ((!existed && QFileInfo::exists(newUser)) || work.isEmpty() || (existed && !copyFolderFiles(newUser, work))) {
     if (!work.isEmpty()) QDir(work).removeRecursively();
     say(QStringLiteral("不能建立用户文件夹 %1，学习记录没有升级。").arg(QDir::toNativeSeparators(newUser)));
+    return false;
+  }
+  // Held to the end, so that a program started meanwhile finds it taken.
+  const lexkit::UserFolderUse alone(newUser, lexkit::UserFolderUse::Mode::Alone);
+  if (!alone.held()) {
+    say(inUse);
     return false;
   }
 

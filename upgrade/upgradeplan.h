@@ -10,6 +10,8 @@ inline constexpr char kMsgNoEdition[] = "您还没有指出您原来用的是哪
 inline constexpr char kMsgNoRecords[] = "该目录下没有老版本的学习记录，无法升级";
 inline constexpr char kMsgSameFolder[] =
     "您不能把老版本的学习记录放在《澄心记2003》的安装目录底下。请把它移到别处再运行学习记录升级程序。";
+inline constexpr char kMsgUserFolderInUse[] =
+    "用户“%1”的学习记录正在被《澄心记2003》或考试中心使用。请先退出这些程序，再升级。";
 inline constexpr char kMsgNoDrive[] = "不能访问该盘.";
 inline constexpr char kMsgImporterNote[] =
     "注意：只有运行过“新东方词库引入程序”后，新东方词库的学习记录才有效。“新东方词库引入程序”和“学习记录升级程序”"

@@ -5,6 +5,7 @@
 // return their code together with the message the caller shows.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,16 @@ int vcSetCurNoteBook(std::string_view name);
 // Appends a word with the dictionary's pronunciation and the meaning's first
 // line to the current notebook; 0 or -1.
 VcReport vcAppendNoteBook(ktcomm::DictObject& dict, std::string_view word, std::string_view meaning);
+// Appends many words as vcAppendNoteBook does, in one save of the notebook
+// (one word at a time rewrites the whole notebook per word); 0 or -1, and
+// on -1 none of them is added. progress, when given, hears how many words
+// have been looked up in the dictionary, now and then.
+struct NoteWord {
+  std::string word;
+  std::string meaning;
+};
+VcReport vcAppendNoteBookWords(ktcomm::DictObject& dict, std::span<const NoteWord> words,
+                               const std::function<void(int)>& progress = {});
 // Appends a word with the given pronunciation to the notebook at path; 0 or -1.
 VcReport vcFullAppendNotebook(std::string_view path, std::string_view word, std::string_view meaning,
                               std::string_view pron);

@@ -4,6 +4,7 @@
 #include "flasher/texts.h"
 #include "flasher/wordlists.h"
 #include "platform/testsupport/testservices.h"
+#include "suitekit/tests/shortbooks.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -205,6 +206,18 @@ class BookOnDisk : public ::testing::Test {
   FakeChooser chooser;
 };
 
+TEST(ShortBooks, OnlyWordsWithBothATagAndAnIndexEntryAreFlashed) {
+  for (const auto& c : lexkit::test::shortBookCases()) {
+    SCOPED_TRACE(c.what);
+    corvex::fixtures::ProgramFolder prog;
+    lexkit::test::makeShortBook(prog, c);
+    WordLists l;
+    l.CurBookFile = QStringLiteral("1b0");
+    ASSERT_EQ(l.ReadBookData(), 0);
+    EXPECT_EQ(l.BookWordCount, c.played);
+  }
+}
+
 TEST_F(BookOnDisk, HandedOverNumbersOutsideTheBookAreSkipped) {
   const std::int32_t words[] = {3, 250, -1, 5};
   ASSERT_EQ(corvex::vcWriteWordsFromLexorToTidlx(words), 0);
@@ -283,7 +296,10 @@ TEST_F(BookOnDisk, BookChangeFallsBackToTheGroupWhenTheDueListIsEmpty) {
   chooser.newTitle = QStringLiteral("Book two");
   chooser.pages = {40};  // due, but past the end of the 80-word book
   lexor::settings().set(texts::kApp, texts::kSection, QStringLiteral("2b0StartWordNo"), QStringLiteral("35"));
+  l.StartWordNo = 70;  // where the learner was in 1b0
   EXPECT_EQ(l.ChangeBook(chooser, false), ListChange::Changed);
+  EXPECT_EQ(lexor::settings().get(texts::kApp, texts::kSection, QStringLiteral("1b0StartWordNo")), QStringLiteral("70"))
+      << "the earlier book's group is kept for its next time";
   EXPECT_EQ(l.CurBookFile, QStringLiteral("2b0"));
   EXPECT_EQ(l.ListByGroup, 1);
   EXPECT_EQ(l.StartWordNo, 35);

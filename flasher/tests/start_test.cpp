@@ -25,6 +25,7 @@ namespace {
 struct ProbeRun {
   int code = -1;
   QString err;
+  QString out;
 };
 
 QString probe() { return QCoreApplication::applicationDirPath() + QStringLiteral("/tidelex2003_startprobe"); }
@@ -54,6 +55,7 @@ ProbeRun runProbe(const QString& home, const QStringList& args) {
   }
   r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
   r.err = QString::fromUtf8(p.readAllStandardError());
+  r.out = QString::fromUtf8(p.readAllStandardOutput());
   return r;
 }
 
@@ -96,6 +98,23 @@ TEST_F(StartUp, FailureMatrix) {
     const ProbeRun r = runProbe(prog.root(), c.args);
     EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(c.message)) << c.what << "\n" << r.err.toStdString();
+  }
+}
+
+TEST_F(StartUp, ABookIdAloneStillNamesItsBook) {
+  setUser(QStringLiteral("tester"));
+  struct Case {
+    QStringList args;
+    const char* title;
+  } cases[] = {
+      {{"1b0"}, "四级词汇"},
+      {{"1b0", "Book one", "0"}, "Book one"},
+  };
+  for (const Case& c : cases) {
+    const ProbeRun r = runProbe(prog.root(), c.args);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("tip: 用户：tester, ") + QString::fromUtf8(c.title) + QStringLiteral(", ")))
+        << r.out.toStdString();
   }
 }
 

@@ -113,8 +113,8 @@ TEST_F(Window, DockedBarTakesTheWorkAreaAndGivesItBack) {
   const auto id = static_cast<std::uintptr_t>(form->winId());
   EXPECT_TRUE(desk->docks[id]);
   const int h = form->height();
-  EXPECT_EQ(form->geometry(), QRect(0, 0, 1025, h));
-  EXPECT_EQ(desk->workArea().top, h + 1);
+  EXPECT_EQ(form->geometry(), QRect(0, 0, 1024, h)) << "as wide as the screen, not a pixel more";
+  EXPECT_EQ(desk->workArea().top, h);
   // Two lines go off when docking; the floating place is remembered.
   form->hided->run(QStringLiteral("muSubpos2"));
   EXPECT_FALSE(desk->docks[id]);
@@ -123,7 +123,7 @@ TEST_F(Window, DockedBarTakesTheWorkAreaAndGivesItBack) {
   form->move(300, 200);
   form->hided->run(QStringLiteral("muSubpos1"));
   EXPECT_EQ(flasher().set.DefaultFormx, 300 * 15);
-  EXPECT_EQ(form->geometry().bottom(), 740);
+  EXPECT_EQ(form->geometry().bottom(), 739) << "the bar's last row is the area's last row";
   EXPECT_EQ(desk->workArea().bottom, 740 - form->height());
   EXPECT_TRUE(form->hided->item(QStringLiteral("muSubpos1"))->isChecked());
   // Back to floating with two lines, then docked: two lines go off.
@@ -137,6 +137,9 @@ TEST_F(Window, DockedBarTakesTheWorkAreaAndGivesItBack) {
   EXPECT_EQ(desk->workArea(), (lexor::WorkArea{0, 0, 1024, 740}));
   EXPECT_FALSE(desk->grabbed);
   EXPECT_EQ(lexor::settings().get(texts::kApp, texts::kSection, QStringLiteral("Position")), QStringLiteral("0"));
+  // Left while docked: the floating place stays the one it was.
+  EXPECT_EQ(lexor::settings().get(texts::kApp, texts::kSection, QStringLiteral("DefaultFormx")), QString::number(300 * 15));
+  EXPECT_EQ(lexor::settings().get(texts::kApp, texts::kSection, QStringLiteral("DefaultFormy")), QString::number(200 * 15));
 }
 
 TEST_F(Window, WithoutX11TheBarFloatsAndSaysWhy) {

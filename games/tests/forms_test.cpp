@@ -9,6 +9,7 @@
 #include "platform/testsupport/testservices.h"
 #include "suitekit/rangepanel.h"
 #include "suitekit/rangepanelwidget.h"
+#include "suitekit/tests/closebox.h"
 #include "suitekit/tests/nosources.h"
 
 #include <QComboBox>
@@ -223,6 +224,12 @@ TEST_F(Games, EnterChoosesTheFocusedButtonOfTheMainWindowElseTheStartButton) {
   enter(form.btExit);
   EXPECT_EQ(opened, std::vector<int>{0});
   EXPECT_TRUE(finished);
+}
+
+TEST_F(Games, TheMainWindowsCloseBoxExits) {
+  book(6);
+  lexgame::MainForm form(model, prog.root(), u("tom"), u("tom.ile"));
+  EXPECT_TRUE(lexkit::test::closeBoxFinishes(form));
 }
 
 TEST_F(Games, ADoubleClickOnACardIsOneClick) {

@@ -150,6 +150,34 @@ TEST(SkyRaid, TypingMatchesCaseAndLeadingBlanksButNotTrailing) {
   EXPECT_EQ(g.rows[0].caption, "");
 }
 
+TEST(SkyRaid, ASecondHitWhileTheMissileFliesTakesTheFirstWordsCaptionAlong) {
+  for (RaidStyle style : {RaidStyle::ThinkMeaning, RaidStyle::Typing, RaidStyle::Spelling}) {
+    SCOPED_TRACE(int(style));
+    SkyRaid g = game(6, style);
+    g.start();
+    g.tick();
+    g.tick();  // word 0 in row 1, word 1 in row 0
+    auto hit = [&](int place) {
+      const int before = g.HitCount;
+      g.typeWord(english(place));
+      Outcome o;
+      if (style == RaidStyle::ThinkMeaning) g.keyPress("asdf"[g.CorrectChoice], o);
+      ASSERT_EQ(g.HitCount, before + 1);
+    };
+    hit(0);
+    ASSERT_TRUE(g.missileFlying);
+    hit(1);  // the missile turns to word 1
+    land(g);
+    for (int r = 0; r < lexgame::kSkyRows; ++r) {
+      const auto& row = g.rows[std::size_t(r)];
+      EXPECT_EQ(row.caption, "") << "row " << r << " keeps a caption of a word that was shot";
+      EXPECT_EQ(row.state, 0) << r;
+    }
+    EXPECT_EQ(g.tick(), Outcome::None);
+    EXPECT_EQ(g.rows[0].caption, style == RaidStyle::Spelling ? meaning(2) : english(2));
+  }
+}
+
 TEST(SkyRaid, SpellingComparesTheWordNotTheCaption) {
   SkyRaid g = game(6, RaidStyle::Spelling);
   g.start();

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/fileset.h"
+#include "suitekit/userfolderuse.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
@@ -57,7 +58,7 @@ QStringList folderFiles(const QString& folder, const QString& pattern) {
   QStringList out;
   const QDir dir(lexor::resolvePath(folder));
   for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-    if (fi.fileName() == QLatin1String(kLockFile)) continue;
+    if (fi.fileName() == QLatin1String(kLockFile) || fi.fileName() == QLatin1String(lexkit::kInUseFile)) continue;
     if (!lexor::wildcardMatch(pattern, fi.fileName())) continue;
     out << fi.filePath();
   }

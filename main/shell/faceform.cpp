@@ -107,6 +107,7 @@ void FaceForm::LeaveSplash() {
 
   ShellForms& f = forms();
   if (!g.UserDir.isEmpty() && QDir::setCurrent(g.UserDir)) {
+    lexkit::markUserFolderInUse(QDir::currentPath());  // an upgrade must not write under us
     lexor::removeStaleSaveFiles(QDir::currentPath());  // saves killed in an earlier session
     unloadForm(f.face);
     BlankForm& blank = loadForm(f.blank);

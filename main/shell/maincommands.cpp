@@ -17,6 +17,7 @@
 #include "registerform.h"
 #include "selectbookform.h"
 #include "shellforms.h"
+#include "suitekit/userfolderuse.h"
 #include "vantorcommon.h"
 
 #include <QAction>
@@ -233,6 +234,7 @@ void MainForm::ToChangeUser() {
     QDir::setCurrent(QStringLiteral(".."));
     g.PrevUserDir = g.UserDir;
     g.UserDir.clear();
+    lexkit::markUserFolderInUse(QString());
   }
   g.FirstLogin = 0;
   RegisterForm& login = loadForm(forms().registerForm);

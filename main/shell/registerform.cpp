@@ -189,6 +189,7 @@ void RegisterForm::btCancel_Click() {
     g.UserDir = g.PrevUserDir;
     QDir::setCurrent(g.AppPath.isEmpty() ? QStringLiteral("/") + g.UserDir
                                          : QDir(g.AppPath).filePath(g.UserDir));
+    lexkit::markUserFolderInUse(QDir::currentPath());
     lexor::settings().set(QStringLiteral("lexor2003"), g.UserDir, QStringLiteral("usingcard"),
                           QStringLiteral("no"));
   }

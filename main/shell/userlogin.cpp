@@ -40,6 +40,7 @@ EnterUser enterUserFolder(const QString& name, QString& userDir) {
   const int r = corvex::vcMkDir(lexor::toGbk(userDir));
   if (r == 1) return EnterUser::Refused;
   if (!QDir::setCurrent(userDir)) return EnterUser::Refused;
+  lexkit::markUserFolderInUse(QDir::currentPath());  // an upgrade must not write under us
   lexor::removeStaleSaveFiles(QDir::currentPath());  // saves killed in an earlier session
   globals().UserDir = userDir;
   SaveUserSetting(QStringLiteral("usingcard"), QStringLiteral("no"));

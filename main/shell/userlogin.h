@@ -4,6 +4,7 @@
 // settings section, and a user is found regardless of letter case and of
 // blanks around the name, the same way everywhere.
 #include "suitekit/sidekit.h"
+#include "suitekit/userfolderuse.h"
 
 #include <QString>
 #include <QStringList>

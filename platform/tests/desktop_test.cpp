@@ -15,31 +15,44 @@
 namespace lexor {
 namespace {
 
-TEST(DockPlacement, TopAndBottomOfA1024By740WorkArea) {
-  const WorkArea area{0, 0, 1024, 740};
-  const auto top = dockPlacement(area, 22, DockEdge::Top);
-  EXPECT_EQ(top.window, QRect(0, 0, 1025, 22));
-  EXPECT_EQ(top.newArea, (WorkArea{0, 23, 1024, 740}));
-  const auto bottom = dockPlacement(area, 22, DockEdge::Bottom);
-  EXPECT_EQ(bottom.window, QRect(0, 719, 1025, 22));
-  EXPECT_EQ(bottom.newArea, (WorkArea{0, 0, 1024, 718}));
+TEST(DockPlacement, TheBarFillsTheAreasWidthAndStaysWithinIt) {
+  struct Case {
+    WorkArea area;
+    int height;
+    DockEdge edge;
+    QRect window;
+    WorkArea left;
+  } cases[] = {
+      {{0, 0, 1024, 740}, 22, DockEdge::Top, {0, 0, 1024, 22}, {0, 22, 1024, 740}},
+      {{0, 0, 1024, 740}, 22, DockEdge::Bottom, {0, 718, 1024, 22}, {0, 0, 1024, 718}},
+      {{0, 0, 1280, 1024}, 34, DockEdge::Bottom, {0, 990, 1280, 34}, {0, 0, 1280, 990}},
+      {{0, 0, 1280, 1024}, 34, DockEdge::Top, {0, 0, 1280, 34}, {0, 34, 1280, 1024}},
+  };
+  for (const Case& c : cases) {
+    const auto p = dockPlacement(c.area, c.height, c.edge);
+    SCOPED_TRACE(c.area.right);
+    EXPECT_EQ(p.window, c.window);
+    EXPECT_EQ(p.newArea, c.left);
+    const QRect area(c.area.left, c.area.top, c.area.right - c.area.left, c.area.bottom - c.area.top);
+    EXPECT_TRUE(area.contains(p.window)) << "no row or column of the bar off the screen";
+  }
 }
 
 TEST(DockPlacement, BottomBarStaysAtTheRealBottomUnderATopPanel) {
   // A 30-pixel panel at the top: the bar still ends at the area's bottom.
   const auto p = dockPlacement({0, 30, 1024, 740}, 22, DockEdge::Bottom);
-  EXPECT_EQ(p.window.top(), 719);
+  EXPECT_EQ(p.window.top(), 718);
   EXPECT_EQ(p.newArea, (WorkArea{0, 30, 1024, 718}));
   const auto t = dockPlacement({0, 30, 1024, 740}, 22, DockEdge::Top);
   EXPECT_EQ(t.window.top(), 30);
-  EXPECT_EQ(t.newArea.top, 53);
+  EXPECT_EQ(t.newArea.top, 52);
 }
 
 TEST(DockPlacement, StrutsReserveExactlyWhatTheNewAreaLeavesOut) {
   const QSize screen(1024, 768);
   const WorkArea area{0, 0, 1024, 740};
   const auto top = strutPartial(dockPlacement(area, 22, DockEdge::Top), DockEdge::Top, screen);
-  EXPECT_EQ(top, (std::vector<std::uint32_t>{0, 0, 23, 0, 0, 0, 0, 0, 0, 1023, 0, 0}));
+  EXPECT_EQ(top, (std::vector<std::uint32_t>{0, 0, 22, 0, 0, 0, 0, 0, 0, 1023, 0, 0}));
   const auto bottom = strutPartial(dockPlacement(area, 22, DockEdge::Bottom), DockEdge::Bottom, screen);
   EXPECT_EQ(bottom, (std::vector<std::uint32_t>{0, 0, 0, 50, 0, 0, 0, 0, 0, 0, 0, 1023}));
 }

@@ -1,7 +1,11 @@
 // The score board: the score as shown and the one picture of its band.
 #include "suitekit/boardform.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using lexkit::BoardForm;
@@ -32,6 +36,26 @@ TEST(BoardForm, PictureBands) {
       }
     }
     EXPECT_EQ(shown, 1) << c.score;
+  }
+}
+
+TEST(BoardForm, KeysOfItsFirstHalfSecondAreIgnored) {
+  for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space}) {
+    SCOPED_TRACE(key);
+    BoardForm board(90);
+    board.show();
+    auto press = [&](QWidget* at) {
+      QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+      QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+      QCoreApplication::sendEvent(at, &down);
+      QCoreApplication::sendEvent(at, &up);
+    };
+    press(board.Command1);
+    press(&board);
+    EXPECT_TRUE(board.isVisible()) << "a key typed for the game closed the board unseen";
+    QThread::msleep(BoardForm::kDeafMs + 50);
+    press(board.Command1);
+    EXPECT_FALSE(board.isVisible());
   }
 }
 

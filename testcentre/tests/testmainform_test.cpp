@@ -5,6 +5,7 @@
 #include "platform/testsupport/testservices.h"
 #include "suitekit/rangepanel.h"
 #include "suitekit/rangepanelwidget.h"
+#include "suitekit/tests/closebox.h"
 #include "suitekit/tests/nosources.h"
 #include "testcentre/testmainform.h"
 #include "testcentre/testoptions.h"
@@ -130,6 +131,12 @@ TEST_F(TestCentre, EnterChoosesTheFocusedButtonElseTheStartButton) {
   enter(form->btExit);
   EXPECT_EQ(handed.size(), 1u) << "Enter on the exit button starts no test";
   EXPECT_TRUE(finished);
+}
+
+TEST_F(TestCentre, TheMainWindowsCloseBoxExits) {
+  open(12);
+  EXPECT_TRUE(lexkit::test::closeBoxFinishes(*form));
+  EXPECT_TRUE(handed.empty());
 }
 
 TEST_F(TestCentre, RefusedTestsStartNothing) {

@@ -1,10 +1,13 @@
 // Marking without a window: the score on whole numbers, the caption texts,
 // the "only wrong answers" rearrangement, the page count, and the wrong
-// words going to note12 with the tested notebook made current again.
+// words going to note12 in one save with the tested notebook made current again.
 #include "common/dictionary.h"
 #include "engine/fixtures/bookfixture.h"
 #include "engine/vcapi/vcapi.h"
+#include "platform/files.h"
 #include "testcentre/testmarking.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -111,17 +114,52 @@ TEST(TestMarking, WrongWordsOfANotebookTestGoToNote12AndTheNotebookStaysCurrent)
   corvex::vcCloseBookLib();
 }
 
-TEST(TestMarking, AFailedAppendDoesNotStopTheOthers) {
+TEST(TestMarking, AWholeBooksWrongWordsGoToNote12InOneSave) {
+  constexpr int kWords = 3849;
+  corvex::fixtures::ProgramFolder prog;
+  const auto pos = prog.makeBook("1b0", corvex::fixtures::numberedWords(kWords));
+  ASSERT_EQ(corvex::vcCreateNoteBook(), 0);
+  corvex::vcSetReviewNoteBookFlag(0);
+  ASSERT_GT(corvex::vcOpenBookLib("1b0"), 0);
+  std::vector<TestQuestion> qs;
+  for (std::int32_t p : pos) qs.push_back({p, 0, -1});
+  ktcomm::DictObject noDictionary;
+
+  // A save that fails part way keeps none of the words: they were one save,
+  // not one save per word of which the first ones would have gone through.
+  lexor::AtomicFile::setFailAfterBytesForTesting(20000);
+  EXPECT_FALSE(lextest::appendWrongWords(qs, noDictionary, u("1b0"), 0).empty());
+  lexor::AtomicFile::setFailAfterBytesForTesting(-1);
+  EXPECT_TRUE(notebookWords("note12").empty());
+
+  std::vector<std::pair<int, int>> heard;
+  QElapsedTimer t;
+  t.start();
+  EXPECT_TRUE(lextest::appendWrongWords(qs, noDictionary, u("1b0"), 0,
+                                        [&](int done, int total) { heard.emplace_back(done, total); })
+                  .empty());
+  EXPECT_LT(t.elapsed(), 5000) << "a word at a time took 17 s";
+  const auto words = notebookWords("note12");
+  ASSERT_EQ(words.size(), std::size_t(kWords));
+  EXPECT_EQ(words.front(), "word0000");
+  EXPECT_EQ(words.back(), "word3848");
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back().first, heard.back().second) << "the bar ends full";
+  EXPECT_GT(heard.size(), 2u) << "the bar moves along the way";
+  corvex::vcCloseBookLib();
+}
+
+TEST(TestMarking, AFailedAppendIsReportedOnce) {
   corvex::fixtures::ProgramFolder prog;
   const auto pos = prog.makeBook("1b0", corvex::fixtures::numberedWords(8));
   corvex::vcSetReviewNoteBookFlag(0);
   ASSERT_GT(corvex::vcOpenBookLib("1b0"), 0);
-  // No note12 library at all: every append says so.
+  // No note12 library at all: the engine says so, once for all the words.
   std::vector<TestQuestion> qs;
   for (int i = 0; i < 8; ++i) qs.push_back({pos[static_cast<std::size_t>(i)], i < 3 ? 0 : 1, -1});
   ktcomm::DictObject noDictionary;
   const auto messages = lextest::appendWrongWords(qs, noDictionary, u("1b0"), 0);
-  ASSERT_EQ(messages.size(), 3u);
+  ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, u("笔记本词库打不开."));
   corvex::vcCloseBookLib();
 }

@@ -5,6 +5,7 @@
 #include "platform/services.h"
 #include "platform/testsupport/testservices.h"
 #include "suitekit/sidekit.h"
+#include "suitekit/userfolderuse.h"
 #include "testcentre/teststart.h"
 
 #include <QApplication>
@@ -44,21 +45,24 @@ TEST(TestCentreStart, EndsWithItsMessageWhenItCannotRun) {
   struct Case {
     const char* what;
     bool dictionaries;
+    bool bookFolder;
     const char* storedUser;  // nullptr: none stored
     const char* message;
     const char* folderProblem = "";
   } cases[] = {
-      {"the per-user program folder could not be made", true, "tester", kFolderProblem, kFolderProblem},
-      {"no dictionaries", false, "tester", lexkit::kMsgBadDictionaries},
-      {"no user logged in", true, nullptr, lexkit::kMsgNoUser},
-      {"the no-user mark", true, "230026", lexkit::kMsgNoUser},
-      {"the logged-in user has no folder", true, "nobody", lexkit::kMsgNoUser},
+      {"the per-user program folder could not be made", true, true, "tester", kFolderProblem, kFolderProblem},
+      {"no book folder beside the program", true, false, "tester", lexkit::kMsgNotBesideMain},
+      {"no dictionaries", false, true, "tester", lexkit::kMsgBadDictionaries},
+      {"no user logged in", true, true, nullptr, lexkit::kMsgNoUser},
+      {"the no-user mark", true, true, "230026", lexkit::kMsgNoUser},
+      {"the logged-in user has no folder", true, true, "nobody", lexkit::kMsgNoUser},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     lexor::test::installTestServices();
     corvex::fixtures::ProgramFolder prog;
     if (c.dictionaries) makeDictionaries(prog);
+    if (!c.bookFolder) QDir(prog.bookFolder()).removeRecursively();
     if (c.storedUser) setUser(c.storedUser);
     const QString before = QDir::currentPath();
     EXPECT_EQ(LexorTestMain(*qobject_cast<QApplication*>(QCoreApplication::instance()), {}, u(c.folderProblem)), 0);
@@ -115,11 +119,13 @@ TEST(TestCentreStart, ASecondCopyIsRefusedAndTheFirstRunsOn) {
   EXPECT_FALSE(second.readAllStandardOutput().contains("ready"));
 
   EXPECT_EQ(first.state(), QProcess::Running);
+  EXPECT_TRUE(lexkit::userFolderInUse(prog.userFolder())) << "no upgrade while the test centre works on the user";
   first.terminate();
   if (!first.waitForFinished(10000)) {
     first.kill();
     first.waitForFinished(5000);
   }
+  EXPECT_FALSE(lexkit::userFolderInUse(prog.userFolder()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Whole upgrades of fixture old installations, one per mode, and the refusals.
 #include "engine/vcapi/vcapi.h"
 #include "upgrade/tests/upgradefixture.h"
+#include "suitekit/userfolderuse.h"
 #include "upgrade/upgradeplan.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,40 @@ TEST(Upgrade, RefusesTheSameFolderAndAsksBeforeAnExistingOne) {
   lexor::test::installTestServices();
   EXPECT_FALSE(uplift::runUpgrade({3, f.old(), QString(), f.prog()}));
   EXPECT_EQ(testServices().messages->texts(), QStringList{QString::fromUtf8(uplift::kMsgNoRecords)});
+}
+
+TEST(Upgrade, RefusesAUserFolderAnotherProgramWorksOn) {
+  struct Case {
+    const char* what;
+    bool existing;  // the user folder is there before the upgrade
+    bool marked;    // the main program or the test centre holds it
+    bool runs;
+  } cases[] = {
+      {"a new user", false, false, true},
+      {"an existing user nobody works on", true, false, true},
+      {"an existing user a program works on", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Installations f;
+    f.books2001({"3b0"});
+    if (c.existing) QDir(f.prog()).mkpath(QStringLiteral("tom.ile"));
+    lexkit::UserFolderUse other;
+    if (c.marked) other = lexkit::UserFolderUse(f.newUser(), lexkit::UserFolderUse::Mode::Shared);
+    ASSERT_EQ(other.held(), c.marked);
+    const auto before = snapshot(f.prog());
+    lexor::test::installTestServices();
+    testServices().messages->answers = {MsgAnswer::Yes, MsgAnswer::No};
+    EXPECT_EQ(uplift::runUpgrade(request(f, 3)), c.runs);
+    if (c.runs) {
+      EXPECT_EQ(f.get("prog/tom.ile/3b0.tag"), "tag 3b0");
+      EXPECT_FALSE(lexkit::userFolderInUse(f.newUser())) << "the upgrade lets go of the folder when it is done";
+    } else {
+      EXPECT_EQ(testServices().messages->texts(),
+                QStringList{QString::fromUtf8(uplift::kMsgUserFolderInUse).arg(QStringLiteral("tom"))});
+      EXPECT_EQ(snapshot(f.prog()), before) << "nothing is written";
+    }
+  }
 }
 
 TEST(Upgrade, AnExistingUserKeepsThisEditionsRecordsOfTheBooksThatAreNotCarriedOver) {

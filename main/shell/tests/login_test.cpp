@@ -11,6 +11,7 @@
 #include "platform/settingsstore.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,6 +66,9 @@ TEST_F(Login, SplashLogsInTheSavedUserWhoseFolderExists) {
     EXPECT_EQ(userCaption(), QStringLiteral("用户：") + c.stored);
     EXPECT_EQ(globals().UserDir, c.folder);
     EXPECT_EQ(cwd(), inHome(c.folder));
+    EXPECT_TRUE(lexkit::userFolderInUse(inHome(c.folder))) << "no upgrade while the user is logged in";
+    lexkit::markUserFolderInUse(QString());
+    QFile::remove(inHome(c.folder + "/" + lexkit::kInUseFile));
     QDir(home()).rmdir(c.folder);
   }
 }
@@ -272,6 +276,7 @@ TEST_F(Login, ChangeOfUserCancelledKeepsThePreviousUser) {
   form.btCancel->click();
   EXPECT_EQ(g.UserDir, QStringLiteral("tom.ile"));
   EXPECT_EQ(cwd(), inHome("tom.ile"));
+  EXPECT_TRUE(lexkit::userFolderInUse(inHome("tom.ile")));
   EXPECT_FALSE(QDir(home()).exists("zed.ile"));
   EXPECT_EQ(userCaption(), QStringLiteral("用户：tom"));
 }
@@ -288,6 +293,7 @@ TEST_F(Login, ChangeOfUserConfirmedRenamesTheMainWindowOnly) {
   form.cbNameList->setEditText(QStringLiteral("zed"));
   form.btOK->click();
   EXPECT_EQ(g.UserDir, QStringLiteral("zed.ile"));
+  EXPECT_TRUE(lexkit::userFolderInUse(inHome("zed.ile")));
   EXPECT_EQ(main.lbUser->text(), QStringLiteral("用户：zed"));
   EXPECT_FALSE(main.isVisible());
 }

@@ -1,0 +1,62 @@
+#include "suitekit/userfolderuse.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace lexkit {
+
+UserFolderUse::UserFolderUse(const QString& folder, Mode mode) {
+  const QByteArray path = QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kInUseFile)));
+  const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return;
+  int r;
+  do {
+    r = ::flock(fd, (mode == Mode::Alone ? LOCK_EX : LOCK_SH) | LOCK_NB);
+  } while (r != 0 && errno == EINTR);
+  if (r != 0) {
+    ::close(fd);
+    return;
+  }
+  m_fd = fd;
+}
+
+UserFolderUse& UserFolderUse::operator=(UserFolderUse&& other) noexcept {
+  if (this != &other) {
+    release();
+    m_fd = other.m_fd;
+    other.m_fd = -1;
+  }
+  return *this;
+}
+
+void UserFolderUse::release() {
+  if (m_fd < 0) return;
+  ::close(m_fd);  // closing the only descriptor drops the lock
+  m_fd = -1;
+}
+
+bool userFolderInUse(const QString& folder) {
+  const QByteArray path = QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kInUseFile)));
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;  // never marked
+  int r;
+  do {
+    r = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (r != 0 && errno == EINTR);
+  ::close(fd);
+  return r != 0;
+}
+
+bool markUserFolderInUse(const QString& folder) {
+  static UserFolderUse mark;
+  mark.release();
+  if (folder.isEmpty()) return true;
+  mark = UserFolderUse(folder, UserFolderUse::Mode::Shared);
+  return mark.held();
+}
+
+}  // namespace lexkit
