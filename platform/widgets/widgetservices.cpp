@@ -42,6 +42,14 @@ class BoxMessages final : public IMessages {
         box.setStandardButtons(B::Yes | B::No);
         box.setDefaultButton(B::No);
         break;
+      case MsgButtons::YesNoCancelDefaultNo:
+        box.setStandardButtons(B::Yes | B::No | B::Cancel);
+        box.setDefaultButton(B::No);
+        break;
+      case MsgButtons::OkCancelDefaultCancel:
+        box.setStandardButtons(B::Ok | B::Cancel);
+        box.setDefaultButton(B::Cancel);
+        break;
     }
     switch (box.exec()) {
       case B::Ok: return MsgAnswer::Ok;
