@@ -43,3 +43,9 @@ QString tagPath(std::string_view name);
 std::vector<std::uint8_t> blankTagFile(std::size_t words);
 
 }  // namespace corvex::notes
+
+namespace corvex {
+// A two-line text file into the current notebook as a user book's words:
+// replaces it, without the notebook-size warning.
+VcReport importTextForBook(ktcomm::DictObject& dict, std::string_view textPath, TextSource source);
+}  // namespace corvex

@@ -26,9 +26,11 @@ struct ImportRules {
   std::size_t meaningRead;
   std::size_t meaningCut;
   bool replace;
+  bool warnSize;  // notebooks are slow beyond kWarnWords; a book is not
 };
-constexpr ImportRules kReplaceRules{97, 97, 90, true};
-constexpr ImportRules kAppendRules{137, 147, 150, false};
+constexpr ImportRules kReplaceRules{97, 97, 90, true, true};
+constexpr ImportRules kAppendRules{137, 147, 150, false, true};
+constexpr ImportRules kBookRules{97, 97, 90, true, false};
 constexpr std::size_t kLookedUpMeaningCut = 150;
 constexpr int kWarnWords = 4000;
 
@@ -82,7 +84,15 @@ std::string trimmed(std::string s) {
   return s;
 }
 
-VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const ImportRules& rules) {
+// A user's text file as GBK bytes, whatever it was saved as (UTF-8 or GBK).
+lexor::Bytes asGbk(const lexor::Bytes& bytes) {
+  const std::string text =
+      lexor::userTextToGbk(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return lexor::Bytes(text.begin(), text.end());
+}
+
+VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const ImportRules& rules,
+                    TextSource source) {
   VcReport r;
   const NotesState& cur = engine().collections.notes;
   const QString libFile = coll::pathOf(cur.curLib);
@@ -94,6 +104,7 @@ VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const I
   };
   auto text = coll::readAll(coll::pathOf(textPath));
   if (!text) return fail(message("要装入的文件打不开."));
+  if (source == TextSource::UserFile) *text = asGbk(*text);
   lexor::Bytes lib{'$'};
   lexor::Bytes index;
   if (!rules.replace) {
@@ -161,7 +172,7 @@ VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const I
   if (!set.commit()) return fail(message("笔记本词库写错误."));
   if (!rules.replace && vcAppendBlankNoteTags(count) != 0)
     r.messages.push_back(message("笔记本标志文件写失败"));
-  if (count >= kWarnWords)
+  if (rules.warnSize && count >= kWarnWords)
     r.messages.push_back(message("您装入笔记本中的单词数最好不要超过4000 个。否则也许会不能用"));
   r.result = count;
   return r;
@@ -172,7 +183,7 @@ VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const I
 int checkFormat(std::string_view path, bool everyLine) {
   auto bytes = coll::readAll(coll::pathOf(path));
   if (!bytes) return -1;
-  LineReader in(*bytes);
+  LineReader in(asGbk(*bytes));
   int number = 0;
   while (auto line = in.nextPiece(99)) {
     ++number;
@@ -185,12 +196,16 @@ int checkFormat(std::string_view path, bool everyLine) {
 
 }  // namespace
 
-VcReport vcConvertFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath) {
-  return importFile(dict, textPath, kReplaceRules);
+VcReport vcConvertFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath, TextSource source) {
+  return importFile(dict, textPath, kReplaceRules, source);
 }
 
-VcReport vcAppendFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath) {
-  return importFile(dict, textPath, kAppendRules);
+VcReport vcAppendFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath, TextSource source) {
+  return importFile(dict, textPath, kAppendRules, source);
+}
+
+VcReport importTextForBook(ktcomm::DictObject& dict, std::string_view textPath, TextSource source) {
+  return importFile(dict, textPath, kBookRules, source);
 }
 
 int vcCheckFileFormat(std::string_view path) { return checkFormat(path, false); }

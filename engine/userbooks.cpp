@@ -182,13 +182,14 @@ int vcAppendBookLibWord(std::string_view book, std::string& meaning, std::string
   return vcOpenBookLib(book);
 }
 
-VcReport vcConvertTxtFileToBook(ktcomm::DictObject& dict, std::string_view name, std::string_view textPath) {
+VcReport vcConvertTxtFileToBook(ktcomm::DictObject& dict, std::string_view name, std::string_view textPath,
+                                TextSource source) {
   const lexor::NameCheck check = lexor::validateBookTitle(lexor::fromGbk(name));
   if (!check.ok) return VcReport{-1, {VcMessage{check.error, kBooksTitle}}};
   const std::string title = lexor::toGbk(check.name);
   NotesState saved = engine().collections.notes;
   vcSetCurNoteBook(kScratchNotebook);
-  VcReport r = vcConvertFileToNoteBook(dict, textPath);
+  VcReport r = importTextForBook(dict, textPath, source);
   if (r.result != -1) {
     auto index = coll::readAll(indexPath(kScratchNotebook));
     auto lib = coll::readAll(libPath(kScratchNotebook));
