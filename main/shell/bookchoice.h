@@ -9,7 +9,6 @@ namespace lexmain {
 
 inline constexpr char kMsgNoWordsToLearn[] = "没有单词，不能学习。请选其他的书。";
 inline constexpr char kMsgMustChooseBook[] = "您必须选择一本书.";
-inline constexpr char kMsgBookNotInstalled[] = "这本书没有安装，请选其他的书。";
 inline constexpr char kMsgNoBook1[] = "您还没有指定第一本书。";
 inline constexpr char kMsgNoBook2[] = "您还没有指定第二本书。";
 inline constexpr char kMsgSameBooks[] = "第一本书不能和第二本书一样。";
