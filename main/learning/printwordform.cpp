@@ -90,6 +90,7 @@ PrintWordForm::PrintWordForm(QWidget* parent, Source source) : QDialog(parent) {
                                       g.PrintFileName);
   teFile->setText(g.PrintFileName);
   rbPrintArrange[0]->setChecked(true);
+  adjustSize();  // centred at the size it is shown with, not the default one
   CenterForm(*this);
 }
 

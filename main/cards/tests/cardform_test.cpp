@@ -13,6 +13,8 @@
 #include "platform/codepage.h"
 
 #include <QAction>
+#include <functional>
+#include <QScreen>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -296,6 +298,26 @@ TEST_F(CardFormTest, RealCardsPrintTheFirstCardsOfTheMainPile) {
   });
   form->ToolbarClick(QStringLiteral("Print"));
   EXPECT_EQ(messages().texts(), QStringList{cannotStartMessage(QStringLiteral("prtcrd.exe"))});
+}
+
+// The three print dialogs open centred on the screen at the size they show.
+TEST_F(CardFormTest, PrintDialogsOpenCentred) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>()> make;
+  } cases[] = {
+      {"mode", [] { return std::make_unique<PrintModeForm>(); }},
+      {"word list", [] { return std::make_unique<PrintWordForm>(); }},
+      {"cards", [] { return std::make_unique<PrintHowMuchCardsForm>(); }},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<QDialog> d = c.make();
+    d->show();
+    const QPoint screen = d->screen()->geometry().center();
+    const QPoint centre = d->geometry().center();
+    EXPECT_LE((centre - screen).manhattanLength(), 16) << c.name;
+    d->close();
+  }
 }
 
 TEST_F(CardFormTest, PileMenuOffersOnlyPilesWithCards) {
