@@ -48,6 +48,9 @@ std::vector<std::uint8_t> blankTagFile(std::size_t words);
 struct ImportedWords {
   std::vector<std::uint8_t> lib, index;
 };
-VcReport importWordFile(ktcomm::DictObject& dict, std::string_view textPath, ImportedWords& out);
+// A user's word file (TextSource says how it is encoded) as a book's words:
+// without the notebook-size warning.
+VcReport importWordFile(ktcomm::DictObject& dict, std::string_view textPath, TextSource source, ImportedWords& out);
 
 }  // namespace corvex::notes
+

@@ -26,9 +26,11 @@ struct ImportRules {
   std::size_t meaningRead;
   std::size_t meaningCut;
   bool replace;
+  bool warnSize;  // notebooks are slow beyond kWarnWords; a book is not
 };
-constexpr ImportRules kReplaceRules{97, 97, 90, true};
-constexpr ImportRules kAppendRules{137, 147, 150, false};
+constexpr ImportRules kReplaceRules{97, 97, 90, true, true};
+constexpr ImportRules kAppendRules{137, 147, 150, false, true};
+constexpr ImportRules kBookRules{97, 97, 90, true, false};
 constexpr std::size_t kLookedUpMeaningCut = 150;
 constexpr int kWarnWords = 4000;
 
@@ -82,9 +84,16 @@ std::string trimmed(std::string s) {
   return s;
 }
 
+// A user's text file as GBK bytes, whatever it was saved as (UTF-8 or GBK).
+lexor::Bytes asGbk(const lexor::Bytes& bytes) {
+  const std::string text =
+      lexor::userTextToGbk(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return lexor::Bytes(text.begin(), text.end());
+}
+
 // Imports into the current notebook; into `made` only (nothing written) when given.
 VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const ImportRules& rules,
-                    ImportedWords* made = nullptr) {
+                    TextSource source, ImportedWords* made = nullptr) {
   VcReport r;
   const NotesState& cur = engine().collections.notes;
   const QString libFile = coll::pathOf(cur.curLib);
@@ -96,6 +105,7 @@ VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const I
   };
   auto text = coll::readAll(coll::pathOf(textPath));
   if (!text) return fail(message("要装入的文件打不开."));
+  if (source == TextSource::UserFile) *text = asGbk(*text);
   lexor::Bytes lib{'$'};
   lexor::Bytes index;
   if (!rules.replace) {
@@ -174,7 +184,7 @@ VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const I
     set.add(tags, std::move(tagBytes));
     if (!set.commit()) return fail(message("笔记本词库写错误."));
   }
-  if (count >= kWarnWords)
+  if (rules.warnSize && count >= kWarnWords)
     r.messages.push_back(message("您装入笔记本中的单词数最好不要超过4000 个。否则也许会不能用"));
   r.result = count;
   return r;
@@ -185,7 +195,7 @@ VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const I
 int checkFormat(std::string_view path, bool everyLine) {
   auto bytes = coll::readAll(coll::pathOf(path));
   if (!bytes) return -1;
-  LineReader in(*bytes);
+  LineReader in(asGbk(*bytes));
   int number = 0;
   while (auto line = in.nextPiece(99)) {
     ++number;
@@ -199,18 +209,19 @@ int checkFormat(std::string_view path, bool everyLine) {
 }  // namespace
 
 namespace notes {
-VcReport importWordFile(ktcomm::DictObject& dict, std::string_view textPath, ImportedWords& out) {
-  return importFile(dict, textPath, kReplaceRules, &out);
+VcReport importWordFile(ktcomm::DictObject& dict, std::string_view textPath, TextSource source, ImportedWords& out) {
+  return importFile(dict, textPath, kBookRules, source, &out);
 }
 }  // namespace notes
 
-VcReport vcConvertFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath) {
-  return importFile(dict, textPath, kReplaceRules);
+VcReport vcConvertFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath, TextSource source) {
+  return importFile(dict, textPath, kReplaceRules, source);
 }
 
-VcReport vcAppendFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath) {
-  return importFile(dict, textPath, kAppendRules);
+VcReport vcAppendFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath, TextSource source) {
+  return importFile(dict, textPath, kAppendRules, source);
 }
+
 
 int vcCheckFileFormat(std::string_view path) { return checkFormat(path, false); }
 int vcCheckFileFormatNoMean(std::string_view path) { return checkFormat(path, true); }

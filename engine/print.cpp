@@ -131,8 +131,8 @@ int writeRealCardFile(const std::vector<PrintItem>& items) {
   content.append("@@@@").append(kCrLf);
   for (const PrintItem& item : items)
     content.append(printedPron(item.pron)).append(kCrLf).append(item.meaning).append(kCrLf);
-  // The user folder (the current folder) is writable; the program folder may not be.
-  const QString folder = QDir::currentPath();
+  // Beside the programs, where the card printing program looks for it.
+  const QString folder = lexor::programFolder();
   const int rc = saveText(lexor::resolvePath(QDir(folder).filePath(QStringLiteral("realcard.tmp"))), content);
   if (rc == 0) engine().text.m_realCardFolder = folder;
   return rc;
@@ -175,8 +175,9 @@ std::string realCardFolder() {
 VcReport vcFindWordpad(std::string_view path) {
   VcReport report;
   const QString file = lexor::resolveGbkPath(path);
-  if (QFileInfo(file).isFile() && lexor::opener().open(QFileInfo(file).absoluteFilePath())) {
-    report.result = 1;
+  if (QFileInfo(file).isFile()) {
+    // An opener that cannot open the file says so itself: one message.
+    report.result = lexor::opener().open(QFileInfo(file).absoluteFilePath()) ? 1 : 0;
     return report;
   }
   report.messages.push_back({QStringLiteral("找不到wordpad.exe。请您自己用WORD或写字板打开文件。"),

@@ -181,14 +181,15 @@ int vcAppendBookLibWord(std::string_view book, std::string& meaning, std::string
   return vcOpenBookLib(book);
 }
 
-VcReport vcConvertTxtFileToBook(ktcomm::DictObject& dict, std::string_view name, std::string_view textPath) {
+VcReport vcConvertTxtFileToBook(ktcomm::DictObject& dict, std::string_view name, std::string_view textPath,
+                                TextSource source) {
   const lexor::NameCheck check = lexor::validateBookTitle(lexor::fromGbk(name));
   if (!check.ok) return VcReport{-1, {VcMessage{check.error, kBooksTitle}}};
   const std::string title = lexor::toGbk(check.name);
   // Made in memory and written as one transaction: no scratch notebook is left
   // behind by a crash, and the index never names records of another library.
   ImportedWords made;
-  VcReport r = importWordFile(dict, textPath, made);
+  VcReport r = importWordFile(dict, textPath, source, made);
   if (r.result != -1) {
     coll::ReplaceSet set;
     set.add(coll::pathOf("../bdclib/zj" + title), std::move(made.index));

@@ -1,6 +1,7 @@
 #include "codepage.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <memory>
@@ -81,6 +82,17 @@ std::string toGbk(QStringView text, int* unmapped) {
     i += len;
   }
   return out;
+}
+
+std::string userTextToGbk(std::string_view bytes, int* unmapped) {
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  const bool bom = bytes.substr(0, kBom.size()) == kBom;
+  if (bom) bytes.remove_prefix(kBom.size());
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return std::string(bytes);
+  if (!bom && !QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())).isValidUtf8())
+    return std::string(bytes);
+  return toGbk(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())), unmapped);
 }
 
 QString fromGbk(std::string_view bytes) {

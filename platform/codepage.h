@@ -28,6 +28,11 @@ std::string toGbk(QStringView text, int* unmapped = nullptr);
 // GBK -> QString. Invalid byte sequences become U+FFFD.
 QString fromGbk(std::string_view bytes);
 
+// A text file a user hands the suite (a word list) as GBK bytes: read as UTF-8
+// when it starts with a byte-order mark or is valid UTF-8 with at least one
+// non-ASCII character, else taken as GBK. The mark never reaches the text.
+std::string userTextToGbk(std::string_view bytes, int* unmapped = nullptr);
+
 // The largest length <= maxBytes that does not split a double-byte character.
 std::size_t gbkCutLength(std::string_view bytes, std::size_t maxBytes);
 

@@ -19,7 +19,8 @@ MsgAnswer firstButton(MsgButtons buttons) {
     case MsgButtons::YesNo: case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
     case MsgButtons::RetryCancel: return MsgAnswer::Retry;
     case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
-    case MsgButtons::YesNoDefaultNo: return MsgAnswer::No;
+    case MsgButtons::YesNoDefaultNo: case MsgButtons::YesNoCancelDefaultNo: return MsgAnswer::No;
+    case MsgButtons::OkCancelDefaultCancel: return MsgAnswer::Cancel;
   }
   return MsgAnswer::Ok;
 }

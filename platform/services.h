@@ -20,9 +20,13 @@ namespace lexor {
 
 // ---- messages and questions -------------------------------------------------
 enum class MsgIcon { None, Information, Warning, Error, Question };
-// The first button of a set is its default, but for YesNoDefaultNo, the set
-// of a question whose Yes throws work away: Enter answers No.
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, YesNoDefaultNo };
+// The first button of a set is its default, but for the ...DefaultNo and
+// ...DefaultCancel sets, those of a question whose Yes or OK throws work or
+// records away: Enter answers No (Cancel).
+enum class MsgButtons {
+  Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, YesNoDefaultNo,
+  YesNoCancelDefaultNo, OkCancelDefaultCancel
+};
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
 // The answer of the default button of a button set.

@@ -39,7 +39,7 @@ CardBrowseForm::CardBrowseForm(int box, QWidget* parent) : QDialog(parent), m_bo
 }
 
 void CardBrowseForm::btDeleteAll_Click() {
-  if (lexor::messages().show(QStringLiteral("真的全部删除？删除后是无法回收的。"), lexor::MsgButtons::YesNo,
+  if (lexor::messages().show(QStringLiteral("真的全部删除？删除后是无法回收的。"), lexor::MsgButtons::YesNoDefaultNo,
                              lexor::MsgIcon::Question) != lexor::MsgAnswer::Yes)
     return;
   corvex::vcCreateACardFile(m_box);

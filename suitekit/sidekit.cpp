@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 
+#include <algorithm>
 #include <QDialog>
 #include <algorithm>
 #include <QFrame>
@@ -121,7 +122,8 @@ std::string CutAtNul(std::string_view text) {
 
 void SetProductCaption(QWidget& window) { window.setWindowTitle(QString::fromUtf8(kProductCaption)); }
 
-QString cardBoxCaption(int box, int count) { return QStringLiteral("%1-%2").arg(box + 1).arg(count); }
+// A box whose file is missing or unreadable (-1) holds no card the learner can use.
+QString cardBoxCaption(int box, int count) { return QStringLiteral("%1-%2").arg(box + 1).arg(std::max(count, 0)); }
 
 void ShowCardBoxCount(QWidget& panel, int box) {
   const int count = corvex::vcOpenAndGetCardNum(box);

@@ -101,6 +101,39 @@ TEST_F(NotebooksTest, ImportOfTwoLineFiles) {
   }
 }
 
+// A user's word list is UTF-8 on most desktops now; GBK lists still come in.
+// The engine's own transfer file is GBK whatever its bytes look like.
+TEST_F(NotebooksTest, UserTextFilesAreReadInTheirEncoding) {
+  const std::string utf8 = "\xE9\xA6\x99\xE8\x95\x89";  // 香蕉
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* what;
+    std::string text;
+    TextSource source;
+    std::string records;
+  } cases[] = {
+      {"GBK", "banana\r\n" + gbk("香蕉") + "\r\n", TextSource::UserFile, "banana[]" + gbk("香蕉") + "$"},
+      {"UTF-8", "banana\r\n" + utf8 + "\r\n", TextSource::UserFile, "banana[]" + gbk("香蕉") + "$"},
+      {"UTF-8 with a byte-order mark keeps its first word",
+       bom + "banana\r\n" + utf8 + "\r\napple\r\n" + utf8 + "\r\n", TextSource::UserFile,
+       "banana[]" + gbk("香蕉") + "$apple['aepl]" + gbk("香蕉") + "$"},
+      {"the transfer file stays GBK", "banana\r\n" + utf8 + "\r\n", TextSource::Gbk, "banana[]" + utf8 + "$"},
+  };
+  for (const auto& c : cases) {
+    put("words.txt", c.text);
+    vcSetCurNoteBook("note4");
+    const VcReport r = vcConvertFileToNoteBook(m_dict, "words.txt", c.source);
+    EXPECT_EQ(get("note4.lib"), "$" + c.records) << c.what;
+    EXPECT_GE(r.result, 1) << c.what;
+    put("note4.lib", "$");
+    put("note4", "");
+    put("note4.tag", blankTags(0));
+    vcSetCurNoteBook("note4");
+    vcAppendFileToNoteBook(m_dict, "words.txt", c.source);
+    EXPECT_EQ(get("note4.lib"), "$" + c.records) << c.what << " (append)";
+  }
+}
+
 TEST_F(NotebooksTest, ImportFailuresAndTheWordWarning) {
   vcSetCurNoteBook("note2");
   VcReport r = vcConvertFileToNoteBook(m_dict, "missing.txt");

@@ -70,7 +70,7 @@ TEST_F(TextCards, PrintFiles) {
   const std::string rtf = readBytes(m_prog->path("tester.ile/cards.rtf"));
   EXPECT_NE(rtf.find(R"(\par \plain\f4\fs21 apple\tab \tab \tab \plain\f5\fs21 /  5Apl/  )"), std::string::npos);
   ASSERT_EQ(vcCreateRealCardPrintFileFromCards(ids), 0);
-  EXPECT_EQ(readBytes(m_prog->path("tester.ile/realcard.tmp")),
+  EXPECT_EQ(readBytes(m_prog->path("realcard.tmp")),
             "apple\r\nthink\r\n@@@@\r\n/  5Apl/\r\n" + gbk("n.苹果") + "\r\n/  TiNk/\r\n" + gbk("v.想，认为") + "\r\n");
 }
 

@@ -102,7 +102,7 @@ TEST_F(TextPrint, EmptyListsAndFailedWrites) {
   EXPECT_TRUE(QFileInfo::exists(prog.path("tester.ile/e.txt")));
   EXPECT_EQ(readBytes(prog.path("tester.ile/e.txt")), "");
   ASSERT_EQ(vcCreateRealCardPrintFile({}), 0);
-  EXPECT_EQ(readBytes(prog.path("tester.ile/realcard.tmp")), "@@@@\r\n");
+  EXPECT_EQ(readBytes(prog.path("realcard.tmp")), "@@@@\r\n");
 
   // A write that fails midway reports -3 and leaves the old file whole.
   lexor::AtomicFile::setFailAfterBytesForTesting(10);
@@ -110,7 +110,7 @@ TEST_F(TextPrint, EmptyListsAndFailedWrites) {
   EXPECT_EQ(vcCreateRealCardPrintFile(pos), -3);
   lexor::AtomicFile::setFailAfterBytesForTesting(-1);
   EXPECT_EQ(readBytes(prog.path("tester.ile/e.rtf")), kHeader + kTail);
-  EXPECT_EQ(readBytes(prog.path("tester.ile/realcard.tmp")), "@@@@\r\n");
+  EXPECT_EQ(readBytes(prog.path("realcard.tmp")), "@@@@\r\n");
   EXPECT_EQ(vcCreatePrintFile("no/such/folder/e.rtf", pos, 0), -3);
 }
 
@@ -145,13 +145,17 @@ TEST_F(TextPrint, RealCardFileRoundTrip) {
   ASSERT_GT(vcOpenBookLib("pr"), 0);
   ASSERT_EQ(vcCreateRealCardPrintFile(pos), 0);
   const std::string cut(88, 'm');  // trimmed as an 88-byte field
-  EXPECT_EQ(readBytes(prog.path("tester.ile/realcard.tmp")),
+  EXPECT_EQ(readBytes(prog.path("realcard.tmp")),
             "apple\r\nlong\r\nthink\r\n@@@@\r\n/  a5pl/\r\n" + gbk("n.苹果") + "\r\n/  /\r\n" + cut +
                 "\r\n/  TiNk/\r\n" + gbk("v.想") + "\r\n");
-  // The shared program folder is left alone.
-  EXPECT_FALSE(QFileInfo::exists(prog.path("realcard.tmp")));
+  // In the program folder, where the card printer reads it; never the user's.
+  EXPECT_FALSE(QFileInfo::exists(prog.path("tester.ile/realcard.tmp")));
 
+  // The card printer reads it in the folder it is started in.
+  const QString userFolder = QDir::currentPath();
+  QDir::setCurrent(prog.path(""));
   ASSERT_EQ(vcOpenCardWordTmp(), 0);
+  QDir::setCurrent(userFolder);
   std::string line;
   std::vector<std::string> words;
   for (int n; (n = vcGetWordFromRealCardFile(line)) > 0;) words.push_back(line);
@@ -230,10 +234,12 @@ TEST_F(TextPrint, OpeningAndStartingThePrinters) {
   report = vcFindWordpad("missing.rtf");
   EXPECT_EQ(report.result, 0);
   EXPECT_EQ(report.messages, std::vector<VcMessage>{notice});
+  // An existing file the desktop cannot open: the opener has said so, nothing
+  // more is added.
   services.opener->result = false;
   report = vcFindWordpad("list.rtf");
   EXPECT_EQ(report.result, 0);
-  EXPECT_EQ(report.messages, std::vector<VcMessage>{notice});
+  EXPECT_TRUE(report.messages.empty());
 
   // The main program makes the program folder current before starting the
   // printer; the printer starts where realcard.tmp was written.
@@ -246,7 +252,7 @@ TEST_F(TextPrint, OpeningAndStartingThePrinters) {
   ASSERT_EQ(services.processes->calls.size(), 1u);
   EXPECT_EQ(services.processes->calls[0].program, QDir(prog.root()).absoluteFilePath("prtcrd.exe"));
   EXPECT_TRUE(services.processes->calls[0].args.isEmpty());
-  EXPECT_EQ(QDir(services.processes->calls[0].workDir), QDir(prog.userFolder()));
+  EXPECT_EQ(QDir(services.processes->calls[0].workDir), QDir(prog.root()));
   services.processes->canStart = false;
   EXPECT_EQ(vcStartCardPrinter(), 2);
 }

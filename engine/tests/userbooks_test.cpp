@@ -277,6 +277,21 @@ TEST_F(UserBooksTest, TextFileBecomesUserBookWithoutTouchingNotebooks) {
   ktcomm::vcCmCloseDict(dict);
 }
 
+// A word list for a book: read in its own encoding, and any size is fine for
+// a book (the notebook-size warning is not passed on).
+TEST_F(UserBooksTest, TextFileToBookReadsUtf8AndTakesAnySize) {
+  ktcomm::DictObject dict;
+  std::string text = "\xEF\xBB\xBF";
+  for (int i = 0; i < 4000; ++i) text += "word" + std::to_string(i) + "\r\n\xE9\xA6\x99\xE8\x95\x89\r\n";
+  put("words.txt", text);
+  const VcReport r = vcConvertTxtFileToBook(dict, "big", "words.txt");
+  EXPECT_EQ(r.result, 4000);
+  EXPECT_TRUE(r.messages.empty()) << r.texts().join(QLatin1Char('|')).toStdString();
+  const std::string lib = get("../bdclib/zjbig.lib");
+  const std::string first = "$word0[]" + gbk("香蕉") + "$";
+  EXPECT_EQ(lib.substr(0, first.size()), first);
+}
+
 TEST_F(UserBooksTest, WritersKeepOldFilesOnFailure) {
   book("zjmine", {kApple, kPear});
   put("zjmine", le32({0, 4}));

@@ -52,12 +52,17 @@ VcReport vcAppendNoteBookWords(ktcomm::DictObject& dict, std::span<const NoteWor
 // Appends a word with the given pronunciation to the notebook at path; 0 or -1.
 VcReport vcFullAppendNotebook(std::string_view path, std::string_view word, std::string_view meaning,
                               std::string_view pron);
+// Whose text file an import reads: a user's word list may be UTF-8 or GBK and is
+// converted once on reading; the suite's own transfer files are GBK.
+enum class TextSource { UserFile, Gbk };
 // Replaces the current notebook with the words of a two-line text file (word
 // line, meaning line); the number of words, or -1. The meaning library
 // (vcOpenMeanLib) supplies missing meanings.
-VcReport vcConvertFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath);
+VcReport vcConvertFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath,
+                                 TextSource source = TextSource::UserFile);
 // Appends the words of such a file; the number added, or -1.
-VcReport vcAppendFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath);
+VcReport vcAppendFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath,
+                                TextSource source = TextSource::UserFile);
 // count blank tags after the current notebook's tags (a missing tag file is
 // made with its zero header); 0, or -1.
 int vcAppendBlankNoteTags(int count);

@@ -61,8 +61,9 @@ int vcGetMeanFromRealCardFile(std::string& line);
 int vcPreparePrintedCardMean(std::string_view text, std::string& line, int flag);
 
 // Opens a print file in the desktop's word processor. Result 1 when it was
-// handed over; 0 when it could not be, with the notice for the user
-// ("找不到wordpad.exe。请您自己用WORD或写字板打开文件。", titled "澄心记 2003").
+// handed over; 0 when it could not be: a missing file comes with the notice
+// for the user ("找不到wordpad.exe。请您自己用WORD或写字板打开文件。", titled
+// "澄心记 2003"); a file the desktop cannot open was reported by the opener.
 VcReport vcFindWordpad(std::string_view path);
 // Starts the card printing program prtcrd.exe (of the current folder, else the
 // program folder) in the folder of the last realcard.tmp. 33 when it started,

@@ -47,8 +47,10 @@ int vcAppendBookLibWord(std::string_view book, std::string& meaning, std::string
                         std::string_view word, int& ok);
 // Makes the user book zj<name> from a two-line text file, through a scratch
 // notebook of its own (the notebooks stay as they were); the import's result,
-// -1 on failure.
-VcReport vcConvertTxtFileToBook(ktcomm::DictObject& dict, std::string_view name, std::string_view textPath);
+// -1 on failure. A book takes any number of words: the notebook-size warning
+// of the import is not passed on.
+VcReport vcConvertTxtFileToBook(ktcomm::DictObject& dict, std::string_view name, std::string_view textPath,
+                                TextSource source = TextSource::UserFile);
 // Writes <book>.tag with a zero header and the tag for every word of
 // ..\bdclib\<book>; 0 or -1.
 int vcPresetDegree(std::string_view book, std::int32_t tag);

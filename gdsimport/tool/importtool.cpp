@@ -116,7 +116,8 @@ bool importWordFile(const QString& fileName, const QString& title) {
     return false;
   }
   const corvex::VcReport r =
-      corvex::vcConvertTxtFileToBook(lexkit::sideState().WordDict, lexor::toGbk(check.name), kTextFile);
+      corvex::vcConvertTxtFileToBook(lexkit::sideState().WordDict, lexor::toGbk(check.name), kTextFile,
+                                     corvex::TextSource::Gbk);  // converted from a .gds, which is GBK
   // The engine's result is the number of words in the new book.
   const bool made = r.result > 0;
   if (r.result == 0) {

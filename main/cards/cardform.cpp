@@ -140,7 +140,7 @@ void CardForm::build() {
       if (k != kCardTrash && !boxIsOpen()) return;
       const CardOutcome out = m_piles.doubleClickBox(k);
       if (out.askEmptyTrash) {
-        if (lexor::messages().show(QStringLiteral("真的要倒空垃圾桶?,该操作需要一定时间."), lexor::MsgButtons::YesNo,
+        if (lexor::messages().show(QStringLiteral("真的要倒空垃圾桶?,该操作需要一定时间."), lexor::MsgButtons::YesNoDefaultNo,
                                    lexor::MsgIcon::Question) == lexor::MsgAnswer::Yes)
           EmptyTrash();
         return;

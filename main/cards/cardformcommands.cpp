@@ -231,7 +231,7 @@ void CardForm::PrintCommand() {
   if (g.PrintMode == 0) {
     g.PrintCancelled = -1;
     {
-      PrintWordForm words(this);
+      PrintWordForm words(this, PrintWordForm::Source::CardPile);
       lexor::dialogs().exec(words);
     }
     if (g.PrintCancelled == 0) WritePilePrintFile(chosen);
@@ -243,7 +243,7 @@ void CardForm::PrintCommand() {
       lexor::dialogs().exec(howMany);
       if (g.PrintCardCount == 0) return;
     }
-    if (WriteRealCardPile(chosen) != -1) corvex::vcStartCardPrinter();
+    if (WriteRealCardPile(chosen) != -1) StartCardPrinter();
   }
 }
 

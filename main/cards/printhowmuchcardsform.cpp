@@ -76,6 +76,7 @@ PrintHowMuchCardsForm::PrintHowMuchCardsForm(QWidget* parent) : QDialog(parent) 
   connect(btOK, &QPushButton::clicked, this, &PrintHowMuchCardsForm::btOK_Click);
   connect(teTotal, &QLineEdit::returnPressed, this, &PrintHowMuchCardsForm::btOK_Click);
   connect(btCancel, &QPushButton::clicked, this, &PrintHowMuchCardsForm::btCancel_Click);
+  adjustSize();  // centred at the size it is shown with, not the default one
   CenterForm(*this);
 }
 

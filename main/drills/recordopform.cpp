@@ -191,7 +191,7 @@ void RecordOpForm::btOk_Click() {
     if (QFileInfo::exists(f)) existing << QDir::toNativeSeparators(f);
   if (!existing.isEmpty() &&
       lexor::messages().show(QString::fromUtf8(kReplaceFile) + existing.join(QLatin1Char('\n')),
-                             lexor::MsgButtons::YesNo, lexor::MsgIcon::Question) != lexor::MsgAnswer::Yes)
+                             lexor::MsgButtons::YesNoDefaultNo, lexor::MsgIcon::Question) != lexor::MsgAnswer::Yes)
     return;
   SaveUserSetting(QStringLiteral("RecordPath"), folder);
   g.RecordFileBase = base;

@@ -267,6 +267,15 @@ bool WaveForm::previewKey(QKeyEvent& e) {
     case Qt::Key_PageDown:
       return run(btNext, [this] { ShowNextWord(); });
     case Qt::Key_Escape:
+      // Esc stops a voice or a recording; with nothing running it closes.
+      if (WaveStatus == Recording) {
+        btRecord_Click();
+        return true;
+      }
+      if (WaveStatus == Standard || WaveStatus == OwnPlaying) {
+        lexor::soundOut().stop();
+        return true;
+      }
       return run(btReturn, [this] { reject(); });
     case Qt::Key_F2:
       if (soundsReady() && Busy == 0 && WaveStatus == Idle) {

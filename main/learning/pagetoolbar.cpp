@@ -176,8 +176,8 @@ void PrintPages(PageToolbarHost& host) {
       const corvex::VcReport report = corvex::vcFindWordpad(lexor::toGbk(g.PrintFileName));
       for (const auto& m : report.messages) lexor::messages().show(m.text, lexor::MsgButtons::Ok, lexor::MsgIcon::None, m.title);
     }
-  } else if (corvex::vcStartCardPrinter() <= 32) {
-    lexor::messages().show(cannotStartMessage(QStringLiteral("prtcrd.exe")));
+  } else {
+    StartCardPrinter();
   }
 }
 

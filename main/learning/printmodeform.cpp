@@ -39,6 +39,7 @@ PrintModeForm::PrintModeForm(QWidget* parent) : QDialog(parent) {
     accept();
   });
   connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+  adjustSize();  // centred at the size it is shown with, not the default one
   CenterForm(*this);
 }
 

@@ -33,7 +33,7 @@ QString withPrintExtension(const QString& name, int layout) {
   return base + QLatin1Char('.') + ext;
 }
 
-PrintWordForm::PrintWordForm(QWidget* parent) : QDialog(parent) {
+PrintWordForm::PrintWordForm(QWidget* parent, Source source) : QDialog(parent) {
   setObjectName(QStringLiteral("PrintWordForm"));
   SetProductCaption(*this);
   auto& g = globals();
@@ -86,9 +86,11 @@ PrintWordForm::PrintWordForm(QWidget* parent) : QDialog(parent) {
     ktcomm::vcHttpPage(lexor::toGbk(globals().AppPath + QStringLiteral("/doc/lexor2003help.htm#printwords")));
   });
 
-  g.PrintFileName = proposedPrintName(g.CurBookTitle, g.ReviewNoteBookFlag != 0, g.PrintFileName);
+  g.PrintFileName = proposedPrintName(g.CurBookTitle, source == Source::CurrentContent && g.ReviewNoteBookFlag != 0,
+                                      g.PrintFileName);
   teFile->setText(g.PrintFileName);
   rbPrintArrange[0]->setChecked(true);
+  adjustSize();  // centred at the size it is shown with, not the default one
   CenterForm(*this);
 }
 

@@ -24,7 +24,10 @@ QString withPrintExtension(const QString& name, int layout);
 class PrintWordForm final : public QDialog {
   Q_OBJECT
  public:
-  explicit PrintWordForm(QWidget* parent = nullptr);
+  // What is printed: the current content, or a card pile of the card window,
+  // whose own name ("card3") is proposed whatever the current content is.
+  enum class Source { CurrentContent, CardPile };
+  explicit PrintWordForm(QWidget* parent = nullptr, Source source = Source::CurrentContent);
   QLabel* lbDir;
   QLineEdit* teFile;
   std::array<QRadioButton*, 4> rbPrintArrange{};

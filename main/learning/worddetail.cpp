@@ -70,6 +70,12 @@ const std::array<QString, 5>& detailHeadings() {
   return headings;
 }
 
+QString noteText(QString boxText) {
+  // Typed into the placeholder while the box had the focus, the placeholder
+  // would otherwise become part of the note.
+  return boxText.remove(QString::fromUtf8(kNotePlaceholder));
+}
+
 NoteAction noteAction(const QString& boxText, const QString& loadedNote, bool noteMissing) {
   const QString placeholder = QString::fromUtf8(kNotePlaceholder);
   if (boxText == placeholder || boxText == loadedNote) return NoteAction::None;

@@ -52,6 +52,8 @@ QString concealText(const QString& text, DetailHide hide);
 enum class NoteAction { None, Add, Edit, Delete };
 // What saving the note box's text does, given the note loaded for the word
 // and whether the word had none.
+// The note a box holds: its text without the placeholder, wherever typing put it.
+QString noteText(QString boxText);
 NoteAction noteAction(const QString& boxText, const QString& loadedNote, bool noteMissing);
 
 // The line around position p of text: from the line break before it (kept)

@@ -276,7 +276,7 @@ void WordDetailPanel::ColorDetailHeadings(QTextEdit& box) {
 void WordDetailPanel::SaveNote() {
   m_noteChanged = false;
   if (!m_noteEnabled || globals().NotesUnavailable != 0 || m_noteWord.isEmpty()) return;
-  const QString t = teNote->toPlainText();
+  const QString t = noteText(teNote->toPlainText());
   bool ok = true;
   switch (noteAction(t, m_noteLoaded, m_noteMissing)) {
     case NoteAction::None:

@@ -82,7 +82,7 @@ void FileToNoteForm::btOk_Click() {
     AppendNoteBook(file);
   } else {
     if (count != 0 && lexor::messages().show(QStringLiteral("笔记本中原有的单词将全部丢失!继续吗?"),
-                                             lexor::MsgButtons::OkCancel) != lexor::MsgAnswer::Ok)
+                                             lexor::MsgButtons::OkCancelDefaultCancel) != lexor::MsgAnswer::Ok)
       return;
     OverWriteNoteBook(file);
   }

@@ -220,7 +220,7 @@ void NewNoteForm::closingSteps() {
 void NewNoteForm::btClear_Click() {
   const int i = selectedNotebook();
   if (i < 0) return;
-  if (say("真的要删除这本笔记本中的所有单词?", lexor::MsgButtons::OkCancel) == lexor::MsgAnswer::Ok) {
+  if (say("真的要删除这本笔记本中的所有单词?", lexor::MsgButtons::OkCancelDefaultCancel) == lexor::MsgAnswer::Ok) {
     corvex::vcSetCurNoteBook(lexor::toGbk(notebookId(i)));
     corvex::vcDeleteNoteBook();
   }
@@ -231,7 +231,7 @@ void NewNoteForm::btRepair_Click() {
   const int i = selectedNotebook();
   if (i < 0) return;
   if (say("当笔记本数据确实有错误，无法使用时，才需要进行恢复，否则不应进行恢复。立即开始恢复吗？",
-          lexor::MsgButtons::YesNo) != lexor::MsgAnswer::Yes)
+          lexor::MsgButtons::YesNoDefaultNo) != lexor::MsgAnswer::Yes)
     return;
   say(corvex::vcRecoverNoteBook(i) == -1 ? "笔记本数据恢复失败" : "笔记本数据恢复成功");
 }

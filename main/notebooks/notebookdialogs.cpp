@@ -7,6 +7,7 @@
 #include "notebooklogic.h"
 #include "notebookwidgets.h"
 #include "platform/codepage.h"
+#include "platform/names.h"
 #include "platform/services.h"
 
 #include <QCheckBox>
@@ -65,6 +66,15 @@ renameForm::renameForm(QWidget* parent) : QDialog(parent) {
 void renameForm::btOK_Click() {
   LexorGlobals& g = globals();
   const QString name = teName->text().trimmed();
+  // The name becomes the proposed print file's name: no separators or wildcards.
+  if (!name.isEmpty()) {
+    const lexor::NameCheck check = lexor::validateName(name);
+    if (!check.ok) {
+      lexor::messages().show(check.error);
+      teName->setFocus();
+      return;
+    }
+  }
   g.NewNotebookName = name;
   SaveUserSetting(QStringLiteral("book%1").arg(g.RenameNotebookIndex), name);
   g.NotebookRenamed = -1;
@@ -87,8 +97,9 @@ void CopyForm::btOK_Click() {
     say("无法拷贝同一个笔记本!");
     return;
   }
-  const QString question = QStringLiteral("第%1个笔记本的原有内容将丢失，继续吗？").arg(d + 1);
-  if (say(question, lexor::MsgButtons::YesNo) != lexor::MsgAnswer::Yes) return;
+  if (say(QStringLiteral("第%1个笔记本的原有内容将丢失，继续吗？").arg(d + 1), lexor::MsgButtons::YesNoDefaultNo) !=
+      lexor::MsgAnswer::Yes)
+    return;
   if (notebookWordCount(s) == 0) {
     say("源笔记本里没单词或笔记本打开错误!");
     return;

@@ -215,7 +215,7 @@ void rearrangeForm::btOK_Click() {
   QString name;
   if (!rangeAndNameAccepted(c, typed, &name)) return;
   if (userBookExists(name) &&
-      say(QStringLiteral("已经有一本名叫这个名字的书了。覆盖原有的这本书吗？"), lexor::MsgButtons::YesNo) !=
+      say(QStringLiteral("已经有一本名叫这个名字的书了。覆盖原有的这本书吗？"), lexor::MsgButtons::YesNoDefaultNo) !=
           lexor::MsgAnswer::Yes)
     return;
   const int order = c.order();
@@ -293,7 +293,7 @@ void RearrangeForm2::btOK_Click() {
     if (say(QStringLiteral("已经有一本名叫这个名字的书了。是否将单词添加到该书后面？如果选否，则会覆盖原有的这本书。"),
             lexor::MsgButtons::YesNo) == lexor::MsgAnswer::Yes) {
       append = true;
-    } else if (say(QStringLiteral("真的要覆盖书中原有的单词吗？"), lexor::MsgButtons::YesNo) != lexor::MsgAnswer::Yes) {
+    } else if (say(QStringLiteral("真的要覆盖书中原有的单词吗？"), lexor::MsgButtons::YesNoDefaultNo) != lexor::MsgAnswer::Yes) {
       return;
     }
   }

@@ -94,7 +94,7 @@ void SaveToNoteForm::btOk_Click() {
     return;
   }
   if (Tag == QLatin1String("FromMenu")) {
-    if (lexor::messages().show(QStringLiteral("该操作会把笔记本中原有的单词都删除，继续吗？"), lexor::MsgButtons::YesNo) ==
+    if (lexor::messages().show(QStringLiteral("该操作会把笔记本中原有的单词都删除，继续吗？"), lexor::MsgButtons::YesNoDefaultNo) ==
         lexor::MsgAnswer::Yes) {
       bookToNotebook(n);
       accept();
@@ -155,8 +155,9 @@ bool SaveToNoteForm::transferToNotebook(int n) {
     say(QStringLiteral("词义词库文件打开错误."));
     return false;
   }
-  const corvex::VcReport r = append ? corvex::vcAppendFileToNoteBook(g.WordDict, kTransferFile)
-                                    : corvex::vcConvertFileToNoteBook(g.WordDict, kTransferFile);
+  // The transfer file is the engine's own, GBK.
+  const corvex::VcReport r = append ? corvex::vcAppendFileToNoteBook(g.WordDict, kTransferFile, corvex::TextSource::Gbk)
+                                    : corvex::vcConvertFileToNoteBook(g.WordDict, kTransferFile, corvex::TextSource::Gbk);
   corvex::vcCloseMeanLib();
   QApplication::restoreOverrideCursor();
   showReport(r);

@@ -82,6 +82,7 @@ QString userBookNameRefusal(const QString& typed, QString* name) {
   if (!check.ok) return check.error;
   if (check.name.contains(QLatin1Char(' '))) return QStringLiteral("书名中不能有空格.请重新输入书名");
   if (check.name.contains(QLatin1Char('.'))) return QStringLiteral("书名中不能有“.”。请重新输入书名");
+  if (isShippedBookTitle(check.name)) return QString::fromUtf8(kMsgShippedTitle);
   if (name) *name = check.name;
   return {};
 }

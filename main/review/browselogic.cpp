@@ -156,7 +156,7 @@ void BrowseMachine::speechDone() {
 void BrowseMachine::endRun() {
   m_shownCount = 0;
   haltTimer();
-  m_host.statusChanged();
+  // The panels keep the run's count while the learner is asked.
   if (m_autoLoop || m_host.askRestart()) {
     if (m_open) restart();
   } else if (m_open) {

@@ -42,6 +42,7 @@ DeleteForm::DeleteForm(QWidget* parent) : QDialog(parent) {
   btCancel = new QPushButton(QStringLiteral("取消"), this);
   btCancel->setObjectName(QStringLiteral("btCancel"));
   btCancel->setGeometry(180, 122, 80, 28);
+  KeepEnterHarmless(*this, btCancel);  // both choices delete words
   connect(opDeleteAll, &QRadioButton::clicked, this, [this] { opDeleteAll_Click(); });
   connect(opDeleteRange, &QRadioButton::clicked, this, [this] { opDeleteRange_Click(); });
   connect(btDelete, &QPushButton::clicked, this, [this] { btDelete_Click(); });

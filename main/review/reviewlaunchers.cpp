@@ -261,8 +261,7 @@ void ReviewForm::muPrint_Click() {
     }
     if (g.PrintCancelled == 0) MakeWordPrintFile();
   } else if (g.PrintMode == 1) {
-    if (MakeRealCardPrintFile() != -1 && corvex::vcStartCardPrinter() <= 32)
-      say(cannotStartMessage(QStringLiteral("prtcrd.exe")));
+    if (MakeRealCardPrintFile() != -1) StartCardPrinter();
   }
 }
 

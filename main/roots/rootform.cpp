@@ -85,7 +85,7 @@ bool RootForm::Form_Load() {
     }
     if (g.RootCount == 0 || g.RootRecords.empty()) {
       // Nothing to choose from: the window does not open.
-      say(kNoRoots, lexor::MsgIcon::Warning);
+      lexor::messages().show(noRootsText(g.RootLibId), lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);
       g.RootRecords.clear();
       return false;
     }
@@ -108,7 +108,7 @@ bool RootForm::Form_Load() {
         list.push_back(r);
     }
     if (list.empty()) {
-      say("没有要复习的词根.", lexor::MsgIcon::Warning);
+      lexor::messages().show(nothingToReviewText(g.RootLibId), lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);
       return false;
     }
     g.RootList = std::move(list);

@@ -88,7 +88,11 @@ bool RootForm::rangeStep(bool setSource) {
   SaveNote();
   g.RangeCancelled = 0;
   if (setSource) g.WordListSource = QStringLiteral("RootForm");
-  if (g.ListWordCount <= 0) return false;
+  if (g.ListWordCount <= 0) {
+    // An empty root or category: said, never a tool that does nothing.
+    tell(kNeedFourWords);
+    return false;
+  }
   {
     RangeForm range(this);
     lexor::dialogs().exec(range);
@@ -132,7 +136,7 @@ void RootForm::SpellRoot() {
 void RootForm::ListenRoot() {
   if (!rangeStep(false)) return;
   if (globals().RangeWordCount <= 3) {
-    tell("该陌生程度范围内至少要4个单词才能进行听力训练。");
+    tell(kNeedFourWords);
     return;
   }
   stampOn(RootTrigger::Listen);
@@ -255,8 +259,7 @@ void RootForm::PrintRootList() {
     }
     if (g.PrintCancelled != -1) MakeListPrintFile();
   } else if (g.PrintMode == 1) {
-    if (MakeCardPrintFile() != -1 && corvex::vcStartCardPrinter() <= 32)
-      lexor::messages().show(cannotStartMessage(QStringLiteral("prtcrd.exe")));
+    if (MakeCardPrintFile() != -1) StartCardPrinter();
   }
 }
 
@@ -299,13 +302,21 @@ void RootForm::exportList(bool toCd) {
     tell(kNoSoundFiles);
     return;
   }
+  if (g.ListWordCount <= 0) {
+    tell(kNoWordsToExport);  // no file is made
+    return;
+  }
   SaveNote();
   if (!hasAreaCommand(QStringLiteral("RecordOpForm"))) return;
   g.WordListSource = QStringLiteral("RootForm");
+  // The export starts at the list's first word; the page shown stays the
+  // start of the next drill or reading.
+  const std::int32_t shownFirst = g.PageFirstPos;
   g.PageFirstPos = 0;
   g.RangeWordCount = g.ListWordCount;
   g.RecordToCd = toCd ? 1 : 0;
   runAreaCommand(QStringLiteral("RecordOpForm"));
+  g.PageFirstPos = shownFirst;
 }
 
 void RootForm::muRecordCD_click() { exportList(true); }

@@ -150,4 +150,10 @@ RootCloseSteps rootCloseSteps(bool loaded, bool saved, bool indexDirty) {
   return {!saved, indexDirty};
 }
 
+QString noRootsText(int rootLibId) { return QString::fromUtf8(rootLibId == 5 ? kNoCategories : kNoRoots); }
+
+QString nothingToReviewText(int rootLibId) {
+  return rootLibId == 5 ? QStringLiteral("没有要复习的类别.") : QStringLiteral("没有要复习的词根.");
+}
+
 }  // namespace lexmain

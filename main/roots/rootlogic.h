@@ -109,5 +109,13 @@ RootCloseSteps rootCloseSteps(bool loaded, bool saved, bool indexDirty);
 
 inline constexpr char kRootSaveFailed[] = "词根库文件写错误，本次学习的词根日期没有保存.";
 inline constexpr char kNoRoots[] = "本书的词根库里没有词根.";
+inline constexpr char kNoCategories[] = "本书的类别库里没有类别.";
+// The drills and browsing of a range need words; listening needs four.
+inline constexpr char kNeedFourWords[] = "该陌生程度范围内至少要4个单词才能进行听力训练。";
+inline constexpr char kNoWordsToExport[] = "没有单词，没有生成录音文件。";
+// The empty-library and nothing-to-review texts name what the library holds:
+// word roots (type 4) or categories (type 5).
+QString noRootsText(int rootLibId);
+QString nothingToReviewText(int rootLibId);
 
 }  // namespace lexmain

@@ -75,7 +75,8 @@ CopyReport copyFileList(const QStringList& files, const QString& dest) {
     const QString target = to.filePath(name);
     if (QFileInfo::exists(target)) {
       const lexor::MsgAnswer a = lexor::messages().show(QStringLiteral("文件 %1 已经存在，要替换它吗？").arg(name),
-                                                        lexor::MsgButtons::YesNoCancel, lexor::MsgIcon::Question);
+                                                        lexor::MsgButtons::YesNoCancelDefaultNo,
+                                                        lexor::MsgIcon::Question);
       if (a == lexor::MsgAnswer::Cancel) {
         report.aborted = true;
         return report;

@@ -66,6 +66,12 @@ void deleteUserBookFiles(const QString& bookFolder, const QString& userFolder, c
     if (own.match(name).hasMatch()) QFile::remove(user.filePath(name));
 }
 
+bool isShippedBookTitle(const QString& title) {
+  for (int c = 0; c < kBookClassCount; ++c)
+    if (c != kUserBookClass && bookTitles(c).contains(title, Qt::CaseInsensitive)) return true;
+  return false;
+}
+
 QString newBookRefusal(const QString& id1, const QString& id2, const QString& typedName, QString* name) {
   if (id1.isEmpty()) return QString::fromUtf8(kMsgNoBook1);
   if (id2.isEmpty()) return QString::fromUtf8(kMsgNoBook2);
@@ -73,6 +79,7 @@ QString newBookRefusal(const QString& id1, const QString& id2, const QString& ty
   if (typedName.trimmed().isEmpty()) return QString::fromUtf8(kMsgNoNewName);
   const lexor::NameCheck check = lexor::validateBookTitle(typedName);
   if (!check.ok) return check.error;
+  if (isShippedBookTitle(check.name)) return QString::fromUtf8(kMsgShippedTitle);
   const QString id = QString::fromLatin1(kUserBookPrefix) + check.name;
   if (id.compare(id1, Qt::CaseInsensitive) == 0 || id.compare(id2, Qt::CaseInsensitive) == 0)
     return QString::fromUtf8(kMsgNewNameIsInput);

@@ -9,7 +9,6 @@ namespace lexmain {
 
 inline constexpr char kMsgNoWordsToLearn[] = "没有单词，不能学习。请选其他的书。";
 inline constexpr char kMsgMustChooseBook[] = "您必须选择一本书.";
-inline constexpr char kMsgBookNotInstalled[] = "这本书没有安装，请选其他的书。";
 inline constexpr char kMsgNoBook1[] = "您还没有指定第一本书。";
 inline constexpr char kMsgNoBook2[] = "您还没有指定第二本书。";
 inline constexpr char kMsgSameBooks[] = "第一本书不能和第二本书一样。";
@@ -59,6 +58,10 @@ void deleteUserBookFiles(const QString& bookFolder, const QString& userFolder, c
 
 // The refusal of the new-book command, or empty when the books and the name
 // may be used; `name` receives the trimmed, validated name.
+// A user book never takes the title of a shipped book: the main window names
+// the current book by its title only.
+inline constexpr char kMsgShippedTitle[] = "这是软件自带的书的名字，请换一个书名。";
+bool isShippedBookTitle(const QString& title);
 QString newBookRefusal(const QString& id1, const QString& id2, const QString& typedName, QString* name);
 
 // True when a file that the new user book zj<title> would write exists in

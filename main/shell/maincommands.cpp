@@ -222,7 +222,7 @@ void MainForm::muPrint_Click() {
   corvex::vcCloseBookLib();
   g.WordList.clear();
   if (r == -3) return say(kMsgPrintFile, lexor::MsgIcon::Warning);
-  corvex::vcStartCardPrinter();
+  StartCardPrinter();
 }
 
 void MainForm::ToChangeUser() {

@@ -188,10 +188,6 @@ QString SelectBookForm::selectedTitle() const {
   return item ? item->text() : QString();
 }
 
-bool SelectBookForm::bookInstalled(const QString& id) const {
-  return QFile::exists(lexor::resolvePath(QDir(bookFolder()).filePath(id)));
-}
-
 void SelectBookForm::lsClass_Click() {
   lsBook->blockSignals(true);
   lsBook->clear();
@@ -236,8 +232,8 @@ void SelectBookForm::btOk_Click() {
   LexorGlobals& g = globals();
   if (SelectedWordCount == 0) {
     if (m_modal) {
-      const bool missing = !selectedIsUserBook() && lsBook->currentRow() >= 0 && !bookInstalled(SelectedBookId);
-      lexor::messages().show(QString::fromUtf8(missing ? kMsgBookNotInstalled : kMsgNoWordsToLearn));
+      // A missing index and an empty one are the same to the learner.
+      lexor::messages().show(QString::fromUtf8(kMsgNoWordsToLearn));
       return;
     }
     QApplication::restoreOverrideCursor();

@@ -76,7 +76,6 @@ class SelectBookForm final : public QDialog {
   void buildControls();
   void unloadSelf(int result);
   bool selectedIsUserBook() const;
-  bool bookInstalled(const QString& id) const;
   QString selectedTitle() const;
   int ownedRootLib() const;
   QStringList m_userTitles;

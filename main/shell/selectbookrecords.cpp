@@ -52,7 +52,7 @@ void SelectBookForm::btNewBook_Click() {
     return;
   }
   const bool existed = userBookExists(QDir::current().filePath(QStringLiteral("../bdclib")), name);
-  if (existed && lexor::messages().show(QString::fromUtf8(kMsgBookExists), lexor::MsgButtons::YesNo,
+  if (existed && lexor::messages().show(QString::fromUtf8(kMsgBookExists), lexor::MsgButtons::YesNoDefaultNo,
                                         lexor::MsgIcon::Question) != lexor::MsgAnswer::Yes) {
     teNewBook->selectAll();
     return;
@@ -125,7 +125,7 @@ void SelectBookForm::btPresetDegree_Click() {
   PresetDegreeForm dialog(this);
   lexor::dialogs().exec(dialog);
   if (g.PresetDegreeChoice == -1) return;
-  if (lexor::messages().show(QString::fromUtf8(kMsgPresetAsk), lexor::MsgButtons::YesNo,
+  if (lexor::messages().show(QString::fromUtf8(kMsgPresetAsk), lexor::MsgButtons::YesNoDefaultNo,
                              lexor::MsgIcon::Question) != lexor::MsgAnswer::Yes)
     return;
   const int r = corvex::vcPresetDegree(lexor::toGbk(SelectedBookId), g.PresetDegreeChoice);

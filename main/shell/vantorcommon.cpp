@@ -1,6 +1,7 @@
 #include "vantorcommon.h"
 
 #include "common/ktcomm.h"
+#include "engine/vcapi/vc_text_print.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -56,7 +57,7 @@ CopyResult copyFilesOnly(const QString& sourcePattern, const QString& destFolder
     const QString target = lexor::resolvePath(QDir(dest).filePath(name));
     if (QFileInfo::exists(target)) {
       const lexor::MsgAnswer a = lexor::messages().show(
-          QStringLiteral("文件 %1 已经存在，要替换它吗？").arg(name), lexor::MsgButtons::YesNoCancel,
+          QStringLiteral("文件 %1 已经存在，要替换它吗？").arg(name), lexor::MsgButtons::YesNoCancelDefaultNo,
           lexor::MsgIcon::Question);
       if (a == lexor::MsgAnswer::Cancel) return CopyResult::Aborted;
       if (a == lexor::MsgAnswer::No) continue;
@@ -77,6 +78,13 @@ void CopyFiles(const QString& sourcePattern, const QString& destFolder) {
 
 QString cannotStartMessage(const QString& program) {
   return QStringLiteral("无法启动程序 %1。").arg(program);
+}
+
+bool StartCardPrinter() {
+  if (corvex::vcStartCardPrinter() > 32) return true;
+  lexor::messages().show(cannotStartMessage(QStringLiteral("prtcrd.exe")), lexor::MsgButtons::Ok,
+                         lexor::MsgIcon::Error);
+  return false;
 }
 
 int RunAndWait(const QString& commandLine, QWidget* hiddenWindow, const QString& returnFolder) {

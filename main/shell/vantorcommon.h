@@ -50,6 +50,9 @@ void CopyFiles(const QString& sourcePattern, const QString& destFolder);
 int RunAndWait(const QString& commandLine, QWidget* hiddenWindow = nullptr,
                const QString& returnFolder = QString());
 QString cannotStartMessage(const QString& program);
+// Starts the card printing program on the realcard.tmp just written; says so
+// when it cannot be started. True when it started.
+bool StartCardPrinter();
 
 // Toolbar buttons are QActions whose objectName is the button key; the first
 // action with exactly that key is the one meant. An unknown key changes nothing.

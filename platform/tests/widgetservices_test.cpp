@@ -52,18 +52,25 @@ TEST(WidgetServices, EnterAnswersNoWhereYesThrowsWorkAway) {
   const auto oldDialogs = services().dialogs;
   installWidgetServices(QStringLiteral("澄心记考试中心"));
   std::vector<MsgAnswer> answers;
-  for (MsgButtons buttons : {MsgButtons::YesNo, MsgButtons::YesNoDefaultNo}) {
-    QTimer::singleShot(0, [] {
+  std::vector<bool> captionFits;
+  const MsgButtons sets[] = {MsgButtons::YesNo, MsgButtons::YesNoDefaultNo, MsgButtons::YesNoCancelDefaultNo,
+                             MsgButtons::OkCancelDefaultCancel, MsgButtons::Ok};
+  for (MsgButtons buttons : sets) {
+    QTimer::singleShot(0, [&captionFits] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
+      // Even a one-word box leaves its caption room.
+      captionFits.push_back(box->width() >= box->fontMetrics().horizontalAdvance(box->windowTitle()) + kCaptionExtra);
       QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
       QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &enter);
     });
-    answers.push_back(messages().show(QStringLiteral("要中止考试吗？"), buttons, MsgIcon::Question));
+    answers.push_back(messages().show(QStringLiteral("好。"), buttons, MsgIcon::Question));
   }
   services().messages = oldMessages;
   services().dialogs = oldDialogs;
-  EXPECT_EQ(answers, (std::vector<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::No}));
+  EXPECT_EQ(answers, (std::vector<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::No, MsgAnswer::Cancel,
+                                             MsgAnswer::Ok}));
+  EXPECT_EQ(captionFits, std::vector<bool>(std::size(sets), true));
   EXPECT_EQ(firstButton(MsgButtons::YesNoDefaultNo), MsgAnswer::No);
 }
 

@@ -7,7 +7,9 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLibraryInfo>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QTranslator>
 
 namespace lexor {
@@ -42,6 +44,22 @@ class BoxMessages final : public IMessages {
         box.setStandardButtons(B::Yes | B::No);
         box.setDefaultButton(B::No);
         break;
+      case MsgButtons::YesNoCancelDefaultNo:
+        box.setStandardButtons(B::Yes | B::No | B::Cancel);
+        box.setDefaultButton(B::No);
+        break;
+      case MsgButtons::OkCancelDefaultCancel:
+        box.setStandardButtons(B::Ok | B::Cancel);
+        box.setDefaultButton(B::Cancel);
+        break;
+    }
+    // A short text makes a box too narrow for its caption, which the window
+    // manager then cuts to nothing: the box is as wide as its caption needs,
+    // with room for the icon and the frame's buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+      const int need = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kCaptionExtra;
+      grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                    grid->columnCount());
     }
     switch (box.exec()) {
       case B::Ok: return MsgAnswer::Ok;

@@ -83,6 +83,7 @@ TEST(SideKit, SettingsOfTheSideProgramsUser) {
 TEST(SideKit, SmallHelpers) {
   EXPECT_EQ(CutAtNul(std::string_view("word\0rest", 9)), "word");
   EXPECT_EQ(cardBoxCaption(2, 15), QStringLiteral("3-15"));
+  EXPECT_EQ(cardBoxCaption(4, -1), QStringLiteral("5-0")) << "a missing box file";
   QWidget w;
   SetProductCaption(w);
   EXPECT_EQ(w.windowTitle(), QStringLiteral("澄心记 2003"));

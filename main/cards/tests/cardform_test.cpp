@@ -9,10 +9,13 @@
 #include "main/shell/areacommands.h"
 #include "main/shell/cmlexorcommon.h"
 #include "main/shell/hintform.h"
+#include "main/shell/vantorcommon.h"
 #include "platform/codepage.h"
 
 #include <algorithm>
 #include <QAction>
+#include <functional>
+#include <QScreen>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -71,6 +74,7 @@ class CardFormTest : public CardFixture {
   }
   QAction* button(const char* key) { return form->ToolbarBrowse->findChild<QAction*>(QString::fromLatin1(key)); }
   static lexor::test::ScriptedDialogs& dialogs() { return *lexor::test::testServices().dialogs; }
+  static lexor::test::ScriptedMessages& messages() { return *lexor::test::testServices().messages; }
   static void answer(lexor::MsgAnswer a) { lexor::test::testServices().messages->answers.push_back(a); }
   static void click(QWidget& w) {
     const QPointF at(5, 5);
@@ -221,9 +225,14 @@ TEST_F(CardFormTest, PrintingAPileAsAWordList) {
   form->choosePile = [](const QString&) { return 1; };
   // The layout chosen in the dialog, the file and what it must hold, the
   // pile's cards in pile order.
-  struct Case { int layout; const char* file; const char* start; } cases[] = {
-      {3, "card0.txt", "word0003\r\nn.3\r\nword0000\r\nn.0\r\n"}, {0, "card0.rtf", "{\\rtf"}};
+  // A pile proposes its own name, also while a notebook is the current content
+  // and the last print was the notebook's.
+  struct Case { int layout; const char* file; const char* start; bool notebookCurrent; } cases[] = {
+      {3, "card0.txt", "word0003\r\nn.3\r\nword0000\r\nn.0\r\n", false}, {0, "card0.rtf", "{\\rtf", false},
+      {0, "card0.rtf", "{\\rtf", true}};
   for (const auto& c : cases) {
+    globals().ReviewNoteBookFlag = c.notebookCurrent ? -1 : 0;
+    globals().PrintFileName = QStringLiteral("我的生词本.rtf");
     dialogs().dialogHandlers.push_back([](QDialog& d) {
       auto& mode = dynamic_cast<PrintModeForm&>(d);
       mode.opCommon->setChecked(true);
@@ -268,7 +277,7 @@ TEST_F(CardFormTest, RealCardsPrintTheFirstCardsOfTheMainPile) {
     return int(QDialog::Rejected);
   });
   form->ToolbarClick(QStringLiteral("Print"));
-  EXPECT_FALSE(QFile::exists(QStringLiteral("realcard.tmp"))) << "cancelled";
+  EXPECT_FALSE(QFile::exists(QStringLiteral("../realcard.tmp"))) << "cancelled";
 
   dialogs().dialogHandlers.push_back(cardMode);
   dialogs().dialogHandlers.push_back([](QDialog& d) {
@@ -278,10 +287,43 @@ TEST_F(CardFormTest, RealCardsPrintTheFirstCardsOfTheMainPile) {
     return int(QDialog::Accepted);
   });
   form->ToolbarClick(QStringLiteral("Print"));
-  const QString text = fileText(QStringLiteral("realcard.tmp"));
+  // In the program folder, where the card printer reads it.
+  const QString text = fileText(QStringLiteral("../realcard.tmp"));
   EXPECT_TRUE(text.startsWith(QStringLiteral("word0000\r\nword0001\r\n@@@@"))) << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("word0003")));
+  EXPECT_FALSE(QFile::exists(QStringLiteral("realcard.tmp")));
   EXPECT_EQ(lexor::test::testServices().processes->calls.size(), 1u) << "the card printer starts";
+  EXPECT_TRUE(messages().shown.empty());
+
+  // A card printer that cannot start is said so.
+  lexor::test::testServices().processes->canStart = false;
+  dialogs().dialogHandlers.push_back(cardMode);
+  dialogs().dialogHandlers.push_back([](QDialog& d) {
+    dynamic_cast<PrintHowMuchCardsForm&>(d).btOK->click();
+    return int(QDialog::Accepted);
+  });
+  form->ToolbarClick(QStringLiteral("Print"));
+  EXPECT_EQ(messages().texts(), QStringList{cannotStartMessage(QStringLiteral("prtcrd.exe"))});
+}
+
+// The three print dialogs open centred on the screen at the size they show.
+TEST_F(CardFormTest, PrintDialogsOpenCentred) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>()> make;
+  } cases[] = {
+      {"mode", [] { return std::make_unique<PrintModeForm>(); }},
+      {"word list", [] { return std::make_unique<PrintWordForm>(); }},
+      {"cards", [] { return std::make_unique<PrintHowMuchCardsForm>(); }},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<QDialog> d = c.make();
+    d->show();
+    const QPoint screen = d->screen()->geometry().center();
+    const QPoint centre = d->geometry().center();
+    EXPECT_LE((centre - screen).manhattanLength(), 16) << c.name;
+    d->close();
+  }
 }
 
 TEST_F(CardFormTest, PileMenuOffersOnlyPilesWithCards) {

@@ -234,6 +234,50 @@ TEST_F(WaveFormTest, ARecorderThatCannotStartSaysSo) {
   EXPECT_EQ(messagesShown().back(), kRecordError);
 }
 
+// Esc stops what runs (the word's voice, the recording, the own voice) and
+// leaves the window open; only then does it close the window.
+TEST_F(WaveFormTest, EscStopsAVoiceOrARecordingFirst) {
+  makeVoicedBook(3);
+  auto f = open();
+  auto& sound = *testServices().sound;
+  sound.holdPlaying = true;
+  struct Seen {
+    int status = -1;
+    bool playingAfterEsc = true;
+  };
+  const auto escWhilePlaying = [&](Seen& seen) {
+    sound.whileWaiting = [&] {
+      seen.status = f->WaveStatus;
+      key(f.get(), Qt::Key_Escape);
+      seen.playingAfterEsc = sound.playing;
+    };
+  };
+  Seen word;
+  escWhilePlaying(word);
+  f->ShowNextWord();
+  EXPECT_EQ(word.status, WaveForm::Standard);
+  EXPECT_FALSE(word.playingAfterEsc);
+  EXPECT_TRUE(f->isVisible());
+
+  sound.whileWaiting = nullptr;
+  micSamples(3000);
+  f->btRecord_Click();
+  ASSERT_EQ(f->WaveStatus, WaveForm::Recording);
+  Seen own;
+  escWhilePlaying(own);  // stopping the recording plays it back
+  key(f.get(), Qt::Key_Escape);
+  EXPECT_FALSE(testServices().microphone->recording);
+  EXPECT_EQ(f->HasOwnRecording, -1);
+  EXPECT_EQ(own.status, WaveForm::OwnPlaying);
+  EXPECT_FALSE(own.playingAfterEsc);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->WaveStatus, WaveForm::Idle);
+
+  sound.whileWaiting = nullptr;
+  key(f.get(), Qt::Key_Escape);
+  EXPECT_FALSE(f->isVisible());
+}
+
 TEST_F(WaveFormTest, WhileRecordingOnlyStopWorksAndClosingStopsTheRecording) {
   makeVoicedBook(3);
   auto f = open();
@@ -243,7 +287,7 @@ TEST_F(WaveFormTest, WhileRecordingOnlyStopWorksAndClosingStopsTheRecording) {
   ASSERT_EQ(f->WaveStatus, WaveForm::Recording);
   const std::size_t played = testServices().sound->played.size();
   for (auto [k, text] : std::vector<std::pair<int, QString>>{
-           {Qt::Key_A, "a"}, {Qt::Key_S, "s"}, {Qt::Key_E, "e"}, {Qt::Key_PageDown, ""}, {Qt::Key_Escape, ""}})
+           {Qt::Key_A, "a"}, {Qt::Key_S, "s"}, {Qt::Key_E, "e"}, {Qt::Key_PageDown, ""}})
     key(f.get(), k, text);
   f->btStandard_Click();
   EXPECT_EQ(f->WordIndex, 0);

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include "platform/testsupport/testservices.h"
+#include <QTextCursor>
 #include <QTextEdit>
 #include <sqlite3.h>
 
@@ -197,6 +198,29 @@ TEST_F(DetailPanelTest, NotesAddedEditedDeletedNeverThePlaceholder) {
   panel.teNote->setPlainText("  " + QString::fromUtf8(kNotePlaceholder) + "  ");
   panel.SaveNote();
   EXPECT_FALSE(note("apple"));
+}
+
+// Typing lands wherever the cursor is; the placeholder around it is no note,
+// whether the box had the focus when the word came or not.
+TEST_F(DetailPanelTest, PlaceholderIsNeverStoredWhereverTypingLands) {
+  const QString ph = QString::fromUtf8(kNotePlaceholder);
+  struct Case {
+    bool focused;
+    QTextCursor::MoveOperation at;
+  } cases[] = {{true, QTextCursor::Start}, {true, QTextCursor::End}, {false, QTextCursor::Start}};
+  panel.show();
+  for (const auto& c : cases) {
+    userNotes().remove("apple");
+    panel.ShowWordDetail("bare", 1);
+    if (c.focused) panel.teNote->setFocus();
+    panel.ShowWordDetail("apple", 1);
+    ASSERT_EQ(panel.teNote->toPlainText(), ph);
+    QTextCursor cursor = panel.teNote->textCursor();
+    cursor.movePosition(c.at);
+    cursor.insertText(QStringLiteral("b-two"));
+    panel.ShowWordDetail("bare", 1);
+    EXPECT_EQ(userNotes().find("apple").value_or(""), "b-two") << c.focused << " " << int(c.at);
+  }
 }
 
 TEST_F(DetailPanelTest, PendingNoteIsSavedOnItsOwnWord) {

@@ -32,6 +32,10 @@ TEST_F(NotebookDialogsTest, CopyReplacesTheTargetWhole) {
   clearMessages();
   form.cbSrc->setCurrentIndex(2);
   form.cbDest->setCurrentIndex(4);
+  form.btOK_Click();  // Enter: the target stays, nothing else is said
+  EXPECT_EQ(messagesShown(), QStringList{"第5个笔记本的原有内容将丢失，继续吗？"});
+  clearMessages();
+  answer(lexor::MsgAnswer::Yes);
   form.btOK_Click();
   EXPECT_EQ(messagesShown(), (QStringList{"第5个笔记本的原有内容将丢失，继续吗？", "源笔记本里没单词或笔记本打开错误!"}));
   EXPECT_EQ(files(4), target);
@@ -42,6 +46,7 @@ TEST_F(NotebookDialogsTest, CopyReplacesTheTargetWhole) {
 
   // A failed write leaves the target as it was, and says so.
   clearMessages();
+  answer(lexor::MsgAnswer::Yes);
   lexor::AtomicFile::setFailAfterBytesForTesting(500);
   form.btOK_Click();
   lexor::AtomicFile::setFailAfterBytesForTesting(-1);
@@ -52,6 +57,7 @@ TEST_F(NotebookDialogsTest, CopyReplacesTheTargetWhole) {
   CopyForm again;
   again.cbSrc->setCurrentIndex(1);
   again.cbDest->setCurrentIndex(4);
+  answer(lexor::MsgAnswer::Yes);
   again.btOK_Click();
   EXPECT_EQ(files(4), source);
   EXPECT_EQ(files(1), source);
@@ -150,6 +156,7 @@ TEST_F(ImportTest, ReplaceEmptyFilesAndFailures) {
 
   // A failure while the new files are written leaves the old notebook byte for byte.
   clearMessages();
+  answer(lexor::MsgAnswer::Ok);
   lexor::AtomicFile::setFailAfterBytesForTesting(10);
   import(5, "apple\r\n" + gbk("苹果") + "\r\n", true);
   lexor::AtomicFile::setFailAfterBytesForTesting(-1);
@@ -157,6 +164,7 @@ TEST_F(ImportTest, ReplaceEmptyFilesAndFailures) {
   EXPECT_EQ(messagesShown(), (QStringList{"笔记本中原有的单词将全部丢失!继续吗?", "笔记本词库写错误."}));
 
   clearMessages();
+  answer(lexor::MsgAnswer::Ok);
   import(5, gbk("第一课") + "\r\n" + gbk("没有英文") + "\r\n", true);
   EXPECT_EQ(messagesShown().last(), "文件里没有单词。");
   EXPECT_EQ(count, 0);

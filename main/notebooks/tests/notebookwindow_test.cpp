@@ -6,6 +6,7 @@
 #include "main/notebooks/notebookdialogs.h"
 #include "main/notebooks/notebooklogic.h"
 #include "main/notebooks/notebookscommands.h"
+#include "platform/names.h"
 #include "main/shell/areacommands.h"
 #include "main/shell/cmlexorcommon.h"
 #include "notebookfixture.h"
@@ -50,6 +51,7 @@ TEST_F(NotebookWindowTest, ListItemsNamesAndCounts) {
   QApplication::sendEvent(form.lsBook, &up);
   EXPECT_EQ(form.lsBook->currentRow(), 1);
   EXPECT_EQ(form.pnTotal->text(), "7");
+  answer(lexor::MsgAnswer::Ok);
   form.btClear_Click();
   EXPECT_EQ(words(1).size(), 0u);
   EXPECT_EQ(words(0).size(), 3u);
@@ -160,6 +162,9 @@ TEST_F(NotebookWindowTest, ClearRenameAndRepair) {
   answer(lexor::MsgAnswer::Cancel);
   form.btClear_Click();
   EXPECT_EQ(form.pnTotal->text(), "12");
+  form.btClear_Click();  // Enter keeps the words
+  EXPECT_EQ(form.pnTotal->text(), "12");
+  answer(lexor::MsgAnswer::Ok);
   form.btClear_Click();
   EXPECT_EQ(form.pnTotal->text(), "0");
   EXPECT_EQ(files(0), (NotebookFiles{"$", "", ""}));
@@ -185,6 +190,21 @@ TEST_F(NotebookWindowTest, ClearRenameAndRepair) {
   form.btRename_Click();
   EXPECT_EQ(form.lsBook->item(4)->text(), "5.");
   EXPECT_EQ(globals().NotebookRenamed, 0);
+  // A notebook name becomes a print file's name: the name validator decides.
+  for (const char* bad : {"我的/生词", "a*b", "..", "abcdefghijklmnopqrstuvwxyz"}) {
+    clearMessages();
+    d.push_back([bad](QDialog& dialog) {
+      auto& r = static_cast<renameForm&>(dialog);
+      r.teName->setMaxLength(100);
+      r.teName->setText(QString::fromUtf8(bad));
+      r.btOK_Click();
+      EXPECT_NE(r.result(), int(QDialog::Accepted)) << bad;
+      return r.result();
+    });
+    form.btRename_Click();
+    EXPECT_EQ(setting("book4"), "") << bad;
+    EXPECT_EQ(messagesShown(), QStringList{lexor::validateName(QString::fromUtf8(bad)).error}) << bad;
+  }
 
   // A repair rebuilds the index from the library; the count shows the old
   // number until the list is clicked.

@@ -60,7 +60,7 @@ TEST_F(BrowseTest, OpensOnTheRangeAndShowsTheFirstWordAfterTheStartStep) {
   EXPECT_TRUE(f.toolButton(QStringLiteral("AutoLoop"))->isChecked());
   EXPECT_EQ(f.TimerBrowse->interval(), 1333);
   EXPECT_TRUE(f.TimerBrowse->isActive());
-  EXPECT_EQ(f.cardBox->pnCardNum[0]->text(), QStringLiteral("1--1"));
+  EXPECT_EQ(f.cardBox->pnCardNum[0]->text(), QStringLiteral("1-0")) << "no box file: no cards";
   EXPECT_FALSE(f.cardBox->piCardBox->isHidden());
   EXPECT_TRUE(f.cardBox->pnAllCardBox->isHidden());
   // Degree keys before the first word change nothing.

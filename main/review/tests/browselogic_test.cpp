@@ -28,6 +28,7 @@ class FakeBrowseHost final : public BrowseHost {
   void saveNoteIfEdited() override { ++noteChecks; }
   bool askRestart() override {
     ++asked;
+    panelsWhenAsked = panels;
     return restartAnswer;
   }
   void closeWindow() override {
@@ -35,7 +36,8 @@ class FakeBrowseHost final : public BrowseHost {
     machine->close();
   }
   void pageMarked(int pages) override { marked.push_back(pages); }
-  void statusChanged() override {}
+  // What the status panels 1 and 2 read: written only when the window is told.
+  void statusChanged() override { panels = {machine->statusText(1), machine->statusText(2)}; }
   int today() override { return kToday; }
 
   // The clock: the timer fires every `interval` ms while it runs; a start
@@ -59,6 +61,8 @@ class FakeBrowseHost final : public BrowseHost {
   int meanings = 0;
   int noteChecks = 0;
   int asked = 0;
+  QStringList panels;
+  QStringList panelsWhenAsked;
   bool restartAnswer = false;
   int closed = 0;
   std::vector<int> marked;
@@ -117,6 +121,8 @@ TEST_F(BrowseLogicTest, ARunShowsItsWordsEveryThreeTicksThenAsksAndNoCloses) {
   EXPECT_EQ(host.asked, 0);
   host.advance(3 * 1333);
   EXPECT_EQ(host.asked, 1);
+  // While the question is asked the panels still count the run just ended.
+  EXPECT_EQ(host.panelsWhenAsked, (QStringList{"已浏览  3 词", "还有  0 词"}));
   EXPECT_EQ(host.closed, 1);
   EXPECT_FALSE(b.isOpen());
   EXPECT_FALSE(host.running);

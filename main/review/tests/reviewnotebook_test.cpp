@@ -14,6 +14,8 @@
 #include "main/shell/shellforms.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -157,6 +159,30 @@ TEST_F(ReviewTest, DeleteFormTakesAPageCountFromTheCurrentPage) {
   globals().DeleteMode = 7;
   f.SelectDeleteWords();
   EXPECT_EQ(globals().DeleteMode, 0);
+}
+
+// Enter in the deletion dialog, whichever choice is shown, deletes nothing.
+TEST_F(ReviewTest, EnterInTheDeletionDialogDeletesNothing) {
+  makeNotebook(30);
+  ReviewForm& f = open();
+  for (bool range : {false, true}) {
+    onDialog([&](QDialog& d) {
+      auto& del = dynamic_cast<DeleteForm&>(d);
+      d.show();
+      if (range) {
+        del.opDeleteRange->click();
+        del.teTotal->setText(QStringLiteral("1"));
+      }
+      QWidget* focus = d.focusWidget() ? d.focusWidget() : &d;
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(focus, &enter);
+      EXPECT_FALSE(del.btDelete->isDefault()) << range;
+      return d.result();
+    });
+    f.SelectDeleteWords();
+    EXPECT_EQ(globals().DeleteMode, 0) << range;
+    for (int w = 0; w < 30; ++w) EXPECT_EQ(f.DeleteMarks[static_cast<std::size_t>(w)], 0) << range << " " << w;
+  }
 }
 
 TEST_F(ReviewTest, FailedRebuildStillSavesTheDegreesAndKeepsTheCount) {

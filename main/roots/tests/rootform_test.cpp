@@ -195,6 +195,12 @@ TEST_F(RootTest, EmptyLibraryAndEmptyReviewListRefuseToOpen) {
   globals().RootListCount = 0;
   EXPECT_FALSE(open(200).loaded());
   EXPECT_EQ(messagesShown().last(), QStringLiteral("没有要复习的词根."));
+  // A category library says category.
+  form.reset();
+  globals().RootLibId = 5;
+  makeRoots({});
+  EXPECT_FALSE(open().loaded());
+  EXPECT_EQ(messagesShown().last(), QStringLiteral("本书的类别库里没有类别."));
 }
 
 TEST_F(RootFormTest, ReviewThroughTheDateDialogOpensTheRootWindowInReviewMode) {
@@ -228,6 +234,37 @@ TEST_F(RootFormTest, ToolsWithoutTheirWindowsStayDisabled) {
   EXPECT_TRUE(f.toolButton(QStringLiteral("ThinkMean"))->isEnabled());
   registerAreaCommand(QStringLiteral("SpellForm"), [] {});
   EXPECT_TRUE(RootForm::hasCommand(QStringLiteral("Spell")));
+}
+
+// A root or category without words: every tool says why it does nothing.
+TEST_F(RootFormTest, EmptyRootToolsSaySoAndMakeNothing) {
+  int runs = 0;
+  const QStringList commands{"BrowseForm", "SpellForm", "ShootForm", "WaveForm", "RecordOpForm"};
+  for (const QString& c : commands) registerAreaCommand(c, [&runs] { ++runs; });
+  auto& g = globals();
+  g.AudioReady = -1;
+  g.SoundFilesReady = -1;
+  RootForm& f = open();
+  f.lsRoot->setCurrentRow(2);
+  ASSERT_EQ(g.ListWordCount, 0);
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    const char* text;
+  } cases[] = {
+      {"browse", [&f] { f.BrowseRoot(); }, kNeedFourWords},
+      {"spell", [&f] { f.SpellRoot(); }, kNeedFourWords},
+      {"listen", [&f] { f.ListenRoot(); }, kNeedFourWords},
+      {"follow-reading", [&f] { f.ContrastRoot(); }, kNeedFourWords},
+      {"CD", [&f] { f.muRecordCD_click(); }, kNoWordsToExport},
+      {"MP3", [&f] { f.muRecordMp3_click(); }, kNoWordsToExport},
+  };
+  for (const auto& c : cases) {
+    svc().messages->shown.clear();
+    c.run();
+    EXPECT_EQ(messagesShown(), QStringList{QString::fromUtf8(c.text)}) << c.what;
+  }
+  EXPECT_EQ(runs, 0);
 }
 
 TEST_F(RootFormTest, DrillsStampAfterTheRangeDialogOnly) {
@@ -380,8 +417,11 @@ TEST_F(RootFormTest, ExportsHandTheWholeListToTheSharedExport) {
   auto& g = globals();
   g.SoundFilesReady = -1;
   RootForm& f = open();
+  g.PageFirstPos = 7;  // the second page shown
   f.muRecordCD_click();
+  EXPECT_EQ(g.PageFirstPos, 7) << "the next drill starts at the page shown";
   f.muRecordMp3_click();
+  EXPECT_EQ(g.PageFirstPos, 7);
   ASSERT_EQ(seen.size(), 2u);
   for (std::size_t i = 0; i < seen.size(); ++i) {
     EXPECT_EQ(seen[i].source, QStringLiteral("RootForm"));

@@ -74,6 +74,7 @@ TEST(BookChoice, NewBookChecksComeInOrder) {
       {"1b0", "zjabc", " abc ", kMsgNewNameIsInput, nullptr},
       {"zjabc", "1b1", "ABC", kMsgNewNameIsInput, nullptr},
       {"1b0", "1b1", "  my words ", nullptr, "my words"},
+      {"1b0", "1b1", " 四级词汇 ", kMsgShippedTitle, nullptr},
   };
   for (const Case& c : cases) {
     QString name;

@@ -222,6 +222,7 @@ TEST_F(BookRecords, PresetDegreeOnTwentyWordBook) {
     click(d, "btOk");
     return int(QDialog::Accepted);
   });
+  svc->messages->answers.push_back(lexor::MsgAnswer::Yes);
   form.btPresetDegree->click();
   EXPECT_EQ(svc->messages->texts(),
             (QStringList{QString::fromUtf8(kMsgPresetAsk), QString::fromUtf8(kMsgPresetDone)}));

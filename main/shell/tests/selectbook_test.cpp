@@ -123,19 +123,26 @@ TEST_F(SelectBook, MatchingUserBookRecordsStay) {
   EXPECT_EQ(corvex::vcGetBookWordNumFromTagFile("zjabc"), 12);
 }
 
-TEST_F(SelectBook, MissingBooksAreListedAndReportedAsNotInstalled) {
+TEST_F(SelectBook, BooksWithoutWordsAreListedAndCannotBeLearned) {
   book("1b0", 10);
-  SelectBookForm form;
-  form.lsClass->setCurrentRow(1);
-  form.lsBook->setCurrentRow(2);
-  EXPECT_EQ(form.lsBook->count(), 6);
-  EXPECT_EQ(form.pnTotal->text(), QStringLiteral("0"));
-  onDialog([](QDialog& d) {
-    click(d, "btOk");
-    return int(QDialog::Rejected);
-  });
-  form.runModal();
-  EXPECT_EQ(svc->messages->texts(), QStringList{QString::fromUtf8(kMsgBookNotInstalled)});
+  for (const char* f : {"1b1", "1b1.lib"}) {
+    QFile empty(books(QString::fromLatin1(f)));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  }
+  for (int row : {2, 1}) {  // an index that is missing, one that is empty
+    svc->messages->shown.clear();
+    SelectBookForm form;
+    form.lsClass->setCurrentRow(1);
+    form.lsBook->setCurrentRow(row);
+    EXPECT_EQ(form.lsBook->count(), 6);
+    EXPECT_EQ(form.pnTotal->text(), QStringLiteral("0")) << row;
+    onDialog([](QDialog& d) {
+      click(d, "btOk");
+      return int(QDialog::Rejected);
+    });
+    form.runModal();
+    EXPECT_EQ(svc->messages->texts(), QStringList{QString::fromUtf8(kMsgNoWordsToLearn)}) << row;
+  }
 }
 
 TEST_F(SelectBook, CancelAndCloseLeaveChoiceAndCurrentBook) {
