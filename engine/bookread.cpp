@@ -1,5 +1,7 @@
 #include "engine/bookread.h"
 
+#include "platform/fileset.h"
+
 #include <QFile>
 #include <bit>
 #include <cerrno>
@@ -14,7 +16,10 @@ namespace {
 // Opens the file without waiting (a FIFO must not hang the reader) and gives
 // its size; -1 (CannotOpen / TooLarge in *error) when not a regular file or too large.
 int openSized(const QString& path, std::uint64_t maxBytes, std::uint64_t& size, lexor::ReadError& error) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const QByteArray encoded = QFile::encodeName(path);
+  // Tags and pages a crash left half replaced are finished before either is read.
+  lexor::prepareFolderOf(encoded);
+  const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   error = lexor::ReadError::CannotOpen;
   if (fd < 0) return -1;
   struct stat st {};

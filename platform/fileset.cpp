@@ -268,6 +268,12 @@ void prepareFolder(const std::string& folder) {
   seen[key] = st.st_mtim;
 }
 
+void prepareFolderOf(const QByteArray& encodedPath) {
+  const std::string_view name(encodedPath.constData(), static_cast<std::size_t>(encodedPath.size()));
+  const std::size_t slash = name.rfind('/');
+  prepareFolder(slash == std::string_view::npos ? std::string(".") : std::string(name.substr(0, slash ? slash : 1)));
+}
+
 bool commitTogether(std::span<AtomicFile* const> files) {
   auto discardAll = [&] {
     for (AtomicFile* f : files) f->discard();

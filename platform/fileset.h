@@ -14,6 +14,7 @@
 // deleted); then it removes the stale temporaries of the folder. readFile
 // calls it (through prepareFolder) before it opens a file and AtomicFile::open
 // before it writes one, so no program reads or writes a half-replaced set.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <span>
@@ -60,6 +61,9 @@ Recovery recoverFolder(const QString& folder, bool cleanTemps);
 // open: recoverFolder when the folder changed since this process last looked
 // (one stat of the folder otherwise).
 void prepareFolder(const std::string& folder);
+// prepareFolder for the folder of a file about to be opened (its path as the
+// system spells it): every reader that opens record files itself calls it.
+void prepareFolderOf(const QByteArray& encodedPath);
 
 // Names of the temporaries a journal in folder names (file names), for the
 // stale-temporary cleaner, which must never remove them.
