@@ -320,6 +320,16 @@ bool runUpgrade(const UpgradeRequest& request) {
   // rename at the end: a crash leaves the folder as it was (or none), never a
   // partial one.
   const bool existed = QFileInfo(newUser).isDir();
+  // Held to the end, so that a program started meanwhile finds the folder
+  // taken. A folder this upgrade makes exists only once it is put in place.
+  lexkit::UserFolderUse alone;
+  if (existed) {
+    alone = lexkit::UserFolderUse(newUser, lexkit::UserFolderUse::Mode::Alone);
+    if (!alone.held()) {
+      say(inUse);
+      return false;
+    }
+  }
   // A scratch folder a killed upgrade left is removed as any stale temporary is.
   const QString work = QDir().mkpath(QFileInfo(newUser).absolutePath()) ? lexor::makeScratchFolder(newUser) : QString();
   if ((!existed && QFileInfo::exists(newUser)) || work.isEmpty() || (existed && !copyFolderFiles(newUser, work))) {
@@ -327,13 +337,6 @@ bool runUpgrade(const UpgradeRequest& request) {
     say(QStringLiteral("不能建立用户文件夹 %1，学习记录没有升级。").arg(QDir::toNativeSeparators(newUser)));
     return false;
   }
-  // Held to the end, so that a program started meanwhile finds it taken.
-  const lexkit::UserFolderUse alone(newUser, lexkit::UserFolderUse::Mode::Alone);
-  if (!alone.held()) {
-    say(inUse);
-    return false;
-  }
-
   const int mode = modeOfOption(request.option);
   const QString scratch = file(work, QString::fromLatin1(kScratchFolder));
   UpgradeReport report;  // every file left behind, with its cause, in one warning

@@ -47,7 +47,9 @@ FolderState filesUnder(const QString& folder) {
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString f = it.next();
-    if (QFileInfo(f).fileName() == QLatin1String(".lexor.lock")) continue;
+    // Lock and in-use markers say who works on a folder, not what it holds.
+    const QString name = QFileInfo(f).fileName();
+    if (name == QLatin1String(".lexor.lock") || name == QLatin1String(".lexor.inuse")) continue;
     s[QDir(folder).relativeFilePath(f)] = QFileInfo(f).isDir() ? std::string(kFolderMark) : readBytes(f);
   }
   return s;

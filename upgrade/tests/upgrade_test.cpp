@@ -175,7 +175,7 @@ TEST(Upgrade, RefusesAUserFolderAnotherProgramWorksOn) {
     testServices().messages->answers = {MsgAnswer::Yes, MsgAnswer::No};
     EXPECT_EQ(uplift::runUpgrade(request(f, 3)), c.runs);
     if (c.runs) {
-      EXPECT_EQ(f.get("prog/tom.ile/3b0.tag"), "tag 3b0");
+      EXPECT_EQ(f.get("prog/tom.ile/3b0.tag"), tag2001("3b0"));
       EXPECT_FALSE(lexkit::userFolderInUse(f.newUser())) << "the upgrade lets go of the folder when it is done";
     } else {
       EXPECT_EQ(testServices().messages->texts(),
