@@ -67,18 +67,7 @@ void BM_PlainReadOfTheThreeFiles(benchmark::State& state) {
                            prog.userFolder() + QStringLiteral("/1b0.pag")})
     files.push_back(QFile::encodeName(f).toStdString());
   for (auto _ : state) {
-    for (const std::string& name : files) {
-      const int fd = ::open(name.c_str(), O_RDONLY);
-      struct stat st {};
-      if (fd < 0 || ::fstat(fd, &st) != 0) {
-        state.SkipWithError("cannot read the book's files");
-        break;
-      }
-      std::vector<std::uint8_t> data(static_cast<std::size_t>(st.st_size));
-      if (::read(fd, data.data(), data.size()) != static_cast<ssize_t>(data.size())) state.SkipWithError("short read");
-      ::close(fd);
-      benchmark::DoNotOptimize(data.data());
-    }
+    if (!lexbench::readWholeFiles(state, files)) break;
   }
 }
 BENCHMARK(BM_PlainReadOfTheThreeFiles)->Unit(benchmark::kMillisecond);

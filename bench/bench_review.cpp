@@ -63,18 +63,7 @@ void BM_PlainReadAndShuffle(benchmark::State& state) {
     files.push_back(QFile::encodeName(f).toStdString());
   std::minstd_rand random(2003);
   for (auto _ : state) {
-    for (const std::string& name : files) {
-      const int fd = ::open(name.c_str(), O_RDONLY);
-      struct stat st {};
-      if (fd < 0 || ::fstat(fd, &st) != 0) {
-        state.SkipWithError("cannot read the book's files");
-        break;
-      }
-      std::vector<std::uint8_t> data(static_cast<std::size_t>(st.st_size));
-      if (::read(fd, data.data(), data.size()) != static_cast<ssize_t>(data.size())) state.SkipWithError("short read");
-      ::close(fd);
-      benchmark::DoNotOptimize(data.data());
-    }
+    if (!lexbench::readWholeFiles(state, files)) break;
     std::vector<std::int32_t> list(kWords);
     std::iota(list.begin(), list.end(), 0);
     std::shuffle(list.begin(), list.end(), random);

@@ -1,6 +1,9 @@
 #pragma once
 // A program folder in a temporary folder: ..\bdclib\ beside the user folder
 // tom.ile, which is the current folder while a test runs.
+#include "common/dictionary.h"
+#include "common/dictwriter.h"
+#include "engine/fixtures/bookfixture.h"
 #include "engine/state.h"
 #include "platform/files.h"
 #include "platform/records.h"
@@ -17,6 +20,22 @@
 #include <vector>
 
 namespace corvex::testing {
+
+// The word dictionary ../dictlib/mivoec (apple with appleMeaning, zebra),
+// written and opened into dict.
+inline void openAppleZebraDictionary(ktcomm::DictObject& dict, std::string_view appleMeaning) {
+  std::vector<ktcomm::DictEntry> entries(2);
+  entries[0].headword = "apple";
+  entries[0].phonetics = "'aepl";
+  entries[0].sections[ktcomm::SectionMeaning] = {fixtures::gbk(appleMeaning)};
+  entries[1].headword = "zebra";
+  entries[1].phonetics = "zi:br";
+  entries[1].sections[ktcomm::SectionMeaning] = {fixtures::gbk("n.斑马")};
+  ASSERT_TRUE(ktcomm::writeDictionary(ktcomm::DictKind::Word, entries, "../dictlib/mivoec.idx",
+                                      "../dictlib/mivoec.lib"));
+  ktcomm::vcInitDictObject(dict, "../dictlib/mivoec.idx", "../dictlib/mivoec.lib");
+  ASSERT_EQ(ktcomm::vcCmOpenDict(dict), 0);
+}
 
 class CollectionsTest : public ::testing::Test {
  protected:

@@ -23,17 +23,8 @@ class NotebooksTest : public CollectionsTest {
  protected:
   void SetUp() override {
     CollectionsTest::SetUp();
-    std::vector<ktcomm::DictEntry> entries(2);
-    entries[0].headword = "apple";
-    entries[0].phonetics = "'aepl";
-    entries[0].sections[ktcomm::SectionMeaning] = {gbk("n.苹果(词典)")};
-    entries[1].headword = "zebra";
-    entries[1].phonetics = "zi:br";
-    entries[1].sections[ktcomm::SectionMeaning] = {gbk("n.斑马")};
-    ASSERT_TRUE(ktcomm::writeDictionary(ktcomm::DictKind::Word, entries, "../dictlib/mivoec.idx",
-                                        "../dictlib/mivoec.lib"));
-    ktcomm::vcInitDictObject(m_dict, "../dictlib/mivoec.idx", "../dictlib/mivoec.lib");
-    ASSERT_EQ(ktcomm::vcCmOpenDict(m_dict), 0);
+    openAppleZebraDictionary(m_dict, "n.苹果(词典)");
+    if (HasFatalFailure()) return;
     lexor::RecordWriter mean;
     mean.fixed("apple", 64).fixed(gbk("n.苹果(词库)"), 160);
     mean.fixed("pear", 64).fixed(gbk("n.梨"), 160);

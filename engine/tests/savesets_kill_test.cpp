@@ -36,17 +36,8 @@ class SaveSetsKilled : public testing::CollectionsTest {
  protected:
   void SetUp() override {
     CollectionsTest::SetUp();
-    std::vector<ktcomm::DictEntry> entries(2);
-    entries[0].headword = "apple";
-    entries[0].phonetics = "'aepl";
-    entries[0].sections[ktcomm::SectionMeaning] = {gbk("n.苹果")};
-    entries[1].headword = "zebra";
-    entries[1].phonetics = "zi:br";
-    entries[1].sections[ktcomm::SectionMeaning] = {gbk("n.斑马")};
-    ASSERT_TRUE(ktcomm::writeDictionary(ktcomm::DictKind::Word, entries, "../dictlib/mivoec.idx",
-                                        "../dictlib/mivoec.lib"));
-    ktcomm::vcInitDictObject(m_dict, "../dictlib/mivoec.idx", "../dictlib/mivoec.lib");
-    ASSERT_EQ(ktcomm::vcCmOpenDict(m_dict), 0);
+    openAppleZebraDictionary(m_dict, "n.苹果");
+    if (HasFatalFailure()) return;
   }
   void TearDown() override {
     ktcomm::vcCmCloseDict(m_dict);
