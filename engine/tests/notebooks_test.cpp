@@ -23,7 +23,7 @@ class NotebooksTest : public CollectionsTest {
  protected:
   void SetUp() override {
     CollectionsTest::SetUp();
-    openAppleZebraDictionary(m_dict, "n.苹果(词典)");
+    corvex::testing::openAppleZebraDictionary(m_dict, "n.苹果(词典)");
     if (HasFatalFailure()) return;
     lexor::RecordWriter mean;
     mean.fixed("apple", 64).fixed(gbk("n.苹果(词库)"), 160);

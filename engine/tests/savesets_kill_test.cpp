@@ -36,7 +36,7 @@ class SaveSetsKilled : public testing::CollectionsTest {
  protected:
   void SetUp() override {
     CollectionsTest::SetUp();
-    openAppleZebraDictionary(m_dict, "n.苹果");
+    corvex::testing::openAppleZebraDictionary(m_dict, "n.苹果");
     if (HasFatalFailure()) return;
   }
   void TearDown() override {
