@@ -175,6 +175,30 @@ TEST_F(SaveSetsKilled, EveryMultiFileSaveIsWholeOldOrWholeNewAfterReopen) {
   }
 }
 
+// The book windows read tags and pages through the engine's own book reader,
+// not readFile: opening the tags finishes a page save a kill cut in two.
+TEST_F(SaveSetsKilled, OpeningABooksTagsFinishesAHalfDonePageSave) {
+  std::vector<std::int32_t> tags(100 + 300, 7);
+  std::vector<PageTag> pages(16);
+  for (PageTag& p : pages) p.learnDay = 77, p.state = 2;
+  const auto baseline = lexor::test::filesUnder(m_root.path());
+  const lexor::test::KillReport r = lexor::test::killAtEveryPoint({
+      [&] {
+        for (const QString& sub : kFolders) lexor::test::emptyFolder(m_root.filePath(sub));
+        lexor::test::putFiles(m_root.path(), baseline);
+        put("1b0.tag", kHeader + std::string(300 * 4, '\1'));
+        put("1b0.pag", std::string(17 * 24, '\xff'));
+      },
+      [&] { vcWriteWordTagAndPageFiles("1b0", tags, 300, pages); },
+      [this] { return lexor::test::filesUnder(m_root.path()); },
+      [] {
+        vcOpenBookTagAndReturnNum("1b0");
+        vcCloseBookTag();
+      }});
+  EXPECT_EQ(r.problems, QStringList());
+  EXPECT_GT(r.points, 4);
+}
+
 // Random-moment kills of the saves at full size (scripts/random-kills.sh runs
 // it; too slow for every build): prints the table of outcomes.
 TEST_F(SaveSetsKilled, DISABLED_RandomMomentKills) {
