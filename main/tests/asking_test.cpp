@@ -213,6 +213,38 @@ struct Case {
   std::function<void(Probe&)> run;
 };
 
+// A row for a word-list window's meaning recall: toggle switches it on, a
+// click on the current row's meaning gives the answer.
+template <class Runner>
+std::function<void(Probe&)> recallRow(void (*toggle)(Runner&)) {
+  return [toggle](Probe& p) {
+    Runner().run(
+        [toggle](Runner& t, Probe& p) {
+          toggle(t);
+          const int w = t.form->CurWordText.mid(4).toInt();
+          p.answers = meaningAnswers(w);
+          p.seeBefore();
+          t.form->piMean_MouseDown(t.form->CurRow, 1);
+          p.seeAfter();
+        },
+        p);
+  };
+}
+
+// A row for a drill that start opens over the window's whole range.
+template <class Runner, class Drill>
+std::function<void(Probe&)> drillRow(void (*answer)(Drill&, Probe&), void (*start)(Runner&)) {
+  return [answer, start](Probe& p) {
+    Runner().run(
+        [answer, start](Runner& t, Probe& p) {
+          t.onDialog(rangeOverAll());
+          t.onDialog(drillLook<Drill>(p, answer));
+          start(t);
+        },
+        p);
+  };
+}
+
 std::vector<Case> cases() {
   return {
       {"page learning, spelling practice",
@@ -240,48 +272,13 @@ std::vector<Case> cases() {
              p);
        }},
       {"review, meaning recall",
-       [](Probe& p) {
-         ReviewRunner().run(
-             [](ReviewRunner& t, Probe& p) {
-               t.form->ToggleThinkMean();
-               const int w = t.form->CurWordText.mid(4).toInt();
-               p.answers = meaningAnswers(w);
-               p.seeBefore();
-               t.form->piMean_MouseDown(t.form->CurRow, 1);
-               p.seeAfter();
-             },
-             p);
-       }},
+       recallRow<ReviewRunner>([](ReviewRunner& t) { t.form->ToggleThinkMean(); })},
       {"review, spelling drill",
-       [](Probe& p) {
-         ReviewRunner().run(
-             [](ReviewRunner& t, Probe& p) {
-               t.onDialog(rangeOverAll());
-               t.onDialog(drillLook<SpellForm>(p, dictation));
-               t.form->StartSpelling();
-             },
-             p);
-       }},
+       drillRow<ReviewRunner, SpellForm>(dictation, [](ReviewRunner& t) { t.form->StartSpelling(); })},
       {"review, cloze drill",
-       [](Probe& p) {
-         ReviewRunner().run(
-             [](ReviewRunner& t, Probe& p) {
-               t.onDialog(rangeOverAll());
-               t.onDialog(drillLook<ClozeForm>(p, cloze));
-               t.form->StartClozeDrill();
-             },
-             p);
-       }},
+       drillRow<ReviewRunner, ClozeForm>(cloze, [](ReviewRunner& t) { t.form->StartClozeDrill(); })},
       {"review, missile quiz",
-       [](Probe& p) {
-         ReviewRunner().run(
-             [](ReviewRunner& t, Probe& p) {
-               t.onDialog(rangeOverAll());
-               t.onDialog(drillLook<ShootForm>(p, missile));
-               t.form->StartListening();
-             },
-             p);
-       }},
+       drillRow<ReviewRunner, ShootForm>(missile, [](ReviewRunner& t) { t.form->StartListening(); })},
       {"timed browsing, meaning delayed",
        [](Probe& p) {
          ReviewRunner().run(
@@ -309,38 +306,11 @@ std::vector<Case> cases() {
              p);
        }},
       {"root window, meaning recall",
-       [](Probe& p) {
-         RootRunner().run(
-             [](RootRunner& t, Probe& p) {
-               t.form->ToggleMeaningRecall();
-               const int w = t.form->CurWordText.mid(4).toInt();
-               p.answers = meaningAnswers(w);
-               p.seeBefore();
-               t.form->piMean_MouseDown(t.form->CurRow, 1);
-               p.seeAfter();
-             },
-             p);
-       }},
+       recallRow<RootRunner>([](RootRunner& t) { t.form->ToggleMeaningRecall(); })},
       {"root window, dictation",
-       [](Probe& p) {
-         RootRunner().run(
-             [](RootRunner& t, Probe& p) {
-               t.onDialog(rangeOverAll());
-               t.onDialog(drillLook<SpellForm>(p, dictation));
-               t.form->SpellRoot();
-             },
-             p);
-       }},
+       drillRow<RootRunner, SpellForm>(dictation, [](RootRunner& t) { t.form->SpellRoot(); })},
       {"root window, listening quiz",
-       [](Probe& p) {
-         RootRunner().run(
-             [](RootRunner& t, Probe& p) {
-               t.onDialog(rangeOverAll());
-               t.onDialog(drillLook<ShootForm>(p, missile));
-               t.form->ListenRoot();
-             },
-             p);
-       }},
+       drillRow<RootRunner, ShootForm>(missile, [](RootRunner& t) { t.form->ListenRoot(); })},
   };
 }
 

@@ -3,6 +3,7 @@
 // temporaries are never taken for stale, and a living writer is waited for.
 #include "platform/files.h"
 #include "platform/fileset.h"
+#include "platform/testsupport/killpoints.h"
 #include "platform/testsupport/testservices.h"
 
 #include <QDir>
@@ -114,25 +115,12 @@ TEST(FileSetJournal, ALivingWriterIsLeftToFinishItsOwnJournal) {
   ASSERT_TRUE(test::writeBytes(cwd.file("a.rec"), kOldA));
   ASSERT_TRUE(test::writeBytes(cwd.file("b.rec"), kOldB));
   killedSave(cwd.path(), 2);
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  const pid_t holder = ::fork();
-  if (holder == 0) {
-    FolderLock lock(cwd.path());
-    char c = lock.locked() ? 'l' : 'n';
-    (void)!::write(fds[1], &c, 1);
-    ::pause();
-    ::_exit(0);
+  {
+    const test::FolderLockHolder holder(cwd.path());
+    ASSERT_TRUE(holder.held());
+    EXPECT_EQ(recoverFolder(cwd.path()), Recovery::Busy);
+    EXPECT_TRUE(QFile::exists(cwd.file(QLatin1String(kJournalName))));
   }
-  char c = 0;
-  ASSERT_EQ(::read(fds[0], &c, 1), 1);
-  ASSERT_EQ(c, 'l');
-  EXPECT_EQ(recoverFolder(cwd.path()), Recovery::Busy);
-  EXPECT_TRUE(QFile::exists(cwd.file(QLatin1String(kJournalName))));
-  ::kill(holder, SIGKILL);
-  ::waitpid(holder, nullptr, 0);
-  ::close(fds[0]);
-  ::close(fds[1]);
   EXPECT_EQ(recoverFolder(cwd.path()), Recovery::Forward);
   EXPECT_EQ(test::readBytes(cwd.file("a.rec")), kNewA);
 }

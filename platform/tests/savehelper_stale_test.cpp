@@ -2,6 +2,7 @@
 // content, and the temporary files they leave are removed by the next save of
 // the same target, never while their writer may still be writing them.
 #include "platform/files.h"
+#include "platform/testsupport/killpoints.h"
 #include "platform/testsupport/testservices.h"
 
 #include <QDir>
@@ -101,25 +102,10 @@ TEST(SaveHelperKilled, CleaningWaitsForTheFolderLockOfAnotherWriter) {
   const QString stale = fakeTemp(cwd.path(), QStringLiteral("x.pag"), deadPid());
   {
     // Another program saving in the folder holds its lock: nothing is removed now.
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-      FolderLock lock(cwd.path());
-      char c = lock.locked() ? 'l' : 'n';
-      (void)!::write(fds[1], &c, 1);
-      ::pause();
-      ::_exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(::read(fds[0], &c, 1), 1);
-    ASSERT_EQ(c, 'l');
+    const test::FolderLockHolder holder(cwd.path());
+    ASSERT_TRUE(holder.held());
     EXPECT_EQ(removeStaleSaveFiles(cwd.path()), 0);
     EXPECT_TRUE(QFile::exists(stale));
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
-    ::close(fds[0]);
-    ::close(fds[1]);
   }
   {
     FolderLock mine(cwd.path());  // held by this process: saves inside it clean

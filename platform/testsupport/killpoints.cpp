@@ -148,4 +148,27 @@ RandomKillCounts killAtRandomMoments(const KillSaveCase& c, int trials, unsigned
   return n;
 }
 
+FolderLockHolder::FolderLockHolder(const QString& folder) {
+  int fds[2];
+  if (::pipe(fds) != 0) return;
+  m_pid = ::fork();
+  if (m_pid == 0) {
+    FolderLock lock(folder);
+    const char c = lock.locked() ? 'l' : 'n';
+    (void)!::write(fds[1], &c, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char c = 0;
+  m_held = m_pid > 0 && ::read(fds[0], &c, 1) == 1 && c == 'l';
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
+FolderLockHolder::~FolderLockHolder() {
+  if (m_pid <= 0) return;
+  ::kill(m_pid, SIGKILL);
+  ::waitpid(m_pid, nullptr, 0);
+}
+
 }  // namespace lexor::test

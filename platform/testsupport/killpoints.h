@@ -49,4 +49,19 @@ void putFiles(const QString& folder, const FolderState& files);
 // Removes everything under folder (the folder stays).
 void emptyFolder(const QString& folder);
 
+// Another process that holds the lock of folder for as long as this object
+// lives (a writer busy in the folder); held() says whether it got it.
+class FolderLockHolder {
+ public:
+  explicit FolderLockHolder(const QString& folder);
+  ~FolderLockHolder();
+  FolderLockHolder(const FolderLockHolder&) = delete;
+  FolderLockHolder& operator=(const FolderLockHolder&) = delete;
+  bool held() const { return m_held; }
+
+ private:
+  int m_pid = -1;
+  bool m_held = false;
+};
+
 }  // namespace lexor::test

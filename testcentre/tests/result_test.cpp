@@ -1,13 +1,13 @@
 // The result window over a small book: marking and note12 at load, the
 // pages, the "only wrong" list, the answer cells, card boxes by drop and by
 // double click.
-#include "common/dictwriter.h"
 #include "engine/fixtures/bookfixture.h"
 #include "engine/vcapi/vcapi.h"
 #include "platform/codepage.h"
 #include "platform/testsupport/testservices.h"
 #include "suitekit/cardbrowseform.h"
 #include "testcentre/resultform.h"
+#include "testcentre/tests/resultfolder.h"
 #include "testcentre/testmarking.h"
 
 #include <QApplication>
@@ -52,13 +52,7 @@ struct ResultTest : ::testing::Test {
     entries[0].headword = "word0004";
     entries[0].phonetics = "'w3:d";
     entries[0].sections[ktcomm::SectionMeaning] = {"n.4"};
-    const QString idx = prog.path(QStringLiteral("dictlib/mivoec.idx"));
-    const QString lib = prog.path(QStringLiteral("dictlib/mivoec.lib"));
-    ASSERT_TRUE(ktcomm::writeDictionary(ktcomm::DictKind::Word, entries, idx, lib));
-    ktcomm::vcInitDictObject(dict, lexor::toGbk(idx), lexor::toGbk(lib));
-    ASSERT_EQ(ktcomm::vcCmOpenDict(dict), 0);
-    ASSERT_EQ(corvex::vcCreateCardFile(), 0);
-    ASSERT_EQ(corvex::vcCreateNoteBook(), 0);
+    lextest::prepareResultFolder(prog, dict, entries);
   }
   void TearDown() override {
     corvex::vcCloseBookLib();

@@ -2,7 +2,6 @@
 // checked: before a question is answered the answer can be read only as one
 // of its four choices (nothing else on the window names it or marks the
 // right one); once the test is handed in the result window shows it.
-#include "common/dictwriter.h"
 #include "engine/fixtures/bookfixture.h"
 #include "engine/vcapi/vcapi.h"
 #include "platform/codepage.h"
@@ -10,6 +9,7 @@
 #include "platform/testsupport/testservices.h"
 #include "testcentre/etestform.h"
 #include "testcentre/resultform.h"
+#include "testcentre/tests/resultfolder.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -40,13 +40,7 @@ struct TestCentreAsking : ::testing::Test {
     std::vector<ktcomm::DictEntry> entries(1);
     entries[0].headword = "apple";
     entries[0].sections[ktcomm::SectionMeaning] = {gbk("n.苹果")};
-    const QString idx = prog.path(QStringLiteral("dictlib/mivoec.idx"));
-    const QString lib = prog.path(QStringLiteral("dictlib/mivoec.lib"));
-    ASSERT_TRUE(ktcomm::writeDictionary(ktcomm::DictKind::Word, entries, idx, lib));
-    ktcomm::vcInitDictObject(dict, lexor::toGbk(idx), lexor::toGbk(lib));
-    ASSERT_EQ(ktcomm::vcCmOpenDict(dict), 0);
-    ASSERT_EQ(corvex::vcCreateCardFile(), 0);
-    ASSERT_EQ(corvex::vcCreateNoteBook(), 0);
+    lextest::prepareResultFolder(prog, dict, entries);
   }
   void TearDown() override {
     corvex::vcCloseBookLib();
