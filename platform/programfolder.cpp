@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -136,10 +138,32 @@ QStringList shippedCopies(const QString& installed) {
 // or one the manifest does not vouch for, is kept. The manifest is written
 // last, so a run cut short leaves copies that already match the installed
 // files, which the next run records.
+// The installed files as the file system describes them (name, size,
+// modification time): while it is what the last refresh saw, no package
+// changed them, and nothing needs reading at start but the copies' presence.
+QByteArray installedStamp(const QString& installed, const QStringList& shipped) {
+  QByteArray stamp;
+  for (const QString& rel : shipped) {
+    const QFileInfo f(QDir(installed).filePath(rel));
+    stamp += rel.toUtf8() + '\t' + QByteArray::number(f.size()) + '\t' +
+             QByteArray::number(f.lastModified().toMSecsSinceEpoch()) + '\n';
+  }
+  return stamp;
+}
+
 bool refreshCopies(const QString& installed, const QString& folder, QString* failed) {
   const QString manifestFile = QDir(folder).filePath(QString::fromLatin1(kShippedManifestName));
-  const Manifest before = readManifest(manifestFile);
+  const QString stampFile = manifestFile + QStringLiteral(".stamp");
   const QStringList shipped = shippedCopies(installed);
+  const QByteArray stamp = installedStamp(installed, shipped);
+  const ReadResult seen = readFile(stampFile, 1ull << 24);
+  if (seen && QByteArray(reinterpret_cast<const char*>(seen.data.data()), qsizetype(seen.data.size())) == stamp &&
+      std::all_of(shipped.begin(), shipped.end(), [&](const QString& rel) {
+        const QFileInfo local(localPath(folder, rel));
+        return local.exists() || local.isSymLink();
+      }))
+    return true;
+  const Manifest before = readManifest(manifestFile);
   // A file no longer shipped keeps its line: should a later package ship it
   // again, an unchanged copy is still known as one.
   Manifest after;
@@ -177,6 +201,8 @@ bool refreshCopies(const QString& installed, const QString& folder, QString* fai
     *failed = manifestFile;
     return false;
   }
+  // Written only after the copies and the manifest: a run cut short reads them again.
+  (void)saveFile(stampFile, std::string_view(stamp.constData(), std::size_t(stamp.size())));
   return true;
 }
 
