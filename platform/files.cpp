@@ -111,20 +111,19 @@ int cleanStaleTemps(const QString& folder, const QString& target) {
   const std::string dirName = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).toStdString();
   const std::string want = QFile::encodeName(target).toStdString();
   std::vector<std::pair<std::string, pid_t>> found;
-  bool journal = false;
   if (DIR* dir = ::opendir(dirName.c_str())) {
     while (const dirent* e = ::readdir(dir)) {
-      if (std::strcmp(e->d_name, kJournalName) == 0) journal = true;
       if (e->d_name[0] != '.' || !std::strstr(e->d_name, "~save.")) continue;
       const pid_t pid = savePid(e->d_name, want);
       if (pid > 0) found.emplace_back(dirName + '/' + e->d_name, pid);
     }
     ::closedir(dir);
   }
-  // The temporaries a journal names finish its transaction: never stale.
-  if (journal)
-    for (const std::string& name : journalTemps(dirName))
-      std::erase_if(found, [&](const auto& f) { return f.first == dirName + '/' + name; });
+  if (found.empty()) return 0;
+  // The temporaries a journal names finish its transaction: never stale. The
+  // journal is this folder's, or its parent's for a set across sibling folders.
+  for (const std::string& name : journalTemps(dirName))
+    std::erase_if(found, [&](const auto& f) { return f.first == dirName + '/' + name; });
   if (found.empty()) return 0;
   const std::string canonical = canonicalFolder(folder);
   std::unique_ptr<FolderLock> lock;

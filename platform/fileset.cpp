@@ -6,17 +6,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace lexor {
@@ -25,6 +28,11 @@ namespace {
 // ---- the fault-injection seam ----
 std::atomic<int> g_killAt[2] = {0, 0};
 std::atomic<int> g_count[2] = {0, 0};
+
+std::function<void(int)>& renameHook() {
+  static std::function<void(int)> hook;
+  return hook;
+}
 
 // ---- journal ----
 constexpr std::string_view kMagic = "lexor-journal 1";
@@ -86,6 +94,22 @@ std::string journalText(const std::vector<Entry>& entries) {
   return s;
 }
 
+// A name a journal may hold: "file" or "folder/file", each part one plain
+// component, so that finishing a journal never reaches out of its folder.
+bool plainRelative(std::string_view name) {
+  const std::size_t slash = name.find('/');
+  if (slash != std::string_view::npos && name.find('/', slash + 1) != std::string_view::npos) return false;
+  for (std::string_view part : {name.substr(0, slash), slash == std::string_view::npos ? name : name.substr(slash + 1)})
+    if (part.empty() || part == "." || part == "..") return false;
+  return true;
+}
+
+// The folder part of a journal name ("" for a file of the journal's folder).
+std::string_view folderPart(std::string_view name) {
+  const std::size_t slash = name.find('/');
+  return slash == std::string_view::npos ? std::string_view() : name.substr(0, slash);
+}
+
 // The entries of a journal; nullopt when it is not a whole journal.
 std::optional<std::vector<Entry>> parseJournal(std::string_view text) {
   std::vector<Entry> out;
@@ -118,9 +142,9 @@ std::optional<std::vector<Entry>> parseJournal(std::string_view text) {
     }
     e.temp = std::string(line.substr(sp2 + 1, tab - sp2 - 1));
     e.target = std::string(line.substr(tab + 1));
-    // Only names in the journal's own folder.
+    // Only names in the journal's own folder or one folder below it.
     for (const std::string* n : {&e.temp, &e.target})
-      if (n->empty() || n->find('/') != std::string::npos || *n == "." || *n == "..") return std::nullopt;
+      if (!plainRelative(*n)) return std::nullopt;
     out.push_back(std::move(e));
   }
   return std::nullopt;
@@ -171,6 +195,22 @@ bool isActive(const std::string& canonical) {
   return activeFolders().count(canonical) > 0;
 }
 
+// fsync of the folders a journal's targets are in.
+void syncTargetFolders(const std::string& dir, const std::vector<Entry>& entries) {
+  std::set<std::string> parts;
+  for (const Entry& e : entries) parts.insert(std::string(folderPart(e.target)));
+  for (const std::string& part : parts) detail::syncFolder(QFile::decodeName((part.empty() ? dir : dir + '/' + part).c_str()));
+}
+
+// True when every target holds what its entry names: the new set is in place.
+bool landed(const std::string& dir, const std::vector<Entry>& entries) {
+  for (const Entry& e : entries) {
+    const auto m = measure(dir + '/' + e.target);
+    if (!m || m->first != e.size || m->second != e.sum) return false;
+  }
+  return true;
+}
+
 // Finishes the journal at dir/kJournalName; the caller holds the folder.
 Recovery finishJournal(const std::string& dir) {
   const std::string journal = dir + '/' + kJournalName;
@@ -194,7 +234,7 @@ Recovery finishJournal(const std::string& dir) {
       if (::access(temp.c_str(), F_OK) == 0 && ::rename(temp.c_str(), (dir + '/' + e.target).c_str()) != 0)
         return Recovery::Busy;  // the journal stays for the next reader
     }
-    detail::syncFolder(folder);
+    syncTargetFolders(dir, *entries);
   } else if (entries) {
     for (const Entry& e : *entries) ::unlink((dir + '/' + e.temp).c_str());
   }
@@ -203,6 +243,41 @@ Recovery finishJournal(const std::string& dir) {
   ::unlink(journal.c_str());
   detail::syncFolder(folder);
   return forward ? Recovery::Forward : Recovery::Back;
+}
+
+// Finishes the journal of folder, if it has one, holding the folder: its lock
+// (waiting up to 3 s for a living writer, which holds it until its journal is
+// gone) unless this process holds it already.
+Recovery finishJournalOf(const QString& folder) {
+  const std::string dir = QFile::encodeName(folder).toStdString();
+  if (::access((dir + '/' + kJournalName).c_str(), F_OK) != 0) return Recovery::Nothing;
+  if (isActive(detail::canonicalFolder(folder))) return Recovery::Busy;  // our own transaction, not done yet
+  std::unique_ptr<FolderLock> lock;
+  if (!detail::holdsFolderLock(folder)) {
+    lock = std::make_unique<FolderLock>(folder, 3000);
+    if (!lock->locked()) return Recovery::Busy;
+  }
+  return finishJournal(dir);
+}
+
+// A rename of a commit failed with its journal in place. Either another
+// process finished the journal meanwhile (a save made without the folder's
+// lock: a reader may finish it while the writer renames), and the targets
+// hold the new set; or it is finished here as a reader would.
+bool finishAfterFailedRename(const QString& folder, const std::vector<Entry>& entries,
+                             std::unique_ptr<ActiveFolder> active) {
+  active.reset();
+  const std::string dir = QFile::encodeName(folder).toStdString();
+  if (landed(dir, entries)) return true;
+  return finishJournalOf(folder) == Recovery::Forward || landed(dir, entries);
+}
+
+// Renames temp over target unless another process did it already (finishing
+// our journal), which leaves the temporary gone and the target as expected.
+bool renameEntry(const std::string& dir, const Entry& e) {
+  faultPoint(FaultPoint::Rename);
+  if (::rename((dir + '/' + e.temp).c_str(), (dir + '/' + e.target).c_str()) == 0) return true;
+  return errno == ENOENT && landed(dir, {e});
 }
 
 }  // namespace
@@ -214,17 +289,44 @@ void killAtForTesting(FaultPoint point, int n) {
 
 int faultCountForTesting(FaultPoint point) { return g_count[static_cast<int>(point)].load(); }
 
+void setRenameHookForTesting(std::function<void(int)> hook) { renameHook() = std::move(hook); }
+
+Recovery recoverFolderInAnotherProcessForTesting(const QString& folder) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // What this process was committing is another process's business there.
+    activeFolders().clear();
+    ::_exit(static_cast<int>(recoverFolder(folder)));
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return Recovery::Busy;
+  return static_cast<Recovery>(WEXITSTATUS(status));
+}
+
 void faultPoint(FaultPoint point) {
   const int i = static_cast<int>(point);
   const int n = g_count[i].fetch_add(1) + 1;
+  if (point == FaultPoint::Rename && renameHook()) renameHook()(n);
   if (n == g_killAt[i].load()) ::raise(SIGKILL);
 }
 
 std::vector<std::string> journalTemps(const std::string& folder) {
   std::vector<std::string> out;
+  // Its own journal: a temporary here, or a scratch folder here holding one.
   if (auto text = readSmall(folder + '/' + kJournalName))
     if (auto entries = parseJournal(*text))
-      for (const Entry& e : *entries) out.push_back(e.temp);
+      for (const Entry& e : *entries) {
+        const std::string_view part = folderPart(e.temp);
+        out.emplace_back(part.empty() ? std::string_view(e.temp) : part);
+      }
+  // The journal of a set across this folder and its siblings, in the parent.
+  if (auto text = readSmall(folder + "/../" + kJournalName))
+    if (auto entries = parseJournal(*text)) {
+      const std::string self = detail::canonicalFolder(QFile::decodeName(folder.c_str()));
+      const std::string name = self.substr(self.rfind('/') + 1);
+      for (const Entry& e : *entries)
+        if (folderPart(e.temp) == name) out.push_back(e.temp.substr(name.size() + 1));
+    }
   return out;
 }
 
@@ -232,40 +334,40 @@ Recovery recoverFolder(const QString& folder) { return recoverFolder(folder, tru
 
 Recovery recoverFolder(const QString& folder, bool cleanTemps) {
   const QString dirName = folder.isEmpty() ? QStringLiteral(".") : folder;
-  const std::string dir = QFile::encodeName(dirName).toStdString();
-  Recovery r = Recovery::Nothing;
-  if (::access((dir + '/' + kJournalName).c_str(), F_OK) == 0) {
-    const std::string canonical = detail::canonicalFolder(dirName);
-    if (isActive(canonical)) return Recovery::Busy;  // our own transaction, not done yet
-    // A living writer holds the folder's lock until its journal is gone.
-    std::unique_ptr<FolderLock> lock;
-    if (!detail::holdsFolderLock(dirName)) {
-      lock = std::make_unique<FolderLock>(dirName, 3000);
-      if (!lock->locked()) return Recovery::Busy;
-    }
-    r = finishJournal(dir);
-  }
+  // A set across this folder and its siblings keeps its journal in their
+  // parent: it is finished first.
+  const Recovery parent = finishJournalOf(dirName + QLatin1String("/.."));
+  const Recovery r = finishJournalOf(dirName);
+  if (r == Recovery::Busy || parent == Recovery::Busy) return Recovery::Busy;
   if (cleanTemps) detail::cleanStaleTemps(dirName);
-  return r;
+  return r == Recovery::Nothing ? parent : r;
 }
 
 void prepareFolder(const std::string& folder) {
   static std::mutex mutex;
-  static std::map<std::pair<dev_t, ino_t>, timespec> seen;
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-  const auto key = std::make_pair(st.st_dev, st.st_ino);
-  {
+  using Seen = std::map<std::pair<dev_t, ino_t>, timespec>;
+  static Seen seenFolders, seenParents;
+  // recover runs when path changed since this process last looked (one stat
+  // otherwise); a Busy folder is looked at again next time.
+  auto prepare = [](Seen& seen, const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    const auto key = std::make_pair(st.st_dev, st.st_ino);
+    {
+      std::lock_guard<std::mutex> g(mutex);
+      auto it = seen.find(key);
+      if (it != seen.end() && it->second.tv_sec == st.st_mtim.tv_sec && it->second.tv_nsec == st.st_mtim.tv_nsec)
+        return;
+    }
+    if (recoverFolder(QFile::decodeName(path.c_str())) == Recovery::Busy) return;
+    if (::stat(path.c_str(), &st) != 0) return;
     std::lock_guard<std::mutex> g(mutex);
-    auto it = seen.find(key);
-    if (it != seen.end() && it->second.tv_sec == st.st_mtim.tv_sec && it->second.tv_nsec == st.st_mtim.tv_nsec)
-      return;
-  }
-  const Recovery r = recoverFolder(QFile::decodeName(folder.c_str()));
-  if (r == Recovery::Busy) return;  // look again next time
-  if (::stat(folder.c_str(), &st) != 0) return;
-  std::lock_guard<std::mutex> g(mutex);
-  seen[key] = st.st_mtim;
+    seen[key] = st.st_mtim;
+  };
+  // The parent first: it holds the journal of a set across sibling folders,
+  // and the scratch folders such a set is staged in.
+  prepare(seenParents, folder + "/..");
+  prepare(seenFolders, folder);
 }
 
 void prepareFolderOf(const QByteArray& encodedPath) {
@@ -308,11 +410,7 @@ bool commitTogether(std::span<AtomicFile* const> files) {
   for (AtomicFile* f : files) f->keepTemporary();
   bool ok = true;
   for (AtomicFile* f : files) ok = ok && f->commit();
-  if (!ok) {
-    // A rename failed with the journal in place: finish it as a reader would.
-    active.reset();
-    return recoverFolder(folder, false) == Recovery::Forward;
-  }
+  if (!ok) return finishAfterFailedRename(folder, entries, std::move(active));
   ::unlink(QFile::encodeName(journal).constData());
   detail::syncFolder(folder);
   return true;
@@ -320,17 +418,27 @@ bool commitTogether(std::span<AtomicFile* const> files) {
 
 bool renameTogether(std::span<const StagedRename> files) {
   if (files.empty()) return true;
-  const QString folder = QFileInfo(files.front().target).absolutePath();
+  auto clean = [](const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); };
+  auto folderOf = [](const QString& cleanPath) { return cleanPath.left(std::max<qsizetype>(cleanPath.lastIndexOf(QLatin1Char('/')), 1)); };
+  // The journal lives in the folder of the files; a set across sibling
+  // folders (a user book's files in the book folder and the user folder) has
+  // it in their common parent and names the files by "folder/file".
+  QString base = folderOf(clean(files.front().target));
+  bool oneFolder = true;
+  for (const StagedRename& f : files)
+    oneFolder = oneFolder && folderOf(clean(f.temp)) == base && folderOf(clean(f.target)) == base;
+  if (!oneFolder) base = folderOf(base);
+  const QDir baseDir(base);
+  const std::string dir = QFile::encodeName(base).toStdString();
   std::vector<Entry> entries;
-  std::vector<std::pair<std::string, std::string>> paths;
   for (const StagedRename& f : files) {
-    const QFileInfo temp(f.temp), target(f.target);
-    if (temp.absolutePath() != folder || target.absolutePath() != folder) return false;
     Entry e;
-    e.temp = QFile::encodeName(temp.fileName()).toStdString();
-    e.target = QFile::encodeName(target.fileName()).toStdString();
-    if ((e.temp + e.target).find_first_of("\t\n") != std::string::npos) return false;
-    const std::string tempPath = QFile::encodeName(temp.absoluteFilePath()).toStdString();
+    e.temp = QFile::encodeName(baseDir.relativeFilePath(clean(f.temp))).toStdString();
+    e.target = QFile::encodeName(baseDir.relativeFilePath(clean(f.target))).toStdString();
+    if (!plainRelative(e.temp) || !plainRelative(e.target) ||
+        (e.temp + e.target).find_first_of("\t\n") != std::string::npos)
+      return false;
+    const std::string tempPath = dir + '/' + e.temp;
     const int fd = ::open(tempPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;
     faultPoint(FaultPoint::Sync);
@@ -341,22 +449,23 @@ bool renameTogether(std::span<const StagedRename> files) {
     e.size = m->first;
     e.sum = m->second;
     entries.push_back(std::move(e));
-    paths.emplace_back(tempPath, QFile::encodeName(target.absoluteFilePath()).toStdString());
   }
-  if (recoverFolder(folder, false) == Recovery::Busy) return false;
-  auto active = std::make_unique<ActiveFolder>(detail::canonicalFolder(folder));
-  const QString journal = QDir(folder).filePath(QLatin1String(kJournalName));
+  // A reader finishes a journal only under its folder's lock: the set holds
+  // the parent's until its journal is gone.
+  std::unique_ptr<FolderLock> lock;
+  if (!oneFolder && !detail::holdsFolderLock(base)) {
+    lock = std::make_unique<FolderLock>(base);
+    if (!lock->locked()) return false;
+  }
+  if (recoverFolder(base, false) == Recovery::Busy) return false;
+  auto active = std::make_unique<ActiveFolder>(detail::canonicalFolder(base));
+  const QString journal = baseDir.filePath(QLatin1String(kJournalName));
   if (!saveFile(journal, journalText(entries))) return false;
-  for (const auto& [temp, target] : paths) {
-    faultPoint(FaultPoint::Rename);
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-      active.reset();
-      return recoverFolder(folder, false) == Recovery::Forward;
-    }
-  }
-  detail::syncFolder(folder);
+  for (const Entry& e : entries)
+    if (!renameEntry(dir, e)) return finishAfterFailedRename(base, entries, std::move(active));
+  syncTargetFolders(dir, entries);
   ::unlink(QFile::encodeName(journal).constData());
-  detail::syncFolder(folder);
+  detail::syncFolder(base);
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,9 +41,15 @@ struct FileReplacement {
 };
 bool replaceFiles(std::span<const FileReplacement> files);
 
-// Renames finished files (written by other code, in the folder of their
-// targets) over their targets as one transaction: each is synced, then the
-// journal, then the renames.
+// Renames finished files (written by other code) over their targets as one
+// transaction: each is synced, then the journal, then the renames. Temporaries
+// and targets all in one folder: the journal is there. Otherwise they must lie
+// in sibling folders or their common parent (a user book's files in the book
+// folder and the user folder, staged in a scratch folder of the program
+// folder): the journal is in that parent, names them "folder/file", and the
+// parent's lock is held until it is gone. A rename whose temporary another
+// process already renamed (finishing the journal) counts as done when the
+// target holds the new content.
 struct StagedRename {
   QString temp;
   QString target;
@@ -50,16 +57,17 @@ struct StagedRename {
 bool renameTogether(std::span<const StagedRename> files);
 
 enum class Recovery { Nothing, Forward, Back, Busy };
-// Finishes a journal left in folder (see above) and removes stale
-// temporaries. Busy: a living writer holds the folder (its journal stays).
+// Finishes a journal left in the parent of folder by a set across sibling
+// folders, then one left in folder (see above), and removes stale temporaries. Busy: a
+// living writer holds the folder (its journal stays).
 Recovery recoverFolder(const QString& folder);
 // The same, leaving stale temporaries alone when cleanTemps is false (what a
 // save calls before it writes into the folder: one stat when there is no journal).
 Recovery recoverFolder(const QString& folder, bool cleanTemps);
 
 // What readFile and AtomicFile::open call with the folder of the file they
-// open: recoverFolder when the folder changed since this process last looked
-// (one stat of the folder otherwise).
+// open: recoverFolder for its parent and for it, each when it changed since
+// this process last looked (one stat of each otherwise).
 void prepareFolder(const std::string& folder);
 // prepareFolder for the folder of a file about to be opened (its path as the
 // system spells it): every reader that opens record files itself calls it.
@@ -74,6 +82,12 @@ std::vector<std::string> journalTemps(const std::string& folder);
 // 0 switches it off.
 enum class FaultPoint { Rename, Sync };
 void killAtForTesting(FaultPoint point, int n);
+// Test hook: called with its number at every rename of the save helper,
+// before the seam may end the process; empty switches it off.
+void setRenameHookForTesting(std::function<void(int)> hook);
+// Test helper: recoverFolder run in a child process, as another program
+// reading the folder would run it; what it did (Busy when it failed).
+Recovery recoverFolderInAnotherProcessForTesting(const QString& folder);
 // How many renames / syncs the save helper made in this process.
 int faultCountForTesting(FaultPoint point);
 // Called by the save helper just before each rename and sync.
