@@ -8,9 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${1:-build-test}
-cmake --build "$BUILD" -j4 --target engine_tests upgrade_tests
+cmake --build "$BUILD" -j4 --target engine_tests notebooks_tests upgrade_tests
 export LSAN_OPTIONS="suppressions=$ROOT/cmake/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export QT_QPA_PLATFORM=offscreen
-for t in engine_tests:SaveSetsKilled.DISABLED_RandomMomentKills upgrade_tests:Upgrade.DISABLED_RandomMomentKills; do
+for t in engine_tests:SaveSetsKilled.DISABLED_RandomMomentKills notebooks_tests:UserBookKilled.DISABLED_RandomMomentKills \
+         upgrade_tests:Upgrade.DISABLED_RandomMomentKills; do
   "$BUILD/bin/${t%%:*}" --gtest_also_run_disabled_tests --gtest_filter="${t#*:}" | grep -v '^\[' || true
 done

@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <span>
 
@@ -135,11 +136,12 @@ LoadFailure loadBookIntoMemory(const QString& id) {
 StagedFiles::~StagedFiles() { discard(); }
 
 std::string StagedFiles::stage(const QString& base, const QString& ext) {
-  const QString temp = base + QStringLiteral(".new");
   const QDir here = QDir::current();
-  m_entries.push_back({here.absoluteFilePath(temp + ext), lexor::resolvePath(here.absoluteFilePath(base + ext))});
-  ktcomm::vcUnlink(gbk(m_entries.back().temp));  // a leftover of an earlier failure
-  return gbk(temp);
+  if (m_scratch.isEmpty()) m_scratch = lexor::makeScratchFolder(QDir::cleanPath(here.absoluteFilePath(QStringLiteral("../") + base)));
+  if (m_scratch.isEmpty()) return {};
+  const QString scratchName = QFileInfo(m_scratch).fileName();
+  m_entries.push_back({QDir(m_scratch).filePath(base + ext), lexor::resolvePath(here.absoluteFilePath(base + ext))});
+  return gbk(QStringLiteral("../") + scratchName + QLatin1Char('/') + base);
 }
 
 bool StagedFiles::commit() {
@@ -149,12 +151,19 @@ bool StagedFiles::commit() {
     if (QFileInfo::exists(e.temp)) set.push_back({e.temp, e.target});
   const bool ok = lexor::renameTogether(set);
   if (ok) m_entries.clear();
+  discard();
   return ok;
 }
 
 void StagedFiles::discard() {
-  for (const Entry& e : m_entries) ktcomm::vcUnlink(gbk(e.temp));
   m_entries.clear();
+  if (m_scratch.isEmpty()) return;
+  // Files a journal still names are the next reader's to rename.
+  const QString parent = QFileInfo(m_scratch).absolutePath();
+  const auto named = lexor::journalTemps(QFile::encodeName(parent).toStdString());
+  if (std::find(named.begin(), named.end(), QFile::encodeName(QFileInfo(m_scratch).fileName()).toStdString()) == named.end())
+    QDir(m_scratch).removeRecursively();
+  m_scratch.clear();
 }
 
 QString writeUserBook(const QString& name, const QString& sourceLib, int count, bool append) {
@@ -167,12 +176,13 @@ QString writeUserBook(const QString& name, const QString& sourceLib, int count, 
     const QString failure = fitUserBookTags(id);
     if (!failure.isEmpty()) return failure;
   }
-  StagedFiles shared, own;
+  StagedFiles staged;
   {
     InBookFolder folder;
     if (!folder.ok()) return QString::fromUtf8(kMsgUserBookWriteError);
-    const std::string index = shared.stage(id, QString());
-    const std::string lib = shared.stage(id, QStringLiteral(".lib"));
+    const std::string index = staged.stage(id, QString());
+    const std::string lib = staged.stage(id, QStringLiteral(".lib"));
+    if (index.empty()) return QString::fromUtf8(kMsgUserBookWriteError);
     if (append && (ktcomm::vcCopyFile(gbk(id), index) != 0 || ktcomm::vcCopyFile(gbk(id + ".lib"), lib + ".lib") != 0))
       return QString::fromUtf8(kMsgUserBookKeptOld);
     // Appending shifts the positions by the old library's length, so the
@@ -184,8 +194,8 @@ QString writeUserBook(const QString& name, const QString& sourceLib, int count, 
                          : ktcomm::vcCopyFile(gbk(sourceLib), lib + ".lib");
     if (r != 0) return QString::fromUtf8(kMsgUserBookKeptOld);
   }
-  const std::string tags = own.stage(id, QStringLiteral(".tag"));
-  own.stage(id, QStringLiteral(".pag"));
+  const std::string tags = staged.stage(id, QStringLiteral(".tag"));
+  staged.stage(id, QStringLiteral(".pag"));
   if (append) {
     if (ktcomm::vcCopyFile(gbk(id + ".tag"), tags + ".tag") != 0) return QString::fromUtf8(kMsgUserBookKeptOld);
     if (exists(id + ".pag") && ktcomm::vcCopyFile(gbk(id + ".pag"), tags + ".pag") != 0)
@@ -193,9 +203,9 @@ QString writeUserBook(const QString& name, const QString& sourceLib, int count, 
   }
   if (corvex::vcWriteSortedTagFile(tags, g.WordTags, count, append ? -1 : 0) != 0)
     return QString::fromUtf8(kMsgUserBookKeptOld);
-  // Everything is written: the new files replace the old ones. A replaced
-  // book starts its pages anew.
-  if (!own.commit() || !shared.commit()) return QString::fromUtf8(kMsgUserBookKeptOld);
+  // Everything is written: the new files replace the old ones, in both
+  // folders as one set. A replaced book starts its pages anew.
+  if (!staged.commit()) return QString::fromUtf8(kMsgUserBookKeptOld);
   if (!append) ktcomm::vcUnlink(gbk(id + ".pag"));
   return {};
 }
@@ -208,6 +218,7 @@ bool writeSortedNotebook(const QString& id, int count) {
   StagedFiles files;
   const std::string index = files.stage(id, QString());
   const std::string tags = files.stage(id, QStringLiteral(".tag"));
+  if (index.empty()) return false;
   if (corvex::vcWriteSortedTagFile(tags, g.WordTags, count, 0) != 0) return false;
   if (corvex::vcWriteSortedBook(index, std::span<std::int32_t>(g.BookIndex.data(), static_cast<std::size_t>(count)), 0) != 0)
     return false;

@@ -44,19 +44,25 @@ struct LoadFailure {
 LoadFailure loadBookIntoMemory(const QString& id);
 void emptyBookArrays();
 
-// Files written under temporary names and renamed over their targets only
-// when all of them were written.
+// Files written under temporary names and renamed over their targets as one
+// set only when all of them were written. The temporaries are in a scratch
+// folder of the program folder, the parent of the user folder and the book
+// folder: a save killed while writing leaves nothing there but that folder,
+// which the next reader removes, and the renames, into either folder, are one
+// transaction.
 class StagedFiles {
  public:
   StagedFiles() = default;
   StagedFiles(const StagedFiles&) = delete;
   StagedFiles& operator=(const StagedFiles&) = delete;
   ~StagedFiles();  // anything not committed is removed
-  // base + ".new" + ext in the current folder, to be renamed to base + ext
-  // there; the temporary base name (GBK) for the engine's writers.
+  // A temporary for base + ext in the current folder (the user folder or the
+  // book folder), to be renamed there; the temporary's base name (GBK,
+  // relative to the current folder) for the engine's writers, empty when no
+  // scratch folder could be made.
   std::string stage(const QString& base, const QString& ext);
-  // Renames every staged file that exists over its target; false when one
-  // could not be renamed.
+  // Renames every staged file that exists over its target, all as one set;
+  // false when they could not be renamed (the old files stay).
   bool commit();
   void discard();
 
@@ -64,6 +70,7 @@ class StagedFiles {
   struct Entry {
     QString temp, target;
   };
+  QString m_scratch;
   std::vector<Entry> m_entries;
 };
 
