@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <map>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -100,8 +102,8 @@ bool replaceNoteDatabases(const QString& installDir, const QString& oldFolder, U
 // replaced only when the learner says so. The number of files not written.
 int copyUserBooks(const QString& installDir, const QString& oldFolder, UpgradeReport& report) {
   const QString books = installDir + QStringLiteral("/bdclib");
-  auto bookOf = [](const QString& fileName) {  // "zjX.lib" and "zjX" are one book
-    return fileName.endsWith(QStringLiteral(".lib"), Qt::CaseInsensitive) ? fileName.chopped(4) : fileName;
+  auto bookOf = [](const QString& fileName) {  // "zjX", "zjX.lib" (and any zjX.*) are one book
+    return fileName.section(QLatin1Char('.'), 0, 0);
   };
   QStringList old;
   for (const QString& f : ktcomm::matchingFiles(gbk(oldFolder + QStringLiteral("/bdclib/zj*.*")))) {
@@ -127,14 +129,27 @@ int copyUserBooks(const QString& installDir, const QString& oldFolder, UpgradeRe
                       .arg(titles.join(QStringLiteral("、"))));
   }
   lexor::WaitCursor wait;
-  int unwritten = 0;
+  // Each book's files land as one set: an index never meets another
+  // book's library, whenever the copy stops.
+  std::map<QString, QStringList> byBook;  // by the book's name in lower case
   for (const QString& f : old) {
-    const QString name = QFileInfo(f).fileName();
-    if (!replace && differing.contains(bookOf(name), Qt::CaseInsensitive)) continue;
-    if (ktcomm::vcCopyFile(gbk(f), gbk(lexor::joinComponent(lexor::resolvePath(books), name))) != 0) {
-      report.refuse(QStringLiteral("bdclib/") + name, lexor::Refusal::CannotWrite);
-      ++unwritten;
+    const QString book = bookOf(QFileInfo(f).fileName());
+    if (replace || !differing.contains(book, Qt::CaseInsensitive)) byBook[book.toLower()] << f;
+  }
+  int unwritten = 0;
+  for (const auto& [book, files] : byBook) {
+    std::vector<lexor::ReadResult> bytes;
+    std::vector<lexor::FileReplacement> set;
+    bytes.reserve(files.size());  // the spans point into these
+    for (const QString& f : files) {
+      bytes.push_back(lexor::readFile(f, kMaxBookBytes));
+      set.push_back({lexor::joinComponent(lexor::resolvePath(books), QFileInfo(f).fileName()),
+                     std::span<const std::uint8_t>(bytes.back().data)});
     }
+    const bool read = std::all_of(bytes.begin(), bytes.end(), [](const lexor::ReadResult& r) { return bool(r); });
+    if (read && lexor::replaceFiles(set)) continue;
+    for (const QString& f : files) report.refuse(QStringLiteral("bdclib/") + QFileInfo(f).fileName(), lexor::Refusal::CannotWrite);
+    unwritten += static_cast<int>(files.size());
   }
   return unwritten;
 }

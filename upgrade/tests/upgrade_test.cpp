@@ -355,6 +355,32 @@ TEST(Upgrade, AKilledUpgradeLeavesTheOldUserFolderOrTheNewOne) {
   }
 }
 
+// The user books of the old installation go into the shared book folder book
+// by book: killed anywhere, a book replaced there has its old index and
+// library or its new ones, never one of each.
+TEST(Upgrade, AKilledUpgradeLeavesEachUserBookWholeOldOrWholeNew) {
+  Installations f;
+  f.books2001({"3b0"});
+  f.put("prog/bdclib/zjmybook", std::string(8, '\0'));
+  f.put("prog/bdclib/zjmybook.lib", "$theirs[]y$");
+  f.put("old/bdclib/zjmybook", std::string(4, '\0'));
+  f.put("old/bdclib/zjmybook.lib", "$mine[]x$");
+  const auto baseline = lexor::test::filesUnder(f.path(QStringLiteral(".")));
+  const QString books = f.path(QStringLiteral("prog/bdclib"));
+  const auto r = lexor::test::killAtEveryPoint(
+      {[&] {
+         lexor::test::emptyFolder(f.path(QStringLiteral(".")));
+         lexor::test::putFiles(f.path(QStringLiteral(".")), baseline);
+         lexor::test::installTestServices();
+         testServices().messages->answers = {MsgAnswer::No, MsgAnswer::Yes};  // notes, then the books
+       },
+       [&] { uplift::runUpgrade(request(f, 3)); }, [&] { return lexor::test::filesUnder(books); },
+       [&] { lexor::readFile(books + QStringLiteral("/any")); }});
+  EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join(QLatin1Char('\n')).toStdString();
+  EXPECT_GT(r.points, 4);
+  lexor::test::installTestServices();
+}
+
 // Random-moment kills (scripts/random-kills.sh): prints the table of outcomes.
 TEST(Upgrade, DISABLED_RandomMomentKills) {
   const int trials = qEnvironmentVariableIntValue("LEXOR_KILL_TRIALS") > 0 ? qEnvironmentVariableIntValue("LEXOR_KILL_TRIALS") : 300;
