@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace gdstool {
 
@@ -35,6 +36,25 @@ void putBack(const QString& path, const lexor::ReadResult& kept) {
   else
     QFile::remove(path);
 }
+
+// The decoded word file: kTextFile in a scratch folder of the current
+// folder, removed with its folder when the import is over.
+class ScratchText {
+ public:
+  ScratchText() : m_folder(lexor::makeScratchFolder(QDir::current().absoluteFilePath(QString::fromLatin1(kTextFile)))) {}
+  ~ScratchText() {
+    if (!m_folder.isEmpty()) QDir(m_folder).removeRecursively();
+  }
+  ScratchText(const ScratchText&) = delete;
+  ScratchText& operator=(const ScratchText&) = delete;
+  // Relative to the current folder (the scratch folder's name is ASCII).
+  std::string gbkPath() const {
+    return m_folder.isEmpty() ? std::string() : lexor::toGbk(QFileInfo(m_folder).fileName() + QLatin1Char('/') + QLatin1String(kTextFile));
+  }
+
+ private:
+  QString m_folder;
+};
 
 }  // namespace
 
@@ -109,14 +129,16 @@ bool importWordFile(const QString& fileName, const QString& title) {
   const lexor::ReadResult keptLib = lexor::readFile(lexor::resolvePath(bookLib));
 
   lexor::WaitCursor wait;
-  if (gdsimport::ConvertPgyToTxt(lexor::toGbk(file), kTextFile) < 0) {
+  // The decoded text goes into a scratch folder of the user folder: one a
+  // killed import leaves is removed by the next program that reads there.
+  const ScratchText text;
+  if (text.gbkPath().empty() || gdsimport::ConvertPgyToTxt(lexor::toGbk(file), text.gbkPath()) < 0) {
     wait.restore();
     say(kMsgFailed);
-    QFile::remove(QString::fromLatin1(kTextFile));
     return false;
   }
   const corvex::VcReport r =
-      corvex::vcConvertTxtFileToBook(lexkit::sideState().WordDict, lexor::toGbk(check.name), kTextFile,
+      corvex::vcConvertTxtFileToBook(lexkit::sideState().WordDict, lexor::toGbk(check.name), text.gbkPath(),
                                      corvex::TextSource::Gbk);  // converted from a .gds, which is GBK
   // The engine's result is the number of words in the new book.
   const bool made = r.result > 0;
@@ -135,7 +157,6 @@ bool importWordFile(const QString& fileName, const QString& title) {
   for (const corvex::VcMessage& m : r.messages) lexor::messages().show(m.text, lexor::MsgButtons::Ok,
                                                                        lexor::MsgIcon::None, m.title);
   say(made ? kMsgDone : kMsgFailed);
-  QFile::remove(QString::fromLatin1(kTextFile));
   return made;
 }
 

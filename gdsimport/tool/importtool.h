@@ -36,8 +36,9 @@ void finishTool();
 
 // One import (the user folder is current): checks the file name and the
 // title, asks before an existing user book of that title is replaced, turns
-// the file into tmp.txt and that into the book zj<title>, shows the outcome
-// and removes tmp.txt. True when the book was made; a file that gives no
+// the file into tmp.txt in a scratch folder of the user folder and that into
+// the book zj<title>, shows the outcome and removes the scratch folder (one a
+// killed import leaves is removed by the next reader of the user folder). True when the book was made; a file that gives no
 // word is a failed import and leaves the book folder as it was.
 bool importWordFile(const QString& fileName, const QString& title);
 

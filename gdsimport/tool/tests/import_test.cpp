@@ -6,7 +6,10 @@
 #include "gdsimport/tool/mainform.h"
 #include "common/dictwriter.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/fileset.h"
 #include "platform/paths.h"
+#include "platform/testsupport/killpoints.h"
 #include "platform/testsupport/testservices.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +87,31 @@ TEST_F(ImportTool, ImportsAWordFileIntoAUserBookAndLeavesNote12Alone) {
   EXPECT_FALSE(QFile::exists(QStringLiteral("tmp.txt")));
   EXPECT_EQ(readBytes("note12.lib"), note12);
   EXPECT_EQ(readBytes("note12"), std::string(4, '\0'));
+}
+
+// Killed at any rename or sync, the import leaves the book folder without the
+// book or with the whole book, and no decoded text once the user folder is
+// read again.
+TEST_F(ImportTool, AKilledImportLeavesNoDecodedTextBehind) {
+  ASSERT_EQ(gdstool::startTool(), gdstool::StartOutcome::Ready);
+  const QString file = wordFile();
+  const auto before = lexor::test::filesUnder(prog.root());
+  const lexor::test::KillReport r = lexor::test::killAtEveryPoint(
+      {[&] {
+         lexor::test::emptyFolder(prog.root());
+         lexor::test::putFiles(prog.root(), before);
+         QDir::setCurrent(prog.path("tester.ile"));  // made anew
+       },
+       [&] { gdstool::importWordFile(file, QStringLiteral("mine")); },
+       [&] { return lexor::test::filesUnder(prog.root()); },
+       [&] {
+         lexor::readFile(prog.path("tester.ile/any.tag"));
+         lexor::readFile(prog.path("bdclib/any"));
+       }});
+  EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join(QLatin1Char('\n')).toStdString();
+  EXPECT_GT(r.points, 4);
+  lexor::killAtForTesting(lexor::FaultPoint::Rename, 0);
+  lexor::killAtForTesting(lexor::FaultPoint::Sync, 0);
 }
 
 TEST_F(ImportTool, RefusesMissingInputAndHostileTitles) {
