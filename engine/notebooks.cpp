@@ -8,6 +8,8 @@
 #include "engine/vcapi/vc_base.h"
 #include "platform/names.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -143,9 +145,13 @@ VcReport appendRecords(const QString& lib, const QString& index, const QString& 
 }
 
 int emptyNotebook(const QString& index, const QString& lib, const QString& tags) {
+  // Another program may be saving into the user folder: nothing is removed
+  // unless the whole emptying can be done under its lock.
+  const lexor::FolderLock lock(QFileInfo(lib).absolutePath());
+  if (!lock.locked()) return -3;
   coll::removeFile(tags);
   coll::removeFile(index);
-  return coll::replaceFile(lib, lexor::Bytes{'$'}) ? 0 : -3;
+  return lexor::saveFile(lib, std::string_view("$")) ? 0 : -3;
 }
 
 }  // namespace

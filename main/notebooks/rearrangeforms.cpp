@@ -3,6 +3,7 @@
 #include "engine/vcapi/vc_base.h"
 #include "engine/vcapi/vc_notes.h"
 #include "engine/vcapi/vc_userbooks.h"
+#include "main/notebooks/notebooklogic.h"
 #include "main/shell/cmlexorcommon.h"
 #include "main/shell/lexorglobals.h"
 #include "main/shell/shellforms.h"
@@ -311,7 +312,8 @@ void RearrangeForm2::btOK_Click() {
   if (ckAutoDelete->isChecked()) {
     corvex::vcSetCurNoteBook(lexor::toGbk(g.CurBookFile));
     corvex::vcDeleteNoteBook();
-    g.BookWordCount = 0;
+    // What the notebook holds now, whether or not the emptying was saved.
+    g.BookWordCount = notebookWordCount(g.CurBookFile);
     if (forms().main) forms().main->showCurrentContent();
   }
   say("转换完毕。");

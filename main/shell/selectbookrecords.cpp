@@ -71,6 +71,8 @@ void SelectBookForm::btNewBook_Click() {
     m_userTitles << name;
     lsBook->addItem(name);
   }
+  // A book written over the one selected: its count is read anew.
+  if (out.made && existed && selectedIsUserBook()) lsBook_Click();
   for (const QString& m : out.messages) lexor::messages().show(m);
 }
 

@@ -12,6 +12,7 @@
 #include "notebookfixture.h"
 #include "platform/files.h"
 #include "platform/records.h"
+#include "platform/testsupport/killpoints.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -278,6 +279,16 @@ TEST_F(NotebookToBookTest, AppendingToAnotherUsersBookCreatesThisUsersTags) {
   EXPECT_EQ(longs(read(book("zjshared"))).size(), 2u);
   EXPECT_EQ(longs(read("zjshared.tag")).size(), 102u);
   EXPECT_EQ(files(2).index.size(), 12u);  // the notebook stays
+}
+
+// The count of the notebook being learned is read back after the emptying,
+// which fails while another program holds the user folder.
+TEST_F(NotebookToBookTest, AutoDeleteThatCannotEmptyTheNotebookKeepsItsCount) {
+  const lexor::test::FolderLockHolder busy(prog.userFolder());
+  ASSERT_TRUE(busy.held());
+  convert(QStringLiteral("fresh"), true);
+  EXPECT_EQ(files(2).index.size(), 12u) << "the notebook kept its words";
+  EXPECT_EQ(globals().BookWordCount, 3);
 }
 
 TEST_F(NotebookToBookTest, SortingKeepsTheLibraryAndEachWordsDegree) {

@@ -122,11 +122,15 @@ TEST_F(BookRecords, ExistingNameAsksAndNoKeepsTheBook) {
   EXPECT_EQ(svc->messages->texts(), QStringList{QString::fromUtf8(kMsgBookExists)});
   EXPECT_EQ(corvex::vcGetBookWordNum("zjold"), 3);
   EXPECT_EQ(form.teNewBook->selectedText(), QStringLiteral("old"));
-  // Yes overwrites it, and the list gets no second entry.
+  // Yes overwrites it, and the list gets no second entry; the selected book's
+  // count is the new one.
+  ASSERT_EQ(form.pnTotal->text(), QStringLiteral("3"));
   svc->messages->answers.push_back(lexor::MsgAnswer::Yes);
   form.btNewBook->click();
   EXPECT_EQ(corvex::vcGetBookWordNum("zjold"), 25);
   EXPECT_EQ(form.lsBook->count(), 1);
+  EXPECT_EQ(form.pnTotal->text(), QStringLiteral("25"));
+  EXPECT_EQ(form.SelectedWordCount, 25);
 }
 
 TEST_F(BookRecords, TitlesThatWouldHitAnotherBooksFilesAreRefusedOrAsked) {
