@@ -115,6 +115,7 @@ void PageForm::buildWindow() {
   cardBox->currentWord = [this] { return CurWordText; };
   cardBox->currentPosition = [this] { return globals().RowWordPos[CurRow]; };
   cardBox->beforeStore = [this] { MarkPageLearning(); };
+  cardBox->addWordRows(piWord, piCurWord, [this] { return CurRow; });
 
   buildSpellPanel();
 

@@ -137,6 +137,7 @@ void BrowseForm::buildWindow() {
   setColours(piBrowse, Qt::black, Qt::white);
   piBrowse->onPaint = [this](QPainter& p) { paintBig(p); };
   piBrowse->onMouseDown = [this](int, int, int) { piBrowse_Click(); };
+  cardBox->addWordSource(*piBrowse, [this] { return m_machine->wordShownYet(); });
   // The three fonts of the big panel.
   m_wordFont = QFont(QStringLiteral("Arial"));
   m_wordFont.setPointSizeF(36);

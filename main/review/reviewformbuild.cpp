@@ -210,6 +210,7 @@ void ReviewForm::buildCardBox() {
     return CurRow >= 0 && CurRow < kReviewRows ? globals().RowWordPos[CurRow] : -1;
   };
   cardBox->beforeStore = [this] { SaveNote(); };
+  cardBox->addWordRows(piWord, piCurWord, [this] { return CurRow; });
 }
 
 }  // namespace lexmain

@@ -75,6 +75,7 @@ void RootForm::buildWindow() {
   cardBox->currentWord = [this] { return CurWordText; };
   cardBox->currentPosition = [this] { return CurRow >= 0 && CurRow < kRootRows ? globals().RowWordPos[CurRow] : -1; };
   cardBox->beforeStore = [this] { SaveNote(); };
+  cardBox->addWordRows(piWord, piCurWord, [this] { return CurRow; });
 
   buildRangePanel();
 

@@ -3,6 +3,7 @@
 // Speech is replaced by a recorder whose sounds end when the test says.
 #include "reviewfixture.h"
 
+#include "main/learning/tests/cardboxdrops.h"
 #include "engine/vcapi/vcapi.h"
 #include "main/learning/cardboxpanel.h"
 #include "main/learning/rangeform.h"
@@ -194,6 +195,28 @@ TEST_F(BrowseTest, TheReviewWindowHandsItsRangeOverAndRedrawsAfterwards) {
   EXPECT_EQ(degree(1), 5);
   EXPECT_EQ(f.pnDegree[0]->text(), QStringLiteral("5"));  // the page drawn again
   EXPECT_EQ(f.cardBox->pnCardNum[6]->text(), QStringLiteral("7-1"));  // and the box the card went into
+}
+
+TEST_F(BrowseTest, DroppedWordsAreStoredAsClicksStoreThemInReviewAndTimedBrowsing) {
+  expectDropsStoreAsClicks({"review",
+                            [this]() -> CardBoxPanel& {
+                              makeBook(14, std::vector<int>(14, 1));
+                              reviewPages({1, 0});
+                              return *open().cardBox;
+                            },
+                            [this] { drop(); }, true});
+  expectDropsStoreAsClicks({"timed browsing",
+                            [this]() -> CardBoxPanel& {
+                              BrowseForm& f = browse(7);
+                              f.machine().setNoSound(true);
+                              f.machine().startStep();
+                              return *f.cardBox;
+                            },
+                            [this] {
+                              b.reset();
+                              drop();
+                            },
+                            false});
 }
 
 }  // namespace

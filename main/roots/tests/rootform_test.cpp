@@ -2,6 +2,7 @@
 // across roots, degrees and learn dates, saving and leaving.
 #include "rootfixture.h"
 
+#include "main/learning/tests/cardboxdrops.h"
 #include "engine/vcapi/vcapi.h"
 #include "main/roots/rootdateform.h"
 #include "main/roots/rootscommands.h"
@@ -433,6 +434,10 @@ TEST_F(RootFormTest, ExportsHandTheWholeListToTheSharedExport) {
   g.SoundFilesReady = 0;
   f.muRecordCD_click();
   EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(RootFormTest, DroppedWordsAreStoredAsClicksStoreThem) {
+  expectDropsStoreAsClicks({"roots", [this]() -> CardBoxPanel& { return *open().cardBox; }, [this] { drop(); }, true});
 }
 
 }  // namespace
