@@ -79,8 +79,9 @@ void RootForm::buildWindow() {
 
   buildRangePanel();
 
-  static constexpr int widths[3] = {110, 90, 200};
-  StatusBar1 = buildStatusPanels(this, layout, widths, m_status);
+  const QString widest[3] = {QStringLiteral("共 150页 1000词"), QStringLiteral("第 150 页"),
+                             QStringLiteral("主范围：0-5 临时：0-5")};
+  StatusBar1 = buildStatusPanels(this, layout, widest, m_status);
 
   muDegree = makeDegreeMenu(this, QStringLiteral("mu%1"));
   degreeMenuRunner = [](QMenu& menu) { return execDegreeMenu(menu, true); };
