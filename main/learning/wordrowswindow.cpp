@@ -344,8 +344,6 @@ QStatusBar* buildStatusPanels(QWidget* window, QVBoxLayout* layout, std::span<co
     auto* panel = new QLabel(bar);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(widest[i]) + 2 * panel->frameWidth() + 2);
-    // A panel's text never pushes the bar wider than the window.
-    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(panel, i + 1 == widest.size() ? 1 : 0);
     panels[i] = panel;
   }

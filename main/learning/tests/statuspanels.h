@@ -1,6 +1,7 @@
 #pragma once
 // Every status panel of a window shows its whole text: the panels whose text
-// is wider than the panel's inside, as "panel n: text (needs w, has v)".
+// is wider than the panel's inside, that overlaps the panel before it or
+// leaves the bar, as "panel n: text (needs w, has v, ...)".
 #include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
@@ -21,7 +22,8 @@ inline std::string cutStatusPanels(QWidget& window, QStatusBar& bar, const QStri
     const QLabel& p = *panels[i];
     const int need = p.fontMetrics().horizontalAdvance(p.text()) + 2 * p.margin() + p.indent();
     const int has = p.contentsRect().width();
-    const bool inside = p.geometry().right() < bar.width();
+    // Side by side, inside the bar.
+    const bool inside = p.geometry().right() < bar.width() && (i == 0 || p.x() > panels[i - 1]->geometry().right());
     if (need > has || !inside)
       cut << QStringLiteral("panel %1: %2 (needs %3, has %4, right edge %5 of %6)")
                  .arg(i + 1)
