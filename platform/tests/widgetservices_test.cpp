@@ -124,7 +124,7 @@ TEST(WidgetServices, FileChoosersShowNoEnglishWord) {
   services().dialogs = oldDialogs;
   EXPECT_TRUE(english.isEmpty()) << qPrintable(english.join(QStringLiteral(" | ")));
   ASSERT_FALSE(dates.isEmpty());
-  const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}$"));
+  const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
   for (const QString& d : dates) EXPECT_TRUE(day.match(d).hasMatch()) << qPrintable(d);
 }
 

@@ -95,7 +95,7 @@ class ChineseFileColumns final : public QIdentityProxyModel {
         if (info.isDir()) return QString();
         return QStringLiteral("%1 KB").arg((info.size() + 1023) / 1024);
       case 2: return info.isDir() ? QStringLiteral("文件夹") : QStringLiteral("文件");
-      default: return info.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+      default: return info.lastModified().toString(QStringLiteral("yyyy-MM-dd"));
     }
   }
 };
