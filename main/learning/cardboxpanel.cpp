@@ -181,11 +181,18 @@ void CardBoxPanel::startWordDrag(QWidget& source) {
     piCardBox->raise();
     pnAllCardBox->setText(shownCaption());
   }
-  m_dropped = false;
+  m_dragging = true;
+  m_dropBox = -1;
+  if (dragStarted) dragStarted();
   auto* drag = new QDrag(&source);
   drag->setMimeData(wordMime());
   drag->exec(Qt::CopyAction);
-  if (wasHidden && !m_dropped) hidePanel();
+  m_dragging = false;
+  // The store runs once the drag is over: it may ask a question, and a modal
+  // box inside the drop would run while the drag still holds the pointer.
+  if (m_dropBox >= 0 && pnCardBox[m_dropBox]->onClick) pnCardBox[m_dropBox]->onClick();
+  else if (wasHidden) hidePanel();
+  if (dragEnded) dragEnded();
 }
 
 bool CardBoxPanel::filterBox(int box, QEvent* event) {
@@ -204,12 +211,14 @@ bool CardBoxPanel::filterBox(int box, QEvent* event) {
       if (!takesDrop(e->mimeData())) return false;
       e->acceptProposedAction();
       PanelBevelNone(*pnCardBox[box]);
-      m_dropped = true;
-      // Run after the drag has ended: the store may ask a question, and a modal
-      // box inside the drop would run while the drag still holds the pointer.
-      QTimer::singleShot(0, this, [this, box] {
-        if (pnCardBox[box]->onClick) pnCardBox[box]->onClick();
-      });
+      if (m_dragging) {
+        m_dropBox = box;  // stored when the drag returns
+      } else {
+        // A drop from outside our own drag: stored once the drop has returned.
+        QTimer::singleShot(0, this, [this, box] {
+          if (pnCardBox[box]->onClick) pnCardBox[box]->onClick();
+        });
+      }
       return true;
     }
     default: return false;

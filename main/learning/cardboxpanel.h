@@ -28,6 +28,10 @@ class CardBoxPanel final : public QObject {
   std::function<QString()> currentWord;
   std::function<int()> currentPosition;
   std::function<void()> beforeStore;
+  // Around a drag of a word from the host (timed browsing holds its word
+  // meanwhile, so that the word dropped is the word dragged).
+  std::function<void()> dragStarted;
+  std::function<void()> dragEnded;
   // Text shown when a listed box is empty (the review windows have their own).
   QString emptyBoxText = QStringLiteral("这个卡片盒没有卡片。");
   lexor::MsgIcon emptyBoxIcon = lexor::MsgIcon::None;
@@ -75,7 +79,8 @@ class CardBoxPanel final : public QObject {
   std::vector<std::pair<QWidget*, std::function<bool()>>> m_sources;
   QWidget* m_pressSource = nullptr;
   QPoint m_pressPos;
-  bool m_dropped = false;
+  bool m_dragging = false;
+  int m_dropBox = -1;
 };
 
 }  // namespace lexmain

@@ -139,6 +139,8 @@ void BrowseForm::buildWindow() {
   piBrowse->onPaint = [this](QPainter& p) { paintBig(p); };
   piBrowse->onMouseDown = [this](int, int, int) { piBrowse_Click(); };
   cardBox->addWordSource(*piBrowse, [this] { return m_machine->wordShownYet(); });
+  cardBox->dragStarted = [this] { m_machine->beginCardAction(); };
+  cardBox->dragEnded = [this] { m_machine->endCardAction(); };
   // The three fonts of the big panel.
   m_wordFont = QFont(QStringLiteral("Arial"));
   m_wordFont.setPointSizeF(36);
