@@ -39,7 +39,7 @@ bool userFolderInUse(const QString& folder);
 
 // This program's mark on the user folder it works on: replaces the mark it
 // held before; an empty folder only drops it. False when the folder could
-// not be marked (an upgrade is writing into it).
+// not be marked (an upgrade is writing into it): the mark held before stays.
 bool markUserFolderInUse(const QString& folder);
 
 }  // namespace lexkit
