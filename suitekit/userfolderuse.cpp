@@ -53,10 +53,21 @@ bool userFolderInUse(const QString& folder) {
 
 bool markUserFolderInUse(const QString& folder) {
   static UserFolderUse mark;
-  mark.release();
-  if (folder.isEmpty()) return true;
-  mark = UserFolderUse(folder, UserFolderUse::Mode::Shared);
-  return mark.held();
+  static QString marked;
+  if (folder.isEmpty()) {
+    mark.release();
+    marked.clear();
+    return true;
+  }
+  // Never let go of a folder before the next one is ours: between the two an
+  // upgrade could take the one we go back to.
+  const QString path = QDir(folder).canonicalPath();
+  if (mark.held() && path == marked) return true;
+  UserFolderUse next(folder, UserFolderUse::Mode::Shared);
+  if (!next.held()) return false;
+  mark = std::move(next);
+  marked = path;
+  return true;
 }
 
 }  // namespace lexkit

@@ -10,6 +10,10 @@
 namespace lexkit {
 
 inline constexpr char kInUseFile[] = ".lexor.inuse";
+// Told to a learner whose user folder an upgrade is writing into: the program
+// does not work on that user meanwhile.
+inline constexpr char kMsgUserFolderUpgrading[] =
+    "用户“%1”的学习记录正在被学习记录升级程序使用。请等升级完成后再试。";
 
 class UserFolderUse {
  public:
@@ -35,7 +39,7 @@ bool userFolderInUse(const QString& folder);
 
 // This program's mark on the user folder it works on: replaces the mark it
 // held before; an empty folder only drops it. False when the folder could
-// not be marked (an upgrade is writing into it).
+// not be marked (an upgrade is writing into it): the mark held before stays.
 bool markUserFolderInUse(const QString& folder);
 
 }  // namespace lexkit

@@ -43,7 +43,11 @@ int LexorTestMain(QApplication& app, RunTest runTest, const QString& folderProbl
   int wordsPerGroup = 0;
   if (!lexkit::enterLoggedInUser(wordsPerGroup)) return 0;
   // It writes the wrong-word notebook and cards there: no upgrade meanwhile.
-  lexkit::markUserFolderInUse(QDir(side.AppPath).filePath(side.UserDir));
+  if (!lexkit::markUserFolderInUse(QDir(side.AppPath).filePath(side.UserDir))) {
+    lexor::messages().show(QString::fromUtf8(lexkit::kMsgUserFolderUpgrading).arg(side.UserName),
+                           lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);
+    return 0;
+  }
   struct Unmark {
     ~Unmark() { lexkit::markUserFolderInUse(QString()); }
   } unmarkAtEnd;

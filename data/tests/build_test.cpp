@@ -368,10 +368,9 @@ TEST_F(DataBuild, DocsSoundsAndFontsAreInPlace) {
   } cases[] = {
       {"doc/tipnew.txt", "陌生程度"},
       {"doc/tester.TXT", "随风词"},
-      // The tips name the controls that exist: the flasher's menu items, the
-      // card-box panel's switch.
+      // The tips name the controls that exist: the flasher's menu items.
       {"doc/tester.TXT", "速度设定"},
-      {"doc/tipnullbox.txt", "点击此处制作一张卡片"},
+      {"doc/tipnullbox.txt", "拖进左边的卡片盒"},
       {"doc/lexor2003help.htm", "id=\"SelectDateHelp\""},
       {"doc/lexorfaq.htm", "常见问题"},
       {"doc/news.txt", "1."},

@@ -8,14 +8,23 @@
 #include "platform/services.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
+#include <QDrag>
+#include <QDragEnterEvent>
 #include <QEvent>
 #include <QFrame>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
 
 namespace lexmain {
 namespace {
 QString hiddenCaption() { return QStringLiteral("点击此处制作一张卡片"); }
 QString shownCaption() { return QStringLiteral("点击此处隐藏卡片盒面板"); }
+// The drag carries the panel it belongs to, so a word of another window is
+// never stored with this window's current word.
+const QString kWordFormat = QStringLiteral("application/x-lexor-cardbox-word");
 }  // namespace
 
 CardBoxPanel::CardBoxPanel(QWidget& host, QPoint switchPos, QPoint panelPos) : QObject(&host) {
@@ -44,6 +53,8 @@ CardBoxPanel::CardBoxPanel(QWidget& host, QPoint switchPos, QPoint panelPos) : Q
       if (panelBevel(*box) == 1) PanelBevelRelease(*box);
     };
     box->onHover = [box](bool in) { in ? PanelBevelRaised(*box) : PanelBevelNone(*box); };
+    box->setAcceptDrops(true);
+    box->installEventFilter(this);
     pnCardBox[i] = box;
     auto* num = new PagePanel(piCardBox, QStringLiteral("pnCardNum(%1)").arg(i));
     num->setGeometry(numLeft[i] / 15, 32 + row * 48, 49, 15);
@@ -107,7 +118,111 @@ void CardBoxPanel::hidePanel() {
 
 bool CardBoxPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == piCardBox && event->type() == QEvent::MouseButtonRelease && !m_alwaysShown) hidePanel();
+  for (int i = 0; i < 8; ++i)
+    if (watched == pnCardBox[i]) return filterBox(i, event);
+  if (filterSource(watched, event)) return true;
   return QObject::eventFilter(watched, event);
+}
+
+void CardBoxPanel::addWordSource(QWidget& source, std::function<bool()> holdsCurrentWord) {
+  m_sources.emplace_back(&source, std::move(holdsCurrentWord));
+  source.installEventFilter(this);
+}
+
+void CardBoxPanel::addWordRows(std::span<PagePicture* const> rows, PagePicture* current, std::function<int()> curRow) {
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+    if (rows[i]) addWordSource(*rows[i], [curRow, i] { return curRow() == i; });
+  if (current) addWordSource(*current, [this] { return currentPosition && currentPosition() >= 0; });
+}
+
+QMimeData* CardBoxPanel::wordMime() const {
+  auto* mime = new QMimeData;
+  const QString word = currentWord ? currentWord() : QString();
+  mime->setData(kWordFormat, QByteArray::number(reinterpret_cast<quintptr>(this)) + '\n' + word.toUtf8());
+  mime->setText(word);
+  return mime;
+}
+
+bool CardBoxPanel::takesDrop(const QMimeData* mime) const {
+  if (!mime || !mime->hasFormat(kWordFormat)) return false;
+  const QByteArray data = mime->data(kWordFormat);
+  return data.left(data.indexOf('\n')) == QByteArray::number(reinterpret_cast<quintptr>(this));
+}
+
+bool CardBoxPanel::filterSource(QObject* watched, QEvent* event) {
+  const auto it = std::find_if(m_sources.begin(), m_sources.end(), [&](const auto& s) { return s.first == watched; });
+  if (it == m_sources.end()) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      const auto* me = static_cast<QMouseEvent*>(event);
+      m_pressSource = me->button() == Qt::LeftButton ? it->first : nullptr;
+      m_pressPos = me->position().toPoint();
+      return false;
+    }
+    case QEvent::MouseMove: {
+      const auto* me = static_cast<QMouseEvent*>(event);
+      if (m_pressSource != it->first || !(me->buttons() & Qt::LeftButton)) return false;
+      if ((me->position().toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance()) return false;
+      m_pressSource = nullptr;
+      if (it->second && !it->second()) return false;
+      startWordDrag(*it->first);
+      return true;
+    }
+    case QEvent::MouseButtonRelease: m_pressSource = nullptr; return false;
+    default: return false;
+  }
+}
+
+void CardBoxPanel::startWordDrag(QWidget& source) {
+  // A folded panel opens for the drag and folds again when nothing was dropped.
+  const bool wasHidden = piCardBox->isHidden();
+  if (wasHidden) {
+    piCardBox->show();
+    piCardBox->raise();
+    pnAllCardBox->setText(shownCaption());
+  }
+  m_dragging = true;
+  m_dropBox = -1;
+  if (dragStarted) dragStarted();
+  auto* drag = new QDrag(&source);
+  drag->setMimeData(wordMime());
+  drag->exec(Qt::CopyAction);
+  m_dragging = false;
+  // The store runs once the drag is over: it may ask a question, and a modal
+  // box inside the drop would run while the drag still holds the pointer.
+  if (m_dropBox >= 0 && pnCardBox[m_dropBox]->onClick) pnCardBox[m_dropBox]->onClick();
+  else if (wasHidden) hidePanel();
+  if (dragEnded) dragEnded();
+}
+
+bool CardBoxPanel::filterBox(int box, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* e = static_cast<QDropEvent*>(event);
+      if (!takesDrop(e->mimeData())) return false;
+      e->acceptProposedAction();
+      if (event->type() == QEvent::DragEnter) PanelBevelRaised(*pnCardBox[box]);
+      return true;
+    }
+    case QEvent::DragLeave: PanelBevelNone(*pnCardBox[box]); return true;
+    case QEvent::Drop: {
+      auto* e = static_cast<QDropEvent*>(event);
+      if (!takesDrop(e->mimeData())) return false;
+      e->acceptProposedAction();
+      PanelBevelNone(*pnCardBox[box]);
+      if (m_dragging) {
+        m_dropBox = box;  // stored when the drag returns
+      } else {
+        // A drop from outside our own drag: stored once the drop has returned.
+        QTimer::singleShot(0, this, [this, box] {
+          if (pnCardBox[box]->onClick) pnCardBox[box]->onClick();
+        });
+      }
+      return true;
+    }
+    default: return false;
+  }
 }
 
 void CardBoxPanel::pnCardBox_Click(int box) {

@@ -4,6 +4,7 @@
 
 #include "main/shell/cmlexorcommon.h"
 #include "wordrows.h"
+#include "wordrowswindow.h"
 #include "main/shell/lexorglobals.h"
 #include "main/shell/lexorwordfont.h"
 #include "engine/vcapi/vcapi.h"
@@ -115,20 +116,14 @@ void PageForm::buildWindow() {
   cardBox->currentWord = [this] { return CurWordText; };
   cardBox->currentPosition = [this] { return globals().RowWordPos[CurRow]; };
   cardBox->beforeStore = [this] { MarkPageLearning(); };
+  cardBox->addWordRows(piWord, piCurWord, [this] { return CurRow; });
 
   buildSpellPanel();
 
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
-  static constexpr int widths[4] = {70, 230, 170, 300};
-  for (int i = 0; i < 4; ++i) {
-    m_status[i] = new QLabel(StatusBar1);
-    m_status[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_status[i]->setMinimumWidth(widths[i]);
-    StatusBar1->addWidget(m_status[i], i == 3 ? 1 : 0);
-  }
-  layout->addWidget(StatusBar1);
+  const QString widest[4] = {QStringLiteral("共550页"), QStringLiteral("当前是第 110 组第 5 页, 总第 550 页"),
+                             QStringLiteral("本页初记日期：12-31-2003"),
+                             QStringLiteral("光标键切换当前单词和改陌生程度,回车键发音,空格切换单词祥解")};
+  StatusBar1 = buildStatusPanels(this, layout, widest, m_status);
   // Key preview: the window sees every key before the control with the focus.
   qApp->installEventFilter(this);
 }

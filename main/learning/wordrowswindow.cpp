@@ -335,16 +335,17 @@ QScrollBar* buildPageBar(QWidget* client, const QRect& at) {
   return bar;
 }
 
-QStatusBar* buildStatusPanels(QWidget* window, QVBoxLayout* layout, std::span<const int> widths,
+QStatusBar* buildStatusPanels(QWidget* window, QVBoxLayout* layout, std::span<const QString> widest,
                               std::span<QLabel*> panels) {
   auto* bar = new QStatusBar(window);
   bar->setObjectName(QStringLiteral("StatusBar1"));
   bar->setSizeGripEnabled(false);
-  for (std::size_t i = 0; i < widths.size() && i < panels.size(); ++i) {
-    panels[i] = new QLabel(bar);
-    panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panels[i]->setMinimumWidth(widths[i]);
-    bar->addWidget(panels[i], i + 1 == widths.size() ? 1 : 0);
+  for (std::size_t i = 0; i < widest.size() && i < panels.size(); ++i) {
+    auto* panel = new QLabel(bar);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(widest[i]) + 2 * panel->frameWidth() + 2);
+    bar->addWidget(panel, i + 1 == widest.size() ? 1 : 0);
+    panels[i] = panel;
   }
   layout->addWidget(bar);
   return bar;

@@ -268,8 +268,10 @@ class AskedWordsCover {
 QScrollBar* buildPageBar(QWidget* client, const QRect& at);
 
 // The status bar ("StatusBar1") under the window's layout with a sunken panel
-// of each width into panels; the last panel takes the spare width.
-QStatusBar* buildStatusPanels(QWidget* window, QVBoxLayout* layout, std::span<const int> widths,
+// into panels for each of `widest`, the longest text that panel shows: each
+// panel is as wide as its text in the bar's font, and the last one takes the
+// spare width, so that no text is cut in a window of fixed width.
+QStatusBar* buildStatusPanels(QWidget* window, QVBoxLayout* layout, std::span<const QString> widest,
                               std::span<QLabel*> panels);
 
 // The toolbar keys both windows run alike: "Range" opens or closes the

@@ -4,6 +4,7 @@
 #include "main/learning/cardboxpanel.h"
 #include "main/learning/pageformwidgets.h"
 #include "main/learning/wordrows.h"
+#include "main/learning/wordrowswindow.h"
 #include "main/learning/worddetailpanel.h"
 #include "main/shell/cmlexorcommon.h"
 #include "main/shell/lexorglobals.h"
@@ -137,6 +138,9 @@ void BrowseForm::buildWindow() {
   setColours(piBrowse, Qt::black, Qt::white);
   piBrowse->onPaint = [this](QPainter& p) { paintBig(p); };
   piBrowse->onMouseDown = [this](int, int, int) { piBrowse_Click(); };
+  cardBox->addWordSource(*piBrowse, [this] { return m_machine->wordShownYet(); });
+  cardBox->dragStarted = [this] { m_machine->beginCardAction(); };
+  cardBox->dragEnded = [this] { m_machine->endCardAction(); };
   // The three fonts of the big panel.
   m_wordFont = QFont(QStringLiteral("Arial"));
   m_wordFont.setPointSizeF(36);
@@ -177,16 +181,9 @@ void BrowseForm::buildWindow() {
   lbKeyHelp->setObjectName(QStringLiteral("lbKeyHelp"));
   lbKeyHelp->setGeometry(4, 528, 786, 20);
 
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
-  for (int i = 0; i < 4; ++i) {
-    m_status[i] = new QLabel(StatusBar1);
-    m_status[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_status[i]->setMinimumWidth(150);
-    StatusBar1->addWidget(m_status[i], 1);
-  }
-  layout->addWidget(StatusBar1);
+  const QString widest[4] = {QStringLiteral("已浏览 3849 词"), QStringLiteral("还有 3849 词"),
+                             QStringLiteral("浏览速度：2.5 秒/词"), QStringLiteral("朗读次数：2 次")};
+  StatusBar1 = buildStatusPanels(this, layout, widest, m_status);
 
   TimerBrowse = new QTimer(this);
   TimerBrowse->setObjectName(QStringLiteral("TimerBrowse"));

@@ -63,8 +63,10 @@ void ReviewForm::buildWindow() {
   buildRangePanel();
   buildCardBox();
 
-  static constexpr int widths[5] = {90, 70, 90, 170, 360};
-  StatusBar1 = buildStatusPanels(this, layout, widths, m_status);
+  const QString widest[5] = {QStringLiteral("共550页3849词"), QStringLiteral("第 550 页"), QStringLiteral("还有550页3849词"),
+                             QStringLiteral("主范围：0-5 临时：0-5"),
+                             QStringLiteral("光标键切换当前单词和改陌生程度,回车键发音,空格切换单词祥解")};
+  StatusBar1 = buildStatusPanels(this, layout, widest, m_status);
 
   TimerHint = makeHintTimer(this);
   // Key preview: the window sees every key before the control with the focus.
@@ -210,6 +212,7 @@ void ReviewForm::buildCardBox() {
     return CurRow >= 0 && CurRow < kReviewRows ? globals().RowWordPos[CurRow] : -1;
   };
   cardBox->beforeStore = [this] { SaveNote(); };
+  cardBox->addWordRows(piWord, piCurWord, [this] { return CurRow; });
 }
 
 }  // namespace lexmain

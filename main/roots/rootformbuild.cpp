@@ -75,11 +75,13 @@ void RootForm::buildWindow() {
   cardBox->currentWord = [this] { return CurWordText; };
   cardBox->currentPosition = [this] { return CurRow >= 0 && CurRow < kRootRows ? globals().RowWordPos[CurRow] : -1; };
   cardBox->beforeStore = [this] { SaveNote(); };
+  cardBox->addWordRows(piWord, piCurWord, [this] { return CurRow; });
 
   buildRangePanel();
 
-  static constexpr int widths[3] = {110, 90, 200};
-  StatusBar1 = buildStatusPanels(this, layout, widths, m_status);
+  const QString widest[3] = {QStringLiteral("共 150页 1000词"), QStringLiteral("第 150 页"),
+                             QStringLiteral("主范围：0-5 临时：0-5")};
+  StatusBar1 = buildStatusPanels(this, layout, widest, m_status);
 
   muDegree = makeDegreeMenu(this, QStringLiteral("mu%1"));
   degreeMenuRunner = [](QMenu& menu) { return execDegreeMenu(menu, true); };

@@ -8,6 +8,8 @@
 #include "userlogin.h"
 #include "vantorcommon.h"
 #include "platform/files.h"
+#include "platform/services.h"
+#include "suitekit/userfolderuse.h"
 
 #include <QApplication>
 #include <QDir>
@@ -106,8 +108,19 @@ void FaceForm::LeaveSplash() {
   }
 
   ShellForms& f = forms();
-  if (!g.UserDir.isEmpty() && QDir::setCurrent(g.UserDir)) {
-    lexkit::markUserFolderInUse(QDir::currentPath());  // an upgrade must not write under us
+  const QString programFolder = QDir::currentPath();
+  bool entered = !g.UserDir.isEmpty() && QDir::setCurrent(g.UserDir);
+  // An upgrade must not write under us, nor we under an upgrade: the learner
+  // is told and picks a user as without a stored one.
+  if (entered && !lexkit::markUserFolderInUse(QDir::currentPath())) {
+    entered = false;
+    QDir::setCurrent(programFolder);
+    QApplication::restoreOverrideCursor();
+    lexor::messages().show(QString::fromUtf8(lexkit::kMsgUserFolderUpgrading).arg(stored), lexor::MsgButtons::Ok,
+                           lexor::MsgIcon::Warning);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  if (entered) {
     lexor::removeStaleSaveFiles(QDir::currentPath());  // saves killed in an earlier session
     unloadForm(f.face);
     BlankForm& blank = loadForm(f.blank);

@@ -17,7 +17,6 @@
 #include "registerform.h"
 #include "selectbookform.h"
 #include "shellforms.h"
-#include "suitekit/userfolderuse.h"
 #include "vantorcommon.h"
 
 #include <QAction>
@@ -234,7 +233,8 @@ void MainForm::ToChangeUser() {
     QDir::setCurrent(QStringLiteral(".."));
     g.PrevUserDir = g.UserDir;
     g.UserDir.clear();
-    lexkit::markUserFolderInUse(QString());
+    // The previous user's folder stays marked until another user is entered,
+    // since a cancel goes back to it.
   }
   g.FirstLogin = 0;
   RegisterForm& login = loadForm(forms().registerForm);

@@ -7,6 +7,7 @@
 #include "mainform.h"
 #include "platform/names.h"
 #include "platform/services.h"
+#include "suitekit/userfolderuse.h"
 #include "shellforms.h"
 #include "userlogin.h"
 #include "vantorcommon.h"
@@ -147,8 +148,13 @@ void RegisterForm::btOk_Click() {
 
   // The program folder is current: at start-up, and after the change of user.
   QString userDir;
-  if (enterUserFolder(check.name, userDir) == EnterUser::Refused) {
+  const EnterUser entered = enterUserFolder(check.name, userDir);
+  if (entered == EnterUser::Refused) {
     lexor::messages().show(QString::fromUtf8(kMsgNotFromCd));
+    return;
+  }
+  if (entered == EnterUser::Upgrading) {
+    warn(QString::fromUtf8(lexkit::kMsgUserFolderUpgrading).arg(check.name));
     return;
   }
   // The name as the folder spells it, so the stored name finds it again.

@@ -39,8 +39,13 @@ EnterUser enterUserFolder(const QString& name, QString& userDir) {
   userDir = existing.isEmpty() ? name + QString::fromLatin1(kUserSuffix) : existing;
   const int r = corvex::vcMkDir(lexor::toGbk(userDir));
   if (r == 1) return EnterUser::Refused;
+  const QString from = QDir::currentPath();
   if (!QDir::setCurrent(userDir)) return EnterUser::Refused;
-  lexkit::markUserFolderInUse(QDir::currentPath());  // an upgrade must not write under us
+  // An upgrade must not write under us, nor we under an upgrade.
+  if (!lexkit::markUserFolderInUse(QDir::currentPath())) {
+    QDir::setCurrent(from);
+    return EnterUser::Upgrading;
+  }
   lexor::removeStaleSaveFiles(QDir::currentPath());  // saves killed in an earlier session
   globals().UserDir = userDir;
   SaveUserSetting(QStringLiteral("usingcard"), QStringLiteral("no"));

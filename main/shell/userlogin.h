@@ -35,7 +35,7 @@ QStringList listUserNames();
 // The user last logged in, from the settings store; empty when none.
 QString storedUserName();
 
-enum class EnterUser { Refused, Existing, Created };
+enum class EnterUser { Refused, Upgrading, Existing, Created };
 // Makes the user's folder current, creating it (and the user's empty card
 // boxes, notebooks and root libraries) when it is new. `name` must be valid;
 // `userDir` receives the folder name. The program folder must be current.

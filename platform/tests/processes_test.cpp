@@ -32,7 +32,53 @@ bool leaveStaleSocket(const QString& name) {
   ::close(fd);
   return ok && QFile::exists(QFile::decodeName(path));
 }
+// Children of this process that have ended and not been reaped.
+QStringList zombieChildren() {
+  QStringList found;
+  const QString self = QString::number(::getpid());
+  for (const QString& pid : QDir(u("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile stat(u("/proc/") + pid + u("/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QString line = QString::fromLatin1(stat.readAll());
+    // pid (comm) state ppid ...: the command may hold blanks, so read after its ')'.
+    const QStringList rest = line.mid(line.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+    if (rest.size() > 1 && rest[1] == self && rest[0] == u("Z")) found << line.left(60);
+  }
+  return found;
+}
 }  // namespace
+
+// Every way of starting a program leaves no ended child behind: a program
+// started without waiting, one waited for, one that crashes, one that cannot
+// be run.
+TEST(QtProcesses, StartedProgramsLeaveNoZombies) {
+  test::TempCwd cwd;
+  test::writeBytes(cwd.file(u("not-a-program")), "plain text");
+  ASSERT_TRUE(zombieChildren().isEmpty()) << qPrintable(zombieChildren().join(u("; ")));
+  struct Case {
+    const char* name;
+    bool wait;
+    QString program;
+    QStringList args;
+  } cases[] = {
+      {"started, ends at once", false, u("/bin/true"), {}},
+      {"started, crashes", false, u("/bin/sh"), {u("-c"), u("kill -9 $$")}},
+      {"started, not a program", false, cwd.file(u("not-a-program")), {}},
+      {"waited for, ends", true, u("/bin/true"), {}},
+      {"waited for, crashes", true, u("/bin/sh"), {u("-c"), u("kill -9 $$")}},
+      {"waited for, not a program", true, cwd.file(u("not-a-program")), {}},
+      {"waited for, missing", true, u("/nonexistent/lexorgame"), {}},
+  };
+  QtProcesses p;
+  for (const auto& c : cases) {
+    if (c.wait) p.startAndWait(c.program, c.args, cwd.path());
+    else p.start(c.program, c.args, cwd.path());
+    // A child ended without waiting takes a moment to end.
+    QThread::msleep(c.wait ? 0 : 300);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(zombieChildren().isEmpty()) << c.name << ": " << qPrintable(zombieChildren().join(u("; ")));
+  }
+}
 
 TEST(QtProcesses, StartAndWaitGivesTheExitCode) {
   test::TempCwd cwd;

@@ -4,6 +4,11 @@
 #include "platform/testsupport/testservices.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTreeView>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -72,6 +77,55 @@ TEST(WidgetServices, EnterAnswersNoWhereYesThrowsWorkAway) {
                                              MsgAnswer::Ok}));
   EXPECT_EQ(captionFits, std::vector<bool>(std::size(sets), true));
   EXPECT_EQ(firstButton(MsgButtons::YesNoDefaultNo), MsgAnswer::No);
+}
+
+// The folder and file choosers speak Chinese: captions, buttons, column
+// titles, the kind of each entry and its date (yyyy-MM-dd).
+TEST(WidgetServices, FileChoosersShowNoEnglishWord) {
+  ASSERT_TRUE(loadQtTranslations());
+  const auto oldMessages = services().messages;
+  const auto oldDialogs = services().dialogs;
+  installWidgetServices(QStringLiteral("澄心记2003"));
+  test::TempCwd cwd;
+  QDir(cwd.path()).mkpath(QStringLiteral("备份"));
+  test::writeBytes(cwd.file(QStringLiteral("单词.txt")), "x");
+  QStringList english, dates;
+  const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+  auto look = [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->model();
+    QElapsedTimer t;
+    t.start();
+    while (model->rowCount(view->rootIndex()) < 1 && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QStringList texts{dialog->windowTitle()};
+    for (auto* l : dialog->findChildren<QLabel*>())
+      if (l->isVisible()) texts << l->text();
+    for (auto* b : dialog->findChildren<QAbstractButton*>())
+      if (b->isVisible()) texts << b->text() << b->toolTip();
+    for (int c = 0; c < model->columnCount(view->rootIndex()); ++c)
+      texts << model->headerData(c, Qt::Horizontal).toString();
+    for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+      for (int c = 1; c < model->columnCount(view->rootIndex()); ++c)
+        texts << model->index(r, c, view->rootIndex()).data().toString().remove(QStringLiteral(" KB"));
+      dates << model->index(r, 3, view->rootIndex()).data().toString();
+    }
+    for (const QString& text : texts)
+      if (word.match(QString(text).remove(QLatin1Char('&'))).hasMatch()) english << text;
+    dialog->close();
+  };
+  QTimer::singleShot(0, look);
+  dialogs().existingFolder(nullptr, QStringLiteral("选择文件夹"), cwd.path());
+  QTimer::singleShot(0, look);
+  dialogs().openFileName(nullptr, QStringLiteral("装入文件"), cwd.path(), QStringLiteral("文本文件 (*.txt)"));
+  services().messages = oldMessages;
+  services().dialogs = oldDialogs;
+  EXPECT_TRUE(english.isEmpty()) << qPrintable(english.join(QStringLiteral(" | ")));
+  ASSERT_FALSE(dates.isEmpty());
+  const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+  for (const QString& d : dates) EXPECT_TRUE(day.match(d).hasMatch()) << qPrintable(d);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QFontDialog>
 #include <QLibraryInfo>
 #include <QGridLayout>
@@ -76,19 +79,53 @@ class BoxMessages final : public IMessages {
   QString m_applicationTitle;
 };
 
+// The file list's size, kind and date columns as a Chinese desktop shows
+// them: Qt takes the kind from the English file-type names and the date from
+// the system locale, whatever the program's language.
+class ChineseFileColumns final : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+      return QIdentityProxyModel::data(index, role);
+    const QFileInfo info = files->fileInfo(mapToSource(index));
+    switch (index.column()) {
+      case 1:
+        if (info.isDir()) return QString();
+        return QStringLiteral("%1 KB").arg((info.size() + 1023) / 1024);
+      case 2: return info.isDir() ? QStringLiteral("文件夹") : QStringLiteral("文件");
+      default: return info.lastModified().toString(QStringLiteral("yyyy-MM-dd"));
+    }
+  }
+};
+
+QString chooseFile(QWidget* parent, const QString& title, const QString& dir, const QString& filter,
+                   QFileDialog::FileMode mode, QFileDialog::AcceptMode accept) {
+  QFileDialog dialog(parent, title, dir, filter);
+  // Our own chooser, so that its columns can be given in Chinese.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(new ChineseFileColumns(&dialog));
+  dialog.setFileMode(mode);
+  dialog.setAcceptMode(accept);
+  if (mode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly);
+  if (dialog.exec() != QDialog::Accepted) return QString();
+  return dialog.selectedFiles().value(0);
+}
+
 class WidgetDialogs final : public IDialogs {
  public:
   int exec(QDialog& dialog) override { return dialog.exec(); }
   QString openFileName(QWidget* parent, const QString& title, const QString& dir,
                        const QString& filter) override {
-    return QFileDialog::getOpenFileName(parent, title, dir, filter);
+    return chooseFile(parent, title, dir, filter, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
   }
   QString saveFileName(QWidget* parent, const QString& title, const QString& dir,
                        const QString& filter) override {
-    return QFileDialog::getSaveFileName(parent, title, dir, filter);
+    return chooseFile(parent, title, dir, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave);
   }
   QString existingFolder(QWidget* parent, const QString& title, const QString& dir) override {
-    return QFileDialog::getExistingDirectory(parent, title, dir);
+    return chooseFile(parent, title, dir, QString(), QFileDialog::Directory, QFileDialog::AcceptOpen);
   }
   std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override {
     bool ok = false;

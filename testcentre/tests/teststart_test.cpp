@@ -49,6 +49,7 @@ TEST(TestCentreStart, EndsWithItsMessageWhenItCannotRun) {
     const char* storedUser;  // nullptr: none stored
     const char* message;
     const char* folderProblem = "";
+    bool upgrading = false;  // the upgrader holds the user folder alone
   } cases[] = {
       {"the per-user program folder could not be made", true, true, "tester", kFolderProblem, kFolderProblem},
       {"no book folder beside the program", true, false, "tester", lexkit::kMsgNotBesideMain},
@@ -56,6 +57,8 @@ TEST(TestCentreStart, EndsWithItsMessageWhenItCannotRun) {
       {"no user logged in", true, true, nullptr, lexkit::kMsgNoUser},
       {"the no-user mark", true, true, "230026", lexkit::kMsgNoUser},
       {"the logged-in user has no folder", true, true, "nobody", lexkit::kMsgNoUser},
+      {"an upgrade writes into the user folder", true, true, "tester",
+       "用户“tester”的学习记录正在被学习记录升级程序使用。请等升级完成后再试。", "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -64,6 +67,9 @@ TEST(TestCentreStart, EndsWithItsMessageWhenItCannotRun) {
     if (c.dictionaries) makeDictionaries(prog);
     if (!c.bookFolder) QDir(prog.bookFolder()).removeRecursively();
     if (c.storedUser) setUser(c.storedUser);
+    lexkit::UserFolderUse upgrade;
+    if (c.upgrading) upgrade = lexkit::UserFolderUse(prog.userFolder(), lexkit::UserFolderUse::Mode::Alone);
+    ASSERT_EQ(upgrade.held(), c.upgrading);
     const QString before = QDir::currentPath();
     EXPECT_EQ(LexorTestMain(*qobject_cast<QApplication*>(QCoreApplication::instance()), {}, u(c.folderProblem)), 0);
     EXPECT_EQ(lexor::test::testServices().messages->texts(), QStringList{u(c.message)});

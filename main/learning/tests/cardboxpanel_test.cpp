@@ -1,5 +1,6 @@
 #include "pageformfixture.h"
 
+#include "cardboxdrops.h"
 #include "engine/vcapi/vcapi.h"
 #include "main/learning/cardbrowseform.h"
 #include "main/learning/makecardsform.h"
@@ -179,6 +180,15 @@ TEST_F(CardBoxTest, BatchCardsOfTheBookOrGroup) {
     EXPECT_EQ(std::max(cards(c.box), 0), c.cards) << c.name;
     drop();
   }
+}
+
+TEST_F(CardBoxTest, DroppedWordsAreStoredAsClicksStoreThem) {
+  expectDropsStoreAsClicks({"page learning",
+                            [this]() -> CardBoxPanel& {
+                              prepare(false, true);
+                              return *open().cardBox;
+                            },
+                            [this] { drop(); }, true});
 }
 
 }  // namespace

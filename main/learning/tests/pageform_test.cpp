@@ -1,4 +1,5 @@
 #include "pageformfixture.h"
+#include "statuspanels.h"
 
 #include "main/shell/cmlexorcommon.h"
 #include "platform/files.h"
@@ -309,6 +310,17 @@ TEST_F(PageFormTest, ALongMeaningOpensItsOverlayOnARightClick) {
   f.piMean_MouseUp(2);
   EXPECT_TRUE(f.piLongMean->isHidden());
   EXPECT_EQ(state(0), 1);  // looking at a meaning is not learning the page
+}
+
+// The status panels show their longest texts whole.
+TEST_F(PageFormTest, StatusPanelsShowTheirWholeTexts) {
+  makeBook(100);
+  writePages(pages(15, 0));
+  PageForm& f = open();
+  EXPECT_EQ(cutStatusPanels(f, *f.StatusBar1,
+                            {QStringLiteral("共550页"), QStringLiteral("当前是第 110 组第 5 页, 总第 550 页"),
+                             QStringLiteral("本页初记日期：12-31-2003"), QString()}),
+            "");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // Speech is replaced by a recorder whose sounds end when the test says.
 #include "reviewfixture.h"
 
+#include "main/learning/tests/cardboxdrops.h"
+#include "main/learning/tests/statuspanels.h"
 #include "engine/vcapi/vcapi.h"
 #include "main/learning/cardboxpanel.h"
 #include "main/learning/rangeform.h"
@@ -194,6 +196,45 @@ TEST_F(BrowseTest, TheReviewWindowHandsItsRangeOverAndRedrawsAfterwards) {
   EXPECT_EQ(degree(1), 5);
   EXPECT_EQ(f.pnDegree[0]->text(), QStringLiteral("5"));  // the page drawn again
   EXPECT_EQ(f.cardBox->pnCardNum[6]->text(), QStringLiteral("7-1"));  // and the box the card went into
+}
+
+TEST_F(BrowseTest, DroppedWordsAreStoredAsClicksStoreThemInReviewAndTimedBrowsing) {
+  expectDropsStoreAsClicks({"review",
+                            [this]() -> CardBoxPanel& {
+                              makeBook(14, std::vector<int>(14, 1));
+                              reviewPages({1, 0});
+                              return *open().cardBox;
+                            },
+                            [this] { drop(); }, true});
+  expectDropsStoreAsClicks({"timed browsing",
+                            [this]() -> CardBoxPanel& {
+                              BrowseForm& f = browse(7);
+                              f.machine().setNoSound(true);
+                              f.machine().startStep();
+                              return *f.cardBox;
+                            },
+                            [this] {
+                              b.reset();
+                              drop();
+                            },
+                            false});
+}
+
+// The status panels show their longest texts whole.
+TEST_F(BrowseTest, StatusPanelsShowTheirWholeTexts) {
+  makeBook(14, std::vector<int>(14, 1));
+  reviewPages({1, 0});
+  ReviewForm& r = open();
+  EXPECT_EQ(cutStatusPanels(r, *r.StatusBar1,
+                            {QStringLiteral("共550页3849词"), QStringLiteral("第 550 页"), QStringLiteral("还有550页3849词"),
+                             QStringLiteral("主范围：0-5 临时：0-5"), QString()}),
+            "");
+  r.hide();
+  BrowseForm& f = browse(7);
+  EXPECT_EQ(cutStatusPanels(f, *f.StatusBar1,
+                            {QStringLiteral("已浏览 3849 词"), QStringLiteral("还有 3849 词"),
+                             QStringLiteral("浏览速度：2.5 秒/词"), QStringLiteral("朗读次数：2 次")}),
+            "");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The root window headless on a fixture book: loading, the root list, paging
 // across roots, degrees and learn dates, saving and leaving.
 #include "rootfixture.h"
+#include "main/learning/tests/statuspanels.h"
 
+#include "main/learning/tests/cardboxdrops.h"
 #include "engine/vcapi/vcapi.h"
 #include "main/roots/rootdateform.h"
 #include "main/roots/rootscommands.h"
@@ -433,6 +435,19 @@ TEST_F(RootFormTest, ExportsHandTheWholeListToTheSharedExport) {
   g.SoundFilesReady = 0;
   f.muRecordCD_click();
   EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(RootFormTest, DroppedWordsAreStoredAsClicksStoreThem) {
+  expectDropsStoreAsClicks({"roots", [this]() -> CardBoxPanel& { return *open().cardBox; }, [this] { drop(); }, true});
+}
+
+// The status panels show their longest texts whole.
+TEST_F(RootFormTest, StatusPanelsShowTheirWholeTexts) {
+  RootForm& f = open();
+  EXPECT_EQ(cutStatusPanels(f, *f.StatusBar1,
+                            {QStringLiteral("共 150页 1000词"), QStringLiteral("第 150 页"),
+                             QStringLiteral("主范围：0-5 临时：0-5")}),
+            "");
 }
 
 }  // namespace

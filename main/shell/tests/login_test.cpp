@@ -73,6 +73,57 @@ TEST_F(Login, SplashLogsInTheSavedUserWhoseFolderExists) {
   }
 }
 
+// While an upgrade writes into a user folder (the upgrader holds it alone),
+// neither the saved user at start-up nor a name typed at login logs that
+// user in: the learner is told and the login window stays.
+TEST_F(Login, AUserFolderBeingUpgradedIsNotLoggedIn) {
+  struct Case {
+    const char* name;
+    bool typed;      // logged in through the login window, else the saved user at start-up
+    bool upgrading;  // the upgrader holds the folder alone
+  } cases[] = {
+      {"saved user, folder free", false, false},
+      {"saved user, folder being upgraded", false, true},
+      {"typed name, folder free", true, false},
+      {"typed name, folder being upgraded", true, true},
+  };
+  const QString busy = QStringLiteral("用户“tom”的学习记录正在被学习记录升级程序使用。请等升级完成后再试。");
+  makeUser("tom.ile");
+  makeUser("bob.ile");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unloadAllForms();
+    settle();
+    lexkit::markUserFolderInUse(QString());
+    QDir::setCurrent(home());
+    svc->processes->registered.clear();
+    svc->messages->shown.clear();
+    globals().UserDir.clear();
+    setSetting("lexor2003", "User", "name", c.typed ? QStringLiteral("230026") : QStringLiteral("tom"));
+    lexkit::UserFolderUse upgrade;
+    if (c.upgrading) upgrade = lexkit::UserFolderUse(inHome("tom.ile"), lexkit::UserFolderUse::Mode::Alone);
+    ASSERT_EQ(upgrade.held(), c.upgrading);
+    start();
+    forms().face->LeaveSplash();
+    settle();
+    if (c.typed) typeAndOk(QStringLiteral("tom"));
+    settle();
+    EXPECT_EQ(svc->messages->texts().contains(busy), c.upgrading);
+    if (c.upgrading) {
+      EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("RegisterForm")});
+      EXPECT_TRUE(globals().UserDir.isEmpty());
+      EXPECT_EQ(cwd(), QDir(home()).canonicalPath());
+      upgrade.release();
+      EXPECT_FALSE(lexkit::userFolderInUse(inHome("tom.ile"))) << "no mark left behind";
+    } else {
+      EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("MainForm")});
+      EXPECT_EQ(cwd(), inHome("tom.ile"));
+      EXPECT_TRUE(lexkit::userFolderInUse(inHome("tom.ile")));
+    }
+  }
+  lexkit::markUserFolderInUse(QString());
+}
+
 TEST_F(Login, SplashOpensTheLoginWindowWithoutAUsableSavedUser) {
   struct Case {
     const char* name;

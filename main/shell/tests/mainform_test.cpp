@@ -8,6 +8,7 @@
 #include "main/shell/selectbookform.h"
 #include "main/shell/shellforms.h"
 #include "main/shell/vantorcommon.h"
+#include "suitekit/userfolderuse.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -116,6 +117,35 @@ TEST_F(MainWindow, StateFollowsBookNotebookAndUserChanges) {
   m.button(QStringLiteral("NewWords"))->trigger();
   EXPECT_EQ(ran.last(), QStringLiteral("RootForm"));
   EXPECT_EQ(globals().RootFormMode, 201);
+}
+
+// While the learner picks another user, the previous user's folder stays
+// marked (a cancel goes back to it, so no upgrade may start there); a user
+// whose folder is being upgraded is refused and the previous mark is kept.
+TEST_F(MainWindow, ChangeOfUserKeepsThePreviousUserMarkedUntilAnotherIsEntered) {
+  MainForm& m = load();
+  const QString tom = QDir::currentPath();
+  ASSERT_TRUE(lexkit::markUserFolderInUse(tom));
+  QDir(home()).mkpath(QStringLiteral("bob.ile"));
+  lexkit::UserFolderUse upgrade(homeFile(QStringLiteral("bob.ile")), lexkit::UserFolderUse::Mode::Alone);
+  ASSERT_TRUE(upgrade.held());
+  bool markedWhileAsking = false, markedAfterRefusal = false;
+  onDialog([&](QDialog& d) {
+    markedWhileAsking = lexkit::userFolderInUse(tom);
+    d.findChild<QComboBox*>(QStringLiteral("cbNameList"))->setEditText(QStringLiteral("bob"));
+    click(d, "btOK");
+    markedAfterRefusal = lexkit::userFolderInUse(tom);
+    click(d, "btCancel");
+    return int(QDialog::Rejected);
+  });
+  m.ToChangeUser();
+  EXPECT_TRUE(markedWhileAsking);
+  EXPECT_TRUE(markedAfterRefusal);
+  EXPECT_TRUE(lexor::test::testServices().messages->texts().contains(
+      QStringLiteral("用户“bob”的学习记录正在被学习记录升级程序使用。请等升级完成后再试。")));
+  EXPECT_EQ(QDir::currentPath(), tom);
+  EXPECT_TRUE(lexkit::userFolderInUse(tom));
+  lexkit::markUserFolderInUse(QString());
 }
 
 TEST_F(MainWindow, CancelledNotebookDialogChangesNothing) {
