@@ -33,9 +33,11 @@ chmod 700 "$XDG_RUNTIME_DIR"
 app=$!
 pids+=($app)
 got=""
-for _ in $(seq 200); do
+# A loaded machine may show the window before its caption is set: wait up
+# to 30 s for the caption asked for, and report the last one seen.
+for _ in $(seq 300); do
   w=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1)
-  if [ -n "$w" ]; then got=$(xdotool getwindowname "$w"); [ -n "$got" ] && break; fi
+  if [ -n "$w" ]; then got=$(xdotool getwindowname "$w"); [ "$got" = "$want" ] && break; fi
   sleep 0.1
 done
 if [ "$got" = "$want" ]; then
