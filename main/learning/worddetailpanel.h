@@ -88,6 +88,7 @@ class WordDetailPanel : public QWidget {
  private:
   void setMainText(const std::string& gbk);
   void teNote_MouseDown();
+  void dropTypedIntoPlaceholder();
 
   DetailLayout m_layout;
   DetailHide m_conceal = DetailHide::Nothing;
