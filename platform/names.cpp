@@ -39,6 +39,8 @@ NameCheck validateName(const QString& raw) {
 
 NameCheck validateFileName(const QString& raw) {
   const QString name = raw.trimmed();
+  // A path ("../x", "a/b.rtf") is refused for its separator, not for a part of it.
+  if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) return validateName(name);
   const int dot = int(name.lastIndexOf(QLatin1Char('.')));
   NameCheck r = validateName(dot > 0 ? name.left(dot) : name);
   if (!r.ok) return r;

@@ -93,6 +93,9 @@ TEST(Names, FileNamesTypedForExports) {
     if (c.ok) EXPECT_EQ(r.name, QString::fromUtf8(c.in).trimmed()) << c.in;
     else EXPECT_FALSE(r.error.isEmpty()) << c.in;
   }
+  // A path is refused for its separator, which is what the learner typed wrong.
+  for (const char* path : {"../up", "a/b.rtf", "..\\x"})
+    EXPECT_EQ(validateFileName(QString::fromUtf8(path)).error, validateName("a/b").error) << path;
 }
 
 TEST(Names, RecordSanitiser) {
