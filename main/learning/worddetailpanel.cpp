@@ -157,18 +157,8 @@ int WordDetailPanel::ShowWordDetail(const QString& word, int tab, DetailHide ask
   m_shownHide = hide;
   if (hide == DetailHide::Word) {
     // The asked word of a practice: nothing of it, not even its note.
-    m_word.clear();
-    m_noteWord.clear();
     m_curDetailTab = tab;
-    const QSignalBlocker block(teNote);
-    teNote->clear();
-    teNote->setEnabled(false);
-    m_noteEnabled = false;
-    m_noteChanged = false;
-    rtfMainDetail->clear();
-    rtfSecondDetail->clear();
-    m_layout = DetailLayout{};
-    for (int i = 0; i < kDetailTabs; ++i) pnDetail[i]->setEnabled(false);
+    clearAll();
     return 0;
   }
   m_word = word;
@@ -293,6 +283,26 @@ void WordDetailPanel::SaveNote() {
   }
   // A note the file did not take is said so, never dropped in silence.
   if (!ok) lexor::messages().show(QString::fromUtf8(kNoteNotSaved), lexor::MsgButtons::Ok, lexor::MsgIcon::Error);
+}
+
+void WordDetailPanel::clearAll() {
+  m_word.clear();
+  m_noteWord.clear();
+  const QSignalBlocker block(teNote);
+  teNote->clear();
+  teNote->setEnabled(false);
+  m_noteEnabled = false;
+  m_noteChanged = false;
+  rtfMainDetail->clear();
+  rtfSecondDetail->clear();
+  m_layout = DetailLayout{};
+  for (int i = 0; i < kDetailTabs; ++i) pnDetail[i]->setEnabled(false);
+}
+
+void WordDetailPanel::showNoWord() {
+  if (m_noteChanged) SaveNote();
+  m_asked.clear();
+  clearAll();
 }
 
 void WordDetailPanel::dropTypedIntoPlaceholder() {
