@@ -37,6 +37,22 @@ NameCheck validateName(const QString& raw) {
   return r;
 }
 
+NameCheck validateFileName(const QString& raw) {
+  const QString name = raw.trimmed();
+  // A path ("../x", "a/b.rtf") is refused for its separator, not for a part of it.
+  if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) return validateName(name);
+  const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+  NameCheck r = validateName(dot > 0 ? name.left(dot) : name);
+  if (!r.ok) return r;
+  // The extension may not bring in what the name itself could not.
+  if (dot > 0 && dot + 1 < name.size()) {
+    const NameCheck ext = validateName(name.mid(dot + 1));
+    if (!ext.ok) return ext;
+  }
+  r.name = name;
+  return r;
+}
+
 bool hasReservedExtension(const QString& name) {
   static const char* const kOwn[] = {".lib", ".tag", ".pag", ".day", ".tes", ".idx", ".sea", ".mdb",
                                      ".dat", ".tmp", ".bbt", ".apy", ".ini", ".wav", ".mp3"};

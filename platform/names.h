@@ -17,6 +17,11 @@ struct NameCheck {
 // characters, no path separators, wildcards, control characters, "." or "..".
 NameCheck validateName(const QString& raw);
 
+// A file name a user types for a file the suite writes (a print file, a
+// recording): its name without the extension passes validateName, so that
+// it names one file in the chosen folder and nothing above or below it.
+NameCheck validateFileName(const QString& raw);
+
 // True when name ends in an extension the suite gives its own files (".lib",
 // ".tag", ".pag", ".tes", ...), in any letter case.
 bool hasReservedExtension(const QString& name);

@@ -5,6 +5,7 @@
 #include "main/shell/lexorglobals.h"
 #include "main/shell/vantorcommon.h"
 #include "platform/codepage.h"
+#include "platform/names.h"
 #include "platform/services.h"
 
 #include <QDir>
@@ -169,6 +170,12 @@ void RecordOpForm::btOk_Click() {
   const QString name = teFileName->text().trimmed();
   if (name.isEmpty()) {
     lexor::messages().show(QString::fromUtf8(kNoRecordName));
+    return;
+  }
+  // The name becomes files in the chosen folder: never a path of its own.
+  const lexor::NameCheck check = lexor::validateFileName(name);
+  if (!check.ok) {
+    lexor::messages().show(check.error);
     return;
   }
   const QString folder = teFolder->text().trimmed();

@@ -5,6 +5,7 @@
 #include "main/shell/lexorglobals.h"
 #include "main/shell/vantorcommon.h"
 #include "platform/codepage.h"
+#include "platform/names.h"
 #include "platform/services.h"
 
 #include <QDir>
@@ -104,7 +105,14 @@ void PrintWordForm::layoutChosen(int layout) {
 
 void PrintWordForm::btDone_Click() {
   auto& g = globals();
-  g.PrintFileName = teFile->text();
+  // The name becomes a file in the folder shown: one file there, nothing else.
+  const lexor::NameCheck check = lexor::validateFileName(teFile->text());
+  if (!check.ok) {
+    lexor::messages().show(check.error, lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);
+    teFile->setFocus();
+    return;
+  }
+  g.PrintFileName = check.name;
   g.PrintCancelled = 0;
   for (int i = 0; i < 4; ++i)
     if (rbPrintArrange[i]->isChecked()) g.PrintArrange = i;

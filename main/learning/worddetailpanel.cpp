@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSplitter>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -117,6 +118,7 @@ WordDetailPanel::WordDetailPanel(QWidget* parent) : QWidget(parent) {
   timerSelect->setSingleShot(true);
   connect(timerSelect, &QTimer::timeout, this, &WordDetailPanel::timerSelect_Timer);
   connect(teNote, &QTextEdit::textChanged, this, [this] {
+    dropTypedIntoPlaceholder();
     m_noteChanged = true;
     emit noteEdited();
   });
@@ -155,18 +157,8 @@ int WordDetailPanel::ShowWordDetail(const QString& word, int tab, DetailHide ask
   m_shownHide = hide;
   if (hide == DetailHide::Word) {
     // The asked word of a practice: nothing of it, not even its note.
-    m_word.clear();
-    m_noteWord.clear();
     m_curDetailTab = tab;
-    const QSignalBlocker block(teNote);
-    teNote->clear();
-    teNote->setEnabled(false);
-    m_noteEnabled = false;
-    m_noteChanged = false;
-    rtfMainDetail->clear();
-    rtfSecondDetail->clear();
-    m_layout = DetailLayout{};
-    for (int i = 0; i < kDetailTabs; ++i) pnDetail[i]->setEnabled(false);
+    clearAll();
     return 0;
   }
   m_word = word;
@@ -291,6 +283,46 @@ void WordDetailPanel::SaveNote() {
   }
   // A note the file did not take is said so, never dropped in silence.
   if (!ok) lexor::messages().show(QString::fromUtf8(kNoteNotSaved), lexor::MsgButtons::Ok, lexor::MsgIcon::Error);
+}
+
+void WordDetailPanel::clearAll() {
+  m_word.clear();
+  m_noteWord.clear();
+  const QSignalBlocker block(teNote);
+  teNote->clear();
+  teNote->setEnabled(false);
+  m_noteEnabled = false;
+  m_noteChanged = false;
+  rtfMainDetail->clear();
+  rtfSecondDetail->clear();
+  m_layout = DetailLayout{};
+  for (int i = 0; i < kDetailTabs; ++i) pnDetail[i]->setEnabled(false);
+}
+
+void WordDetailPanel::showNoWord() {
+  if (m_noteChanged) SaveNote();
+  m_asked.clear();
+  clearAll();
+}
+
+void WordDetailPanel::dropTypedIntoPlaceholder() {
+  // The box keeps the focus when the next word comes, so typing (keys,
+  // paste, input method) can land in its placeholder: the placeholder goes
+  // and what was typed stays, in the note's own colour.
+  const QString placeholder = QString::fromUtf8(kNotePlaceholder);
+  const QString text = teNote->toPlainText();
+  const int at = int(text.indexOf(placeholder));
+  if (at < 0 || text == placeholder) return;
+  const QSignalBlocker block(teNote);
+  QTextCursor c(teNote->document());
+  c.setPosition(at);
+  c.setPosition(at + int(placeholder.size()), QTextCursor::KeepAnchor);
+  c.removeSelectedText();
+  c.select(QTextCursor::Document);
+  QTextCharFormat black;
+  black.setForeground(Qt::black);
+  c.mergeCharFormat(black);
+  teNote->setTextColor(Qt::black);
 }
 
 void WordDetailPanel::teNote_MouseDown() {

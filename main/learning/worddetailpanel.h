@@ -29,6 +29,10 @@ class WordDetailPanel : public QWidget {
   // pending for the previous word is saved on that word first. Always 0.
   // What the concealed state (or a stronger `hide`) keeps off is left out.
   int ShowWordDetail(const QString& word, int tab, DetailHide hide = DetailHide::Nothing);
+  // No current word (an empty list or root): a pending note is saved on its
+  // word, then the panel is empty and the note box closed, so that nothing
+  // of an earlier word stays on show or takes a note.
+  void showNoWord();
 
   // The concealed state. While a window asks, it sets the kind of answer it
   // asks for; the panel then keeps that off every word whose answer
@@ -88,6 +92,8 @@ class WordDetailPanel : public QWidget {
  private:
   void setMainText(const std::string& gbk);
   void teNote_MouseDown();
+  void dropTypedIntoPlaceholder();
+  void clearAll();
 
   DetailLayout m_layout;
   DetailHide m_conceal = DetailHide::Nothing;

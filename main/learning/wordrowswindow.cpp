@@ -105,6 +105,11 @@ void WordRowsControls::takeWordList(std::vector<std::int32_t>&& list) {
   hsPage->setValue(0);
 }
 
+void WordRowsControls::showNoCurrentWord() {
+  CurRow = 0;
+  if (detail) detail->showNoWord();
+}
+
 bool openRowsWindow(QWidget& window, const QString& name, const std::function<void()>& build,
                     const std::function<bool()>& load, QTimer*& hintTimer, const QString& hintSetting, int hintKind,
                     const std::function<void()>& saveNote) {

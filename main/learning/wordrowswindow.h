@@ -197,6 +197,9 @@ struct WordRowsControls {
   // Makes list the word list: every meaning shown, the page count, the page
   // bar on its first page.
   void takeWordList(std::vector<std::int32_t>&& list);
+  // An empty page: no current row and nothing of an earlier word in the
+  // detail panel (a note typed before still reaches its word).
+  void showNoCurrentWord();
 
   bool loaded() const { return m_loaded; }
   ReviewRanges ranges() const { return m_ranges; }

@@ -45,9 +45,7 @@ void ReviewForm::DisplayReviewPage() {
   setStatusText(2, pageNumberText(g.CurPage));
   setStatusText(3, remainingText(g.ListPageCount, g.ListWordCount, g.CurPage));
   if (LastRow < 0) {
-    // An empty list: no current word, but a note typed before still reaches its word.
-    SaveNote();
-    CurRow = 0;
+    showNoCurrentWord();
     return;
   }
   piWord_MouseDown(0, 1, -1200);

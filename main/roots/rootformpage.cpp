@@ -30,8 +30,7 @@ void RootForm::DisplayRootPage() {
   setStatusText(3, remainingText(g.ListPageCount, g.ListWordCount, g.CurPage));
   if (LastRow < 0) {
     // A root without words: an empty page and no current word.
-    SaveNote();
-    CurRow = 0;
+    showNoCurrentWord();
     CurWordText.clear();
     return;
   }

@@ -76,6 +76,28 @@ TEST(Names, Validator) {
   }
 }
 
+TEST(Names, FileNamesTypedForExports) {
+  struct Case {
+    const char* in;
+    bool ok;
+  } cases[] = {
+      {" 第一笔记本.rtf ", true}, {"lexor", true}, {"words.txt", true}, {"a.b.rtf", true},
+      {"1234567890123456789012345.rtf", true},  // the extension is not part of the 25
+      {"我的生词本/.rtf", false}, {"my/list.rtf", false}, {"../up", false}, {"..", false},
+      {"sub\\t", false}, {"a.r/f", false}, {"*.rtf", false}, {".rtf", true}, {"", false},
+      {"12345678901234567890123456.rtf", false},
+  };
+  for (const auto& c : cases) {
+    const NameCheck r = validateFileName(QString::fromUtf8(c.in));
+    EXPECT_EQ(r.ok, c.ok) << c.in;
+    if (c.ok) EXPECT_EQ(r.name, QString::fromUtf8(c.in).trimmed()) << c.in;
+    else EXPECT_FALSE(r.error.isEmpty()) << c.in;
+  }
+  // A path is refused for its separator, which is what the learner typed wrong.
+  for (const char* path : {"../up", "a/b.rtf", "..\\x"})
+    EXPECT_EQ(validateFileName(QString::fromUtf8(path)).error, validateName("a/b").error) << path;
+}
+
 TEST(Names, RecordSanitiser) {
   struct Case {
     std::string in, out;

@@ -5,6 +5,7 @@
 #include "main/drills/recordopform.h"
 #include "main/shell/areacommands.h"
 #include "pronunciationfixture.h"
+#include "platform/names.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -126,11 +127,11 @@ class ExportTest : public PronunciationTest {
     for (const QString& f : files()) QFile::remove(out + f);
   }
   // The dialog's answer: fills it, presses OK (then Cancel when it stays open).
-  void answer(const QString& name, const QString& group = "0") {
+  void answer(const QString& name, const QString& group = "0", const QString& folder = QString()) {
     testServices().dialogs->dialogHandlers.push_back([=, this](QDialog& d) {
       auto& f = static_cast<RecordOpForm&>(d);
       shownSize = f.lbFileSize->text();
-      f.teFolder->setText(out);
+      f.teFolder->setText(folder.isEmpty() ? out : folder);
       f.teFileName->setText(name);
       f.teGroup->setText(group);
       f.btOk->click();
@@ -250,6 +251,7 @@ TEST_F(ExportTest, TheDialogAsksForANameSpaceAndLeaveToReplace) {
     std::vector<lexor::MsgAnswer> answers;
     QStringList messages;
     bool exported;
+    QString folder;  // empty: the output folder
   };
   const QString small = QString::fromUtf8(kDiskMayBeSmall);
   const QString replace = QString::fromUtf8(kReplaceFile) + QDir::toNativeSeparators(out + "t.wav");
@@ -260,7 +262,10 @@ TEST_F(ExportTest, TheDialogAsksForANameSpaceAndLeaveToReplace) {
       {"small, yes", "t", 1000, false, {lexor::MsgAnswer::Yes}, {small, kCdDone}, true},
       {"exists, no", "t", 1 << 30, true, {lexor::MsgAnswer::No}, {replace}, false},
       {"exists, yes", "t", 1 << 30, true, {lexor::MsgAnswer::Yes}, {replace, kCdDone}, true},
-      {"no such folder", "sub/t", 1 << 30, false, {}, {kCannotOpenFolder}, false},
+      {"no such folder", "t", 1 << 30, false, {}, {kCannotOpenFolder}, false, out + "sub"},
+      // The name becomes files of the folder, never a path of its own.
+      {"path as name", "sub/t", 1 << 30, false, {}, {lexor::validateFileName("sub/t").error}, false},
+      {"name above the folder", "../t", 1 << 30, false, {}, {lexor::validateFileName("../t").error}, false},
   };
   g.WordListSource = "Review";
   for (const auto& c : cases) {
@@ -270,7 +275,7 @@ TEST_F(ExportTest, TheDialogAsksForANameSpaceAndLeaveToReplace) {
     asked.clear();
     testServices().messages->shown.clear();
     testServices().messages->answers.assign(c.answers.begin(), c.answers.end());
-    answer(c.file);
+    answer(c.file, "0", c.folder);
     runAreaCommand("RecordOpForm");
     EXPECT_EQ(messagesShown(), c.messages) << c.name;
     EXPECT_EQ(shownSize, "该录音文件大小约为 2040K") << c.name;

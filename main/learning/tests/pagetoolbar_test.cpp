@@ -222,6 +222,31 @@ TEST_F(ToolbarTest, PrintWordFormCountsEveryExitButOkAsCancelled) {
   EXPECT_EQ(globals().PrintCancelled, -1);
 }
 
+// A typed name that is no single file of the folder shown is refused and the
+// dialog stays, before any question about viewing the file.
+TEST_F(ToolbarTest, PrintWordFormRefusesNamesThatAreNoFileOfItsFolder) {
+  globals().CurBookTitle = "四级词汇";
+  struct Case {
+    const char* typed;
+    bool accepted;
+  } cases[] = {{"我的生词本/.rtf", false}, {"../up.rtf", false}, {"a\\b.rtf", false},
+               {"*.rtf", false},         {"  ", false},         {"ok list.rtf", true}};
+  for (const auto& c : cases) {
+    testServices().messages->shown.clear();
+    testServices().messages->answers = {lexor::MsgAnswer::No};
+    PrintWordForm form;
+    form.teFile->setText(QString::fromUtf8(c.typed));
+    form.btDone->click();
+    EXPECT_EQ(form.result() == QDialog::Accepted, c.accepted) << c.typed;
+    EXPECT_EQ(globals().PrintCancelled == 0, c.accepted) << c.typed;
+    ASSERT_EQ(testServices().messages->shown.size(), 1u) << c.typed;
+    // Refused: the validator's reason; accepted: the view question.
+    EXPECT_EQ(testServices().messages->shown[0].text == QString::fromUtf8(kViewPrintFile), c.accepted) << c.typed;
+    if (c.accepted) EXPECT_EQ(globals().PrintFileName, "ok list.rtf");
+    form.close();
+  }
+}
+
 TEST_F(ToolbarTest, PrintOpensTheFileWhenTheUserWantsToSeeIt) {
   loadNumberedBook(10);
   globals().CurPage = 0;

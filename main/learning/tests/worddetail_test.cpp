@@ -200,8 +200,8 @@ TEST_F(DetailPanelTest, NotesAddedEditedDeletedNeverThePlaceholder) {
   EXPECT_FALSE(note("apple"));
 }
 
-// Typing lands wherever the cursor is; the placeholder around it is no note,
-// whether the box had the focus when the word came or not.
+// Typing lands wherever the cursor is; the placeholder around it is no note
+// and leaves the box, whether the box had the focus when the word came or not.
 TEST_F(DetailPanelTest, PlaceholderIsNeverStoredWhereverTypingLands) {
   const QString ph = QString::fromUtf8(kNotePlaceholder);
   struct Case {
@@ -218,6 +218,11 @@ TEST_F(DetailPanelTest, PlaceholderIsNeverStoredWhereverTypingLands) {
     QTextCursor cursor = panel.teNote->textCursor();
     cursor.movePosition(c.at);
     cursor.insertText(QStringLiteral("b-two"));
+    // The box shows what was typed, not the placeholder around it.
+    EXPECT_EQ(panel.teNote->toPlainText(), "b-two") << c.focused << " " << int(c.at);
+    QTextCursor first(panel.teNote->document());
+    first.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(first.charFormat().foreground().color(), QColor(Qt::black));
     panel.ShowWordDetail("bare", 1);
     EXPECT_EQ(userNotes().find("apple").value_or(""), "b-two") << c.focused << " " << int(c.at);
   }

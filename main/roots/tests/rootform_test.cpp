@@ -5,6 +5,8 @@
 
 #include "main/learning/tests/cardboxdrops.h"
 #include "engine/vcapi/vcapi.h"
+#include "main/learning/usernotes.h"
+#include "main/learning/worddetailpanel.h"
 #include "main/roots/rootdateform.h"
 #include "main/roots/rootscommands.h"
 #include "platform/records.h"
@@ -15,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QTextEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QToolBar>
@@ -73,7 +76,18 @@ TEST_F(RootFormTest, PagingRollsOverToTheNeighbouringRoots) {
 
 TEST_F(RootFormTest, ARootWithoutWordsShowsAnEmptyPage) {
   RootForm& f = open();
+  ASSERT_TRUE(f.detail->teNote->isEnabled());
+  const QString earlier = f.CurWordText;
+  ASSERT_FALSE(earlier.isEmpty());
+  f.detail->teNote->setPlainText(QStringLiteral("typed before"));
   f.lsRoot->setCurrentRow(2);
+  // Nothing of the earlier word stays on show or takes a note; the note typed
+  // before reached its own word.
+  EXPECT_FALSE(f.detail->teNote->isEnabled());
+  EXPECT_TRUE(f.detail->teNote->toPlainText().isEmpty());
+  EXPECT_TRUE(f.detail->rtfMainDetail->toPlainText().isEmpty());
+  EXPECT_TRUE(f.detail->rtfSecondDetail->toPlainText().isEmpty());
+  EXPECT_EQ(userNotes().find(earlier).value_or(QString()), QStringLiteral("typed before"));
   EXPECT_EQ(globals().ListWordCount, 0);
   EXPECT_EQ(f.LastRow, -1);
   EXPECT_EQ(f.statusText(1), QStringLiteral("共 0页 0词"));
