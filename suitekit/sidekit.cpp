@@ -112,6 +112,9 @@ void CenterForm(QWidget& window) {
   QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->geometry();
+  // A window not yet shown and never given a size takes its layout's size when
+  // it shows; centring the default size instead puts it off-centre.
+  if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized)) window.adjustSize();
   const QSize size = window.frameGeometry().size();
   window.move(area.x() + area.width() / 2 - size.width() / 2, area.y() + area.height() / 2 - size.height() / 2);
 }

@@ -5,6 +5,10 @@
 #include "suitekit/singleinstance.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace lexkit {
 namespace {
@@ -87,6 +93,33 @@ TEST(SideKit, SmallHelpers) {
   QWidget w;
   SetProductCaption(w);
   EXPECT_EQ(w.windowTitle(), QStringLiteral("澄心记 2003"));
+}
+
+// A window is centred at the size it shows with: a dialog laid out by its
+// layout and never resized used to be centred at the default size, which put
+// it off-centre; one given a size keeps it.
+TEST(SideKit, CenterFormCentresTheSizeShown) {
+  struct Case {
+    const char* name;
+    std::function<void(QDialog&)> build;
+  } cases[] = {
+      {"laid out, never resized",
+       [](QDialog& d) {
+         auto* layout = new QVBoxLayout(&d);
+         for (int k = 0; k < 3; ++k) layout->addWidget(new QLineEdit(&d));
+       }},
+      {"fixed size", [](QDialog& d) { d.setFixedSize(500, 300); }},
+      {"resized", [](QDialog& d) { d.resize(700, 200); }},
+  };
+  for (const auto& c : cases) {
+    QDialog d;
+    c.build(d);
+    CenterForm(d);
+    d.show();
+    const QPoint screen = d.screen()->geometry().center();
+    EXPECT_LE((d.geometry().center() - screen).manhattanLength(), 16) << c.name;
+    d.close();
+  }
 }
 
 // ---- one copy at a time
