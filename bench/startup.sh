@@ -60,13 +60,23 @@ watch=$build/bin/startwatch
 for _ in $(seq 40); do "$watch" 800 500 "$build/bin/bare_window" >/dev/null 2>&1 && break; sleep 0.1; done
 "$watch" 800 500 "$build/bin/lexor2003" >/dev/null || true
 : > "$work/bare" ; : > "$work/main"
+# One timed start; a run that lost its display (a busy machine) is tried again.
+timed() {
+  local out
+  for _ in 1 2 3; do
+    out=$("$watch" 800 500 "$build/bin/$1") && { echo "$out" >> "$work/$2"; return; }
+    sleep 0.2
+  done
+  echo "$1 did not reach its window" >&2
+  exit 1
+}
 for ((i = 0; i < pairs; i++)); do
   if ((i % 2)); then
-    "$watch" 800 500 "$build/bin/lexor2003" >> "$work/main"
-    "$watch" 800 500 "$build/bin/bare_window" >> "$work/bare"
+    timed lexor2003 main
+    timed bare_window bare
   else
-    "$watch" 800 500 "$build/bin/bare_window" >> "$work/bare"
-    "$watch" 800 500 "$build/bin/lexor2003" >> "$work/main"
+    timed bare_window bare
+    timed lexor2003 main
   fi
 done
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }

@@ -150,9 +150,22 @@ bool StartProgram() {
   const int audioReady = corvex::vcIfAudioReady();
   const std::string marker = lexor::toGbk(g.SoundCdMarker);
   const bool soundFilesFound = corvex::vcIfSoundFileReady(marker, "w0.sd") != 0;
+  const bool copyOffered =
+      !soundFilesFound && leadingNumber(lexor::settings().get(QString::fromLatin1(kApp), QStringLiteral("Alluser"),
+                                                               QStringLiteral("InsertCD"), QStringLiteral("0"))) == 0;
   registerProgramFont(QStringLiteral("font/Qelktprn.ttf"));
+  // With nothing to show before it, the splash is made (not shown) while the
+  // dictionaries finish. Made before the copy dialog, its timer would run
+  // out while the user is still in the dialog.
+  ShellForms& f = forms();
+  if (audioReady != 0 && !copyOffered) {
+    loadForm(f.blank);
+    loadForm(f.face);
+  }
 
   if (dictionaries.result() == -1) {
+    unloadForm(f.face);
+    unloadForm(f.blank);
     refuse(kMsgDictionary);
     corvex::vcClosePron();
     CloseDictionaries();
@@ -166,9 +179,7 @@ bool StartProgram() {
     g.SoundFilesReady = -1;
   } else {
     g.SoundFilesReady = 0;
-    const QString insertCd = lexor::settings().get(QString::fromLatin1(kApp), QStringLiteral("Alluser"),
-                                                   QStringLiteral("InsertCD"), QStringLiteral("0"));
-    if (leadingNumber(insertCd) == 0) {
+    if (copyOffered) {
       {
         CopySoundForm dialog;
         lexor::dialogs().exec(dialog);
@@ -185,7 +196,6 @@ bool StartProgram() {
 
   // Speech synthesis starts after the first window is up (warmUpSpeech).
 
-  ShellForms& f = forms();
   loadForm(f.blank);
   loadForm(f.face).show();
   return true;

@@ -37,6 +37,8 @@ TEST_F(Start, EachRefusalShowsItsMessageAndEndsWithoutAWindow) {
       // The dictionaries open beside the later steps: their refusal still
       // comes before the sound warning and the copy dialog, which never show.
       {"word dictionary damaged, no sound device", {}, false, kMsgDictionary, "dictlib/mivoec.idx", false},
+      // Nothing to show before the splash: it is made while they open, never shown.
+      {"word dictionary damaged, sounds on disk", {.soundFiles = true}, false, kMsgDictionary, "dictlib/mivoec.idx"},
       {"sound index missing, dictionary damaged", {.soundIndex = false}, false, kMsgSoundIndex,
        "dictlib/mivoec.idx", false},
       {"second instance, no sound device", {}, true, kMsgSecondInstance, nullptr, false},
@@ -59,6 +61,7 @@ TEST_F(Start, EachRefusalShowsItsMessageAndEndsWithoutAWindow) {
     EXPECT_TRUE(svc->dialogs->execed.isEmpty());
     EXPECT_TRUE(visibleWindows().isEmpty());
     EXPECT_FALSE(forms().face);
+    EXPECT_FALSE(forms().blank);
     // A refusal before the dictionaries leaves them unopened.
     EXPECT_FALSE(globals().WordDict.isOpen());
     EXPECT_FALSE(globals().PhraseDict.isOpen());
