@@ -58,7 +58,7 @@ sleep 0.2
 watch=$build/bin/startwatch
 # The first run waits for the X server and warms the caches.
 for _ in $(seq 40); do "$watch" 800 500 "$build/bin/bare_window" >/dev/null 2>&1 && break; sleep 0.1; done
-"$watch" 800 500 "$build/bin/lexor2003" >/dev/null || true
+"$watch" 800 500 "$build/bin/lexor2003" >/dev/null 2>&1 || true
 : > "$work/bare" ; : > "$work/main"
 # One timed start; a run that lost its display (a busy machine) is tried again.
 timed() {
