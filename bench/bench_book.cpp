@@ -36,24 +36,28 @@ corvex::fixtures::ProgramFolder& bookFolder() {
   return *prog;
 }
 
+// The caller's arrays are made once, as a window keeps its own: what is
+// timed is the engine's open and read.
 void BM_OpenBook(benchmark::State& state) {
   bookFolder();
   corvex::resetEngine();
+  std::vector<std::int32_t> index(kWords);
+  std::vector<std::int32_t> tags(static_cast<std::size_t>(corvex::kTagHeaderLongs + kWords));
+  std::vector<corvex::PageTag> pages(static_cast<std::size_t>(corvex::pagesForWords(kWords)) + 1);
   for (auto _ : state) {
     if (corvex::vcOpenBookLib("1b0") < 0) state.SkipWithError("library");
     const int n = corvex::vcOpenBookIdxAndReturnNum("1b0");
-    std::vector<std::int32_t> index(static_cast<std::size_t>(std::max(n, 0)));
     if (n != kWords || corvex::vcReadBookIndex(index) != 0) state.SkipWithError("index");
     corvex::vcCloseBookIdx();
     const int t = corvex::vcOpenBookTagAndReturnNum("1b0");
-    std::vector<std::int32_t> tags(static_cast<std::size_t>(corvex::kTagHeaderLongs + std::max(t, 0)));
     if (t != kWords || corvex::vcReadWordTagThenCloseTag(tags) != 0) state.SkipWithError("tags");
     const int p = corvex::vcGetBookPageNumAndOpenPageFile("1b0");
-    std::vector<corvex::PageTag> pages(static_cast<std::size_t>(std::max(p, 0)) + 1);
-    if (p < 0 || corvex::vcReadPageTagThenCloseIt(pages) != 0) state.SkipWithError("pages");
+    if (p + 1 != static_cast<int>(pages.size()) || corvex::vcReadPageTagThenCloseIt(pages) != 0)
+      state.SkipWithError("pages");
     benchmark::DoNotOptimize(index.data());
     benchmark::DoNotOptimize(tags.data());
     benchmark::DoNotOptimize(pages.data());
+    benchmark::ClobberMemory();
     corvex::vcCloseBookLib();
   }
 }
@@ -66,8 +70,9 @@ void BM_PlainReadOfTheThreeFiles(benchmark::State& state) {
   for (const QString& f : {prog.path(QStringLiteral("bdclib/1b0")), prog.userFolder() + QStringLiteral("/1b0.tag"),
                            prog.userFolder() + QStringLiteral("/1b0.pag")})
     files.push_back(QFile::encodeName(f).toStdString());
+  lexbench::PlainReader reader(std::move(files));
   for (auto _ : state) {
-    if (!lexbench::readWholeFiles(state, files)) break;
+    if (!reader.read(state)) break;
   }
 }
 BENCHMARK(BM_PlainReadOfTheThreeFiles)->Unit(benchmark::kMillisecond);

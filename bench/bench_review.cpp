@@ -61,9 +61,10 @@ void BM_PlainReadAndShuffle(benchmark::State& state) {
   std::vector<std::string> files;
   for (const QString& f : {prog.bookFolder() + QStringLiteral("/1b0"), prog.userFolder() + QStringLiteral("/1b0.tag")})
     files.push_back(QFile::encodeName(f).toStdString());
+  lexbench::PlainReader reader(std::move(files));
   std::minstd_rand random(2003);
   for (auto _ : state) {
-    if (!lexbench::readWholeFiles(state, files)) break;
+    if (!reader.read(state)) break;
     std::vector<std::int32_t> list(kWords);
     std::iota(list.begin(), list.end(), 0);
     std::shuffle(list.begin(), list.end(), random);

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -21,22 +22,42 @@ inline void makeDegreeBook(const corvex::fixtures::ProgramFolder& p, std::string
   p.writeDegrees(id, degrees);
 }
 
-// The baselines' plain read() of each file, whole; false (and the run
-// marked as an error) when one cannot be read.
-inline bool readWholeFiles(benchmark::State& state, const std::vector<std::string>& files) {
-  for (const std::string& name : files) {
-    const int fd = ::open(name.c_str(), O_RDONLY);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-      state.SkipWithError("cannot read the book's files");
-      return false;
+// The baselines' plain read() of each file, whole, into storage kept from
+// one iteration to the next and never filled first: the engine keeps its
+// arrays the same way, so neither side pays for zero-filling.
+class PlainReader {
+ public:
+  explicit PlainReader(std::vector<std::string> files) : m_files(std::move(files)), m_buffers(m_files.size()) {}
+
+  // False (and the run marked as an error) when a file cannot be read.
+  bool read(benchmark::State& state) {
+    for (std::size_t i = 0; i < m_files.size(); ++i) {
+      const int fd = ::open(m_files[i].c_str(), O_RDONLY);
+      struct stat st {};
+      if (fd < 0 || ::fstat(fd, &st) != 0) {
+        state.SkipWithError("cannot read the book's files");
+        return false;
+      }
+      Buffer& b = m_buffers[i];
+      const auto size = static_cast<std::size_t>(st.st_size);
+      if (b.capacity < size) {
+        b.data.reset(new std::uint8_t[size]);  // default-initialised: not filled
+        b.capacity = size;
+      }
+      if (::read(fd, b.data.get(), size) != static_cast<ssize_t>(size)) state.SkipWithError("short read");
+      ::close(fd);
+      benchmark::DoNotOptimize(b.data.get());
     }
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(st.st_size));
-    if (::read(fd, data.data(), data.size()) != static_cast<ssize_t>(data.size())) state.SkipWithError("short read");
-    ::close(fd);
-    benchmark::DoNotOptimize(data.data());
+    return true;
   }
-  return true;
-}
+
+ private:
+  struct Buffer {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::size_t capacity = 0;
+  };
+  std::vector<std::string> m_files;
+  std::vector<Buffer> m_buffers;
+};
 
 }  // namespace lexbench

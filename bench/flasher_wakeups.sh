@@ -5,6 +5,7 @@
 # Usage: bench/flasher_wakeups.sh [Release build dir]
 set -euo pipefail
 build=${1:-build-rel}
+shift || true
 prog=$build/bin/sound_wakeups
 [ -x "$prog" ] || { echo "no $prog: build with -DLEXOR_BENCH=ON first"; exit 1; }
 command -v pulseaudio >/dev/null || { echo "pulseaudio is not installed"; exit 1; }
@@ -16,4 +17,4 @@ cleanup() { pulseaudio --kill 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 pulseaudio -D -n --exit-idle-time=-1 --load=module-null-sink --load=module-native-protocol-unix
 for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-QT_QPA_PLATFORM=offscreen "$prog"
+QT_QPA_PLATFORM=offscreen "$prog" "$@"

@@ -1,14 +1,17 @@
-// How often the main thread wakes while a word plays on a real sound device,
+// How often the process wakes while a word plays on a real sound device,
 // as the flasher plays it (play, then wait for its end in an event loop) with
 // its 66 ms label timer ticking. Compared in one run with the timer alone and
 // with a bare QAudioSink playing the same samples (the sink's own period):
 // the word with the timer must wake no more often than the two together.
+// Every thread of the process counts (the sound library's own threads too),
+// each phase over the same window, which holds the sink's tail.
 // Needs a sound device: bench/flasher_wakeups.sh starts a PulseAudio null
 // sink. Prints wake-ups per second; exit code 1 when over.
 #include "platform/services.h"
 #include "platform/sounddevices.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QAudioSink>
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -17,7 +20,10 @@
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <string>
 #include <sys/resource.h>
 
 namespace {
@@ -25,32 +31,79 @@ namespace {
 constexpr int kRate = 11025;
 constexpr double kSeconds = 3.0;
 constexpr int kTickMs = 66;
+// A sink goes on waking the process after its samples have been handed over,
+// until the device reports their end (on a null sink well over a second).
+// Every phase is measured over this same window, long enough for that tail,
+// so that no phase is charged with the tail of the one before.
+constexpr double kWindowSeconds = kSeconds + 3.0;
 
-long wakeUps() {
+// Voluntary context switches of every thread of the process, by thread:
+// a sound library's own threads wake the processor as much as the main one.
+std::map<std::string, long> threadWakeUps() {
+  std::map<std::string, long> out;
+  QDir tasks(QStringLiteral("/proc/self/task"));
+  for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    std::ifstream comm(("/proc/self/task/" + tid + "/comm").toStdString());
+    std::string name;
+    std::getline(comm, name);
+    std::ifstream status(("/proc/self/task/" + tid + "/status").toStdString());
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) out[name + " (" + tid.toStdString() + ")"] = std::atol(line.c_str() + 24);
+  }
+  return out;
+}
+
+// Threads that ended since the last look still count: their switches stay in
+// the process's total.
+long processWakeUps() {
   struct rusage u {};
-  getrusage(RUSAGE_THREAD, &u);
+  getrusage(RUSAGE_SELF, &u);
   return u.ru_nvcsw;
 }
 
-// Wake-ups per second of the calling thread while `run` runs, with or
-// without the label timer.
-double measure(bool ticks, const std::function<void()>& run) {
+bool g_byThread = false;
+
+// Wake-ups per second of the whole process while `run` runs, with or
+// without the label timer; with --threads, each thread's share.
+double measure(const char* what, bool ticks, const std::function<void()>& run) {
   QTimer tick;
   int n = 0;
   QObject::connect(&tick, &QTimer::timeout, [&n] { ++n; });
   if (ticks) tick.start(kTickMs);
+  const auto threadsBefore = threadWakeUps();
   QElapsedTimer clock;
   clock.start();
-  const long before = wakeUps();
+  const long before = processWakeUps();
   run();
-  const long after = wakeUps();
-  return static_cast<double>(after - before) * 1000.0 / static_cast<double>(clock.elapsed());
+  const long after = processWakeUps();
+  const double ms = static_cast<double>(clock.elapsed());
+  if (g_byThread) {
+    std::printf("%s, by thread:\n", what);
+    for (const auto& [name, count] : threadWakeUps()) {
+      const auto b = threadsBefore.find(name);
+      const long d = count - (b == threadsBefore.end() ? 0 : b->second);
+      if (d > 0) std::printf("  %-28s %6.1f/s\n", name.c_str(), static_cast<double>(d) * 1000.0 / ms);
+    }
+  }
+  return static_cast<double>(after - before) * 1000.0 / ms;
 }
 
 void idleFor(double seconds) {
+  if (seconds <= 0) return;
   QEventLoop loop;
   QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
   loop.exec();
+}
+
+// Runs `play`, then idles to the end of the measuring window.
+std::function<void()> windowed(std::function<void()> play) {
+  return [play = std::move(play)] {
+    QElapsedTimer clock;
+    clock.start();
+    play();
+    idleFor(kWindowSeconds - static_cast<double>(clock.elapsed()) / 1000.0);
+  };
 }
 
 lexor::Pcm tone() {
@@ -95,6 +148,7 @@ void playOnABareSink(const lexor::Pcm& p) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  g_byThread = app.arguments().contains(QStringLiteral("--threads"));
   lexor::ensureDefaultServices();
   lexor::installSystemSound();
   if (!lexor::soundOut().available()) {
@@ -103,10 +157,11 @@ int main(int argc, char** argv) {
   }
   const lexor::Pcm p = tone();
   playAsTheFlasher(p);  // the first sink pays the connection to the server
-  const double timer = measure(true, [] { idleFor(kSeconds); });
-  const double sink = measure(false, [&] { playOnABareSink(p); });
-  const double word = measure(false, [&] { playAsTheFlasher(p); });
-  const double both = measure(true, [&] { playAsTheFlasher(p); });
+  idleFor(kWindowSeconds - kSeconds);  // the first word's tail
+  const double timer = measure("label timer alone", true, windowed([] {}));
+  const double sink = measure("bare sink", false, windowed([&] { playOnABareSink(p); }));
+  const double word = measure("the word", false, windowed([&] { playAsTheFlasher(p); }));
+  const double both = measure("the word with the timer", true, windowed([&] { playAsTheFlasher(p); }));
   const double budget = timer + sink;
   std::printf("label timer alone (%d ms):          %6.1f wake-ups/s\n", kTickMs, timer);
   std::printf("bare sink playing the word:         %6.1f wake-ups/s\n", sink);

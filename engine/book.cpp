@@ -58,7 +58,9 @@ int vcOpenBookIdxAndReturnNum(std::string_view book) {
   BaseState& s = engine().base;
   vcCloseBookIdx();
   // A remainder of bytes that makes no whole position is ignored.
-  const lexor::ReadError e = booklib::readWholeFile(booklib::bookIndexPath(book), kMaxRecordFileBytes, s.m_index);
+  std::uint64_t bytes = 0;
+  const lexor::ReadError e =
+      booklib::readWholeFile(booklib::bookIndexPath(book), kMaxRecordFileBytes, s.m_index, bytes);
   if (e != lexor::ReadError::None) {
     s.m_index.clear();
     return e == lexor::ReadError::CannotOpen ? -1 : -2;

@@ -49,35 +49,49 @@ bool readAll(int fd, void* out, std::size_t length) {
   return true;
 }
 
-}  // namespace
-
-lexor::ReadError readWholeFile(const QString& path, std::uint64_t maxBytes, std::vector<std::uint8_t>& bytes) {
-  std::uint64_t size = 0;
+template <class T>
+lexor::ReadError readRecords(const QString& path, std::uint64_t maxBytes, RecordArray<T>& records,
+                             std::uint64_t& fileBytes) {
+  fileBytes = 0;
   lexor::ReadError error;
-  const int fd = openSized(path, maxBytes, size, error);
-  if (fd < 0) return error;
-  bytes.resize(static_cast<std::size_t>(size));
-  const bool ok = readAll(fd, bytes.data(), bytes.size());
-  ::close(fd);
-  if (!ok) bytes.clear();
-  return ok ? lexor::ReadError::None : lexor::ReadError::CannotRead;
-}
-
-lexor::ReadError readWholeFile(const QString& path, std::uint64_t maxBytes, std::vector<std::int32_t>& values) {
-  std::uint64_t size = 0;
-  lexor::ReadError error;
-  const int fd = openSized(path, maxBytes, size, error);
-  if (fd < 0) return error;
-  values.resize(static_cast<std::size_t>(size / 4));
-  bool ok = readAll(fd, values.data(), values.size() * 4);
+  const int fd = openSized(path, maxBytes, fileBytes, error);
+  if (fd < 0) {
+    records.clear();
+    return error;
+  }
+  records.resize(static_cast<std::size_t>(fileBytes / sizeof(T)));
+  const bool ok = readAll(fd, records.data(), records.size() * sizeof(T));
   ::close(fd);
   if (!ok) {
-    values.clear();
+    records.clear();
     return lexor::ReadError::CannotRead;
   }
-  if constexpr (std::endian::native == std::endian::big)
-    for (std::int32_t& v : values) v = static_cast<std::int32_t>(__builtin_bswap32(static_cast<std::uint32_t>(v)));
   return lexor::ReadError::None;
+}
+
+}  // namespace
+
+lexor::ReadError readWholeFile(const QString& path, std::uint64_t maxBytes, RecordArray<std::int32_t>& records,
+                               std::uint64_t& fileBytes) {
+  const lexor::ReadError e = readRecords(path, maxBytes, records, fileBytes);
+  if constexpr (std::endian::native == std::endian::big)
+    for (std::int32_t& v : records) v = static_cast<std::int32_t>(__builtin_bswap32(static_cast<std::uint32_t>(v)));
+  return e;
+}
+
+// A page tag is twelve 16-bit fields in file order (checked beside its
+// writer), so the records are read as they lie in the file.
+lexor::ReadError readWholeFile(const QString& path, std::uint64_t maxBytes, RecordArray<PageTag>& records,
+                               std::uint64_t& fileBytes) {
+  static_assert(sizeof(PageTag) == kPageTagBytes && std::is_trivially_copyable_v<PageTag>);
+  const lexor::ReadError e = readRecords(path, maxBytes, records, fileBytes);
+  if constexpr (std::endian::native == std::endian::big) {
+    for (PageTag& p : records) {
+      auto* f = reinterpret_cast<std::uint16_t*>(&p);
+      for (std::size_t i = 0; i < kPageTagBytes / 2; ++i) f[i] = __builtin_bswap16(f[i]);
+    }
+  }
+  return e;
 }
 
 }  // namespace corvex::booklib

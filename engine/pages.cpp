@@ -83,22 +83,28 @@ int vcGetBookPageNumAndOpenPageFile(std::string_view book) {
     fresh.push_back(booklib::newTrailingRecord());
     if (!saveUserFile(path, asBytes(booklib::pageTagBytes(fresh)))) return -1;
   }
-  lexor::ReadResult r = lexor::readFile(path, kMaxRecordFileBytes);
-  if (r.error == lexor::ReadError::CannotOpen) return -1;
-  if (!r || r.data.size() < kPageTagBytes || r.data.size() % kPageTagBytes != 0) return -2;
+  // Read straight into the kept pages, then matched to the book.
+  std::uint64_t bytes = 0;
+  const lexor::ReadError e = booklib::readWholeFile(path, kMaxRecordFileBytes, s.m_pages, bytes);
+  if (e == lexor::ReadError::CannotOpen) return -1;
+  if (e != lexor::ReadError::None || bytes < kPageTagBytes || bytes % kPageTagBytes != 0) {
+    s.m_pages.clear();
+    return -2;
+  }
 
-  std::vector<PageTag> records = booklib::pageTagsFromBytes(r.data);
-  const PageTag trailer = records.back();
-  records.pop_back();
-  const int filePages = static_cast<int>(records.size());
+  const PageTag trailer = s.m_pages.back();
+  s.m_pages.pop_back();
+  const int filePages = static_cast<int>(s.m_pages.size());
   const int words = booklib::indexWordCount(s.m_reviewNoteBookFlag ? booklib::bookIndexPath(book)
                                                                   : booklib::shippedIndexPath(book));
-  if (words == -2) return -1;  // an index too large to be a book's
+  if (words == -2) {  // an index too large to be a book's
+    s.m_pages.clear();
+    return -1;
+  }
   const int bookPages = words >= 0 ? pagesForWords(words) : -1;
   s.m_pageReconcile = {filePages, bookPages};
   const int count = bookPages >= 0 ? bookPages : filePages;
-  records.resize(static_cast<std::size_t>(count));  // new pages where the file had none
-  s.m_pages = std::move(records);
+  s.m_pages.resize(static_cast<std::size_t>(count), PageTag{});  // new pages where the file had none
   s.m_pages.push_back(trailer);
   // A stop page that no longer exists means "no stop page".
   if (s.m_pages.back().state >= count) s.m_pages.back().state = -1;

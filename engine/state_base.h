@@ -2,6 +2,7 @@
 // Per-process state of the base families (see state.h): flags, the files of
 // the current book and the meaning library. Every file is owned here, so
 // dropping the state (resetEngine) closes all of them.
+#include "engine/bookread.h"
 #include "engine/vcapi/vc_base.h"
 
 #include <QFile>
@@ -35,17 +36,17 @@ struct BaseState {
 
   // The open book index, loaded whole; m_indexRead is where the next read starts.
   bool m_indexOpen = false;
-  std::vector<std::int32_t> m_index;
+  booklib::RecordArray<std::int32_t> m_index;
   std::size_t m_indexRead = 0;
 
   // The open tag file (header and tags, matched to the index at open).
   bool m_tagOpen = false;
-  std::vector<std::int32_t> m_tags;
+  booklib::RecordArray<std::int32_t> m_tags;
   LoadReconcile m_tagReconcile;
 
   // The open page file (page records, then the trailing record).
   bool m_pageOpen = false;
-  std::vector<PageTag> m_pages;
+  booklib::RecordArray<PageTag> m_pages;
   LoadReconcile m_pageReconcile;
 
   // The date file open for appending.

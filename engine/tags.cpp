@@ -39,7 +39,8 @@ int vcOpenBookTagAndReturnNum(std::string_view book) {
     if (!saveUserFile(path, tagBytes(fresh))) return -1;
   }
   // The file is read straight into the kept tags, then cut or padded to the book.
-  const lexor::ReadError e = booklib::readWholeFile(path, kMaxRecordFileBytes, s.m_tags);
+  std::uint64_t bytes = 0;
+  const lexor::ReadError e = booklib::readWholeFile(path, kMaxRecordFileBytes, s.m_tags, bytes);
   if (e == lexor::ReadError::CannotOpen) {
     s.m_tags.clear();
     return -1;

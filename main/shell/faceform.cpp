@@ -4,6 +4,7 @@
 #include "lexorglobals.h"
 #include "mainform.h"
 #include "registerform.h"
+#include "startprogram.h"
 #include "shellforms.h"
 #include "userlogin.h"
 #include "vantorcommon.h"
@@ -135,6 +136,7 @@ void FaceForm::LeaveSplash() {
     unloadForm(f.face);
     loadForm(f.registerForm).show();
   }
+  warmUpSpeech();
   QApplication::restoreOverrideCursor();
 }
 

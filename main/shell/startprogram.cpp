@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QTimer>
+#include <future>
 #include <vector>
 
 namespace lexmain {
@@ -46,6 +48,35 @@ int leadingNumber(const QString& text) {
   const int v = t.left(end).toInt(&ok);
   return ok ? v : 0;
 }
+
+// The dictionaries check every record when they open, which takes a while
+// for the shipped ones: they open on a thread of their own beside the other
+// start-up steps and are waited for before anything that comes after them
+// in the start-up order is shown. Every way out of the start-up waits, so
+// the thread never outlives it.
+class DictionaryOpening {
+ public:
+  void start() {
+    m_result = std::async(std::launch::async, [] { return OpenDictionaries(); });
+  }
+  // OpenDictionaries' result, once they are open.
+  int result() {
+    if (m_result.valid()) m_value = m_result.get();
+    return m_value;
+  }
+  // For a refusal before the dictionaries' step: they are closed again.
+  void cancel() {
+    result();
+    CloseDictionaries();
+  }
+  ~DictionaryOpening() {
+    if (m_result.valid()) m_result.wait();
+  }
+
+ private:
+  std::future<int> m_result;
+  int m_value = -1;
+};
 }  // namespace
 
 void registerProgramFont(const QString& relativePath) {
@@ -79,16 +110,23 @@ bool StartProgram() {
   if (QDir::currentPath() != folder) QDir::setCurrent(folder);
   g.AppPath = withoutTrailingSeparator(folder);
 
+  // The program folder is current from here until the splash: the
+  // dictionaries' relative paths stay valid on their thread.
+  DictionaryOpening dictionaries;
+  dictionaries.start();
+
   corvex::vcLoadCorvex2001();
   ktcomm::vcLoadKtcommon();
 
   if (ktcomm::vcNtOr95() == 2) {
+    dictionaries.cancel();
     refuse(kMsgWindows95);
     return false;
   }
 
   const QString caption = QString::fromUtf8(kInstanceCaption);
   if (lexor::processes().isRunning(caption) || !lexor::processes().registerCaption(caption)) {
+    dictionaries.cancel();
     refuse(kMsgSecondInstance);
     return false;
   }
@@ -103,28 +141,45 @@ bool StartProgram() {
   registerProgramFont(QStringLiteral("font/pron.fon"));
 
   if (corvex::vcOpenPron("dictlib\\sound2003.idx") == -1) {
+    dictionaries.cancel();
     refuse(kMsgSoundIndex);
     return false;
   }
 
-  if (OpenDictionaries() == -1) {
+  // The steps up to the splash that show nothing run before the wait.
+  const int audioReady = corvex::vcIfAudioReady();
+  const std::string marker = lexor::toGbk(g.SoundCdMarker);
+  const bool soundFilesFound = corvex::vcIfSoundFileReady(marker, "w0.sd") != 0;
+  const bool copyOffered =
+      !soundFilesFound && leadingNumber(lexor::settings().get(QString::fromLatin1(kApp), QStringLiteral("Alluser"),
+                                                               QStringLiteral("InsertCD"), QStringLiteral("0"))) == 0;
+  registerProgramFont(QStringLiteral("font/Qelktprn.ttf"));
+  // With nothing to show before it, the splash is made (not shown) while the
+  // dictionaries finish. Made before the copy dialog, its timer would run
+  // out while the user is still in the dialog.
+  ShellForms& f = forms();
+  if (audioReady != 0 && !copyOffered) {
+    loadForm(f.blank);
+    loadForm(f.face);
+  }
+
+  if (dictionaries.result() == -1) {
+    unloadForm(f.face);
+    unloadForm(f.blank);
     refuse(kMsgDictionary);
     corvex::vcClosePron();
     CloseDictionaries();
     return false;
   }
 
-  g.AudioReady = corvex::vcIfAudioReady();
+  g.AudioReady = audioReady;
   if (g.AudioReady == 0) refuse(kMsgNoSoundCard);
 
-  const std::string marker = lexor::toGbk(g.SoundCdMarker);
-  if (corvex::vcIfSoundFileReady(marker, "w0.sd") != 0) {
+  if (soundFilesFound) {
     g.SoundFilesReady = -1;
   } else {
     g.SoundFilesReady = 0;
-    const QString insertCd = lexor::settings().get(QString::fromLatin1(kApp), QStringLiteral("Alluser"),
-                                                   QStringLiteral("InsertCD"), QStringLiteral("0"));
-    if (leadingNumber(insertCd) == 0) {
+    if (copyOffered) {
       {
         CopySoundForm dialog;
         lexor::dialogs().exec(dialog);
@@ -139,14 +194,17 @@ bool StartProgram() {
   g.ReviewNoteBookFlag = 0;
   corvex::vcSetReviewNoteBookFlag(0);
 
-  registerProgramFont(QStringLiteral("font/Qelktprn.ttf"));
+  // Speech synthesis starts after the first window is up (warmUpSpeech).
 
-  ktcomm::vcInitTts();
-
-  ShellForms& f = forms();
   loadForm(f.blank);
   loadForm(f.face).show();
   return true;
+}
+
+void warmUpSpeech() {
+  // Synthesis starts on first use anyway; starting it while the user looks
+  // at the new window keeps that first word from waiting.
+  QTimer::singleShot(0, QCoreApplication::instance(), [] { ktcomm::vcInitTts(); });
 }
 
 }  // namespace lexmain

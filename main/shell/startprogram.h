@@ -21,6 +21,10 @@ inline constexpr char kSoundCdMarker[] = "lexor2003.usr";
 // (its message already shown, no window left).
 bool StartProgram();
 
+// Starts speech synthesis once the event loop is free again: called when the
+// first window after the splash is up.
+void warmUpSpeech();
+
 // Fonts of the program folder's font/ folder, registered for this process
 // only; removed again when the program ends.
 void registerProgramFont(const QString& relativePath);

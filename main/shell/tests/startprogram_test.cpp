@@ -23,6 +23,7 @@ struct RefusalCase {
   bool secondInstance;
   const char* message;
   const char* damaged = nullptr;  // a file overwritten with rubbish
+  bool soundDevice = true;
 };
 
 TEST_F(Start, EachRefusalShowsItsMessageAndEndsWithoutAWindow) {
@@ -33,6 +34,14 @@ TEST_F(Start, EachRefusalShowsItsMessageAndEndsWithoutAWindow) {
       {"second instance", {}, true, kMsgSecondInstance},
       {"word dictionary damaged", {}, false, kMsgDictionary, "dictlib/mivoec.idx"},
       {"phrase library damaged", {}, false, kMsgDictionary, "dictlib/mivoexp.lib"},
+      // The dictionaries open beside the later steps: their refusal still
+      // comes before the sound warning and the copy dialog, which never show.
+      {"word dictionary damaged, no sound device", {}, false, kMsgDictionary, "dictlib/mivoec.idx", false},
+      // Nothing to show before the splash: it is made while they open, never shown.
+      {"word dictionary damaged, sounds on disk", {.soundFiles = true}, false, kMsgDictionary, "dictlib/mivoec.idx"},
+      {"sound index missing, dictionary damaged", {.soundIndex = false}, false, kMsgSoundIndex,
+       "dictlib/mivoec.idx", false},
+      {"second instance, no sound device", {}, true, kMsgSecondInstance, nullptr, false},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -45,11 +54,14 @@ TEST_F(Start, EachRefusalShowsItsMessageAndEndsWithoutAWindow) {
     makeProgramFolder(c.parts);
     if (c.secondInstance) svc->processes->running << QString::fromUtf8(kInstanceCaption);
     if (c.damaged) lexor::test::writeBytes(homeFile(QString::fromLatin1(c.damaged)), std::string(100, 'x'));
+    svc->sound->hasDevice = c.soundDevice;
 
     EXPECT_FALSE(StartProgram());
     EXPECT_EQ(svc->messages->texts(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_TRUE(svc->dialogs->execed.isEmpty());
     EXPECT_TRUE(visibleWindows().isEmpty());
     EXPECT_FALSE(forms().face);
+    EXPECT_FALSE(forms().blank);
     // A refusal before the dictionaries leaves them unopened.
     EXPECT_FALSE(globals().WordDict.isOpen());
     EXPECT_FALSE(globals().PhraseDict.isOpen());
