@@ -366,8 +366,9 @@ TEST_P(WrongWordsAtExit, QuestionReviewAndNotebookDeleted) {
   EXPECT_EQ(dialogs, expected);
   EXPECT_EQ(globals().ReviewingWrongWords, mode == 3 ? -1 : 0);
   if (mode == 3) EXPECT_TRUE(mainHidden);
-  EXPECT_FALSE(QFile::exists(prog->userFolder() + QStringLiteral("/note12")));
-  EXPECT_FALSE(QFile::exists(prog->userFolder() + QStringLiteral("/note12.tag")));
+  // Emptied: an index of no words, a tag file of only its header.
+  EXPECT_EQ(lexor::test::readBytes(prog->userFolder() + QStringLiteral("/note12")), "");
+  EXPECT_EQ(lexor::test::readBytes(prog->userFolder() + QStringLiteral("/note12.tag")), std::string(400, '\0'));
   QFile lib(prog->userFolder() + QStringLiteral("/note12.lib"));
   ASSERT_TRUE(lib.open(QIODevice::ReadOnly));
   EXPECT_EQ(lib.readAll(), QByteArray("$"));
