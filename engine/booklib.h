@@ -94,6 +94,9 @@ std::vector<PageTag> pageTagsFromBytes(std::span<const std::uint8_t> data);
 // The trailing record of a new page file: a new page whose state field holds
 // the stop page 0.
 PageTag newTrailingRecord();
+// The records of the page file a book of `words` words gets when it has none:
+// every page new, then the trailing record.
+std::vector<PageTag> newPageFile(int words);
 
 // ---- word counts ------------------------------------------------------------------
 // The words of the book index at path, from its size (4 bytes a word): -1 when

@@ -79,6 +79,18 @@ std::vector<std::uint8_t> blankTagFile(std::size_t words) {
   return std::vector<std::uint8_t>((kTagHeaderLongs + words) * 4, 0);
 }
 
+void addEmptyNotebook(coll::ReplaceSet& set, const QString& index, const QString& lib, const QString& tags) {
+  set.add(index, {});
+  set.add(lib, lexor::Bytes{'$'});
+  set.add(tags, blankTagFile(0));
+}
+
+int emptyNotebook(const QString& index, const QString& lib, const QString& tags) {
+  coll::ReplaceSet set;  // holds the folder's lock: nothing changes while another program saves there
+  addEmptyNotebook(set, index, lib, tags);
+  return set.commit() ? 0 : -3;
+}
+
 }  // namespace notes
 
 using namespace notes;
@@ -142,16 +154,6 @@ VcReport appendRecords(const QString& lib, const QString& index, const QString& 
   // The words stay even when their tags cannot be added; the repair at exit fits them.
   if (appendBlankTags(tags, static_cast<int>(records.size())) != 0) r.messages.push_back(message("笔记本标志文件写失败"));
   return r;
-}
-
-int emptyNotebook(const QString& index, const QString& lib, const QString& tags) {
-  // Another program may be saving into the user folder: nothing is removed
-  // unless the whole emptying can be done under its lock.
-  const lexor::FolderLock lock(QFileInfo(lib).absolutePath());
-  if (!lock.locked()) return -3;
-  coll::removeFile(tags);
-  coll::removeFile(index);
-  return lexor::saveFile(lib, std::string_view("$")) ? 0 : -3;
 }
 
 }  // namespace
@@ -245,11 +247,13 @@ VcReport vcMergeNoteBook(int deleteSource, std::string_view source, std::string_
   set.add(libPath(dest), std::move(*dLib));
   set.add(indexPath(dest), std::move(*dIndex));
   set.add(tagPath(dest), std::move(*dTags));
+  // A source emptied by the merge is emptied in the same set: no kill leaves
+  // its words in both notebooks.
+  const bool intoItself = indexPath(source) == indexPath(dest);
+  if (deleteSource && !intoItself) addEmptyNotebook(set, indexPath(source), libPath(source), tagPath(source));
   if (!set.commit()) return fail("笔记本词库写错误.");
-  if (deleteSource) {
-    vcSetCurNoteBook(source);
-    vcDeleteNoteBook();
-  }
+  if (deleteSource && intoItself) emptyNotebook(indexPath(source), libPath(source), tagPath(source));
+  if (deleteSource) vcSetCurNoteBook(source);
   return r;
 }
 

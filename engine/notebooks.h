@@ -1,5 +1,6 @@
 #pragma once
 // Internal helpers of the notebook and user-book functions.
+#include "engine/collections_files.h"
 #include "engine/vcapi/vc_notes.h"
 
 #include <QString>
@@ -42,6 +43,14 @@ QString tagPath(std::string_view name);
 
 // A tag file of words blank tags after a zero header.
 std::vector<std::uint8_t> blankTagFile(std::size_t words);
+// Empties a notebook: its index, library and tag file become their forms
+// without words (no entries, the library "$", the tag file's header) as one
+// transaction under the user folder's lock, so a kill or another program's
+// save never leaves empty tags beside the old library. 0, or -3 with the
+// notebook unchanged.
+int emptyNotebook(const QString& index, const QString& lib, const QString& tags);
+// The same three files added to a set that changes more (a merge that empties its source).
+void addEmptyNotebook(coll::ReplaceSet& set, const QString& index, const QString& lib, const QString& tags);
 
 // The library and index a word file makes as a new notebook, not written
 // anywhere: the caller writes them with whatever else changes with them.

@@ -16,12 +16,6 @@ namespace {
 // A record of the open book library is at most this long.
 constexpr std::size_t kRecordRead = 64 * 1024;
 
-int emptyNotebook(int n) {
-  coll::removeFile(tagPath(n));
-  coll::removeFile(indexPath(n));
-  return coll::replaceFile(libPath(n), lexor::Bytes{'$'}) ? 0 : -3;
-}
-
 }  // namespace
 
 int vcDeleteNoteBookWords(int n, std::span<const std::int32_t> positions, std::span<const std::int32_t> tags,
@@ -48,7 +42,7 @@ int vcDeleteNoteBookWords(int n, std::span<const std::int32_t> positions, std::s
     lib.push_back('$');
   }
   vcCloseBookLib();
-  if (index.empty()) return emptyNotebook(n) == 0 ? 0 : -1;
+  if (index.empty()) return emptyNotebook(indexPath(n), libPath(n), tagPath(n)) == 0 ? 0 : -1;
   coll::ReplaceSet set;
   set.add(indexPath(n), std::move(index));
   set.add(tagPath(n), coll::i32Bytes(keptTags));

@@ -50,6 +50,12 @@ PageTag newTrailingRecord() {
   return t;
 }
 
+std::vector<PageTag> newPageFile(int words) {
+  std::vector<PageTag> pages(static_cast<std::size_t>(pagesForWords(std::max(words, 0))));
+  pages.push_back(newTrailingRecord());
+  return pages;
+}
+
 }  // namespace booklib
 
 namespace {
@@ -79,9 +85,7 @@ int vcGetBookPageNumAndOpenPageFile(std::string_view book) {
   if (!QFileInfo::exists(path)) {
     const int words = booklib::indexWordCount(booklib::shippedIndexPath(book));
     if (words < 0) return -1;
-    std::vector<PageTag> fresh(static_cast<std::size_t>(pagesForWords(words)));
-    fresh.push_back(booklib::newTrailingRecord());
-    if (!saveUserFile(path, asBytes(booklib::pageTagBytes(fresh)))) return -1;
+    if (!saveUserFile(path, asBytes(booklib::pageTagBytes(booklib::newPageFile(words))))) return -1;
   }
   // Read straight into the kept pages, then matched to the book.
   std::uint64_t bytes = 0;
@@ -137,6 +141,12 @@ LoadReconcile lastPageReconcile() { return engine().base.m_pageReconcile; }
 
 int vcWritePageTagFile(std::string_view book, std::span<const PageTag> records) {
   return saveUserFile(booklib::userFilePath(book, ".pag"), asBytes(booklib::pageTagBytes(records))) ? 0 : -3;
+}
+
+int vcWriteNewPageFile(std::string_view book, int words) {
+  if (words < 0) return -3;
+  const std::string bytes = booklib::pageTagBytes(booklib::newPageFile(words));
+  return coll::replaceFile(coll::pathOf(std::string(book) + ".pag"), lexor::Bytes(bytes.begin(), bytes.end())) ? 0 : -3;
 }
 
 int vcWriteWordTagAndPageFiles(std::string_view book, std::span<const std::int32_t> tags, int wordCount,

@@ -2,7 +2,8 @@
 # Kills every save that replaces several files at random moments (300 times
 # each unless LEXOR_KILL_TRIALS says otherwise), reopens the folders and prints
 # how many runs left the old set, the new set, a mixed or torn set, or
-# leftover temporaries. Too slow for every build: run it by hand.
+# leftover temporaries (rows: the engine's saves, user-book append and
+# replace, the upgrader's books). Too slow for every build: run it by hand.
 #   bash scripts/random-kills.sh [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -196,8 +196,8 @@ TEST_F(NotebooksTest, MergeAppendsSourceToDestination) {
   EXPECT_EQ(get("note2"), le32({0, 10, 20}));
   EXPECT_EQ(get("note2.tag"), kHeader + le32({1, 2, 7}));
   EXPECT_EQ(get("note1.lib"), "$") << "the source was emptied";
-  EXPECT_FALSE(has("note1"));
-  EXPECT_FALSE(has("note1.tag"));
+  EXPECT_TRUE(has("note1") && get("note1").empty()) << "an index of no words";
+  EXPECT_EQ(get("note1.tag"), kHeader);
 
   const VcReport missing = vcMergeNoteBook(0, "note7", "note2");
   EXPECT_EQ(missing.result, -1);
@@ -235,8 +235,8 @@ TEST_F(NotebooksTest, DeleteChosenWords) {
   ASSERT_GT(vcOpenBookLib("note6"), 0);
   EXPECT_EQ(vcDeleteNoteBookWords(6, positions, tags, std::vector<std::int32_t>{1, 1, 1}), 0);
   EXPECT_EQ(get("note6.lib"), "$");
-  EXPECT_FALSE(has("note6"));
-  EXPECT_FALSE(has("note6.tag"));
+  EXPECT_TRUE(has("note6") && get("note6").empty()) << "an index of no words";
+  EXPECT_EQ(get("note6.tag"), kHeader);
   vcSetReviewNoteBookFlag(0);
 }
 

@@ -109,6 +109,39 @@ TEST_F(SaveSetsKilled, EveryMultiFileSaveIsWholeOldOrWholeNewAfterReopen) {
          put("note2.tag", kHeader + le32({1, 2}));
        },
        [] { vcMergeNoteBook(0, "note1", "note2"); }},
+      {"notebook merge, source emptied",
+       [] {
+         put("note1.lib", "$abcd[]efg$");
+         put("note1", le32({0}));
+         put("note1.tag", kHeader + le32({7}));
+         put("note2.lib", "$aaaa[]bbb$cccc[]ddd$");
+         put("note2", le32({0, 10}));
+         put("note2.tag", kHeader + le32({1, 2}));
+       },
+       [] { vcMergeNoteBook(1, "note1", "note2"); }},
+      {"notebook emptied",
+       [] {
+         put("note1.lib", "$abcd[]efg$$hijk[]lmn$");
+         put("note1", le32({0, 10}));
+         put("note1.tag", kHeader + le32({7, 9}));
+       },
+       [] {
+         vcSetCurNoteBook("note1");
+         vcDeleteNoteBook();
+       }},
+      {"notebook rebuilt without all its words",
+       [] {
+         put("note6.lib", "$ab[p]x$cd[q]y$");
+         put("note6", le32({0, 7}));
+         put("note6.tag", kHeader + le32({3, 4}));
+       },
+       [] {
+         vcSetReviewNoteBookFlag(1);
+         vcOpenBookLib("note6");
+         const std::int32_t positions[] = {0, 7}, flags[] = {1, 1};
+         const std::vector<std::int32_t> tags(102, 0);
+         vcDeleteNoteBookWords(6, positions, tags, flags);
+       }},
       {"notebook import, replace",
        [] {
          put("note3.lib", "$aaaa[]bbb$cccc[]ddd$");

@@ -54,6 +54,9 @@ LoadReconcile lastPageReconcile();
 // Replaces <book>.pag by these records (pages + 1, the trailing one last)
 // through the save helper. 0; -3 when it cannot be written (the old file stays).
 int vcWritePageTagFile(std::string_view book, std::span<const PageTag> records);
+// Replaces <book>.pag (path rule) by the page file a book of `words` words gets
+// when it has none (what opening it would make). 0; -3 (the old file stays).
+int vcWriteNewPageFile(std::string_view book, int words);
 // The tag file (as vcWriteWordTagFile) and the page file (as vcWritePageTagFile)
 // replaced as one transaction: 0, or -3 with both old files kept.
 int vcWriteWordTagAndPageFiles(std::string_view book, std::span<const std::int32_t> tags, int wordCount,

@@ -67,10 +67,13 @@ VcReport vcAppendFileToNoteBook(ktcomm::DictObject& dict, std::string_view textP
 // made with its zero header); 0, or -1.
 int vcAppendBlankNoteTags(int count);
 int vcFullAppendBlankNoteTags(std::string_view path, int count);
-// Empties the current notebook: no tags, no index, library "$"; 0, or -3.
+// Empties the current notebook as one transaction: an empty index, library
+// "$", a tag file of only its header (each what a missing file reads as);
+// 0, or -3 (nothing changed: a file could not be written or another program
+// holds the user folder).
 int vcDeleteNoteBook();
-// Appends notebook source to dest; deleteSource empties source afterwards (it
-// is then the current notebook); 0 or -1.
+// Appends notebook source to dest; deleteSource empties source in the same
+// transaction (it is then the current notebook); 0 or -1.
 VcReport vcMergeNoteBook(int deleteSource, std::string_view source, std::string_view dest);
 // Copies tags, library and index of source over dest, all three replaced
 // together (a file the source lacks is given as empty); 0, or -3 with dest as

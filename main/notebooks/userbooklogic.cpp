@@ -200,13 +200,16 @@ QString writeUserBook(const QString& name, const QString& sourceLib, int count, 
     if (ktcomm::vcCopyFile(gbk(id + ".tag"), tags + ".tag") != 0) return QString::fromUtf8(kMsgUserBookKeptOld);
     if (exists(id + ".pag") && ktcomm::vcCopyFile(gbk(id + ".pag"), tags + ".pag") != 0)
       return QString::fromUtf8(kMsgUserBookKeptOld);
+  } else if (exists(id + ".pag") && corvex::vcWriteNewPageFile(tags, count) != 0) {
+    // A replaced book starts its pages anew: the page file opening it would
+    // make is one of the set, so no kill leaves the new words with old pages.
+    return QString::fromUtf8(kMsgUserBookKeptOld);
   }
   if (corvex::vcWriteSortedTagFile(tags, g.WordTags, count, append ? -1 : 0) != 0)
     return QString::fromUtf8(kMsgUserBookKeptOld);
   // Everything is written: the new files replace the old ones, in both
-  // folders as one set. A replaced book starts its pages anew.
+  // folders as one set.
   if (!staged.commit()) return QString::fromUtf8(kMsgUserBookKeptOld);
-  if (!append) ktcomm::vcUnlink(gbk(id + ".pag"));
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include "main/learning/cardboxpanel.h"
 #include "main/learning/usernotes.h"
 #include "main/learning/worddetailpanel.h"
+#include "main/notebooks/notebooklogic.h"
 #include "main/shell/cmlexorcommon.h"
 #include "main/shell/hintform.h"
 #include "main/shell/lexorglobals.h"
@@ -289,7 +290,9 @@ void ReviewForm::FormUnload() {
   corvex::vcCloseBookIdx();
   corvex::vcCloseBookLib();
   if (loaded && m_kind.userNotebook()) {
-    g.BookWordCount = plan.notebookCount;
+    // What the files hold after the save (or after another program added
+    // words meanwhile), not what this window remembered.
+    g.BookWordCount = notebookWordCount(g.CurBookFile);
     if (forms().main) forms().main->showCurrentContent();
   } else if (!loaded) {
     // A window that never opened changes no count the main window shows.

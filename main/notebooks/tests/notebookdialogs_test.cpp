@@ -96,7 +96,7 @@ TEST_F(NotebookDialogsTest, MergeAppendsInOrder) {
   form.btOK_Click();
   EXPECT_EQ(words(4), expected);
   EXPECT_EQ(degrees(4), expectedDegrees);
-  EXPECT_EQ(files(1), (NotebookFiles{"$", "", ""}));
+  EXPECT_EQ(files(1), kEmptiedNotebook);
   EXPECT_EQ(globals().BookWordCount, 77);
   for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(meaningOf(4, expected[k]), "m" + expected[k]);
 }

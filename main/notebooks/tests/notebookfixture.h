@@ -22,6 +22,8 @@ struct NotebookFiles {
   std::string lib, index, tags;
   bool operator==(const NotebookFiles&) const = default;
 };
+// An emptied notebook: library "$", an index of no words, a tag file of only its header.
+inline const NotebookFiles kEmptiedNotebook{"$", "", std::string(400, '\0')};
 
 class NotebookTest : public ::testing::Test {
  protected:

@@ -167,7 +167,7 @@ TEST_F(NotebookWindowTest, ClearRenameAndRepair) {
   answer(lexor::MsgAnswer::Ok);
   form.btClear_Click();
   EXPECT_EQ(form.pnTotal->text(), "0");
-  EXPECT_EQ(files(0), (NotebookFiles{"$", "", ""}));
+  EXPECT_EQ(files(0), kEmptiedNotebook);
   clearMessages();
   form.btLearnThis_Click();
   EXPECT_EQ(messagesShown(), QStringList{"该笔记本里没有单词."});

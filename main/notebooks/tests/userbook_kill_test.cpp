@@ -1,8 +1,9 @@
-// A notebook appended to an existing user book, ended by SIGKILL at each
-// rename and sync of the save helper (and, by hand, at random moments): the
-// book's index and library in the book folder and its tags and pages in the
-// user folder are one set, so a program that then reads the user folder finds
-// the whole old book or the whole new one, and no temporary is left.
+// A notebook appended to an existing user book, or written over it, ended by
+// SIGKILL at each rename and sync of the save helper (and, by hand, at random
+// moments): the book's index and library in the book folder and its tags and
+// pages in the user folder are one set, so a program that then reads the user
+// folder finds the whole old book or the whole new one (a replaced book with
+// its pages anew), and no temporary is left.
 #include "engine/vcapi/vc_base.h"
 #include "engine/vcapi/vc_notes.h"
 #include "main/notebooks/userbooklogic.h"
@@ -12,6 +13,7 @@
 #include "platform/testsupport/killpoints.h"
 
 #include <QDir>
+#include <QFile>
 #include <cstdio>
 
 namespace lexmain::test {
@@ -43,7 +45,7 @@ class UserBookKilled : public NotebookTest {
     corvex::vcCloseBookLib();
     return failure;
   }
-  lexor::test::KillSaveCase appendCase(int words) {
+  lexor::test::KillSaveCase convertCase(int words, bool append) {
     makeNumbered(2, words, "n");
     std::vector<corvex::PageTag> pages(2);
     pages[0].learnDay = 77;
@@ -54,8 +56,8 @@ class UserBookKilled : public NotebookTest {
               lexor::test::putFiles(prog.root(), before);
               QDir::setCurrent(prog.userFolder());  // made anew
             },
-            [this] {
-              if (!convert(true).isEmpty()) std::fprintf(stderr, "the append failed\n");
+            [this, append] {
+              if (!convert(append).isEmpty()) std::fprintf(stderr, "the conversion failed\n");
             },
             [this] { return lexor::test::filesUnder(prog.root()); },
             // A program reads the user folder first; the book folder's half
@@ -64,22 +66,52 @@ class UserBookKilled : public NotebookTest {
   }
 };
 
-TEST_F(UserBookKilled, AppendingANotebookLeavesTheWholeOldBookOrTheWholeNewOne) {
-  const lexor::test::KillReport r = lexor::test::killAtEveryPoint(appendCase(10));
-  EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join(QLatin1Char('\n')).toStdString();
-  EXPECT_GT(r.points, 6);
+struct ConvertRow {
+  const char* what;
+  bool append;
+};
+const ConvertRow kRows[] = {{"user-book append", true}, {"user-book replace", false}};
+
+TEST_F(UserBookKilled, ANotebookIntoAUserBookLeavesTheWholeOldBookOrTheWholeNewOne) {
+  for (const ConvertRow& row : kRows) {
+    SCOPED_TRACE(row.what);
+    const lexor::test::KillReport r = lexor::test::killAtEveryPoint(convertCase(10, row.append));
+    EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(r.points, 6);
+  }
+}
+
+// The replaced book's page file is the one opening the book would make for
+// it: as many new pages as its words need, the learned page of the old book gone.
+TEST_F(UserBookKilled, AReplacedBookHasTheNewPageFileOfItsWords) {
+  makeNumbered(2, 10, "n");
+  std::vector<corvex::PageTag> pages(2);
+  pages[0].learnDay = 77;
+  ASSERT_TRUE(prog.writePages("zjfruit", pages));
+  ASSERT_EQ(convert(false), QString());
+  const auto written = lexor::readFile(prog.path(QStringLiteral("tester.ile/zjfruit.pag")));
+  ASSERT_TRUE(written);
+  ASSERT_TRUE(QFile::remove(prog.path(QStringLiteral("tester.ile/zjfruit.pag"))));
+  corvex::vcSetReviewNoteBookFlag(0);
+  ASSERT_EQ(corvex::vcGetBookPageNumAndOpenPageFile("zjfruit"), 2);
+  corvex::vcClosePageTagFile();
+  corvex::vcSetReviewNoteBookFlag(-1);
+  const auto made = lexor::readFile(prog.path(QStringLiteral("tester.ile/zjfruit.pag")));
+  EXPECT_EQ(written.data, made.data);
 }
 
 // Random-moment kills (scripts/random-kills.sh runs it): prints its row.
 TEST_F(UserBookKilled, DISABLED_RandomMomentKills) {
   const int trials =
       qEnvironmentVariableIntValue("LEXOR_KILL_TRIALS") > 0 ? qEnvironmentVariableIntValue("LEXOR_KILL_TRIALS") : 300;
-  const auto n = lexor::test::killAtRandomMoments(appendCase(2000), trials, 2003);
   std::printf("%-36s %7s %7s %5s %5s %6s %5s %10s\n", "save", "trials", "killed", "old", "new", "mixed", "torn",
               "leftovers");
-  std::printf("%-36s %7d %7d %5d %5d %6d %5d %10d\n", "user-book append", n.trials, n.killedMidway, n.oldSet,
-              n.newSet, n.mixed, n.torn, n.leftovers);
-  EXPECT_EQ(n.mixed + n.torn + n.leftovers, 0);
+  for (const ConvertRow& row : kRows) {
+    const auto n = lexor::test::killAtRandomMoments(convertCase(2000, row.append), trials, 2003);
+    std::printf("%-36s %7d %7d %5d %5d %6d %5d %10d\n", row.what, n.trials, n.killedMidway, n.oldSet, n.newSet,
+                n.mixed, n.torn, n.leftovers);
+    EXPECT_EQ(n.mixed + n.torn + n.leftovers, 0) << row.what;
+  }
 }
 
 }  // namespace

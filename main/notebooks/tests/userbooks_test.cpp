@@ -257,7 +257,7 @@ TEST_F(NotebookToBookTest, AppendingKeepsTheOldWordsAndGrowsThePages) {
   // 13 words fill two pages: one page record more before the trailing one.
   EXPECT_EQ(read("zjfruit.pag").size(), 3u * 24u);
   // The notebook was emptied afterwards, and it is still the current content.
-  EXPECT_EQ(files(2), (NotebookFiles{"$", "", ""}));
+  EXPECT_EQ(files(2), kEmptiedNotebook);
   EXPECT_EQ(globals().BookWordCount, 0);
   EXPECT_EQ(setting("NoteToBookAutoDelete"), "1");
   EXPECT_TRUE(RearrangeForm2().ckAutoDelete->isChecked());

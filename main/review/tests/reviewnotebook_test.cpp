@@ -202,6 +202,39 @@ TEST_F(ReviewTest, FailedRebuildStillSavesTheDegreesAndKeepsTheCount) {
   EXPECT_TRUE(leftovers(prog->userFolder()).isEmpty());
 }
 
+// Another program added words to the notebook while the window was open: on
+// closing, the count the main window shows is read back from the files.
+TEST_F(ReviewTest, ClosingReadsTheNotebooksCountBackFromItsFiles) {
+  struct Case {
+    const char* what;
+    bool saved;
+  };
+  for (const Case c : {Case{"degrees saved", true}, Case{"closed with No", false}}) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    MainForm& main = loadForm(forms().main);
+    main.show();
+    makeNotebook(8);
+    main.enterState(ContentKind::Notebook);
+    ReviewForm& f = open();
+    ASSERT_EQ(globals().FormLoadOk, 1);
+    for (const char* word : {"added1", "added2"})
+      ASSERT_EQ(corvex::vcFullAppendNotebook("note3", word, "m", "p").result, 0);
+    ASSERT_EQ(corvex::vcFullAppendBlankNoteTags("note3", 2), 0);
+    key(Qt::Key_3, QStringLiteral("3"));
+    if (c.saved) {
+      f.ReturnFromReview();
+    } else {
+      answer(lexor::MsgAnswer::No);
+      f.close();
+    }
+    form.reset();
+    EXPECT_EQ(globals().BookWordCount, 10);
+    EXPECT_EQ(main.pnCurrentBook->text(), QStringLiteral("学习内容：生词,10词"));
+  }
+}
+
 TEST_F(ReviewTest, NoAfterMarkingKeepsTheNotebookItsCountAndAChangedIndex) {
   makeNotebook(8);
   ReviewForm& f = open();
@@ -333,8 +366,9 @@ TEST_P(WrongWordsAtExit, QuestionReviewAndNotebookDeleted) {
   EXPECT_EQ(dialogs, expected);
   EXPECT_EQ(globals().ReviewingWrongWords, mode == 3 ? -1 : 0);
   if (mode == 3) EXPECT_TRUE(mainHidden);
-  EXPECT_FALSE(QFile::exists(prog->userFolder() + QStringLiteral("/note12")));
-  EXPECT_FALSE(QFile::exists(prog->userFolder() + QStringLiteral("/note12.tag")));
+  // Emptied: an index of no words, a tag file of only its header.
+  EXPECT_EQ(lexor::test::readBytes(prog->userFolder() + QStringLiteral("/note12")), "");
+  EXPECT_EQ(lexor::test::readBytes(prog->userFolder() + QStringLiteral("/note12.tag")), std::string(400, '\0'));
   QFile lib(prog->userFolder() + QStringLiteral("/note12.lib"));
   ASSERT_TRUE(lib.open(QIODevice::ReadOnly));
   EXPECT_EQ(lib.readAll(), QByteArray("$"));

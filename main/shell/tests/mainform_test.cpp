@@ -280,8 +280,9 @@ TEST_P(Exit, WrongWordNotebookIsOfferedAndDeleted) {
   m.button(QStringLiteral("Exit"))->trigger();
   EXPECT_EQ(ran.contains(QStringLiteral("IfReviewWrongForm")), mode > 0);
   EXPECT_EQ(reviewed, mode == 2 ? QStringLiteral("note12") : QString());
-  EXPECT_FALSE(QFile::exists(user(QStringLiteral("note12"))));
-  EXPECT_FALSE(QFile::exists(user(QStringLiteral("note12.tag"))));
+  // Emptied: an index of no words, a tag file of only its header.
+  EXPECT_EQ(lexor::test::readBytes(user(QStringLiteral("note12"))), "");
+  EXPECT_EQ(lexor::test::readBytes(user(QStringLiteral("note12.tag"))), std::string(400, '\0'));
   EXPECT_EQ(lexor::test::readBytes(user(QStringLiteral("note12.lib"))), "$");
   EXPECT_TRUE(forms().main.isNull());
   EXPECT_EQ(userSetting(QStringLiteral("note0inuse")), QStringLiteral("no"));
