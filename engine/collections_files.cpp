@@ -21,8 +21,6 @@ std::optional<lexor::Bytes> readAll(const QString& path) {
 
 bool exists(const QString& path) { return QFileInfo(path).isFile(); }
 
-bool removeFile(const QString& path) { return QFile::remove(path); }
-
 namespace {
 
 // Another program of the suite may save into the same folders: each save
@@ -47,6 +45,13 @@ class FolderLocks {
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 }  // namespace
+
+bool removeFiles(const QStringList& paths) {
+  QStringList folders;
+  for (const QString& p : paths) folders << folderOf(p);
+  FolderLocks lock(folders);
+  return lock.ok() && lexor::removeTogether(std::vector<QString>(paths.begin(), paths.end()));
+}
 
 bool replaceFile(const QString& path, std::span<const std::uint8_t> bytes) {
   FolderLocks lock({folderOf(path)});

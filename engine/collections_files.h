@@ -6,6 +6,7 @@
 #include "platform/records.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,7 +24,10 @@ QString pathOf(const QString& name);
 // Whole file, or nullopt when it cannot be opened or read.
 std::optional<lexor::Bytes> readAll(const QString& path);
 bool exists(const QString& path);
-bool removeFile(const QString& path);
+// Deletes files of one folder (or of sibling folders) as one transaction of
+// the save helper, under their folders' locks: a crash leaves all or none.
+// Missing files are skipped.
+bool removeFiles(const QStringList& paths);
 
 // Replaces a file with bytes through the save helper.
 bool replaceFile(const QString& path, std::span<const std::uint8_t> bytes);

@@ -154,11 +154,8 @@ VcReport vcSubOneBook(std::string_view index1, std::string_view lib1, std::strin
     out.lib.insert(out.lib.end(), record.begin(), record.end());
     ++count;
   }
-  if (count == 0) {
-    coll::removeFile(coll::pathOf(newIndex));
-    coll::removeFile(coll::pathOf(newLib));
-    return VcReport{0, {}};
-  }
+  if (count == 0)  // no word left: the new book is no book, index and library go together
+    return VcReport{coll::removeFiles({coll::pathOf(newIndex), coll::pathOf(newLib)}) ? 0 : -1, {}};
   out.lib.push_back('$');
   coll::ReplaceSet set;
   set.add(coll::pathOf(newIndex), std::move(out.index));
@@ -215,8 +212,8 @@ int vcRecoverBook(std::string_view book, int mode) {
   if (!safeBookId(book)) return -1;
   const QStringList files = ktcomm::matchingFiles(std::string(book) + (mode == 0 ? ".pag" : ".*"));
   if (files.isEmpty()) return -1;
-  for (const QString& f : files) coll::removeFile(f);
-  return 0;
+  // The learning records of a book go together, or none do.
+  return coll::removeFiles(files) ? 0 : -1;
 }
 
 int vcIsGoodNewBookName(std::string_view name) {

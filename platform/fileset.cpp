@@ -26,8 +26,8 @@ namespace lexor {
 namespace {
 
 // ---- the fault-injection seam ----
-std::atomic<int> g_killAt[2] = {0, 0};
-std::atomic<int> g_count[2] = {0, 0};
+std::atomic<int> g_killAt[3] = {0, 0, 0};
+std::atomic<int> g_count[3] = {0, 0, 0};
 
 std::function<void(int)>& renameHook() {
   static std::function<void(int)> hook;
@@ -38,8 +38,9 @@ std::function<void(int)>& renameHook() {
 constexpr std::string_view kMagic = "lexor-journal 1";
 
 struct Entry {
-  std::string temp;    // file names in the journal's folder
+  std::string temp;    // file names in the journal's folder; empty: target is deleted
   std::string target;
+  bool removes() const { return temp.empty(); }
   std::uint64_t size = 0;
   std::uint64_t sum = 0;
 };
@@ -89,7 +90,8 @@ std::string journalText(const std::vector<Entry>& entries) {
   std::string s(kMagic);
   s += '\n';
   for (const Entry& e : entries)
-    s += std::to_string(e.size) + ' ' + hex(e.sum) + ' ' + e.temp + '\t' + e.target + '\n';
+    s += e.removes() ? "delete " + e.target + '\n'
+                     : std::to_string(e.size) + ' ' + hex(e.sum) + ' ' + e.temp + '\t' + e.target + '\n';
   s += "end " + std::to_string(entries.size()) + '\n';
   return s;
 }
@@ -130,6 +132,12 @@ std::optional<std::vector<Entry>> parseJournal(std::string_view text) {
       return out;
     }
     Entry e;
+    if (line.starts_with("delete ")) {
+      e.target = std::string(line.substr(7));
+      if (!plainRelative(e.target)) return std::nullopt;
+      out.push_back(std::move(e));
+      continue;
+    }
     const std::size_t sp1 = line.find(' ');
     const std::size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
     const std::size_t tab = sp2 == std::string_view::npos ? sp2 : line.find('\t', sp2 + 1);
@@ -205,10 +213,21 @@ void syncTargetFolders(const std::string& dir, const std::vector<Entry>& entries
 // True when every target holds what its entry names: the new set is in place.
 bool landed(const std::string& dir, const std::vector<Entry>& entries) {
   for (const Entry& e : entries) {
+    if (e.removes()) {
+      struct stat st {};
+      if (::lstat((dir + '/' + e.target).c_str(), &st) == 0 || errno != ENOENT) return false;
+      continue;
+    }
     const auto m = measure(dir + '/' + e.target);
     if (!m || m->first != e.size || m->second != e.sum) return false;
   }
   return true;
+}
+
+// Deletes a target of a journal; one already gone counts as deleted, and a
+// folder (never a record file) is left alone rather than holding the journal.
+bool removeEntry(const std::string& dir, const Entry& e) {
+  return ::unlink((dir + '/' + e.target).c_str()) == 0 || errno == ENOENT || errno == EISDIR;
 }
 
 // Finishes the journal at dir/kJournalName; the caller holds the folder.
@@ -220,6 +239,7 @@ Recovery finishJournal(const std::string& dir) {
   bool forward = entries.has_value();
   if (entries) {
     for (const Entry& e : *entries) {
+      if (e.removes()) continue;  // a deletion is whole once its line is
       const std::string temp = dir + '/' + e.temp;
       auto m = measure(temp);
       // A missing temporary was renamed already: its target holds its content.
@@ -229,14 +249,21 @@ Recovery finishJournal(const std::string& dir) {
   }
   const QString folder = QFile::decodeName(dir.c_str());
   if (forward) {
+    // Renames first, deletions last, as the writer does: a deletion done
+    // means every rename was, so such a journal always goes forward.
     for (const Entry& e : *entries) {
+      if (e.removes()) continue;
       const std::string temp = dir + '/' + e.temp;
       if (::access(temp.c_str(), F_OK) == 0 && ::rename(temp.c_str(), (dir + '/' + e.target).c_str()) != 0)
         return Recovery::Busy;  // the journal stays for the next reader
     }
+    for (const Entry& e : *entries)
+      if (e.removes() && !removeEntry(dir, e)) return Recovery::Busy;
     syncTargetFolders(dir, *entries);
   } else if (entries) {
-    for (const Entry& e : *entries) ::unlink((dir + '/' + e.temp).c_str());
+    // Back: nothing was deleted yet, only the temporaries go.
+    for (const Entry& e : *entries)
+      if (!e.removes()) ::unlink((dir + '/' + e.temp).c_str());
   }
   // A journal cut short was never complete, so no rename followed it: its
   // temporaries are stale and go with the others.
@@ -280,6 +307,12 @@ bool renameEntry(const std::string& dir, const Entry& e) {
   return errno == ENOENT && landed(dir, {e});
 }
 
+// Deletes a target of our journal (another process finishing it may have).
+bool deleteEntry(const std::string& dir, const Entry& e) {
+  faultPoint(FaultPoint::Delete);
+  return removeEntry(dir, e);
+}
+
 }  // namespace
 
 void killAtForTesting(FaultPoint point, int n) {
@@ -316,6 +349,7 @@ std::vector<std::string> journalTemps(const std::string& folder) {
   if (auto text = readSmall(folder + '/' + kJournalName))
     if (auto entries = parseJournal(*text))
       for (const Entry& e : *entries) {
+        if (e.removes()) continue;
         const std::string_view part = folderPart(e.temp);
         out.emplace_back(part.empty() ? std::string_view(e.temp) : part);
       }
@@ -325,7 +359,7 @@ std::vector<std::string> journalTemps(const std::string& folder) {
       const std::string self = detail::canonicalFolder(QFile::decodeName(folder.c_str()));
       const std::string name = self.substr(self.rfind('/') + 1);
       for (const Entry& e : *entries)
-        if (folderPart(e.temp) == name) out.push_back(e.temp.substr(name.size() + 1));
+        if (!e.removes() && folderPart(e.temp) == name) out.push_back(e.temp.substr(name.size() + 1));
     }
   return out;
 }
@@ -426,18 +460,23 @@ bool renameTogether(std::span<const StagedRename> files) {
   QString base = folderOf(clean(files.front().target));
   bool oneFolder = true;
   for (const StagedRename& f : files)
-    oneFolder = oneFolder && folderOf(clean(f.temp)) == base && folderOf(clean(f.target)) == base;
+    oneFolder = oneFolder && (f.temp.isEmpty() || folderOf(clean(f.temp)) == base) && folderOf(clean(f.target)) == base;
   if (!oneFolder) base = folderOf(base);
   const QDir baseDir(base);
   const std::string dir = QFile::encodeName(base).toStdString();
   std::vector<Entry> entries;
+  std::set<std::string> targets;
   for (const StagedRename& f : files) {
     Entry e;
-    e.temp = QFile::encodeName(baseDir.relativeFilePath(clean(f.temp))).toStdString();
+    if (!f.temp.isEmpty()) e.temp = QFile::encodeName(baseDir.relativeFilePath(clean(f.temp))).toStdString();
     e.target = QFile::encodeName(baseDir.relativeFilePath(clean(f.target))).toStdString();
-    if (!plainRelative(e.temp) || !plainRelative(e.target) ||
-        (e.temp + e.target).find_first_of("\t\n") != std::string::npos)
+    if ((!f.temp.isEmpty() && !plainRelative(e.temp)) || !plainRelative(e.target) ||
+        (e.temp + e.target).find_first_of("\t\n") != std::string::npos || !targets.insert(e.target).second)
       return false;
+    if (e.removes()) {
+      entries.push_back(std::move(e));
+      continue;
+    }
     const std::string tempPath = dir + '/' + e.temp;
     const int fd = ::open(tempPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;
@@ -458,15 +497,41 @@ bool renameTogether(std::span<const StagedRename> files) {
     if (!lock->locked()) return false;
   }
   if (recoverFolder(base, false) == Recovery::Busy) return false;
+  // Only what is there is deleted (once a journal left here is finished); a
+  // folder is never a record file.
+  for (auto it = entries.begin(); it != entries.end();) {
+    struct stat st {};
+    if (!it->removes()) {
+      ++it;
+    } else if (::lstat((dir + '/' + it->target).c_str(), &st) != 0) {
+      if (errno != ENOENT) return false;
+      it = entries.erase(it);
+    } else if (S_ISDIR(st.st_mode)) {
+      return false;
+    } else {
+      ++it;
+    }
+  }
+  if (entries.empty()) return true;
   auto active = std::make_unique<ActiveFolder>(detail::canonicalFolder(base));
   const QString journal = baseDir.filePath(QLatin1String(kJournalName));
   if (!saveFile(journal, journalText(entries))) return false;
+  // Renames before deletions: a reader finding a deletion done knows that
+  // every rename was.
   for (const Entry& e : entries)
-    if (!renameEntry(dir, e)) return finishAfterFailedRename(base, entries, std::move(active));
+    if (!e.removes() && !renameEntry(dir, e)) return finishAfterFailedRename(base, entries, std::move(active));
+  for (const Entry& e : entries)
+    if (e.removes() && !deleteEntry(dir, e)) return finishAfterFailedRename(base, entries, std::move(active));
   syncTargetFolders(dir, entries);
   ::unlink(QFile::encodeName(journal).constData());
   detail::syncFolder(base);
   return true;
+}
+
+bool removeTogether(std::span<const QString> paths) {
+  std::vector<StagedRename> set;
+  for (const QString& p : paths) set.push_back({QString(), p});
+  return renameTogether(set);
 }
 
 bool replaceFiles(std::span<const FileReplacement> files) {

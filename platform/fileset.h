@@ -50,11 +50,16 @@ bool replaceFiles(std::span<const FileReplacement> files);
 // parent's lock is held until it is gone. A rename whose temporary another
 // process already renamed (finishing the journal) counts as done when the
 // target holds the new content.
+// An entry with an empty temp deletes its target (one missing is skipped):
+// the journal names it, the deletions come after every rename, and a journal
+// once complete is always finished forward, so the set is never half deleted.
 struct StagedRename {
   QString temp;
   QString target;
 };
 bool renameTogether(std::span<const StagedRename> files);
+// Deletes files (in one folder or sibling folders, as above) as one transaction.
+bool removeTogether(std::span<const QString> paths);
 
 enum class Recovery { Nothing, Forward, Back, Busy };
 // Finishes a journal left in the parent of folder by a set across sibling
@@ -78,9 +83,9 @@ void prepareFolderOf(const QByteArray& encodedPath);
 std::vector<std::string> journalTemps(const std::string& folder);
 
 // Fault-injection seam for tests: the process ends with SIGKILL at the n-th
-// rename or sync (file or folder) of the save helper counted from this call;
-// 0 switches it off.
-enum class FaultPoint { Rename, Sync };
+// rename, sync (file or folder) or deletion of the save helper counted from
+// this call; 0 switches it off.
+enum class FaultPoint { Rename, Sync, Delete };
 void killAtForTesting(FaultPoint point, int n);
 // Test hook: called with its number at every rename of the save helper,
 // before the seam may end the process; empty switches it off.
@@ -88,9 +93,9 @@ void setRenameHookForTesting(std::function<void(int)> hook);
 // Test helper: recoverFolder run in a child process, as another program
 // reading the folder would run it; what it did (Busy when it failed).
 Recovery recoverFolderInAnotherProcessForTesting(const QString& folder);
-// How many renames / syncs the save helper made in this process.
+// How many renames / syncs / deletions the save helper made in this process.
 int faultCountForTesting(FaultPoint point);
-// Called by the save helper just before each rename and sync.
+// Called by the save helper just before each rename, sync and deletion.
 void faultPoint(FaultPoint point);
 
 }  // namespace lexor

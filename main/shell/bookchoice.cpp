@@ -3,6 +3,7 @@
 #include "booktitles.h"
 #include "engine/vcapi/vc_userbooks.h"
 #include "platform/codepage.h"
+#include "platform/fileset.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 
@@ -52,18 +53,27 @@ ChoicePos restoreChoice(const SavedChoice& saved, const QStringList& userTitles)
   return pos;
 }
 
-void deleteUserBookFiles(const QString& bookFolder, const QString& userFolder, const QString& title) {
+bool deleteUserBookFiles(const QString& bookFolder, const QString& userFolder, const QString& title) {
   const QString id = QString::fromLatin1(kUserBookPrefix) + title;
   QDir books(bookFolder);
   QDir user(userFolder);
-  QFile::remove(books.filePath(id));
-  QFile::remove(books.filePath(id + QStringLiteral(".lib")));
-  QFile::remove(user.filePath(id + QStringLiteral(".tag")));
-  QFile::remove(user.filePath(id + QStringLiteral(".pag")));
+  // One transaction across both folders: a crash never leaves an index
+  // without its library, or records of a book that is gone.
+  std::vector<QString> files{books.filePath(id), books.filePath(id + QStringLiteral(".lib")),
+                             user.filePath(id + QStringLiteral(".tag")), user.filePath(id + QStringLiteral(".pag"))};
   const QRegularExpression own(QStringLiteral("^\\d{12}%1\\d{3}\\.tes$").arg(QRegularExpression::escape(id)),
                                QRegularExpression::CaseInsensitiveOption);
   for (const QString& name : user.entryList(QDir::Files))
-    if (own.match(name).hasMatch()) QFile::remove(user.filePath(name));
+    if (own.match(name).hasMatch()) files.push_back(user.filePath(name));
+  return lexor::removeTogether(files);
+}
+
+bool deleteBookRecords(const QString& id) {
+  // Together: tags without their pages (or pages without their tags) would be
+  // read as records of the book made anew.
+  const QString records[] = {lexor::resolvePath(id + QStringLiteral(".tag")),
+                             lexor::resolvePath(id + QStringLiteral(".pag"))};
+  return lexor::removeTogether(records);
 }
 
 bool isShippedBookTitle(const QString& title) {

@@ -53,8 +53,13 @@ int bookListSize(int classIdx, const QStringList& userTitles);
 // Deletes user book zj<title>: its index and library in `bookFolder`, and in
 // `userFolder` its tag and page files and its own test-task files (12 digits,
 // zj<title>, 3 digits, ".tes"), never those of a book whose title merely
-// contains this one. Missing files are ignored.
-void deleteUserBookFiles(const QString& bookFolder, const QString& userFolder, const QString& title);
+// contains this one. Missing files are ignored. All go as one transaction
+// (a crash leaves the whole book or none of it); false when they did not go.
+bool deleteUserBookFiles(const QString& bookFolder, const QString& userFolder, const QString& title);
+
+// Deletes the learning records of book `id` in the current (user) folder, its
+// tag and page files, as one transaction; false when they did not go.
+bool deleteBookRecords(const QString& id);
 
 // The refusal of the new-book command, or empty when the books and the name
 // may be used; `name` receives the trimmed, validated name.

@@ -263,8 +263,7 @@ void SelectBookForm::btOk_Click() {
     // no longer fit, and go now that the user has confirmed it.
     const int recorded = corvex::vcGetBookWordNumFromTagFile(lexor::toGbk(SelectedBookId));
     if (recorded != SelectedWordCount) {
-      QFile::remove(lexor::resolvePath(SelectedBookId + QStringLiteral(".tag")));
-      QFile::remove(lexor::resolvePath(SelectedBookId + QStringLiteral(".pag")));
+      deleteBookRecords(SelectedBookId);
     }
     const int row = lsBook->currentRow();
     g.ShowGradeEnabled = (row == 0 || row == 1 || row == 10) ? -1 : 0;

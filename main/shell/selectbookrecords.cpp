@@ -86,8 +86,10 @@ void SelectBookForm::btDelete_Click() {
   const int row = lsBook->currentRow();
   if (!selectedIsUserBook() || row < 0 || m_userTitles.isEmpty()) return;
   const QString title = selectedTitle();
-  deleteUserBookFiles(lexor::resolvePath(QDir::current().filePath(QStringLiteral("../bdclib"))),
-                      QDir::currentPath(), title);
+  // A book that could not be deleted stays listed, as it stays on disk.
+  if (!deleteUserBookFiles(lexor::resolvePath(QDir::current().filePath(QStringLiteral("../bdclib"))),
+                           QDir::currentPath(), title))
+    return;
   btCancel->setEnabled(false);
   m_userTitles.removeAt(row);
   lsBook->blockSignals(true);

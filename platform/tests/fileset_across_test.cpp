@@ -29,12 +29,17 @@ const test::FolderState kNew{{"bdclib/zjx", "new index, longer"},
                              {"tom.ile/zjx.pag", "new pages!"}};
 
 // Stages the new files in a scratch folder of root and renames them into both
-// folders as one set, then removes the scratch folder.
-bool saveAcross(const QString& root) {
+// folders as one set, deleting the files named in `deleted` with them, then
+// removes the scratch folder.
+bool saveAcross(const QString& root, const QStringList& deleted = {}) {
   const QString scratch = makeScratchFolder(QDir(root).filePath("zjx"));
   if (scratch.isEmpty()) return false;
   std::vector<StagedRename> set;
   for (const auto& [name, bytes] : kNew) {
+    if (deleted.contains(name)) {
+      set.push_back({QString(), QDir(root).filePath(name)});
+      continue;
+    }
     const QString temp = QDir(scratch).filePath(QFileInfo(name).fileName());
     if (!test::writeBytes(temp, bytes)) return false;
     set.push_back({temp, QDir(root).filePath(name)});
@@ -44,19 +49,100 @@ bool saveAcross(const QString& root) {
   return ok;
 }
 
+// A book replaced with its records deleted, and a whole book deleted.
+const QStringList kPagesGo{"tom.ile/zjx.tag", "tom.ile/zjx.pag"};
+const QStringList kAllGo{"bdclib/zjx", "bdclib/zjx.lib", "tom.ile/zjx.tag", "tom.ile/zjx.pag"};
+
 TEST(FileSetAcrossFolders, KilledAnywhereAReaderOfEitherFolderGivesTheOldSetOrTheNew) {
-  for (const char* through : {"tom.ile", "bdclib"}) {
-    SCOPED_TRACE(through);
+  const struct {
+    const char* what;
+    QStringList deleted;
+  } sets[] = {{"all replaced", {}}, {"index and library replaced, records deleted", kPagesGo}, {"all deleted", kAllGo}};
+  for (const auto& set : sets)
+    for (const char* through : {"tom.ile", "bdclib"}) {
+      SCOPED_TRACE(testing::Message() << set.what << ", read through " << through);
+      TempCwd cwd;
+      const test::KillReport r = test::killAtEveryPoint({
+          [&] {
+            test::emptyFolder(cwd.path());
+            test::putFiles(cwd.path(), kOld);
+          },
+          [&] { saveAcross(cwd.path(), set.deleted); }, [&] { return test::filesUnder(cwd.path()); },
+          [&] { readFile(cwd.file(QStringLiteral("%1/zjx.any").arg(QLatin1String(through)))); }});
+      EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join(QLatin1Char('\n')).toStdString();
+      EXPECT_GT(r.points, 6);
+    }
+}
+
+// A journal with deletions: once whole it goes forward (a deletion cannot be
+// undone, and each one is done again harmlessly); without its end nothing was
+// deleted; a deletion naming a file outside the journal's folder is refused.
+TEST(FileSetAcrossFolders, AJournalWithDeletionsGoesForwardOnlyWhenWhole) {
+  const test::FolderState kPagesGone{{"bdclib/zjx", kNew.at("bdclib/zjx")}, {"bdclib/zjx.lib", kNew.at("bdclib/zjx.lib")}};
+  const test::FolderState kOldFiles = kOld;
+  struct Case {
+    const char* what;
+    QStringList deleted;
+    FaultPoint point;
+    int at;
+    std::function<void(std::string&)> damage;  // done to the journal's text
+    Recovery expected;
+    test::FolderState after;
+  };
+  auto cutEnd = [](std::string& text) { text.resize(text.rfind("end ")); };
+  auto climbOut = [](const char* to) {
+    return [to](std::string& text) {
+      const std::size_t at = text.find("delete tom.ile/zjx.tag\n");
+      ASSERT_NE(at, std::string::npos) << text;
+      text.replace(at + 7, std::string("tom.ile/zjx.tag").size(), to);
+    };
+  };
+  const Case cases[] = {
+      {"journal in place, nothing done", kPagesGo, FaultPoint::Rename, 2, {}, Recovery::Forward, kPagesGone},
+      {"renames done, nothing deleted", kPagesGo, FaultPoint::Delete, 1, {}, Recovery::Forward, kPagesGone},
+      {"one of two deleted", kPagesGo, FaultPoint::Delete, 2, {}, Recovery::Forward, kPagesGone},
+      {"deletions only, one of four done", kAllGo, FaultPoint::Delete, 2, {}, Recovery::Forward, {}},
+      {"deletions only, the journal without its end", kAllGo, FaultPoint::Delete, 1, cutEnd, Recovery::Back, kOldFiles},
+      {"mixed, the journal without its end", kPagesGo, FaultPoint::Rename, 2, cutEnd, Recovery::Back, kOldFiles},
+      {"a deletion out of the folder", kAllGo, FaultPoint::Delete, 1, climbOut("../victim"), Recovery::Back, kOldFiles},
+      {"a deletion out through a folder", kAllGo, FaultPoint::Delete, 1, climbOut("tom.ile/../../victim"),
+       Recovery::Back, kOldFiles},
+      {"a deletion too deep", kAllGo, FaultPoint::Delete, 1, climbOut("tom.ile/x/victim"), Recovery::Back, kOldFiles},
+      {"an empty deletion", kAllGo, FaultPoint::Delete, 1, climbOut(""), Recovery::Back, kOldFiles},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     TempCwd cwd;
-    const test::KillReport r = test::killAtEveryPoint({
-        [&] {
-          test::emptyFolder(cwd.path());
-          test::putFiles(cwd.path(), kOld);
-        },
-        [&] { saveAcross(cwd.path()); }, [&] { return test::filesUnder(cwd.path()); },
-        [&] { readFile(cwd.file(QStringLiteral("%1/zjx.any").arg(QLatin1String(through)))); }});
-    EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GT(r.points, 6);
+    const QString root = cwd.file("prog");
+    test::putFiles(root, kOld);
+    ASSERT_TRUE(test::writeBytes(cwd.file("victim"), "keep me"));
+    ASSERT_TRUE(QDir().mkpath(QDir(root).filePath("tom.ile/x")));
+    ASSERT_TRUE(test::writeBytes(QDir(root).filePath("tom.ile/x/victim"), "keep me"));
+    const pid_t child = ::fork();
+    if (child == 0) {
+      killAtForTesting(c.point, c.at);
+      saveAcross(root, c.deleted);
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the kill point was never reached";
+    const QString journal = QDir(root).filePath(QLatin1String(kJournalName));
+    std::string text = test::readBytes(journal);
+    for (const QString& d : c.deleted)
+      EXPECT_NE(text.find("delete " + d.toStdString() + "\n"), std::string::npos) << text;
+    if (c.damage) {
+      c.damage(text);
+      ASSERT_TRUE(test::writeBytes(journal, text));
+    }
+    EXPECT_EQ(recoverFolder(root), c.expected);
+    EXPECT_EQ(test::readBytes(cwd.file("victim")), "keep me");
+    EXPECT_EQ(test::readBytes(QDir(root).filePath("tom.ile/x/victim")), "keep me");
+    test::FolderState got = test::filesUnder(root);
+    got.erase("tom.ile/x");
+    got.erase("tom.ile/x/victim");
+    for (const char* folder : {"bdclib", "tom.ile"}) got.erase(folder);
+    EXPECT_EQ(got, c.after) << "the old set or the new, no temporary or journal left";
   }
 }
 

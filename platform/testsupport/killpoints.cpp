@@ -83,8 +83,10 @@ KillReport killAtEveryPoint(const KillSaveCase& c) {
   c.reopen();
   const FolderState after = c.state();
   if (after == before) r.problems << QStringLiteral("the save changed nothing: the case shows nothing");
-  for (const FaultPoint point : {FaultPoint::Rename, FaultPoint::Sync}) {
-    const QString kind = point == FaultPoint::Rename ? QStringLiteral("rename") : QStringLiteral("sync");
+  for (const FaultPoint point : {FaultPoint::Rename, FaultPoint::Sync, FaultPoint::Delete}) {
+    const QString kind = point == FaultPoint::Rename ? QStringLiteral("rename")
+                         : point == FaultPoint::Sync ? QStringLiteral("sync")
+                                                     : QStringLiteral("delete");
     for (int n = 1; n < 400; ++n) {
       c.putOld();
       if (!runChild(c.save, point, n)) break;

@@ -1,6 +1,6 @@
 #pragma once
-// Runs a save that replaces several files in a child process ended by SIGKILL
-// at each rename and each sync of the save helper in turn, reopens the
+// Runs a save that replaces or deletes several files in a child process ended
+// by SIGKILL at each rename, sync and deletion of the save helper in turn, reopens the
 // folders the way a program does, and reports every state that is neither the
 // whole old set nor the whole new one, every temporary or journal left, and
 // every second open that still changed something.
