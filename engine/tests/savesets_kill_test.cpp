@@ -1,8 +1,8 @@
-// Every save of the engine that replaces several files, ended by SIGKILL at
-// each rename and each sync in turn (the save helper's fault seam), then the
-// folders reopened through the normal open path: the set is the whole old one
-// or the whole new one, a second open changes nothing, and no temporary or
-// journal is left. The upgrader's folder, the backup restore and the user-book
+// Every save of the engine that replaces or deletes several files, ended by
+// SIGKILL at each rename, sync and deletion in turn (the save helper's fault
+// seam), then the folders reopened through the normal open path: the set is
+// the whole old one or the whole new one, a second open changes nothing, and
+// no temporary or journal is left. The upgrader's folder, the backup restore and the user-book
 // writer of the main program have their cases beside their own tests.
 #include "common/dictionary.h"
 #include "common/dictwriter.h"
@@ -184,6 +184,23 @@ TEST_F(SaveSetsKilled, EveryMultiFileSaveIsWholeOldOrWholeNewAfterReopen) {
          vcSubOneBook("../bdclib/one", "../bdclib/one.lib", "../bdclib/two", "../bdclib/two.lib", "../bdclib/zjsub",
                       "../bdclib/zjsub.lib");
        }},
+      {"user books subtracted to nothing over an existing book: it is deleted",
+       [&] {
+         fixtures::makeBook(m_root.filePath("bdclib"), "one", one);
+         fixtures::makeBook(m_root.filePath("bdclib"), "two", one);
+         fixtures::makeBook(m_root.filePath("bdclib"), "zjsub", two);
+       },
+       [] {
+         vcSubOneBook("../bdclib/one", "../bdclib/one.lib", "../bdclib/two", "../bdclib/two.lib", "../bdclib/zjsub",
+                      "../bdclib/zjsub.lib");
+       }},
+      {"book records deleted with the degrees",
+       [] {
+         put("1b0.tag", kHeader + std::string(300 * 4, '\1'));
+         put("1b0.pag", std::string(17 * 24, '\xff'));
+         put("1b0.day", "days");
+       },
+       [] { vcRecoverBook("1b0", 1); }},
       {"word file imported over an existing user book",
        [&] {
          fixtures::makeBook(m_root.filePath("bdclib"), "zjmine", two);
