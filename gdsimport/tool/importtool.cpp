@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace gdstool {
 
@@ -29,13 +30,6 @@ QString trimmedEnd(const QString& text) {
   return text.left(n);
 }
 
-// A file as it was before an import: its old bytes, or no file at all.
-void putBack(const QString& path, const lexor::ReadResult& kept) {
-  if (kept)
-    lexor::saveFile(path, std::span<const std::uint8_t>(kept.data));
-  else
-    QFile::remove(path);
-}
 
 // The decoded word file: kTextFile in a scratch folder of the current
 // folder, removed with its folder when the import is over.
@@ -142,22 +136,48 @@ bool importWordFile(const QString& fileName, const QString& title) {
                                      corvex::TextSource::Gbk);  // converted from a .gds, which is GBK
   // The engine's result is the number of words in the new book.
   const bool made = r.result > 0;
-  if (r.result == 0) {
-    if (keptIndex && keptLib) {
-      // The index and its library go back together.
-      const lexor::FileReplacement both[] = {{lexor::resolvePath(book), keptIndex.data},
-                                             {lexor::resolvePath(bookLib), keptLib.data}};
-      lexor::replaceFiles(both);
-    } else {
-      putBack(lexor::resolvePath(book), keptIndex);
-      putBack(lexor::resolvePath(bookLib), keptLib);
-    }
-  }
+  if (r.result == 0) putBackBook(lexor::resolvePath(book), keptIndex, lexor::resolvePath(bookLib), keptLib);
   wait.restore();
   for (const corvex::VcMessage& m : r.messages) lexor::messages().show(m.text, lexor::MsgButtons::Ok,
                                                                        lexor::MsgIcon::None, m.title);
   say(made ? kMsgDone : kMsgFailed);
   return made;
+}
+
+bool putBackBook(const QString& index, const lexor::ReadResult& keptIndex, const QString& lib,
+                 const lexor::ReadResult& keptLib) {
+  if (keptIndex && keptLib) {
+    const lexor::FileReplacement both[] = {{index, keptIndex.data}, {lib, keptLib.data}};
+    return lexor::replaceFiles(both);
+  }
+  if (!keptIndex && !keptLib) {
+    const QString both[] = {index, lib};
+    return lexor::removeTogether(both);
+  }
+  // One was there: it is staged in a scratch folder beside the book folder
+  // and renamed back in the same transaction that deletes the other.
+  const QString target = QDir::cleanPath(QFileInfo(index).absoluteFilePath());
+  const QString scratch = lexor::makeScratchFolder(
+      QDir::cleanPath(QFileInfo(target).absolutePath() + QStringLiteral("/../") + QFileInfo(target).fileName()));
+  if (scratch.isEmpty()) return false;
+  std::vector<lexor::StagedRename> set;
+  bool ok = true;
+  for (const auto& [path, kept] : {std::pair{index, &keptIndex}, std::pair{lib, &keptLib}}) {
+    if (!*kept) {
+      set.push_back({QString(), path});
+      continue;
+    }
+    const QString temp = QDir(scratch).filePath(QFileInfo(path).fileName());
+    ok = ok && lexor::saveFile(temp, std::span<const std::uint8_t>(kept->data));
+    set.push_back({temp, path});
+  }
+  ok = ok && lexor::renameTogether(set);
+  // A journal that still names the staged file (a failed rename) is the next reader's to finish.
+  const auto named = lexor::journalTemps(QFile::encodeName(QFileInfo(scratch).absolutePath()).toStdString());
+  if (std::find(named.begin(), named.end(), QFile::encodeName(QFileInfo(scratch).fileName()).toStdString()) ==
+      named.end())
+    QDir(scratch).removeRecursively();
+  return ok;
 }
 
 QString wordLibraryHelpPage() {

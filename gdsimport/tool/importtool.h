@@ -1,6 +1,8 @@
 #pragma once
 // The import tool's work without its window: finding the user, opening the
 // dictionaries, and one import of a word file into a user book.
+#include "platform/files.h"
+
 #include <QString>
 
 namespace gdstool {
@@ -41,6 +43,12 @@ void finishTool();
 // killed import leaves is removed by the next reader of the user folder). True when the book was made; a file that gives no
 // word is a failed import and leaves the book folder as it was.
 bool importWordFile(const QString& fileName, const QString& title);
+
+// A user book's index and library put back as they were before a failed
+// import (each one's kept bytes, or no file when it was not there), as one
+// transaction of the save helper: never an index without its library.
+bool putBackBook(const QString& index, const lexor::ReadResult& keptIndex, const QString& lib,
+                 const lexor::ReadResult& keptLib);
 
 // The help page about word libraries, opened in place of a download site.
 QString wordLibraryHelpPage();

@@ -197,6 +197,48 @@ TEST_F(ImportTool, AFileThatGivesNoWordFailsAndLeavesTheBookFolderAsItWas) {
   }
 }
 
+// The book put back after a failed import (the import made it an empty book),
+// killed at every point: the empty book or the book as it was, never an
+// index without its library, and no scratch folder or journal left.
+TEST_F(ImportTool, APutBackKilledAnywhereLeavesTheEmptyBookOrTheOldOne) {
+  ASSERT_EQ(gdstool::startTool(), gdstool::StartOutcome::Ready);
+  const QString index = prog.path("bdclib/zjmine"), lib = prog.path("bdclib/zjmine.lib");
+  writeBytes(index, "");
+  writeBytes(lib, "$");
+  const auto emptyBook = lexor::test::filesUnder(prog.root());
+  struct Row {
+    const char* what;
+    bool indexKept, libKept;
+  };
+  const Row rows[] = {{"both were there", true, true}, {"neither was there", false, false},
+                      {"only the library was there", false, true}, {"only the index was there", true, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    lexor::ReadResult keptIndex, keptLib;
+    keptIndex.data = {0, 0, 0, 0};
+    keptLib.data = {'$', 'o', 'l', 'd', '$'};
+    if (!row.indexKept) keptIndex.error = lexor::ReadError::CannotOpen;
+    if (!row.libKept) keptLib.error = lexor::ReadError::CannotOpen;
+    const lexor::test::KillReport r = lexor::test::killAtEveryPoint(
+        {[&] {
+           lexor::test::emptyFolder(prog.root());
+           lexor::test::putFiles(prog.root(), emptyBook);
+           QDir::setCurrent(prog.path("tester.ile"));  // made anew
+         },
+         [&] { gdstool::putBackBook(index, keptIndex, lib, keptLib); },
+         [&] { return lexor::test::filesUnder(prog.root()); },
+         [&] { lexor::readFile(prog.path("bdclib/any")); }});
+    EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(r.points, 3);
+    EXPECT_EQ(lexor::pathExists(index), row.indexKept);
+    EXPECT_EQ(lexor::pathExists(lib), row.libKept);
+    if (row.libKept) EXPECT_EQ(readBytes(lib), "$old$");
+  }
+  lexor::killAtForTesting(lexor::FaultPoint::Rename, 0);
+  lexor::killAtForTesting(lexor::FaultPoint::Sync, 0);
+  lexor::killAtForTesting(lexor::FaultPoint::Delete, 0);
+}
+
 TEST_F(ImportTool, StartFindsTheUserFolderOnly) {
   struct Case {
     const char* stored;  // nullptr: no name stored
