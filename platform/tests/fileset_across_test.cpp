@@ -186,6 +186,7 @@ TEST(FileSetAcrossFolders, AWriterWhoseJournalAnotherProcessFinishedReportsSucce
   struct Case {
     const char* what;
     std::function<bool(const QString&)> save;
+    bool deletesC = false;
   };
   const Case saves[] = {
       {"commitTogether",
@@ -202,6 +203,15 @@ TEST(FileSetAcrossFolders, AWriterWhoseJournalAnotherProcessFinishedReportsSucce
          const StagedRename set[] = {{ta, QDir(dir).filePath("a.rec")}, {tb, QDir(dir).filePath("b.rec")}};
          return renameTogether(set);
        }},
+      {"renameTogether, deleting c.rec too",
+       [&](const QString& dir) {
+         const QString ta = QDir(dir).filePath("a.new"), tb = QDir(dir).filePath("b.new");
+         if (!test::writeBytes(ta, a) || !test::writeBytes(tb, b)) return false;
+         const StagedRename set[] = {
+             {ta, QDir(dir).filePath("a.rec")}, {tb, QDir(dir).filePath("b.rec")}, {{}, QDir(dir).filePath("c.rec")}};
+         return renameTogether(set);
+       },
+       true},
   };
   // Rename 1 puts the journal in place; 2 and 3 are the files'.
   for (const Case& c : saves)
@@ -210,6 +220,7 @@ TEST(FileSetAcrossFolders, AWriterWhoseJournalAnotherProcessFinishedReportsSucce
       TempCwd cwd;
       ASSERT_TRUE(test::writeBytes(cwd.file("a.rec"), "old a"));
       ASSERT_TRUE(test::writeBytes(cwd.file("b.rec"), "old b"));
+      ASSERT_TRUE(test::writeBytes(cwd.file("c.rec"), "old c"));
       Recovery other = Recovery::Nothing;
       killAtForTesting(FaultPoint::Rename, 0);
       setRenameHookForTesting([&](int n) {
@@ -221,6 +232,7 @@ TEST(FileSetAcrossFolders, AWriterWhoseJournalAnotherProcessFinishedReportsSucce
       EXPECT_TRUE(ok);
       EXPECT_EQ(test::readBytes(cwd.file("a.rec")), a);
       EXPECT_EQ(test::readBytes(cwd.file("b.rec")), b);
+      EXPECT_EQ(QFile::exists(cwd.file("c.rec")), !c.deletesC);
       EXPECT_FALSE(QFile::exists(cwd.file(QLatin1String(kJournalName))));
     }
 }
