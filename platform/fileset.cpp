@@ -460,7 +460,8 @@ bool renameTogether(std::span<const StagedRename> files) {
   QString base = folderOf(clean(files.front().target));
   bool oneFolder = true;
   for (const StagedRename& f : files)
-    oneFolder = oneFolder && (f.temp.isEmpty() || folderOf(clean(f.temp)) == base) && folderOf(clean(f.target)) == base;
+    oneFolder = oneFolder && (f.temp.isEmpty() || folderOf(clean(f.temp)) == base) &&
+                folderOf(clean(f.target)) == base;
   if (!oneFolder) base = folderOf(base);
   const QDir baseDir(base);
   const std::string dir = QFile::encodeName(base).toStdString();
