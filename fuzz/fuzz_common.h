@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#ifdef LEXOR_FUZZ_WIDGETS
+#include <QApplication>
+#endif
 #include <QTemporaryDir>
 #include <cerrno>
 #include <dirent.h>
@@ -184,16 +187,45 @@ class MessagesScope {
   std::shared_ptr<lexor::IMessages> m_saved;
 };
 
-// The readers that draw text need a GUI application (fonts); the fuzz
-// programs have none of their own.
+// The readers that draw text need a GUI application (fonts), those that
+// load windows a widget application (LEXOR_FUZZ_WIDGETS, defined by their
+// program before any include); the fuzz programs have none of their own.
+#ifdef LEXOR_FUZZ_WIDGETS
+using FuzzApplication = QApplication;
+#else
+using FuzzApplication = QGuiApplication;
+#endif
 inline void ensureGuiApplication() {
   if (QCoreApplication::instance()) return;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "lexorfuzz";
   static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = new QGuiApplication(argc, argv);  // kept for the whole run
+  static FuzzApplication* app = new FuzzApplication(argc, argv);  // kept for the whole run
   (void)app;
+}
+
+// For the seeded tests beside the readers: the seeds, then `mutated` inputs
+// of the generator (seeded with 2003), each read in the folder's user folder.
+// The first input that broke a limit or left a file outside the program
+// folder, as "input N: why"; empty when none did.
+inline std::string runSeededInputs(FuzzFolder& folder, bool (*entry)(const std::uint8_t*, std::size_t),
+                                   std::span<const std::string> seeds,
+                                   std::vector<std::uint8_t> (*make)(std::mt19937&), int mutated) {
+  std::vector<std::vector<std::uint8_t>> inputs;
+  for (const std::string& seed : seeds) inputs.emplace_back(seed.begin(), seed.end());
+  std::mt19937 rng(2003);
+  for (int i = 0; i < mutated; ++i) inputs.push_back(make(rng));
+  std::string fault;
+  for (std::size_t i = 0; i < inputs.size() && fault.empty(); ++i) {
+    folder.enter();
+    if (!entry(inputs[i].data(), inputs[i].size()))
+      fault = "input " + std::to_string(i) + ": " + Limits::breach();
+    else if (!folder.nothingOutside())
+      fault = "input " + std::to_string(i) + ": a file was made outside the program folder";
+  }
+  folder.leave();
+  return fault;
 }
 
 // Random bytes, or one of the seeds mutated: bytes changed, marks of the
