@@ -160,6 +160,8 @@ inline std::span<const std::string> upgradeSeeds() {
       upgradeArchive(0, 0x55, {{0, "0b2.tag", header + std::string(64, '\x03')}, {0, "root.mdb", std::string(64, 'r')},
                                {5, "..\\..\\climb.ile", ""}, {0, "4b0.tag", ""},
                                {1, "\\..\\..\\..\\..\\PWNED.mdb", std::string(64, 'p')}}),
+      // A FIFO, then a file of the same name: the unpacking must not wait on it.
+      upgradeArchive(3, 0x00, {{3, "3b0.tag", ""}, {0, "3b0.tag", header}, {0, "3b0.pag", pages}}),
   };
   return seeds;
 }
