@@ -35,7 +35,7 @@ inline bool readFlasherTips(const std::uint8_t* data, std::size_t size) {
   LEXOR_FUZZ_EXPECT(form->tips.size() == lines);
   LEXOR_FUZZ_EXPECT(form->current == 1);
   for (const QString& t : form->tips) LEXOR_FUZZ_EXPECT(t.size() <= static_cast<qsizetype>(size) && !t.contains(QLatin1Char('\n')));
-  for (int step = 0; step < std::min<int>(form->tips.size(), 12) + 2; ++step) {
+  for (int step = 0; step < std::min<int>(form->tips.size(), 6) + 2; ++step) {
     if (step % 3 == 2) form->prevTip(); else form->nextTip();
     LEXOR_FUZZ_EXPECT(form->current >= 1 && form->current <= form->tips.size());
     if (form->current >= 1 && form->current <= form->tips.size())

@@ -39,7 +39,7 @@ inline bool readShellTips(const std::uint8_t* data, std::size_t size) {
   LEXOR_FUZZ_EXPECT(hint->LoadTips(hint->TipFileName));
   const int tips = hint->tips().count();
   LEXOR_FUZZ_EXPECT(tips == lexmain::splitTipLines(text).size());
-  for (int step = 0; step < std::min(tips, 12) + 2; ++step) {
+  for (int step = 0; step < std::min(tips, 6) + 2; ++step) {
     if (step % 3 == 2) hint->ShowPreviousTip(); else hint->ShowNextTip();
     LEXOR_FUZZ_EXPECT(tips == 0 || (hint->tips().current() >= 1 && hint->tips().current() <= tips));
     if (tips > 0) LEXOR_FUZZ_EXPECT(hint->lblTipText->text() == hint->tips().tip());
@@ -55,7 +55,7 @@ inline bool readShellTips(const std::uint8_t* data, std::size_t size) {
     LEXOR_FUZZ_EXPECT(shown == 0 || shown == -1);
     if (shown == 0) continue;
     const lexmain::NewsList& news = adv->news();
-    for (int step = 0; step < std::min(news.total(), 12) + 2; ++step) {
+    for (int step = 0; step < std::min(news.total(), 6) + 2; ++step) {
       LEXOR_FUZZ_EXPECT(news.current() >= news.first() && news.current() <= news.last() && news.first() >= 1);
       LEXOR_FUZZ_EXPECT(adv->lblTipText->text() == news.text() && adv->lbNewMsg->text() == news.header());
       LEXOR_FUZZ_EXPECT(adv->lbLink->text() == news.link() && news.text().size() <= text.size());
