@@ -16,7 +16,7 @@ namespace corvex::fuzz {
 
 inline bool runBackupRestore(const std::uint8_t* data, std::size_t size) {
   Limits limits;
-  if (!clearUserFolder()) return false;
+  if (!clearUserFolder({"backup"})) return false;
   MessagesScope quiet(std::make_shared<SilentMessages>());
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   QDir().mkpath(QStringLiteral("backup"));

@@ -262,11 +262,13 @@ inline bool readCollections(const std::uint8_t* data, std::size_t size, unsigned
   for (int type = 0; type < 4; ++type) {
     LEXOR_FUZZ_EXPECT(vcOpenRootSea(type) == 1);
     LEXOR_FUZZ_EXPECT(vcGetSeaWordNum() == static_cast<int>(size / 20));
-    for (std::int32_t length : {pick, pick & 0x3FF, 20}) {
+    const std::int32_t lengths[] = {pick, pick & 0x3FF, 20};
+    for (std::int32_t length : lengths) {
       const std::int32_t offset = size > 8 ? static_cast<std::int32_t>(lexor::getU32(data + 4)) & 0xFFFF : 0;
       if (parts & kRootReads)
         LEXOR_FUZZ_EXPECT(vcAddRootList(1, offset, length).size() <= std::max<std::size_t>(size, 1) + 1);
-      if (!(parts & kRootDraws)) continue;
+      // Laying out text costs more than the read: one of the lengths, as the input picks, is drawn.
+      if (!(parts & kRootDraws) || (parts != kAllCollections && length != lengths[size % 3])) continue;
       QPainter painter(&image);
       LEXOR_FUZZ_EXPECT(vcDispRoot(painter, offset, length, type, image.width(), image.height()) >= 0);
     }

@@ -8,10 +8,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#ifdef LEXOR_FUZZ_WIDGETS
+#include <QApplication>
+#endif
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <initializer_list>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdint>
 #include <memory>
@@ -44,13 +52,25 @@ class FuzzFolder {
     root.mkpath(QStringLiteral("bdclib"));
     root.mkpath(QStringLiteral("dictlib"));
     root.mkpath(QStringLiteral("u.ile"));
+    m_user = QDir(m_program).filePath(QStringLiteral("u.ile"));
+    char real[4096];
+    if (::realpath(QFile::encodeName(m_user).constData(), real)) m_real = real;
+    userFolders().push_back(m_real);
     enter();
   }
-  ~FuzzFolder() { leave(); }
+  ~FuzzFolder() {
+    leave();
+    if (auto it = std::find(userFolders().begin(), userFolders().end(), m_real); it != userFolders().end())
+      userFolders().erase(it);
+  }
+  // True when path (as getcwd gives it) is the user folder of a live FuzzFolder.
+  static bool isUserFolder(const char* path) {
+    return *path && std::find(userFolders().begin(), userFolders().end(), path) != userFolders().end();
+  }
   FuzzFolder(const FuzzFolder&) = delete;
   FuzzFolder& operator=(const FuzzFolder&) = delete;
   // Makes the user folder current, or the folder that was current before.
-  void enter() { QDir::setCurrent(QDir(m_program).filePath(QStringLiteral("u.ile"))); }
+  void enter() { QDir::setCurrent(m_user); }
   void leave() { QDir::setCurrent(m_old); }
   // The program folder: everything an input may touch lies in it.
   const QString& programFolder() const { return m_program; }
@@ -80,9 +100,15 @@ class FuzzFolder {
     const QString shm = QStringLiteral("/dev/shm");
     return QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
   }
+  static std::vector<std::string>& userFolders() {
+    static std::vector<std::string> folders;
+    return folders;
+  }
   QTemporaryDir m_dir;
   QString m_old;
   QString m_program;
+  QString m_user;
+  std::string m_real;  // m_user as the system spells it; empty if it could not be made
 };
 
 // Empties the current folder, so that what one input left (converted,
@@ -91,12 +117,13 @@ class FuzzFolder {
 namespace detail {
 // Removes what the folder at path (relative to the current one) holds, and the
 // folder itself when removeSelf. Plain system calls: this runs for every input.
-inline void removeTree(const std::string& path, bool removeSelf) {
+inline void removeTree(const std::string& path, bool removeSelf, std::initializer_list<const char*> keep = {}) {
   if (DIR* dir = ::opendir(path.c_str())) {
     std::vector<std::string> folders;
     while (const dirent* e = ::readdir(dir)) {
       const std::string name = e->d_name;
       if (name == "." || name == "..") continue;
+      if (e->d_type == DT_DIR && std::find(keep.begin(), keep.end(), name) != keep.end()) continue;
       const std::string full = path + "/" + name;
       if (e->d_type == DT_DIR || (::unlink(full.c_str()) != 0 && errno == EISDIR)) folders.push_back(full);
     }
@@ -107,14 +134,15 @@ inline void removeTree(const std::string& path, bool removeSelf) {
 }
 }  // namespace detail
 
-inline bool clearUserFolder() {
-  QDir here = QDir::current();
-  if (here.dirName() != QLatin1String("u.ile")) return false;
-  QDir parent = here;
-  for (std::size_t up = 0; up <= std::size(FuzzFolder::kLevels); ++up)
-    if (!parent.cdUp()) return false;
-  if (!parent.dirName().startsWith(QLatin1String(kFolderPrefix))) return false;
-  detail::removeTree(".", false);
+// Folders named in keep stay (emptied): the save helper remembers every
+// folder it has looked at, so a folder made anew for each input would add to
+// what it keeps, and each input would look like a leak to the fuzzer.
+inline bool clearUserFolder(std::initializer_list<const char*> keep = {}) {
+  // The user folder of a live FuzzFolder, as the system spells the current folder.
+  char here[4096];
+  if (!::getcwd(here, sizeof here) || !FuzzFolder::isUserFolder(here)) return false;
+  for (const char* folder : keep) detail::removeTree(folder, false);
+  detail::removeTree(".", false, keep);
   return true;
 }
 
@@ -138,9 +166,17 @@ class Limits {
 };
 #define LEXOR_FUZZ_EXPECT(condition) limits.expect(static_cast<bool>(condition), #condition, __LINE__)
 
+// Writes a regular file only: an input may have put a FIFO (whose open would
+// wait for a reader) or a link leading out of the fuzz folder at the path.
 inline void writeInput(const QString& path, std::string_view bytes) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = ::open(QFile::encodeName(path).constData(),
+                        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return;
+  }
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n <= 0) break;
@@ -184,16 +220,45 @@ class MessagesScope {
   std::shared_ptr<lexor::IMessages> m_saved;
 };
 
-// The readers that draw text need a GUI application (fonts); the fuzz
-// programs have none of their own.
+// The readers that draw text need a GUI application (fonts), those that
+// load windows a widget application (LEXOR_FUZZ_WIDGETS, defined by their
+// program before any include); the fuzz programs have none of their own.
+#ifdef LEXOR_FUZZ_WIDGETS
+using FuzzApplication = QApplication;
+#else
+using FuzzApplication = QGuiApplication;
+#endif
 inline void ensureGuiApplication() {
   if (QCoreApplication::instance()) return;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "lexorfuzz";
   static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = new QGuiApplication(argc, argv);  // kept for the whole run
+  static FuzzApplication* app = new FuzzApplication(argc, argv);  // kept for the whole run
   (void)app;
+}
+
+// For the seeded tests beside the readers: the seeds, then `mutated` inputs
+// of the generator (seeded with 2003), each read in the folder's user folder.
+// The first input that broke a limit or left a file outside the program
+// folder, as "input N: why"; empty when none did.
+inline std::string runSeededInputs(FuzzFolder& folder, bool (*entry)(const std::uint8_t*, std::size_t),
+                                   std::span<const std::string> seeds,
+                                   std::vector<std::uint8_t> (*make)(std::mt19937&), int mutated) {
+  std::vector<std::vector<std::uint8_t>> inputs;
+  for (const std::string& seed : seeds) inputs.emplace_back(seed.begin(), seed.end());
+  std::mt19937 rng(2003);
+  for (int i = 0; i < mutated; ++i) inputs.push_back(make(rng));
+  std::string fault;
+  for (std::size_t i = 0; i < inputs.size() && fault.empty(); ++i) {
+    folder.enter();
+    if (!entry(inputs[i].data(), inputs[i].size()))
+      fault = "input " + std::to_string(i) + ": " + Limits::breach();
+    else if (!folder.nothingOutside())
+      fault = "input " + std::to_string(i) + ": a file was made outside the program folder";
+  }
+  folder.leave();
+  return fault;
 }
 
 // Random bytes, or one of the seeds mutated: bytes changed, marks of the

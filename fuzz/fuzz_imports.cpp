@@ -3,4 +3,4 @@
 #include "fuzz/driver.h"
 #include "fuzz/imports_entry.h"
 
-LEXOR_FUZZ_TARGET(corvex::fuzz::runImports, corvex::fuzz::makeImportsInput, corvex::fuzz::importsSeeds)
+LEXOR_FUZZ_TARGET(corvex::fuzz::runImportsGroup, corvex::fuzz::makeImportsInput, corvex::fuzz::importsSeeds)

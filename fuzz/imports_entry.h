@@ -20,7 +20,17 @@
 
 namespace corvex::fuzz {
 
-inline bool runImports(const std::uint8_t* data, std::size_t size) {
+// The groups of imports an input may run.
+enum ImportParts : unsigned {
+  kImportNotebook = 1,  // a word list appended to a notebook
+  kImportBook = 2,      // a word list made a user book
+  kImportCopy = 4,      // a notebook copied
+  kImportBookNote = 8,  // a book made a notebook
+  kImportWave = 16,     // the recording's chunk walk
+  kImportAll = 31,
+};
+
+inline bool runImports(const std::uint8_t* data, std::size_t size, unsigned parts = kImportAll) {
   Limits limits;
   resetEngine();
   if (!clearUserFolder()) return false;
@@ -34,28 +44,42 @@ inline bool runImports(const std::uint8_t* data, std::size_t size) {
   writeInput("note0.tag", std::string(400, '\0'));
 
   ktcomm::DictObject dict;  // no dictionary: meanings come from the file alone
-  LEXOR_FUZZ_EXPECT(vcSetCurNoteBook("note0") >= -1);
-  const VcReport appended = vcAppendFileToNoteBook(dict, "in.txt");
-  LEXOR_FUZZ_EXPECT(appended.result >= -1);
-  if (appended.result >= 0) {
-    const std::string lib = readBack(QStringLiteral("note0.lib"));
-    LEXOR_FUZZ_EXPECT(!lib.empty() && lib.front() == '$' && lib.back() == '$');
-    LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("note0")).size() % 4 == 0);
+  if (parts & kImportNotebook) {
+    LEXOR_FUZZ_EXPECT(vcSetCurNoteBook("note0") >= -1);
+    const VcReport appended = vcAppendFileToNoteBook(dict, "in.txt");
+    LEXOR_FUZZ_EXPECT(appended.result >= -1);
+    if (appended.result >= 0) {
+      const std::string lib = readBack(QStringLiteral("note0.lib"));
+      LEXOR_FUZZ_EXPECT(!lib.empty() && lib.front() == '$' && lib.back() == '$');
+      LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("note0")).size() % 4 == 0);
+    }
   }
-  const VcReport book = vcConvertTxtFileToBook(dict, "fz", "in.txt");
-  LEXOR_FUZZ_EXPECT(book.result >= -1);
-  if (book.result > 0) LEXOR_FUZZ_EXPECT(QFileInfo::exists(QStringLiteral("../bdclib/zjfz.lib")));
-  const int copied = vcCopyNoteBook("note1", "note2");
-  LEXOR_FUZZ_EXPECT(copied == 0 || copied == -3);
-  if (copied == 0) LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("note2.lib")) == std::string(bytes));
-  LEXOR_FUZZ_EXPECT(vcConvertBookToNote("fzbook", 3) >= 0);
+  if (parts & kImportBook) {
+    const VcReport book = vcConvertTxtFileToBook(dict, "fz", "in.txt");
+    LEXOR_FUZZ_EXPECT(book.result >= -1);
+    if (book.result > 0) LEXOR_FUZZ_EXPECT(QFileInfo::exists(QStringLiteral("../bdclib/zjfz.lib")));
+  }
+  if (parts & kImportCopy) {
+    const int copied = vcCopyNoteBook("note1", "note2");
+    LEXOR_FUZZ_EXPECT(copied == 0 || copied == -3);
+    if (copied == 0) LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("note2.lib")) == std::string(bytes));
+  }
+  if (parts & kImportBookNote) LEXOR_FUZZ_EXPECT(vcConvertBookToNote("fzbook", 3) >= 0);
 
-  writeInput("lexormic.wav", bytes);
-  const int levels = vcSetVisualWaveDataMan(0);
-  LEXOR_FUZZ_EXPECT(levels == 0 || levels == 1 || levels == -1);
-  LEXOR_FUZZ_EXPECT(vcSetVisualWaveDataMan(1) == 0);
+  if (parts & kImportWave) {
+    writeInput("lexormic.wav", bytes);
+    const int levels = vcSetVisualWaveDataMan(0);
+    LEXOR_FUZZ_EXPECT(levels == 0 || levels == 1 || levels == -1);
+    LEXOR_FUZZ_EXPECT(vcSetVisualWaveDataMan(1) == 0);
+  }
   resetEngine();
   return limits.ok();
+}
+
+// For the fuzz program: the input's last byte picks one group, so that every
+// input runs fast and the fuzzer still reaches all of them.
+inline bool runImportsGroup(const std::uint8_t* data, std::size_t size) {
+  return runImports(data, size, size == 0 ? kImportAll : 1u << (data[size - 1] % 5));
 }
 
 inline std::span<const std::string> importsSeeds() {

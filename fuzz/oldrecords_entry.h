@@ -50,7 +50,7 @@ inline bool readOldRecords(const std::uint8_t* data, std::size_t size, unsigned 
   const std::size_t split = size == 0 ? 0 : data[0] * size / 256;
   const std::span<const std::uint8_t> tail = all.subspan(split);
   resetEngine();
-  if (!clearUserFolder()) return false;
+  if (!clearUserFolder({"old", "new"})) return false;
   Limits limits;
 
   // The byte transformations.

@@ -43,7 +43,8 @@ inline std::map<std::string, std::string> treeOf(const QString& folder) {
 
 }  // namespace detail
 
-// Archive: byte 0 the version option (low two bits), byte 1 the answers; then
+// Archive: byte 0 the version option (low two bits) and the user folder to
+// upgrade (the other bits), byte 1 the answers; then
 // entries of [kind][name length][name][content length][content]. Kinds: 0 a
 // file of the old user folder tom.ile, 1 a file of the old installation,
 // 2 of its bdclib, 3 a FIFO in tom.ile, 4 a link in tom.ile leading out of
@@ -105,7 +106,10 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size) {
   const QString here = QDir::currentPath();
   const QStringList users = uplift::oldUserFolders(prog.filePath(QStringLiteral("old")));
   LEXOR_FUZZ_EXPECT(users.contains(QStringLiteral("tom.ile")));
-  for (const QString& user : users) {
+  // One whole upgrade per input, of the user folder the option byte's high
+  // bits pick among those listed.
+  if (!users.isEmpty()) {
+    const QString& user = users[static_cast<qsizetype>((size > 0 ? data[0] >> 2 : 0) % users.size())];
     uplift::runUpgrade({option, prog.filePath(QStringLiteral("old")), user, program});
     QDir::setCurrent(here);
   }
@@ -156,6 +160,8 @@ inline std::span<const std::string> upgradeSeeds() {
       upgradeArchive(0, 0x55, {{0, "0b2.tag", header + std::string(64, '\x03')}, {0, "root.mdb", std::string(64, 'r')},
                                {5, "..\\..\\climb.ile", ""}, {0, "4b0.tag", ""},
                                {1, "\\..\\..\\..\\..\\PWNED.mdb", std::string(64, 'p')}}),
+      // A FIFO, then a file of the same name: the unpacking must not wait on it.
+      upgradeArchive(3, 0x00, {{3, "3b0.tag", ""}, {0, "3b0.tag", header}, {0, "3b0.pag", pages}}),
   };
   return seeds;
 }

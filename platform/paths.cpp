@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 
 namespace lexor {
@@ -18,10 +21,43 @@ QString slashPath(const QString& path) {
 }
 
 namespace {
+bool sameAsciiIgnoringCase(const char* entry, const QByteArray& name) {
+  const std::size_t n = std::strlen(entry);
+  if (n != static_cast<std::size_t>(name.size())) return false;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i < n; ++i)
+    if (lower(entry[i]) != lower(name[static_cast<qsizetype>(i)])) return false;
+  return true;
+}
+
 // Finds `name` in `dir` ignoring case; exact match wins.
 QString matchInDir(const QString& dir, const QString& name) {
   QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
   if (QFileInfo::exists(d.filePath(name))) return name;
+  // The names alone answer in one pass without a stat per entry; only when
+  // several differ from name in case alone does the sorted listing choose.
+  // An entry of ASCII letters alone is compared as bytes; any other is
+  // decoded, since case folding can match other letters to ASCII ones.
+  const QByteArray asciiName = name.toLatin1();
+  const bool nameIsAscii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+  auto isAscii = [](const char* s) {
+    for (; *s; ++s)
+      if (static_cast<unsigned char>(*s) >= 0x80) return false;
+    return true;
+  };
+  QString only;
+  int found = 0;
+  if (DIR* folder = ::opendir(QFile::encodeName(d.path()).constData())) {
+    while (const dirent* e = ::readdir(folder)) {
+      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+      const bool same = nameIsAscii && isAscii(e->d_name)
+                            ? sameAsciiIgnoringCase(e->d_name, asciiName)
+                            : QFile::decodeName(e->d_name).compare(name, Qt::CaseInsensitive) == 0;
+      if (same && found++ == 0) only = QFile::decodeName(e->d_name);
+    }
+    ::closedir(folder);
+  }
+  if (found <= 1) return only;
   const QStringList entries = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   for (const QString& e : entries)
     if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
@@ -36,14 +72,22 @@ QString resolvePath(const QString& path) {
   const QStringList parts = p.split(QLatin1Char('/'), Qt::KeepEmptyParts);
   QString cur = absolute ? QStringLiteral("/") : QString();
   // Usually the path exists as written: then every component matches exactly
-  // and one stat answers for all of them, without listing any folder.
+  // and one stat answers for all of them, without listing any folder. When it
+  // does not (a file about to be made, renamed or deleted), the longest part
+  // that exists as written is found the same way, and only the folders below
+  // it are listed.
   struct stat st {};
   bool matching = ::stat(QFile::encodeName(p).constData(), &st) != 0;
+  qsizetype exact = matching ? 0 : parts.size();
+  for (qsizetype k = parts.size() - 1; matching && k > 0 && exact == 0; --k) {
+    const QString prefix = parts.mid(0, k).join(QLatin1Char('/'));
+    if (!prefix.isEmpty() && ::stat(QFile::encodeName(prefix).constData(), &st) == 0) exact = k;
+  }
   for (int i = 0; i < parts.size(); ++i) {
     const QString& part = parts[i];
     if (part.isEmpty()) continue;
     QString next;
-    if (part == QLatin1String(".") || part == QLatin1String("..")) {
+    if (i < exact || part == QLatin1String(".") || part == QLatin1String("..")) {
       next = part;
     } else if (matching) {
       QString found = matchInDir(cur, part);

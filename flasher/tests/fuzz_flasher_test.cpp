@@ -1,24 +1,36 @@
-// The flasher's fuzz entry over its seeds and seeded mutations: the list of
-// a hand-over run never holds more than the file, whatever the count says.
+// The flasher's fuzz entries over their seeds and seeded mutations: the list
+// of a hand-over run never holds more than the file, whatever the count says,
+// and the tip window shows the tip it counts as current, whatever the file.
 #include "fuzz/flasher_entry.h"
+#include "fuzz/flashertips_entry.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(FlasherFuzz, SeededCommandLinesAreBoundedByTheHandOverFile) {
+struct EntryCase {
+  const char* name;
+  bool (*entry)(const std::uint8_t*, std::size_t);
+  std::span<const std::string> (*seeds)();
+  std::vector<std::uint8_t> (*make)(std::mt19937&);
+};
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+
+class FlasherFuzz : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(FlasherFuzz, SeedsAndMutatedInputsKeepTheReaderInBounds) {
+  const EntryCase& c = GetParam();
   corvex::fuzz::FuzzFolder folder;
-  std::mt19937 rng(2003);
-  std::vector<std::vector<std::uint8_t>> inputs;
-  for (const std::string& seed : corvex::fuzz::flasherSeeds()) inputs.emplace_back(seed.begin(), seed.end());
-  for (int i = 0; i < 100; ++i) inputs.push_back(corvex::fuzz::makeFlasherInput(rng));
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    folder.enter();
-    ASSERT_TRUE(corvex::fuzz::runFlasherCommandLine(inputs[i].data(), inputs[i].size()))
-        << "input " << i << ": " << corvex::fuzz::Limits::breach();
-    ASSERT_TRUE(folder.nothingOutside()) << "input " << i;
-  }
-  folder.leave();
+  const std::string fault = corvex::fuzz::runSeededInputs(folder, c.entry, c.seeds(), c.make, 100);
+  EXPECT_TRUE(fault.empty()) << fault;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, FlasherFuzz,
+    ::testing::Values(EntryCase{"commandline", corvex::fuzz::runFlasherCommandLine, corvex::fuzz::flasherSeeds,
+                                corvex::fuzz::makeFlasherInput},
+                      EntryCase{"tips", corvex::fuzz::readFlasherTips, corvex::fuzz::flasherTipsSeeds,
+                                corvex::fuzz::makeFlasherTipsInput}),
+    [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

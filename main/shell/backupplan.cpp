@@ -24,10 +24,13 @@ QString clean(const QString& path) { return QDir::cleanPath(lexor::slashPath(pat
 bool writeCopy(const QString& from, lexor::AtomicFile& out) {
   QFile in(from);
   if (!in.open(QIODevice::ReadOnly) || !out.open()) return false;
-  QByteArray chunk;
-  while (!(chunk = in.read(1 << 20)).isEmpty())
-    if (!out.write(chunk.constData(), static_cast<std::size_t>(chunk.size()))) return false;
-  return in.error() == QFileDevice::NoError;
+  // One buffer for the whole copy: a fresh megabyte per read costs more than
+  // the read of a small file.
+  QByteArray chunk(1 << 16, Qt::Uninitialized);
+  qint64 got = 0;
+  while ((got = in.read(chunk.data(), chunk.size())) > 0)
+    if (!out.write(chunk.constData(), static_cast<std::size_t>(got))) return false;
+  return got == 0 && in.error() == QFileDevice::NoError;
 }
 }  // namespace
 
