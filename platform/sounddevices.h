@@ -1,7 +1,9 @@
 #pragma once
 // The real sound services: sound out through QAudioSink, the microphone
-// through QAudioSource. Without a device they are the null services, the case
-// the suite knows as "no sound card".
+// through QAudioSource, both in the sound module (modules.h), which is
+// loaded and asked for the default device on first use. Without a device, or
+// without the module, they behave as the null services, the case the suite
+// knows as "no sound card".
 #include "platform/services.h"
 
 #include <memory>
@@ -14,5 +16,10 @@ std::shared_ptr<IMicrophone> makeSystemMicrophone();
 // Puts the real sound out and microphone into services(). Programs call it at
 // start-up, after the application object exists.
 void installSystemSound();
+
+// Loads the sound module on a thread of its own, for a program that asks for
+// the device during its start-up anyway: the loading overlaps the start
+// instead of holding it up. The device itself is still asked for on first use.
+void preloadSystemSound();
 
 }  // namespace lexor
