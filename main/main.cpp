@@ -23,9 +23,6 @@ int main(int argc, char** argv) {
   lexor::installWidgetServices(QStringLiteral("澄心记2003"));
   lexor::installSmokeQuit();
   lexor::installSystemSound();
-  // The start asks whether there is a sound card before the splash; the
-  // sound module loads meanwhile.
-  lexor::preloadSystemSound();
   lexmain::registerLearningCommands();
   lexmain::registerReviewCommands();
   lexmain::registerReviewDateCommands();

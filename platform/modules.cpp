@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 namespace lexor {
 namespace {
@@ -17,21 +15,6 @@ struct Slot {
   bool tried = false;
   void* handle = nullptr;
 };
-
-// Threads started by preloadModule, joined before the process ends so no
-// load is cut off halfway by the exit.
-struct Preloads {
-  std::mutex mutex;
-  std::vector<std::thread> threads;
-  ~Preloads() {
-    for (auto& t : threads)
-      if (t.joinable()) t.join();
-  }
-};
-Preloads& preloads() {
-  static Preloads p;
-  return p;
-}
 
 std::array<Slot, 3>& moduleSlots() {
   static std::array<Slot, 3> s;
@@ -52,7 +35,7 @@ void* load(Module m) {
   const QString path = folderToUse() + QLatin1Char('/') + moduleFileName(m);
   // Never unloaded: the sound library keeps threads and global objects that
   // must not lose their code while the process runs.
-  void* h = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  void* h = dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
   if (!h) std::fprintf(stderr, "lexor: %s\n", dlerror());
   return h;
 }
@@ -87,12 +70,6 @@ QString moduleFolder() {
 void* moduleSymbol(Module m, const char* name) {
   void* h = handleOf(m);
   return h ? dlsym(h, name) : nullptr;
-}
-
-void preloadModule(Module m) {
-  Preloads& p = preloads();
-  std::lock_guard<std::mutex> lock(p.mutex);
-  p.threads.emplace_back([m] { handleOf(m); });
 }
 
 void setModuleFolderForTesting(const QString& folder) {

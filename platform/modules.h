@@ -23,10 +23,6 @@ QString moduleFolder();
 // (no sound card, no speech, no MP3 export).
 void* moduleSymbol(Module m, const char* name);
 
-// Loads the module on a thread of its own, so a later moduleSymbol finds it
-// ready; for a program that knows it will need the module at start-up.
-void preloadModule(Module m);
-
 // Tests: look for modules in another folder (empty: back to moduleFolder())
 // from the next use on. Modules already loaded stay in the process.
 void setModuleFolderForTesting(const QString& folder);

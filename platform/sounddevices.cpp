@@ -87,6 +87,4 @@ void installSystemSound() {
   }
 }
 
-void preloadSystemSound() { preloadModule(Module::Sound); }
-
 }  // namespace lexor

@@ -17,9 +17,4 @@ std::shared_ptr<IMicrophone> makeSystemMicrophone();
 // start-up, after the application object exists.
 void installSystemSound();
 
-// Loads the sound module on a thread of its own, for a program that asks for
-// the device during its start-up anyway: the loading overlaps the start
-// instead of holding it up. The device itself is still asked for on first use.
-void preloadSystemSound();
-
 }  // namespace lexor

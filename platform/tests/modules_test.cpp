@@ -8,10 +8,8 @@
 #include "platform/testsupport/testservices.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -107,35 +105,6 @@ TEST(Modules, EachLoadsOnItsFirstUse) {
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Modules.EachLoadsOnItsFirstUse")});
-  ASSERT_TRUE(child.waitForFinished(120000));
-  const QString output = QString::fromLocal8Bit(child.readAll());
-  EXPECT_EQ(child.exitCode(), 0) << qPrintable(output);
-  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << qPrintable(output);
-}
-
-TEST(Modules, PreloadedSoundModuleIsThereForItsFirstUse) {
-  if (qEnvironmentVariableIsSet("LEXOR_MODULE_PRELOAD")) {
-    preloadSystemSound();
-    // Loaded on its own, with nothing asking for the device.
-    QElapsedTimer waited;
-    waited.start();
-    while (!moduleLoadedForTesting(Module::Sound) && waited.elapsed() < 30000) QThread::msleep(5);
-    EXPECT_TRUE(moduleLoadedForTesting(Module::Sound));
-    EXPECT_FALSE(moduleLoadedForTesting(Module::Speech));
-    // A preload and a first use at once load it once.
-    preloadSystemSound();
-    auto out = makeSystemSoundOut();
-    out->available();
-    EXPECT_FALSE(out->isPlaying());
-    return;
-  }
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("LEXOR_MODULE_PRELOAD"), QStringLiteral("1"));
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=Modules.PreloadedSoundModuleIsThereForItsFirstUse")});
   ASSERT_TRUE(child.waitForFinished(120000));
   const QString output = QString::fromLocal8Bit(child.readAll());
   EXPECT_EQ(child.exitCode(), 0) << qPrintable(output);
