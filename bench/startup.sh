@@ -2,8 +2,10 @@
 # Start-up of the main program against a bare Qt Widgets window (menu,
 # toolbar, label; bare_window), started in interleaved pairs on a private X
 # server: the time from start to the main window (the splash and any start-up
-# message left with Return) and the resident set at that moment. Prints the
-# medians and their ratios.
+# message left with Return) and the resident set at that moment. The main
+# window opens with the user's saved book open (here the default, the first
+# book of the first shipped class, 1b0), so that resident set is the one after
+# opening a book. Prints the medians and their ratios.
 # Usage: bench/startup.sh [Release build dir] [shipped data folder] [pairs]
 # (the data folder is what data/build-data.sh made).
 set -euo pipefail
@@ -15,6 +17,8 @@ for p in lexor2003 bare_window startwatch; do
 done
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 1; }
 [ -d "$shipped/dictlib" ] || { echo "no shipped data in $shipped"; exit 1; }
+# Without words in the default book the book dialog would ask for another.
+[ -s "$shipped/bdclib/1b0" ] || { echo "no default book $shipped/bdclib/1b0"; exit 1; }
 
 work=$(mktemp -d)
 pids=()
@@ -84,4 +88,4 @@ bt=$(cut -d' ' -f1 "$work/bare" | median); mt=$(cut -d' ' -f1 "$work/main" | med
 br=$(cut -d' ' -f2 "$work/bare" | median); mr=$(cut -d' ' -f2 "$work/main" | median)
 echo "sound: $sound"
 awk -v b="$bt" -v m="$mt" -v n="$pairs" 'BEGIN { printf "start to main window: lexor2003 %.1f ms / bare window %.1f ms = %.2fx (budget 1.5x, medians of %d pairs): %s\n", m, b, m / b, n, (m / b <= 1.5) ? "within" : "OVER" }'
-awk -v b="$br" -v m="$mr" 'BEGIN { printf "resident set at the main window: lexor2003 %.1f MB / bare window %.1f MB = %.2fx (budget 1.6x): %s\n", m / 1024, b / 1024, m / b, (m / b <= 1.6) ? "within" : "OVER" }'
+awk -v b="$br" -v m="$mr" 'BEGIN { printf "resident set at the main window, saved book (1b0) open: lexor2003 %.1f MB / bare window %.1f MB = %.2fx (budget 1.6x): %s\n", m / 1024, b / 1024, m / b, (m / b <= 1.6) ? "within" : "OVER" }'

@@ -17,6 +17,7 @@ function(lexor_tests name)
   endif()
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARGN} lexor_testsupport GTest::gtest GTest::gmock)
+  add_dependencies(${name} ${LEXOR_MODULES})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
@@ -27,6 +28,7 @@ endfunction()
 function(lexor_program target outname)
   add_executable(${target} ${ARGN})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${outname})
+  add_dependencies(${target} ${LEXOR_MODULES})
   install(TARGETS ${target} RUNTIME DESTINATION .)
 endfunction()
 

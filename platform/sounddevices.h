@@ -1,7 +1,9 @@
 #pragma once
 // The real sound services: sound out through QAudioSink, the microphone
-// through QAudioSource. Without a device they are the null services, the case
-// the suite knows as "no sound card".
+// through QAudioSource, both in the sound module (modules.h), which is
+// loaded and asked for the default device on first use. Without a device, or
+// without the module, they behave as the null services, the case the suite
+// knows as "no sound card".
 #include "platform/services.h"
 
 #include <memory>

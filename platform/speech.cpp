@@ -2,57 +2,31 @@
 
 #include "defaults.h"
 #include "files.h"
+#include "modules.h"
 #include "records.h"
 
 #include <QFile>
-#include <espeak-ng/espeak_ng.h>
-#include <espeak-ng/speak_lib.h>
-#include <mutex>
 
 namespace lexor {
 
 namespace {
 
-// espeak-ng keeps global state and is not reentrant: one synthesis at a time.
-std::mutex g_speechMutex;
-bool g_started = false;
-bool g_ok = false;
-int g_rate = 0;
+using StartFn = int (*)(const char*);
+using SynthesizeFn = int (*)(const char*, std::size_t, std::vector<std::uint8_t>*);
 
-int collectSamples(short* wav, int count, espeak_EVENT* events) {
-  if (!wav || count <= 0 || !events) return 0;
-  auto* out = static_cast<std::vector<std::uint8_t>*>(events->user_data);
-  if (!out) return 0;
-  for (int i = 0; i < count; ++i) {
-    const auto s = static_cast<std::uint16_t>(wav[i]);
-    out->push_back(static_cast<std::uint8_t>(s & 0xff));
-    out->push_back(static_cast<std::uint8_t>(s >> 8));
-  }
-  return 0;
-}
-
-bool startLocked(const QString& dataFolder) {
-  if (g_started) return g_ok;
-  g_started = true;
-  const QByteArray path = QFile::encodeName(dataFolder);
-  espeak_ng_InitializePath(dataFolder.isEmpty() ? nullptr : path.constData());
-  espeak_ng_ERROR_CONTEXT context = nullptr;
-  espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-  espeak_ng_ClearErrorContext(&context);
-  if (status != ENS_OK) return false;
-  if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr) != ENS_OK) return false;
-  espeak_SetSynthCallback(collectSamples);
-  if (espeak_ng_SetVoiceByName("en-us") != ENS_OK && espeak_ng_SetVoiceByName("en") != ENS_OK) return false;
-  g_rate = espeak_ng_GetSampleRate();
-  g_ok = g_rate > 0;
-  return g_ok;
+// The synthesiser lives in the speech module, loaded on first use; without
+// the module there is no speech, as when the library cannot start.
+template <typename Fn>
+Fn entry(const char* name) {
+  return reinterpret_cast<Fn>(moduleSymbol(Module::Speech, name));
 }
 
 }  // namespace
 
 bool startSpeech(const QString& dataFolder) {
-  std::lock_guard<std::mutex> lock(g_speechMutex);
-  return startLocked(dataFolder);
+  auto start = entry<StartFn>("lexorSpeechStart");
+  const QByteArray path = QFile::encodeName(dataFolder);
+  return start && start(path.constData()) != 0;
 }
 
 bool EspeakSpeech::available() const { return startSpeech(); }
@@ -61,14 +35,15 @@ Pcm EspeakSpeech::synthesize(const QString& text) {
   Pcm pcm;
   pcm.bitsPerSample = 16;
   pcm.channels = 1;
-  std::lock_guard<std::mutex> lock(g_speechMutex);
-  if (!startLocked(QString()) || text.trimmed().isEmpty()) return pcm;
-  pcm.sampleRate = g_rate;
+  auto synthesize = entry<SynthesizeFn>("lexorSpeechSynthesize");
+  if (!synthesize || text.trimmed().isEmpty()) return pcm;
   const QByteArray utf8 = text.toUtf8();
-  const espeak_ng_STATUS status =
-      espeak_ng_Synthesize(utf8.constData(), static_cast<std::size_t>(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-                           espeakCHARS_UTF8, nullptr, &pcm.data);
-  if (status != ENS_OK || espeak_ng_Synchronize() != ENS_OK) pcm.data.clear();
+  const int rate = synthesize(utf8.constData(), static_cast<std::size_t>(utf8.size()), &pcm.data);
+  if (rate <= 0) {
+    pcm.data.clear();
+    return pcm;
+  }
+  pcm.sampleRate = rate;
   return pcm;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Speech synthesis with the espeak-ng library: English text to 16-bit mono PCM
+// Speech synthesis with the espeak-ng library (in the speech module, loaded on
+// first use; modules.h): English text to 16-bit mono PCM
 // for the sound service, or to a wave file for exports.
 #include "services.h"
 

@@ -3,6 +3,7 @@
 #include "sound_testutil.h"
 
 #include "platform/defaults.h"
+#include "platform/modules.h"
 #include "platform/sounddevices.h"
 
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <cmath>
@@ -108,6 +110,35 @@ TEST_F(SoundDevice, WordPlaysThroughTheSystemSoundOut) {
     EXPECT_GT(QFile(m_user.file("lexormic.wav")).size(), 46 + 2 * 1000);
     EXPECT_GE(vcSetVisualWaveDataMan(0), 0);
   }
+}
+
+TEST_F(SoundDevice, MissingSoundModuleIsNoSoundCard) {
+  // Even with a sound server running, a sound module that cannot be loaded
+  // gives what a machine without a device gives: no sound, the same codes.
+  PulseServer server;
+  const QString why = server.start();
+  QTemporaryDir empty;
+  lexor::setModuleFolderForTesting(empty.path());
+  struct Restore {
+    ~Restore() {
+      lexor::setModuleFolderForTesting(QString());
+      lexor::test::installTestServices();
+    }
+  } restore;
+  lexor::installSystemSound();
+  ASSERT_TRUE(fixtures::makeSoundLibrary(home(), {{"tone", std::vector<std::uint8_t>(1000, 200)}}));
+  ASSERT_EQ(vcOpenPron(home("dictlib/sound2003.idx").toStdString()), 0);
+  EXPECT_EQ(vcIfAudioReady(), 0);
+  ASSERT_EQ(vcIfSoundFileReady("lexor2003.usr", "w0.sd"), 1);
+  EXPECT_EQ(vcMakeSound("tone"), 0);
+  EXPECT_FALSE(lexor::microphone().available());
+  EXPECT_EQ(vcRecordMic(), 0);
+  EXPECT_EQ(lexor::test::testServices().messages->texts(), QStringList{"wave in open error. ErrorNo 5"});
+  if (!why.isEmpty()) return;
+  // The same server with the module in its place is a sound card.
+  lexor::setModuleFolderForTesting(QString());
+  lexor::installSystemSound();
+  EXPECT_EQ(vcIfAudioReady(), 1);
 }
 
 }  // namespace

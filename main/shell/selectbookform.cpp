@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace lexmain {
 
@@ -45,6 +46,82 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text) {
 }
 
 QString bookFolder() { return lexor::resolvePath(QDir::current().filePath(QStringLiteral("../bdclib"))); }
+
+// What OK confirms: the book in the lists, as the dialog shows it selected.
+struct BookSelection {
+  int classIdx = 0;
+  int row = 0;
+  bool userBook = false;
+  QString id;
+  int count = 0;
+  QString title;
+};
+
+// OK on a selected book that has words: it becomes the current book and the
+// user's saved choice.
+void acceptBook(const BookSelection& c) {
+  LexorGlobals& g = globals();
+  const int classIdx = c.classIdx;
+  g.ShowGradeEnabled = 0;
+  if (classIdx == kRootBookClass || classIdx == kCategoryBookClass) {
+    g.IsRootBook = 1;
+    g.RootLibId = classIdx == kRootBookClass ? 4 : 5;
+    const QString lib = classIdx == kRootBookClass ? QStringLiteral("root.mdb") : QStringLiteral("FLC.mdb");
+    if (!QFile::exists(lexor::resolvePath(lib))) {
+      ktcomm::vcCopyFile(lexor::toGbk(lexor::resolvePath(QStringLiteral("../bdclib/") + lib)), lexor::toGbk(lib));
+      QFile::setPermissions(lib, QFile::permissions(lib) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    }
+  } else {
+    g.IsRootBook = 0;
+  }
+  if (c.userBook) {
+    // A user book made again with another number of words: its old records
+    // no longer fit, and go now that the user has confirmed it.
+    const int recorded = corvex::vcGetBookWordNumFromTagFile(lexor::toGbk(c.id));
+    if (recorded != c.count) {
+      deleteBookRecords(c.id);
+    }
+    const int row = c.row;
+    g.ShowGradeEnabled = (row == 0 || row == 1 || row == 10) ? -1 : 0;
+  }
+  g.ReviewNoteBookFlag = 0;
+  corvex::vcSetReviewNoteBookFlag(0);
+  g.CurBookFile = c.id;
+  g.BookWordCount = c.count;
+  g.CurBookClassIdx = classIdx;
+  g.CurBookIdx = c.row;
+  SaveUserSetting(QStringLiteral("BookClassIdx"), QString::number(g.CurBookClassIdx));
+  SaveUserSetting(QStringLiteral("BookIdx"), QString::number(g.CurBookIdx));
+  g.SelectCancelled = 0;
+  g.CurBookTitle = c.title;
+  SaveUserSetting(QStringLiteral("CurBookIdxName"), g.CurBookFile);
+}
+
+// The saved choice as the dialog's load selects it, without the dialog;
+// nullopt when the dialog would have no book selected.
+std::optional<BookSelection> savedSelection() {
+  const QStringList userTitles = listUserBookTitles(bookFolder());
+  SavedChoice saved;
+  saved.classIdx = GetUserSetting(QStringLiteral("BookClassIdx"), QStringLiteral("1")).toInt();
+  saved.bookIdx = GetUserSetting(QStringLiteral("BookIdx"), QStringLiteral("0")).toInt();
+  saved.id = GetUserSetting(QStringLiteral("CurBookIdxName"), QString());
+  const ChoicePos pos = restoreChoice(saved, userTitles);
+  const QStringList classes = bookClassCaptions();
+  if (pos.classIdx < 0 || pos.classIdx >= classes.size()) return std::nullopt;
+  BookSelection c;
+  c.classIdx = pos.classIdx;
+  c.userBook = classes[pos.classIdx] == QString::fromUtf8(kUserBookClassCaption);
+  const QStringList titles = !c.userBook        ? bookTitles(pos.classIdx)
+                             : userTitles.isEmpty() ? QStringList{QString::fromUtf8(kNoUserBook)}
+                                                    : userTitles;
+  if (pos.bookIdx < 0 || pos.bookIdx >= titles.size()) return std::nullopt;
+  c.row = pos.bookIdx;
+  c.title = titles[pos.bookIdx];
+  c.id = bookId(c.userBook ? kUserBookClass : pos.classIdx, c.row, c.title);
+  const int n = corvex::vcGetBookWordNum(lexor::toGbk(c.id));
+  c.count = n == -1 ? 0 : n;
+  return c;
+}
 }  // namespace
 
 SelectBookForm::SelectBookForm(QWidget* parent) : QDialog(parent) {
@@ -229,7 +306,6 @@ void SelectBookForm::runModal() {
 }
 
 void SelectBookForm::btOk_Click() {
-  LexorGlobals& g = globals();
   if (SelectedWordCount == 0) {
     if (m_modal) {
       // A missing index and an empty one are the same to the learner.
@@ -245,40 +321,8 @@ void SelectBookForm::btOk_Click() {
     lexor::messages().show(QString::fromUtf8(kMsgMustChooseBook), lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);
     return;
   }
-  const int classIdx = lsClass->currentRow();
-  g.ShowGradeEnabled = 0;
-  if (classIdx == kRootBookClass || classIdx == kCategoryBookClass) {
-    g.IsRootBook = 1;
-    g.RootLibId = classIdx == kRootBookClass ? 4 : 5;
-    const QString lib = classIdx == kRootBookClass ? QStringLiteral("root.mdb") : QStringLiteral("FLC.mdb");
-    if (!QFile::exists(lexor::resolvePath(lib))) {
-      ktcomm::vcCopyFile(lexor::toGbk(lexor::resolvePath(QStringLiteral("../bdclib/") + lib)), lexor::toGbk(lib));
-      QFile::setPermissions(lib, QFile::permissions(lib) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-    }
-  } else {
-    g.IsRootBook = 0;
-  }
-  if (selectedIsUserBook()) {
-    // A user book made again with another number of words: its old records
-    // no longer fit, and go now that the user has confirmed it.
-    const int recorded = corvex::vcGetBookWordNumFromTagFile(lexor::toGbk(SelectedBookId));
-    if (recorded != SelectedWordCount) {
-      deleteBookRecords(SelectedBookId);
-    }
-    const int row = lsBook->currentRow();
-    g.ShowGradeEnabled = (row == 0 || row == 1 || row == 10) ? -1 : 0;
-  }
-  g.ReviewNoteBookFlag = 0;
-  corvex::vcSetReviewNoteBookFlag(0);
-  g.CurBookFile = SelectedBookId;
-  g.BookWordCount = SelectedWordCount;
-  g.CurBookClassIdx = classIdx;
-  g.CurBookIdx = lsBook->currentRow();
-  SaveUserSetting(QStringLiteral("BookClassIdx"), QString::number(g.CurBookClassIdx));
-  SaveUserSetting(QStringLiteral("BookIdx"), QString::number(g.CurBookIdx));
-  g.SelectCancelled = 0;
-  g.CurBookTitle = selectedTitle();
-  SaveUserSetting(QStringLiteral("CurBookIdxName"), g.CurBookFile);
+  acceptBook({lsClass->currentRow(), lsBook->currentRow(), selectedIsUserBook(), SelectedBookId,
+              SelectedWordCount, selectedTitle()});
   unloadSelf(QDialog::Accepted);
 }
 
@@ -298,6 +342,16 @@ void SelectBookForm::unloadSelf(int result) {
 }
 
 void RestoreSavedBook(QWidget* parent) {
+  // The usual case needs no dialog: the saved book is found and has words.
+  // Without words the dialog is loaded and asks, as its OK does.
+  const std::optional<BookSelection> c = savedSelection();
+  if (c && c->count != 0) {
+    LexorGlobals& g = globals();
+    g.SelectCancelled = -1;
+    g.PagesPerGroup = GetUserSetting(c->id + QStringLiteral("GroupPageNum"), QStringLiteral("5")).toInt();
+    acceptBook(*c);
+    return;
+  }
   SelectBookForm form(parent);
   form.btOk_Click();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The book dialog ("学习本书"): a class, a book of it, and OK makes that book
 // current. Its load selects the user's saved choice, so the main window can
-// load it without showing it and run btOk_Click to restore the saved book.
+// restore the saved book without it (RestoreSavedBook).
 // It also carries the commands on books and on their records: merging and
 // subtracting two books into a user book, deleting a user book, deleting a
 // book's learning record, presetting every degree, pages per group.
@@ -84,7 +84,8 @@ class SelectBookForm final : public QDialog {
 };
 
 // The silent restore of the saved book (main window load, change of user):
-// loads the dialog without showing it and confirms its selection.
+// confirms the choice the dialog's load would select, as its OK does; only
+// when that book has no words is the dialog loaded, to ask for another.
 void RestoreSavedBook(QWidget* parent);
 
 }  // namespace lexmain

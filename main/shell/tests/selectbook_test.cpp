@@ -5,7 +5,9 @@
 #include "main/shell/bookchoice.h"
 #include "main/shell/lexorglobals.h"
 #include "main/shell/selectbookform.h"
+#include "platform/services.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -77,6 +79,83 @@ TEST_F(SelectBook, NewUserBookDoesNotChangeTheSavedBook) {
   EXPECT_EQ(globals().CurBookFile, QStringLiteral("zjmine"));
   EXPECT_EQ(globals().CurBookIdx, 1);
   EXPECT_EQ(userSetting(QStringLiteral("BookIdx")), QStringLiteral("1"));
+}
+
+// The silent restore builds no dialog; whatever the saved choice, it must
+// leave what the dialog's OK on its loaded selection leaves.
+TEST_F(SelectBook, SilentRestoreLeavesWhatTheDialogsOkLeaves) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, int>> books;
+    const char* classIdx;  // nullptr: never saved
+    const char* bookIdx;
+    const char* id;
+    std::function<void()> more;
+  };
+  const std::vector<Case> cases = {
+      {"nothing saved", {{"1b0", 6}}, nullptr, nullptr, nullptr, nullptr},
+      {"a book of a class, pages per group of its own", {{"2b3", 7}}, "2", "3", "2b3",
+       [this] { userSetting(QStringLiteral("2b3GroupPageNum"), QStringLiteral("8")); }},
+      {"a root book", {{"7b0", 14}}, "7", "0", "7b0", nullptr},
+      {"a category book", {{"8b0", 5}}, "8", "0", "8b0", nullptr},
+      {"a user book found by its id", {{"zjabc", 4}, {"zjmine", 9}}, "0", "0", "zjmine", nullptr},
+      {"a user book listed first, stale records go", {{"zjabc", 12}}, "0", "0", "zjabc",
+       [this] {
+         degrees("zjabc", std::vector<int>(10, 2));
+         learnedPages("zjabc", 1);
+       }},
+      {"a user book gone, its position kept", {{"zjabc", 3}, {"zjbcd", 4}}, "0", "1", "zjgone", nullptr},
+      {"positions out of range", {{"zjabc", 6}}, "99", "-4", "", nullptr},
+  };
+  struct State {
+    QString file, title, savedClass, savedBook, savedId;
+    int count, classIdx, bookIdx, cancelled, rootBook, rootLib, grade, pages, noteFlag;
+    bool rootLib4, tag, pag;
+    bool operator==(const State&) const = default;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto arrange = [&] {
+      QDir(homeFile(QStringLiteral("bdclib"))).removeRecursively();
+      QDir().mkpath(homeFile(QStringLiteral("bdclib")));
+      for (const QString& f : QDir(user(QString())).entryList({"*.tag", "*.pag", "*.mdb"}, QDir::Files))
+        QFile::remove(user(f));
+      svc->dialogs->execed.clear();
+      for (const auto& [id, words] : c.books) book(id, words);
+      lexor::settings().removeSection(QStringLiteral("lexor2003"), QStringLiteral("tom.ile"));
+      if (c.classIdx) {
+        userSetting(QStringLiteral("BookClassIdx"), QString::fromLatin1(c.classIdx));
+        userSetting(QStringLiteral("BookIdx"), QString::fromLatin1(c.bookIdx));
+        userSetting(QStringLiteral("CurBookIdxName"), QString::fromLatin1(c.id));
+      }
+      if (c.more) c.more();
+      LexorGlobals& g = globals();
+      g.CurBookFile = QStringLiteral("before");
+      g.CurBookTitle = QStringLiteral("before");
+      g.BookWordCount = g.CurBookClassIdx = g.CurBookIdx = g.SelectCancelled = g.RootLibId = 77;
+      g.IsRootBook = g.ShowGradeEnabled = g.PagesPerGroup = g.ReviewNoteBookFlag = 77;
+    };
+    const auto state = [&] {
+      const LexorGlobals& g = globals();
+      return State{g.CurBookFile, g.CurBookTitle, userSetting(QStringLiteral("BookClassIdx")),
+                   userSetting(QStringLiteral("BookIdx")), userSetting(QStringLiteral("CurBookIdxName")),
+                   g.BookWordCount, g.CurBookClassIdx, g.CurBookIdx, g.SelectCancelled, g.IsRootBook, g.RootLibId,
+                   g.ShowGradeEnabled, g.PagesPerGroup, g.ReviewNoteBookFlag,
+                   QFile::exists(user(QStringLiteral("root.mdb"))), QFile::exists(user(c.id + QStringLiteral(".tag"))),
+                   QFile::exists(user(c.id + QStringLiteral(".pag")))};
+    };
+    arrange();
+    {
+      SelectBookForm form;
+      form.btOk_Click();
+    }
+    const State byDialog = state();
+    arrange();
+    RestoreSavedBook(nullptr);
+    EXPECT_EQ(state(), byDialog);
+    EXPECT_TRUE(svc->dialogs->execed.isEmpty());
+    EXPECT_EQ(byDialog.cancelled, 0) << "each case has a book with words";
+  }
 }
 
 TEST_F(SelectBook, IdsOfSelectedEntries) {
