@@ -61,6 +61,15 @@ TEST_F(SaveSetsKilled, EveryMultiFileSaveIsWholeOldOrWholeNewAfterReopen) {
   const std::vector<Word> one{{"apple", "ap", "fruit", ""}, {"pear", "pe", "tree", ""}};
   const std::vector<Word> two{{"plum", "pl", "blue", ""}, {"apple", "AP", "other", ""}};
 
+  // note1 with one word, note2 with two: the copy, merge and emptying rows.
+  const auto twoNotebooks = [] {
+    put("note1.lib", "$abcd[]efg$");
+    put("note1", le32({0}));
+    put("note1.tag", kHeader + le32({7}));
+    put("note2.lib", "$aaaa[]bbb$cccc[]ddd$");
+    put("note2", le32({0, 10}));
+    put("note2.tag", kHeader + le32({1, 2}));
+  };
   struct Case {
     const char* what;
     std::function<void()> setup;
@@ -90,34 +99,13 @@ TEST_F(SaveSetsKilled, EveryMultiFileSaveIsWholeOldOrWholeNewAfterReopen) {
          vcMoveCards(8, moved, 3, rest, 1);
        }},
       {"notebook copy",
-       [] {
-         put("note1.lib", "$abcd[]efg$");
-         put("note1", le32({0}));
-         put("note1.tag", kHeader + le32({7}));
-         put("note2.lib", "$aaaa[]bbb$cccc[]ddd$");
-         put("note2", le32({0, 10}));
-         put("note2.tag", kHeader + le32({1, 2}));
-       },
+       twoNotebooks,
        [] { vcCopyNoteBook("note1", "note2"); }},
       {"notebook merge",
-       [] {
-         put("note1.lib", "$abcd[]efg$");
-         put("note1", le32({0}));
-         put("note1.tag", kHeader + le32({7}));
-         put("note2.lib", "$aaaa[]bbb$cccc[]ddd$");
-         put("note2", le32({0, 10}));
-         put("note2.tag", kHeader + le32({1, 2}));
-       },
+       twoNotebooks,
        [] { vcMergeNoteBook(0, "note1", "note2"); }},
       {"notebook merge, source emptied",
-       [] {
-         put("note1.lib", "$abcd[]efg$");
-         put("note1", le32({0}));
-         put("note1.tag", kHeader + le32({7}));
-         put("note2.lib", "$aaaa[]bbb$cccc[]ddd$");
-         put("note2", le32({0, 10}));
-         put("note2.tag", kHeader + le32({1, 2}));
-       },
+       twoNotebooks,
        [] { vcMergeNoteBook(1, "note1", "note2"); }},
       {"notebook emptied",
        [] {
