@@ -6,6 +6,7 @@
 #include "platform/records.h"
 
 #include <QFile>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -74,20 +75,8 @@ struct FoldedBytes {
   }
 };
 
-// The order of gbkToLowerAscii(a) against gbkToLowerAscii(b), bytes unsigned,
-// without allocating. Folding twice changes nothing, so a folded text compares
-// the same as its original.
-int foldedCompare(std::string_view a, std::string_view b) {
-  FoldedBytes x(a), y(b);
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t k = 0; k < n; ++k) {
-    const unsigned ca = x.next(), cb = y.next();
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
-// foldedCompare of a record's zero-padded key field against text, reading
+// The order of gbkToLowerAscii(a) against gbkToLowerAscii(b), bytes
+// unsigned, of a record's zero-padded key field against text, reading
 // the field once: no strnlen pass over the record first.
 int foldedCompareKeyField(const std::uint8_t* field, std::string_view text) {
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
@@ -114,6 +103,22 @@ int foldedCompareKeyField(const std::uint8_t* field, std::string_view text) {
     }
     if (k != c) return k < c ? -1 : 1;
   }
+}
+
+// The order of gbkToLowerAscii(a) against gbkToLowerAscii(b), bytes
+// unsigned, without allocating, for texts that are equal before `at`.
+// `trail`: the byte at `at` follows a lead byte, so it is never lowered
+// (when it is no valid trail byte it is no letter either).
+int foldedCompareFrom(std::string_view a, std::string_view b, std::size_t at, bool trail) {
+  FoldedBytes x(a), y(b);
+  x.i = y.i = at;
+  x.trail = y.trail = trail;
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t k = at; k < n; ++k) {
+    const unsigned ca = x.next(), cb = y.next();
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
 // Whole-buffer positioned read; false on error or a short file.
@@ -234,6 +239,41 @@ void DictObject::close() {
   m_text.clear();
 }
 
+namespace dictfile {
+bool keyFollows(std::string_view previous, std::string_view key) {
+  // Neighbours in an index share most of their start: compare raw bytes up
+  // to the first difference, and fold only from there. Equal raw starts fold
+  // alike, so only the position's state matters: a byte follows a lead byte
+  // (and is never lowered) when an odd run of lead bytes ends before it,
+  // because such a run pairs up from its first byte.
+  // The fields are compared a word at a time; past the shorter key its
+  // zeros differ from the longer key's bytes, so the first difference is
+  // never beyond the shorter key.
+  const std::size_t n = std::min(previous.size(), key.size());
+  std::size_t at = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (at = 0; at < kKeyField; at += 8) {
+      std::uint64_t a, b;
+      std::memcpy(&a, previous.data() + at, 8);
+      std::memcpy(&b, key.data() + at, 8);
+      if (a != b) {
+        at += static_cast<std::size_t>(std::countr_zero(a ^ b)) / 8;
+        break;
+      }
+    }
+    at = std::min(at, n);
+  } else {
+    while (at < n && previous[at] == key[at]) ++at;
+  }
+  if (at == n) return key.size() > previous.size();
+  std::size_t leads = 0;
+  while (leads < at && lexor::isGbkLeadByte(static_cast<unsigned char>(key[at - 1 - leads]))) ++leads;
+  const int c = foldedCompareFrom(key, previous, at, leads % 2 == 1);
+  // Same spelling but for case: ordered by the exact bytes.
+  return c > 0 || (c == 0 && static_cast<unsigned char>(key[at]) > static_cast<unsigned char>(previous[at]));
+}
+}  // namespace dictfile
+
 namespace {
 // Opens without waiting (a FIFO in place of a dictionary must not hang the
 // program) and keeps only a regular file.
@@ -288,12 +328,7 @@ int DictObject::open() {
     const std::uint64_t off = lexor::getU32(rec + dictfile::kOffsetAt);
     const std::uint64_t len = lexor::getU32(rec + dictfile::kLengthAt);
     if (len == 0 || len > kDictEntryBytes || off + len > libSize) return fail();
-    if (i > 0) {
-      const int c = foldedCompare(key, previous);
-      if (c < 0) return fail();
-      // Same spelling but for case: ordered by the exact bytes, never repeated.
-      if (c == 0 && key <= previous) return fail();
-    }
+    if (i > 0 && !dictfile::keyFollows(previous, key)) return fail();
     previous = key;
   }
   // A search touches a score of records: the rest need not stay resident.

@@ -51,6 +51,12 @@ inline constexpr std::size_t kRecordBytes = 64;  // key, library offset, entry l
 inline constexpr std::size_t kKeyField = 56;     // zero-padded key, at least one zero
 inline constexpr std::size_t kOffsetAt = 56;
 inline constexpr std::size_t kLengthAt = 60;
+
+// True when `key` may follow `previous` in an index: ascending once ASCII
+// letters are lowered (never a double-byte character's trail byte), keys
+// that fold alike ordered by their bytes, none repeated. Both views start
+// key fields of kKeyField bytes, zero after the key (as records hold them).
+bool keyFollows(std::string_view previous, std::string_view key);
 }  // namespace dictfile
 
 // The heading line of a section, GBK, without its line end: "<<<词义>>>".

@@ -6,11 +6,16 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QProcess>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace lexor {
@@ -45,13 +50,161 @@ class RegistrationLock {
 
 }  // namespace
 
-bool localServerAnswers(const QString& name) {
-  QLocalSocket socket;
-  socket.connectToServer(name);
-  const bool ok = socket.waitForConnected(kAnswerTimeoutMs);
-  socket.abort();
-  return ok;
+namespace {
+
+// The socket file of a server: its name in the temp folder.
+QByteArray socketPath(const QString& name) {
+  return QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name);
 }
+
+bool socketAddress(const QByteArray& path, sockaddr_un& addr) {
+  addr = sockaddr_un{};
+  addr.sun_family = AF_UNIX;
+  if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof(addr.sun_path)) return false;
+  std::memcpy(addr.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+  return true;
+}
+
+// A connected socket, or -1. A server whose queue is full is waited for up
+// to the answer time-out (a blocking connect honours the send time-out),
+// and so is every later write on the socket.
+int connectToServer(const QString& name) {
+  sockaddr_un addr;
+  if (!socketAddress(socketPath(name), addr)) return -1;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  const timeval timeout{0, kAnswerTimeoutMs * 1000};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+  while (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+    if (errno == EINTR) continue;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+bool localServerAnswers(const QString& name) {
+  const int fd = connectToServer(name);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+bool sendToLocalServer(const QString& name, const QByteArray& bytes) {
+  const int fd = connectToServer(name);
+  if (fd < 0) return false;
+  qsizetype sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(fd, bytes.constData() + sent, static_cast<std::size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    sent += n;
+  }
+  ::close(fd);
+  return sent == bytes.size();
+}
+
+struct LocalServer::Impl {
+  DataHandler onData;
+  int fd = -1;
+  QByteArray path;
+  // Parent of the notifiers, so that one closed from its own signal can be
+  // deleted later while the rest go with the server.
+  QObject owner;
+  QSocketNotifier* accepting = nullptr;
+  std::map<int, QSocketNotifier*> connections;
+
+  void acceptAll() {
+    for (;;) {
+      const int c = ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+      if (c < 0) {
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        return;  // none waiting (or out of descriptors: the caller retries)
+      }
+      if (!onData) {
+        ::close(c);
+        continue;
+      }
+      auto* n = new QSocketNotifier(static_cast<qintptr>(c), QSocketNotifier::Read, &owner);
+      QObject::connect(n, &QSocketNotifier::activated, &owner, [this, c] { readFrom(c); });
+      connections.emplace(c, n);
+    }
+  }
+
+  void readFrom(int c) {
+    char buf[512];
+    for (;;) {
+      const ssize_t n = ::read(c, buf, sizeof buf);
+      if (n > 0) {
+        onData(QByteArray(buf, static_cast<qsizetype>(n)));
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+      drop(c);  // the other side closed, or the connection failed
+      return;
+    }
+  }
+
+  void drop(int c) {
+    auto it = connections.find(c);
+    if (it == connections.end()) return;
+    it->second->setEnabled(false);
+    it->second->deleteLater();
+    connections.erase(it);
+    ::close(c);
+  }
+
+  void close() {
+    for (auto& [c, n] : connections) {
+      delete n;
+      ::close(c);
+    }
+    connections.clear();
+    delete accepting;
+    accepting = nullptr;
+    if (fd >= 0) {
+      ::close(fd);
+      fd = -1;
+      ::unlink(path.constData());
+    }
+  }
+};
+
+LocalServer::LocalServer(DataHandler onData) : d(std::make_unique<Impl>()) { d->onData = std::move(onData); }
+
+LocalServer::~LocalServer() { d->close(); }
+
+LocalServer::Listen LocalServer::listen(const QString& name) {
+  d->close();
+  const QByteArray path = socketPath(name);
+  sockaddr_un addr;
+  if (!socketAddress(path, addr)) return Listen::Failed;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return Listen::Failed;
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+    const bool inUse = errno == EADDRINUSE;
+    ::close(fd);
+    return inUse ? Listen::InUse : Listen::Failed;
+  }
+  if (::chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+    ::close(fd);
+    ::unlink(path.constData());
+    return Listen::Failed;
+  }
+  d->fd = fd;
+  d->path = path;
+  d->accepting = new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read, &d->owner);
+  Impl* impl = d.get();
+  QObject::connect(d->accepting, &QSocketNotifier::activated, &d->owner, [impl] { impl->acceptAll(); });
+  return Listen::Ok;
+}
+
+bool LocalServer::isListening() const { return d->fd >= 0; }
+
+void LocalServer::remove(const QString& name) { ::unlink(socketPath(name).constData()); }
 
 QString captionServerName(const QString& caption) {
   // Keep the readable part of the caption for whoever lists the sockets; the
@@ -112,22 +265,16 @@ bool QtProcesses::registerCaption(const QString& caption) {
   if (caption.isEmpty()) return false;
   if (m_servers.count(caption)) return true;
   const QString name = captionServerName(caption);
-  auto server = std::make_unique<QLocalServer>();
-  // Whoever asks is only checking that we are alive: drop the connection.
-  QLocalServer* raw = server.get();
-  QObject::connect(raw, &QLocalServer::newConnection, raw, [raw] {
-    while (QLocalSocket* s = raw->nextPendingConnection()) {
-      s->abort();
-      s->deleteLater();
-    }
-  });
+  auto server = std::make_unique<LocalServer>();
   RegistrationLock lock;
   if (!lock.locked()) return false;
-  if (!server->listen(name)) {
-    if (server->serverError() != QAbstractSocket::AddressInUseError || localServerAnswers(name)) return false;
-    QLocalServer::removeServer(name);
-    if (!server->listen(name)) return false;
+  LocalServer::Listen listening = server->listen(name);
+  if (listening == LocalServer::Listen::InUse) {
+    if (localServerAnswers(name)) return false;
+    LocalServer::remove(name);
+    listening = server->listen(name);
   }
+  if (listening != LocalServer::Listen::Ok) return false;
   m_servers.emplace(caption, std::move(server));
   return true;
 }

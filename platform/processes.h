@@ -4,13 +4,16 @@
 // A program that others look for (the flasher under its caption "随风词窗口",
 // the main program against a second instance) registers a local server named
 // after its window caption; "is it running" is "does that server answer".
+// The servers are plain AF_UNIX stream sockets, files named after the server
+// in the temp folder: nothing more than a socket is needed, and a network
+// library would cost every program's start its load.
 #include "services.h"
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
-
-class QLocalServer;
 
 namespace lexor {
 
@@ -19,6 +22,36 @@ namespace lexor {
 QString captionServerName(const QString& caption);
 // True when a local server of that name takes a connection within 300 ms.
 bool localServerAnswers(const QString& name);
+// Connects to the local server of that name and sends `bytes`; false when
+// none answers or the bytes could not be handed over within 300 ms.
+bool sendToLocalServer(const QString& name, const QByteArray& bytes);
+
+// A listening local socket, served from the event loop of the thread that
+// made it. Each connection's bytes go to `onData` as they arrive; with no
+// handler a connection is dropped as soon as it is taken (whoever asks is
+// only checking that we are alive).
+class LocalServer {
+ public:
+  using DataHandler = std::function<void(const QByteArray&)>;
+  enum class Listen { Ok, InUse, Failed };
+
+  explicit LocalServer(DataHandler onData = {});
+  // Stops listening and removes the socket file.
+  ~LocalServer();
+  LocalServer(const LocalServer&) = delete;
+  LocalServer& operator=(const LocalServer&) = delete;
+
+  // The socket file is readable and writable by this user only. InUse: a
+  // file of that name is there (a live server or one left by a crash).
+  Listen listen(const QString& name);
+  bool isListening() const;
+  // Removes a socket file of that name left behind.
+  static void remove(const QString& name);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
 
 class QtProcesses final : public IProcesses {
  public:
@@ -40,7 +73,7 @@ class QtProcesses final : public IProcesses {
   void unregisterCaption(const QString& caption);
 
  private:
-  std::map<QString, std::unique_ptr<QLocalServer>> m_servers;
+  std::map<QString, std::unique_ptr<LocalServer>> m_servers;
   bool m_waiting = false;
 };
 

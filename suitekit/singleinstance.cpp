@@ -3,14 +3,11 @@
 #include "platform/processes.h"
 #include "platform/services.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QWidget>
 
 namespace lexkit {
 
 namespace {
-constexpr int kAnswerTimeoutMs = 300;
 const char kRaise[] = "raise\n";
 
 QString beaconName(const QString& caption) { return lexor::captionServerName(caption) + QStringLiteral("-raise"); }
@@ -39,36 +36,21 @@ InstanceStart startSingleInstance(const InstanceRule& rule) {
   return InstanceStart::Refused;
 }
 
-bool requestRaise(const QString& caption) {
-  QLocalSocket socket;
-  socket.connectToServer(beaconName(caption));
-  if (!socket.waitForConnected(kAnswerTimeoutMs)) return false;
-  socket.write(kRaise);
-  const bool sent = socket.waitForBytesWritten(kAnswerTimeoutMs);
-  socket.disconnectFromServer();
-  return sent;
-}
+bool requestRaise(const QString& caption) { return lexor::sendToLocalServer(beaconName(caption), kRaise); }
 
 RaiseBeacon::RaiseBeacon(QWidget& window, const QString& caption)
-    : m_window(window), m_server(std::make_unique<QLocalServer>()) {
-  const QString name = beaconName(caption);
-  m_server->setSocketOptions(QLocalServer::UserAccessOption);
-  // A beacon left behind by a copy that crashed answers nobody: take it over.
-  if (!m_server->listen(name) && !lexor::localServerAnswers(name)) {
-    QLocalServer::removeServer(name);
-    m_server->listen(name);
-  }
-  connect(m_server.get(), &QLocalServer::newConnection, this, [this] {
-    while (QLocalSocket* s = m_server->nextPendingConnection()) {
-      connect(s, &QLocalSocket::readyRead, this, [this, s] {
-        if (!s->readAll().startsWith("raise")) return;
+    : m_window(window), m_server(std::make_unique<lexor::LocalServer>([this](const QByteArray& bytes) {
+        if (!bytes.startsWith("raise")) return;
         m_window.showNormal();
         m_window.raise();
         m_window.activateWindow();
-      });
-      connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-    }
-  });
+      })) {
+  const QString name = beaconName(caption);
+  // A beacon left behind by a copy that crashed answers nobody: take it over.
+  if (m_server->listen(name) != lexor::LocalServer::Listen::Ok && !lexor::localServerAnswers(name)) {
+    lexor::LocalServer::remove(name);
+    m_server->listen(name);
+  }
 }
 
 RaiseBeacon::~RaiseBeacon() = default;

@@ -8,8 +8,11 @@
 #include <QString>
 #include <memory>
 
-class QLocalServer;
 class QWidget;
+
+namespace lexor {
+class LocalServer;
+}
 
 namespace lexkit {
 
@@ -40,7 +43,7 @@ class RaiseBeacon final : public QObject {
 
  private:
   QWidget& m_window;
-  std::unique_ptr<QLocalServer> m_server;
+  std::unique_ptr<lexor::LocalServer> m_server;
 };
 
 // Asks the copy whose beacon answers for `caption` to come forward; false

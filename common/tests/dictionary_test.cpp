@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <functional>
+#include <random>
 #include <gtest/gtest.h>
 
 using namespace ktcomm;
@@ -438,6 +439,48 @@ TEST_F(DictTest, InPlaceFoldingFindsWhatWholeStringFoldingFinds) {
     EXPECT_EQ(vcCmGetDictPron(m_word, q, pron), want ? static_cast<int>(want->phonetics.size()) + 2 : 0);
     EXPECT_EQ(pron, want ? "[" + want->phonetics + "]" : "[]");
   }
+}
+
+// The open check compares neighbours from their first differing byte; it
+// must order every pair as folding both keys whole does. Neighbours that
+// share a start of lead bytes (odd and even runs), letters as trail bytes,
+// stray lead bytes and bytes that are no valid trail byte are where a
+// short cut would go wrong.
+TEST(DictKeyOrder, NeighboursOrderedAsWholeKeysFold) {
+  auto reference = [](const std::string& previous, const std::string& key) {
+    const std::string a = lexor::gbkToLowerAscii(previous), b = lexor::gbkToLowerAscii(key);
+    return b > a || (b == a && key > previous);
+  };
+  const char alphabet[] = {'a', 'A', 'z', 'Z', '-', '0', '\x40', '\x5A', '\x7A', '\x7F',
+                           '\x80', '\x81', '\xA1', '\xFE', '\xFF'};
+  std::mt19937 random(2003);
+  auto text = [&](std::size_t maxLength) {
+    std::string t(random() % (maxLength + 1), ' ');
+    for (char& c : t) c = alphabet[random() % sizeof alphabet];
+    return t;
+  };
+  int follows = 0;
+  for (int i = 0; i < 40000; ++i) {
+    const std::string start = text(i % 2 ? 7 : 20);
+    std::string previous = start + text(3), key = start + text(3);
+    if (previous.empty() || key.empty()) continue;
+    if (i % 3 == 0) {  // a twin but for one letter's case (or a byte like it)
+      key = previous;
+      key[random() % key.size()] ^= 0x20;
+    }
+    const bool want = reference(previous, key);
+    follows += want;
+    // As the records hold them: zero-padded fields.
+    std::string previousField = previous, keyField = key;
+    previousField.resize(dictfile::kKeyField, '\0');
+    keyField.resize(dictfile::kKeyField, '\0');
+    ASSERT_EQ(dictfile::keyFollows(std::string_view(previousField.data(), previous.size()),
+                                   std::string_view(keyField.data(), key.size())),
+              want)
+        << testing::PrintToString(previous) << " then " << testing::PrintToString(key);
+  }
+  EXPECT_GT(follows, 10000);  // both answers were exercised
+  EXPECT_LT(follows, 30000);
 }
 
 // The phonetics look-up reads only the first two lines of an entry: damage

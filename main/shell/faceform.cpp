@@ -19,11 +19,28 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTimer>
+#include <utility>
 
 namespace lexmain {
 
+namespace {
+QImage& preparedSplash() {
+  static QImage image;
+  return image;
+}
+}  // namespace
+
+void prepareSplashPicture(QImage image) { preparedSplash() = std::move(image); }
+
 QPixmap splashPicture() {
-  QPixmap pix(480, 300);
+  QImage image = std::exchange(preparedSplash(), QImage());
+  if (image.isNull()) image = splashImage();
+  return QPixmap::fromImage(std::move(image));
+}
+
+QImage splashImage() {
+  // The format of an opaque pixmap, so it paints as one would.
+  QImage pix(480, 300, QImage::Format_RGB32);
   QPainter p(&pix);
   QLinearGradient ground(0, 0, 0, 300);
   ground.setColorAt(0, QColor(24, 72, 128));
@@ -37,6 +54,7 @@ QPixmap splashPicture() {
   p.setFont(small);
   p.setPen(QColor(24, 48, 96));
   p.drawText(QRect(0, 200, 480, 40), Qt::AlignCenter, QStringLiteral("英语词汇记忆系统"));
+  p.end();
   return pix;
 }
 

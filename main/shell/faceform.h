@@ -2,6 +2,8 @@
 // The splash window. After 45 ticks of 100 ms, a key or a click on the
 // picture it logs in the last user when that user's folder exists, else it
 // opens the login window.
+#include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 class QLabel;
@@ -33,7 +35,15 @@ class FaceForm final : public QWidget {
   bool m_left = false;
 };
 
-// The splash picture: the product name on a plain ground.
+// The splash picture: the product name on a plain ground. Painted into an
+// image, which any thread may do: its large Chinese text costs the first
+// painting some milliseconds of font loading, which the start-up spends on
+// a thread of its own (`prepareSplashPicture`).
+QImage splashImage();
+// The picture the splash shows: the prepared one when there is one (taken
+// once), else painted now.
 QPixmap splashPicture();
+// Hands over a picture painted by splashImage for the next splashPicture.
+void prepareSplashPicture(QImage image);
 
 }  // namespace lexmain

@@ -77,6 +77,25 @@ class DictionaryOpening {
   std::future<int> m_result;
   int m_value = -1;
 };
+
+// The splash picture's first painting loads the large Chinese fonts: it is
+// painted beside the dictionaries and handed over before the splash is made.
+// Every way out of the start-up waits, so the thread never outlives it.
+class SplashPainting {
+ public:
+  void start() {
+    m_image = std::async(std::launch::async, [] { return splashImage(); });
+  }
+  void handOver() {
+    if (m_image.valid()) prepareSplashPicture(m_image.get());
+  }
+  ~SplashPainting() {
+    if (m_image.valid()) m_image.wait();
+  }
+
+ private:
+  std::future<QImage> m_image;
+};
 }  // namespace
 
 void registerProgramFont(const QString& relativePath) {
@@ -114,6 +133,8 @@ bool StartProgram() {
   // dictionaries' relative paths stay valid on their thread.
   DictionaryOpening dictionaries;
   dictionaries.start();
+  SplashPainting splash;
+  splash.start();
 
   corvex::vcLoadCorvex2001();
   ktcomm::vcLoadKtcommon();
@@ -159,6 +180,7 @@ bool StartProgram() {
   // out while the user is still in the dialog.
   ShellForms& f = forms();
   if (audioReady != 0 && !copyOffered) {
+    splash.handOver();
     loadForm(f.blank);
     loadForm(f.face);
   }
@@ -196,6 +218,7 @@ bool StartProgram() {
 
   // Speech synthesis starts after the first window is up (warmUpSpeech).
 
+  splash.handOver();
   loadForm(f.blank);
   loadForm(f.face).show();
   return true;

@@ -175,3 +175,29 @@ TEST(QtProcesses, StaleServerIsTakenOver) {
   EXPECT_TRUE(other.isRunning(caption));
   EXPECT_FALSE(other.registerCaption(caption));
 }
+
+// The socket file is where every program of the suite looks, this user's
+// alone, and goes with the server; a second server of the name is refused
+// while the first lives.
+TEST(LocalServer, SocketFileIsPrivateAndGoesWithTheServer) {
+  const QString name = captionServerName(u("private ") + QString::number(QCoreApplication::applicationPid()));
+  const QString path = QDir::tempPath() + QLatin1Char('/') + name;
+  QByteArray received;
+  {
+    LocalServer server([&](const QByteArray& bytes) { received += bytes; });
+    ASSERT_EQ(server.listen(name), LocalServer::Listen::Ok);
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
+    LocalServer second;
+    EXPECT_EQ(second.listen(name), LocalServer::Listen::InUse);
+    EXPECT_TRUE(localServerAnswers(name));
+    ASSERT_TRUE(sendToLocalServer(name, "raise\n"));
+    QElapsedTimer t;
+    t.start();
+    while (received.size() < 6 && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(received, QByteArray("raise\n"));
+  }
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_FALSE(localServerAnswers(name));
+  EXPECT_FALSE(sendToLocalServer(name, "raise\n"));
+}
