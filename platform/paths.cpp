@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace lexor {
@@ -160,22 +161,36 @@ QStringList findEntries(const QString& dirAndPattern, EntryKind kind) {
   QString dir = cut >= 0 ? p.left(cut + 1) : QString();
   QString pattern = cut >= 0 ? p.mid(cut + 1) : p;
   QString realDir = dir.isEmpty() ? QString() : resolvePath(dir);
-  QDir d(realDir.isEmpty() ? QStringLiteral(".") : realDir);
-  QDir::Filters filters = QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
-  if (kind == EntryKind::Files) filters |= QDir::Files;
-  else if (kind == EntryKind::Dirs) filters |= QDir::Dirs;
-  else filters |= QDir::AllEntries;
-  QStringList out;
-  const QStringList entries = d.entryList(filters, QDir::Name);
-  for (const QString& e : entries) {
-    if (!wildcardMatch(pattern, e)) continue;
-    if (realDir.isEmpty())
-      out << e;
-    else
-      out << (realDir.endsWith(QLatin1Char('/')) ? realDir + e : realDir + QLatin1Char('/') + e);
+  const QByteArray folder = QFile::encodeName(realDir.isEmpty() ? QStringLiteral(".") : realDir);
+  // The names alone decide most entries (the folders listed hold many files
+  // and a pattern takes few); the kind of one that matches comes from the
+  // listing, or one stat for a link. A folder (or a link to one) is listed
+  // as a folder, a file (or a link to one) as a file, and anything else (a
+  // FIFO, socket or device, a link leading nowhere) as either, hidden
+  // entries included.
+  QStringList names;
+  if (DIR* d = ::opendir(folder.constData())) {
+    while (const dirent* e = ::readdir(d)) {
+      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+      const QString name = QFile::decodeName(e->d_name);
+      if (!wildcardMatch(pattern, name)) continue;
+      bool isDir = e->d_type == DT_DIR, isFile = e->d_type == DT_REG;
+      if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+        struct stat st {};
+        const bool there = ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0;
+        isDir = there && S_ISDIR(st.st_mode);
+        isFile = there && S_ISREG(st.st_mode);
+      }
+      if ((isDir && kind == EntryKind::Files) || (isFile && kind == EntryKind::Dirs)) continue;
+      names << name;
+    }
+    ::closedir(d);
   }
-  return out;
+  std::sort(names.begin(), names.end());
+  if (realDir.isEmpty()) return names;
+  const QString prefix = realDir.endsWith(QLatin1Char('/')) ? realDir : realDir + QLatin1Char('/');
+  for (QString& n : names) n.prepend(prefix);
+  return names;
 }
-
 
 }  // namespace lexor

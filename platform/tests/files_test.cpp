@@ -33,6 +33,41 @@ TEST(Paths, CaseInsensitiveLookup) {
   EXPECT_TRUE(findEntries(QStringLiteral("*.ile"), EntryKind::Files).isEmpty());
 }
 
+// A folder listing by wildcard, as the old programs' searches saw it: each
+// kind of entry under Files, Dirs or both, hidden ones too, sorted by name.
+TEST(Paths, FindEntriesListsEachKindOfEntry) {
+  TempCwd cwd;
+  QDir().mkpath(QStringLiteral("d/Sub.lib"));
+  test::writeBytes(QStringLiteral("d/b.lib"), "x");
+  test::writeBytes(QStringLiteral("d/.hidden.lib"), "x");
+  test::writeBytes(QStringLiteral("d/a.txt"), "x");
+  ASSERT_EQ(::symlink("b.lib", "d/toFile.lib"), 0);
+  ASSERT_EQ(::symlink("Sub.lib", "d/toDir.lib"), 0);
+  ASSERT_EQ(::symlink("nowhere", "d/broken.lib"), 0);
+  ASSERT_EQ(::mkfifo("d/fifo.lib", 0600), 0);
+  struct Case {
+    const char* pattern;
+    EntryKind kind;
+    QStringList names;
+  } cases[] = {
+      {"d\\*.LIB", EntryKind::Files,
+       {".hidden.lib", "b.lib", "broken.lib", "fifo.lib", "toFile.lib"}},
+      {"d/*.lib", EntryKind::Dirs, {"Sub.lib", "broken.lib", "fifo.lib", "toDir.lib"}},
+      {"d/*", EntryKind::Any,
+       {".hidden.lib", "Sub.lib", "a.txt", "b.lib", "broken.lib", "fifo.lib", "toDir.lib", "toFile.lib"}},
+      {"d/?.*", EntryKind::Any, {"a.txt", "b.lib"}},
+      {"d/none*", EntryKind::Any, {}},
+      {"missing/*", EntryKind::Any, {}},
+  };
+  for (const Case& c : cases) {
+    QStringList expected;
+    for (const QString& n : c.names) expected << QStringLiteral("d/") + n;
+    EXPECT_EQ(findEntries(QString::fromUtf8(c.pattern), c.kind), expected) << c.pattern;
+  }
+  QDir::setCurrent(QStringLiteral("d"));
+  EXPECT_EQ(findEntries(QStringLiteral("*.txt")), QStringList{QStringLiteral("a.txt")});
+}
+
 TEST(Paths, AListedNameIsOneComponentNeverAPath) {
   TempCwd cwd;
   QDir().mkpath(QStringLiteral("dir"));
