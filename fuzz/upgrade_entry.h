@@ -162,6 +162,9 @@ inline std::span<const std::string> upgradeSeeds() {
                                {1, "\\..\\..\\..\\..\\PWNED.mdb", std::string(64, 'p')}}),
       // A FIFO, then a file of the same name: the unpacking must not wait on it.
       upgradeArchive(3, 0x00, {{3, "3b0.tag", ""}, {0, "3b0.tag", header}, {0, "3b0.pag", pages}}),
+      // Names holding the wildcards themselves, in the user folder the high
+      // bits pick (tom.ile, after ann.ile): the scratch folder is still emptied.
+      upgradeArchive(2 | 1 << 2, 0x2a, {{0, "**", std::string(64, '*')}, {0, "3b0*.tag", header}, {0, "?", ""}}),
   };
   return seeds;
 }

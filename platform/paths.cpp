@@ -137,13 +137,14 @@ bool wildcardMatch(const QString& pattern, const QString& name) {
   // Iterative glob match with backtracking on '*'.
   qsizetype p = 0, n = 0, star = -1, mark = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == QLatin1Char('?') ||
-                               pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+    // A '*' is a wildcard even where the name holds a '*' too.
+    if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
       star = p++;
       mark = n;
+    } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') ||
+                                      pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+      ++p;
+      ++n;
     } else if (star >= 0) {
       p = star + 1;
       n = ++mark;

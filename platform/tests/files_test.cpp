@@ -142,6 +142,10 @@ TEST(Paths, Wildcards) {
   } cases[] = {
       {"*.ile", "TOM.ILE", true}, {"zj*.lib", "zjMyBook.LIB", true}, {"card?", "card8", true},
       {"card?", "card10", false}, {"*", "", true}, {"a*b*c", "aXXbYc", true}, {"a*b*c", "aXXbY", false},
+      // A name may hold the wildcards themselves (legal here, unlike where
+      // the old files came from): they are still matched as any characters.
+      {"*", "**", true}, {"*.*", "a*.*b", true}, {"*.tag", "*x.tag", true}, {"a*", "a**", true},
+      {"?*", "?*?", true}, {"*?", "?", true}, {"*.tag", "*.pag", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(wildcardMatch(QString::fromUtf8(c.pattern), QString::fromUtf8(c.name)), c.match)
