@@ -13,8 +13,9 @@
 #include "upgrade/upgradeplan.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <cstdint>
+#include <cstring>
+#include <dirent.h>
 #include <map>
 #include <random>
 #include <string>
@@ -26,18 +27,26 @@ namespace corvex::fuzz {
 
 namespace detail {
 
-// Every entry under folder with its kind and, for small regular files, its bytes.
+// Every entry under folder with its kind and, for small regular files, its
+// bytes. Plain system calls: this runs twice for every input.
+inline void treeOf(const std::string& folder, std::map<std::string, std::string>& out) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> folders;
+  while (const dirent* e = ::readdir(dir)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    const std::string path = folder + '/' + e->d_name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) folders.push_back(path);
+    out[path] = S_ISREG(st.st_mode) ? readBack(QFile::decodeName(path.c_str())) : std::to_string(st.st_mode);
+  }
+  ::closedir(dir);
+  for (const std::string& f : folders) treeOf(f, out);
+}
 inline std::map<std::string, std::string> treeOf(const QString& folder) {
   std::map<std::string, std::string> out;
-  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString p = it.next();
-    struct stat st {};
-    const QByteArray raw = QFile::encodeName(p);
-    if (::lstat(raw.constData(), &st) != 0) continue;
-    out[raw.toStdString()] = S_ISREG(st.st_mode) ? readBack(p) : std::to_string(st.st_mode);
-  }
+  treeOf(QFile::encodeName(folder).toStdString(), out);
   return out;
 }
 
@@ -55,12 +64,7 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size) {
   const QString program = QDir::current().absoluteFilePath(QStringLiteral(".."));
   QDir prog(program);
   // Start from a clean installation: no user folders, no old installation.
-  for (const QString& e : prog.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-    if (e != QLatin1String("bdclib") && e != QLatin1String("dictlib") && e != QLatin1String("u.ile") &&
-        e != QLatin1String("config"))
-      detail::removeTree(QFile::encodeName(prog.filePath(e)).toStdString(), true);
-  for (const QString& e : prog.entryList(QDir::Files | QDir::System | QDir::Hidden))
-    ::unlink(QFile::encodeName(prog.filePath(e)).constData());
+  detail::removeTree(QFile::encodeName(program).toStdString(), false, {"bdclib", "dictlib", "u.ile", "config"});
   detail::removeTree(QFile::encodeName(prog.filePath(QStringLiteral("bdclib"))).toStdString(), false);
   writeInput(prog.filePath(QStringLiteral("usernote.mdb")), "SQLite format 3");
   writeInput(prog.filePath(QStringLiteral("bdclib/root.mdb")), "master root");

@@ -79,6 +79,8 @@ QString resolvePath(const QString& path) {
   // it are listed.
   struct stat st {};
   bool matching = ::stat(QFile::encodeName(p).constData(), &st) != 0;
+  // As written, with no empty component to drop: the path is its own answer.
+  if (!matching && !p.contains(QLatin1String("//"))) return p;
   qsizetype exact = matching ? 0 : parts.size();
   for (qsizetype k = parts.size() - 1; matching && k > 0 && exact == 0; --k) {
     const QString prefix = parts.mid(0, k).join(QLatin1Char('/'));
