@@ -50,6 +50,22 @@ inline std::map<std::string, std::string> treeOf(const QString& folder) {
   return out;
 }
 
+// True when bytes begin as the file the archive's links lead to: a reader
+// followed one. Compared by checksum, so that the fuzzer (which learns the
+// bytes of every comparison it sees) cannot learn the file and write it as
+// an input's own content.
+inline bool readThroughLink(const std::string& bytes) {
+  static const std::string target = readBack(QStringLiteral("/etc/passwd"));
+  const std::size_t n = std::min(bytes.size(), target.size());
+  if (n < 16) return false;
+  auto sum = [](std::string_view s) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+  };
+  return sum(std::string_view(bytes).substr(0, n)) == sum(std::string_view(target).substr(0, n));
+}
+
 }  // namespace detail
 
 // Archive: byte 0 the version option (low two bits) and the user folder to
@@ -121,7 +137,7 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size) {
   // The scratch folder never stays behind, and nothing is read through a link.
   LEXOR_FUZZ_EXPECT(!QFileInfo::exists(prog.filePath(QStringLiteral("tom.ile/TmpToConvert"))));
   for (const auto& [path, bytes] : detail::treeOf(prog.filePath(QStringLiteral("tom.ile"))))
-    LEXOR_FUZZ_EXPECT(bytes.rfind("root:", 0) != 0);
+    LEXOR_FUZZ_EXPECT(!detail::readThroughLink(bytes));
 
   // The group helpers over the old user folder: listing, copying, deleting.
   const std::string pattern = lexor::toGbk(prog.filePath(QStringLiteral("old/tom.ile/*.*")));
