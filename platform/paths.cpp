@@ -33,8 +33,13 @@ bool sameAsciiIgnoringCase(const char* entry, const QByteArray& name) {
 
 // Finds `name` in `dir` ignoring case; exact match wins.
 QString matchInDir(const QString& dir, const QString& name) {
-  QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
-  if (QFileInfo::exists(d.filePath(name))) return name;
+  const QString base = dir.isEmpty() ? QStringLiteral(".") : dir;
+  const QByteArray folderName = QFile::encodeName(base);
+  {
+    struct stat st {};
+    const QByteArray asWritten = folderName + (folderName.endsWith('/') ? "" : "/") + QFile::encodeName(name);
+    if (::stat(asWritten.constData(), &st) == 0) return name;
+  }
   // The names alone answer in one pass without a stat per entry; only when
   // several differ from name in case alone does the sorted listing choose.
   // An entry of ASCII letters alone is compared as bytes; any other is
@@ -48,7 +53,7 @@ QString matchInDir(const QString& dir, const QString& name) {
   };
   QString only;
   int found = 0;
-  if (DIR* folder = ::opendir(QFile::encodeName(d.path()).constData())) {
+  if (DIR* folder = ::opendir(folderName.constData())) {
     while (const dirent* e = ::readdir(folder)) {
       if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
       const bool same = nameIsAscii && isAscii(e->d_name)
@@ -59,7 +64,7 @@ QString matchInDir(const QString& dir, const QString& name) {
     ::closedir(folder);
   }
   if (found <= 1) return only;
-  const QStringList entries = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  const QStringList entries = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   for (const QString& e : entries)
     if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
   return {};
@@ -69,22 +74,30 @@ QString matchInDir(const QString& dir, const QString& name) {
 QString resolvePath(const QString& path) {
   QString p = slashPath(path);
   if (p.isEmpty()) return p;
-  const bool absolute = p.startsWith(QLatin1Char('/'));
-  const QStringList parts = p.split(QLatin1Char('/'), Qt::KeepEmptyParts);
-  QString cur = absolute ? QStringLiteral("/") : QString();
   // Usually the path exists as written: then every component matches exactly
   // and one stat answers for all of them, without listing any folder. When it
   // does not (a file about to be made, renamed or deleted), the longest part
   // that exists as written is found the same way, and only the folders below
   // it are listed.
   struct stat st {};
-  bool matching = ::stat(QFile::encodeName(p).constData(), &st) != 0;
+  QByteArray encoded = QFile::encodeName(p);
+  bool matching = ::stat(encoded.constData(), &st) != 0;
   // As written, with no empty component to drop: the path is its own answer.
   if (!matching && !p.contains(QLatin1String("//"))) return p;
+  const bool absolute = p.startsWith(QLatin1Char('/'));
+  const QStringList parts = p.split(QLatin1Char('/'), Qt::KeepEmptyParts);
+  QString cur = absolute ? QStringLiteral("/") : QString();
   qsizetype exact = matching ? 0 : parts.size();
-  for (qsizetype k = parts.size() - 1; matching && k > 0 && exact == 0; --k) {
-    const QString prefix = parts.mid(0, k).join(QLatin1Char('/'));
-    if (!prefix.isEmpty() && ::stat(QFile::encodeName(prefix).constData(), &st) == 0) exact = k;
+  // The first k parts are what stands before the k-th '/' (a '/' byte is
+  // always a separator in the encoded name): cut there, from the right.
+  qsizetype k = parts.size() - 1;
+  for (qsizetype cut = encoded.lastIndexOf('/'); matching && k > 0 && cut > 0; --k) {
+    encoded.truncate(cut);
+    if (::stat(encoded.constData(), &st) == 0) {
+      exact = k;
+      break;
+    }
+    cut = encoded.lastIndexOf('/');
   }
   for (int i = 0; i < parts.size(); ++i) {
     const QString& part = parts[i];

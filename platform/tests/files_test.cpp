@@ -27,8 +27,13 @@ TEST(Paths, CaseInsensitiveLookup) {
       {"DICTLIB/new.txt", "DictLib/new.txt"},  // missing file keeps its written name
       {"missing\\x.lib", "missing/x.lib"},
       {".\\flc.MDB", "./flc.mdb"},
+      {"DictLib//Sound2003.IDX", "DictLib/Sound2003.IDX"},  // as written, an empty component dropped
+      {"dictlib/none/deeper/x.sd", "DictLib/none/deeper/x.sd"},
+      {"tom.ile/", "TOM.ILE/"},
   };
   for (const auto& c : cases) EXPECT_EQ(resolvePath(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+  const QString here = QDir::currentPath();
+  EXPECT_EQ(resolvePath(here + QStringLiteral("/dictlib/new/x.sd")), here + QStringLiteral("/DictLib/new/x.sd"));
   EXPECT_EQ(findEntries(QStringLiteral("*.ile"), EntryKind::Dirs), QStringList{QStringLiteral("TOM.ILE")});
   EXPECT_TRUE(findEntries(QStringLiteral("*.ile"), EntryKind::Files).isEmpty());
 }
