@@ -186,6 +186,23 @@ inline void writeInput(const QString& path, std::string_view bytes) {
 }
 inline void writeInput(const char* path, std::string_view bytes) { writeInput(QString::fromLatin1(path), bytes); }
 
+// The files of the current folder that are not hidden (what
+// QDir().entryList(QDir::Files) counts), with plain system calls.
+inline int visibleFileCount() {
+  int count = 0;
+  if (DIR* dir = ::opendir(".")) {
+    while (const dirent* e = ::readdir(dir)) {
+      if (e->d_name[0] == '.') continue;
+      struct stat st {};
+      if (e->d_type == DT_REG || ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) &&
+                                  ::stat(e->d_name, &st) == 0 && S_ISREG(st.st_mode)))
+        ++count;
+    }
+    ::closedir(dir);
+  }
+  return count;
+}
+
 inline std::string readBack(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};

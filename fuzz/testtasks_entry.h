@@ -76,7 +76,7 @@ inline bool readTestTasks(const std::uint8_t* data, std::size_t size) {
     }
   }
   LEXOR_FUZZ_EXPECT(vcDelayTestRecord(today, 3, std::string("00001+") + named, 5) >= -1);
-  LEXOR_FUZZ_EXPECT(QDir().entryList(QDir::Files).size() <= 5);
+  LEXOR_FUZZ_EXPECT(visibleFileCount() <= 5);
   resetEngine();
   return limits.ok();
 }
