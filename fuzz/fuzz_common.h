@@ -77,10 +77,19 @@ class FuzzFolder {
 
   // True when each level above the program folder still holds only the next
   // one: nothing was created outside the input's folder.
+  // A level whose change time is the one it had when last found clean is
+  // not listed again (adding or removing a name changes it).
   bool nothingOutside() const {
     std::string path = QFile::encodeName(m_dir.path()).toStdString();
     for (std::size_t i = 0; i <= std::size(kLevels); ++i) {
       if (i == std::size(kLevels)) break;
+      struct stat st {};
+      if (::stat(path.c_str(), &st) != 0) return false;
+      timespec& clean = m_cleanAt[i];
+      if (st.st_mtim.tv_sec == clean.tv_sec && st.st_mtim.tv_nsec == clean.tv_nsec && clean.tv_sec != 0) {
+        path += std::string("/") + kLevels[i];
+        continue;
+      }
       DIR* dir = ::opendir(path.c_str());
       if (!dir) return false;
       int others = 0;
@@ -90,6 +99,7 @@ class FuzzFolder {
       }
       ::closedir(dir);
       if (others) return false;
+      clean = st.st_mtim;
       path += std::string("/") + kLevels[i];
     }
     return true;
@@ -105,6 +115,7 @@ class FuzzFolder {
     return folders;
   }
   QTemporaryDir m_dir;
+  mutable timespec m_cleanAt[std::size(kLevels)] = {};  // each level's change time when last found clean
   QString m_old;
   QString m_program;
   QString m_user;
@@ -185,6 +196,23 @@ inline void writeInput(const QString& path, std::string_view bytes) {
   ::close(fd);
 }
 inline void writeInput(const char* path, std::string_view bytes) { writeInput(QString::fromLatin1(path), bytes); }
+
+// The files of the current folder that are not hidden (what
+// QDir().entryList(QDir::Files) counts), with plain system calls.
+inline int visibleFileCount() {
+  int count = 0;
+  if (DIR* dir = ::opendir(".")) {
+    while (const dirent* e = ::readdir(dir)) {
+      if (e->d_name[0] == '.') continue;
+      struct stat st {};
+      if (e->d_type == DT_REG || ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) &&
+                                  ::stat(e->d_name, &st) == 0 && S_ISREG(st.st_mode)))
+        ++count;
+    }
+    ::closedir(dir);
+  }
+  return count;
+}
 
 inline std::string readBack(const QString& path) {
   QFile f(path);

@@ -6,6 +6,7 @@
 #include "engine/state.h"
 #include "engine/vcapi/vc_side_tasks.h"
 #include "fuzz/fuzz_common.h"
+#include "platform/files.h"
 #include "platform/codepage.h"
 #include "platform/records.h"
 
@@ -18,12 +19,15 @@
 
 namespace corvex::fuzz {
 
-// A file name from the input's bytes: no folder part, no NUL, at most 60 bytes.
+// A file name from the input's bytes: no folder part, no NUL, at most 60
+// bytes, and never the name of a save's temporary (".<target>~save.<pid>.
+// <six>"), which the readers remove as stale when its process is gone.
 inline std::string inputFileName(std::string_view text) {
   std::string name(text.substr(0, std::min<std::size_t>(text.size(), 60)));
   for (char& c : name)
     if (c == '/' || c == '\0' || c == '\\') c = '_';
   if (name.empty() || name == "." || name == "..") name = "_";
+  if (name.front() == '.' && lexor::isSaveTempName(lexor::fromGbk(name))) name.front() = '_';
   return name;
 }
 
@@ -76,7 +80,7 @@ inline bool readTestTasks(const std::uint8_t* data, std::size_t size) {
     }
   }
   LEXOR_FUZZ_EXPECT(vcDelayTestRecord(today, 3, std::string("00001+") + named, 5) >= -1);
-  LEXOR_FUZZ_EXPECT(QDir().entryList(QDir::Files).size() <= 5);
+  LEXOR_FUZZ_EXPECT(visibleFileCount() <= 5);
   resetEngine();
   return limits.ok();
 }

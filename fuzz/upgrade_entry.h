@@ -13,8 +13,9 @@
 #include "upgrade/upgradeplan.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <cstdint>
+#include <cstring>
+#include <dirent.h>
 #include <map>
 #include <random>
 #include <string>
@@ -26,19 +27,43 @@ namespace corvex::fuzz {
 
 namespace detail {
 
-// Every entry under folder with its kind and, for small regular files, its bytes.
+// Every entry under folder with its kind and, for small regular files, its
+// bytes. Plain system calls: this runs twice for every input.
+inline void treeOf(const std::string& folder, std::map<std::string, std::string>& out) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> folders;
+  while (const dirent* e = ::readdir(dir)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    const std::string path = folder + '/' + e->d_name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) folders.push_back(path);
+    out[path] = S_ISREG(st.st_mode) ? readBack(QFile::decodeName(path.c_str())) : std::to_string(st.st_mode);
+  }
+  ::closedir(dir);
+  for (const std::string& f : folders) treeOf(f, out);
+}
 inline std::map<std::string, std::string> treeOf(const QString& folder) {
   std::map<std::string, std::string> out;
-  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString p = it.next();
-    struct stat st {};
-    const QByteArray raw = QFile::encodeName(p);
-    if (::lstat(raw.constData(), &st) != 0) continue;
-    out[raw.toStdString()] = S_ISREG(st.st_mode) ? readBack(p) : std::to_string(st.st_mode);
-  }
+  treeOf(QFile::encodeName(folder).toStdString(), out);
   return out;
+}
+
+// True when bytes begin as the file the archive's links lead to: a reader
+// followed one. Compared by checksum, so that the fuzzer (which learns the
+// bytes of every comparison it sees) cannot learn the file and write it as
+// an input's own content.
+inline bool readThroughLink(const std::string& bytes) {
+  static const std::string target = readBack(QStringLiteral("/etc/passwd"));
+  const std::size_t n = std::min(bytes.size(), target.size());
+  if (n < 16) return false;
+  auto sum = [](std::string_view s) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+  };
+  return sum(std::string_view(bytes).substr(0, n)) == sum(std::string_view(target).substr(0, n));
 }
 
 }  // namespace detail
@@ -55,12 +80,7 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size) {
   const QString program = QDir::current().absoluteFilePath(QStringLiteral(".."));
   QDir prog(program);
   // Start from a clean installation: no user folders, no old installation.
-  for (const QString& e : prog.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-    if (e != QLatin1String("bdclib") && e != QLatin1String("dictlib") && e != QLatin1String("u.ile") &&
-        e != QLatin1String("config"))
-      detail::removeTree(QFile::encodeName(prog.filePath(e)).toStdString(), true);
-  for (const QString& e : prog.entryList(QDir::Files | QDir::System | QDir::Hidden))
-    ::unlink(QFile::encodeName(prog.filePath(e)).constData());
+  detail::removeTree(QFile::encodeName(program).toStdString(), false, {"bdclib", "dictlib", "u.ile", "config"});
   detail::removeTree(QFile::encodeName(prog.filePath(QStringLiteral("bdclib"))).toStdString(), false);
   writeInput(prog.filePath(QStringLiteral("usernote.mdb")), "SQLite format 3");
   writeInput(prog.filePath(QStringLiteral("bdclib/root.mdb")), "master root");
@@ -117,7 +137,7 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size) {
   // The scratch folder never stays behind, and nothing is read through a link.
   LEXOR_FUZZ_EXPECT(!QFileInfo::exists(prog.filePath(QStringLiteral("tom.ile/TmpToConvert"))));
   for (const auto& [path, bytes] : detail::treeOf(prog.filePath(QStringLiteral("tom.ile"))))
-    LEXOR_FUZZ_EXPECT(bytes.rfind("root:", 0) != 0);
+    LEXOR_FUZZ_EXPECT(!detail::readThroughLink(bytes));
 
   // The group helpers over the old user folder: listing, copying, deleting.
   const std::string pattern = lexor::toGbk(prog.filePath(QStringLiteral("old/tom.ile/*.*")));
@@ -162,6 +182,9 @@ inline std::span<const std::string> upgradeSeeds() {
                                {1, "\\..\\..\\..\\..\\PWNED.mdb", std::string(64, 'p')}}),
       // A FIFO, then a file of the same name: the unpacking must not wait on it.
       upgradeArchive(3, 0x00, {{3, "3b0.tag", ""}, {0, "3b0.tag", header}, {0, "3b0.pag", pages}}),
+      // Names holding the wildcards themselves, in the user folder the high
+      // bits pick (tom.ile, after ann.ile): the scratch folder is still emptied.
+      upgradeArchive(2 | 1 << 2, 0x2a, {{0, "**", std::string(64, '*')}, {0, "3b0*.tag", header}, {0, "?", ""}}),
   };
   return seeds;
 }

@@ -377,32 +377,80 @@ Recovery recoverFolder(const QString& folder, bool cleanTemps) {
   return r == Recovery::Nothing ? parent : r;
 }
 
+namespace {
+
+// The folders prepareFolder has looked at, with their change time then; at
+// most kRemembered of them, the ones looked at longest ago going first (a
+// folder forgotten is only looked at once more), so that a program making
+// many folders does not grow this without end.
+class SeenFolders {
+ public:
+  static constexpr std::size_t kRemembered = 64;
+  using Key = std::pair<dev_t, ino_t>;
+
+  // True when the folder was seen with this change time; marks it used.
+  bool unchanged(const Key& key, const timespec& mtime) {
+    std::lock_guard<std::mutex> g(m_mutex);
+    const auto it = m_seen.find(key);
+    if (it == m_seen.end() || it->second.mtime.tv_sec != mtime.tv_sec || it->second.mtime.tv_nsec != mtime.tv_nsec)
+      return false;
+    it->second.used = ++m_clock;
+    return true;
+  }
+  void remember(const Key& key, const timespec& mtime) {
+    std::lock_guard<std::mutex> g(m_mutex);
+    if (m_seen.size() >= kRemembered && !m_seen.count(key)) {
+      const auto oldest = std::min_element(m_seen.begin(), m_seen.end(),
+                                           [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+      m_seen.erase(oldest);
+    }
+    m_seen[key] = {mtime, ++m_clock};
+  }
+  std::size_t size() {
+    std::lock_guard<std::mutex> g(m_mutex);
+    return m_seen.size();
+  }
+
+ private:
+  struct Seen {
+    timespec mtime;
+    std::uint64_t used;
+  };
+  std::mutex m_mutex;
+  std::map<Key, Seen> m_seen;
+  std::uint64_t m_clock = 0;
+};
+
+SeenFolders& seenFolders() {
+  static SeenFolders seen;
+  return seen;
+}
+SeenFolders& seenParents() {
+  static SeenFolders seen;
+  return seen;
+}
+
+}  // namespace
+
 void prepareFolder(const std::string& folder) {
-  static std::mutex mutex;
-  using Seen = std::map<std::pair<dev_t, ino_t>, timespec>;
-  static Seen seenFolders, seenParents;
   // recover runs when path changed since this process last looked (one stat
   // otherwise); a Busy folder is looked at again next time.
-  auto prepare = [](Seen& seen, const std::string& path) {
+  auto prepare = [](SeenFolders& seen, const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
     const auto key = std::make_pair(st.st_dev, st.st_ino);
-    {
-      std::lock_guard<std::mutex> g(mutex);
-      auto it = seen.find(key);
-      if (it != seen.end() && it->second.tv_sec == st.st_mtim.tv_sec && it->second.tv_nsec == st.st_mtim.tv_nsec)
-        return;
-    }
+    if (seen.unchanged(key, st.st_mtim)) return;
     if (recoverFolder(QFile::decodeName(path.c_str())) == Recovery::Busy) return;
     if (::stat(path.c_str(), &st) != 0) return;
-    std::lock_guard<std::mutex> g(mutex);
-    seen[key] = st.st_mtim;
+    seen.remember(key, st.st_mtim);
   };
   // The parent first: it holds the journal of a set across sibling folders,
   // and the scratch folders such a set is staged in.
-  prepare(seenParents, folder + "/..");
-  prepare(seenFolders, folder);
+  prepare(seenParents(), folder + "/..");
+  prepare(seenFolders(), folder);
 }
+
+std::size_t preparedFolderCountForTesting() { return seenFolders().size() + seenParents().size(); }
 
 void prepareFolderOf(const QByteArray& encodedPath) {
   const std::string_view name(encodedPath.constData(), static_cast<std::size_t>(encodedPath.size()));

@@ -16,6 +16,7 @@
 // before it writes one, so no program reads or writes a half-replaced set.
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -74,6 +75,8 @@ Recovery recoverFolder(const QString& folder, bool cleanTemps);
 // open: recoverFolder for its parent and for it, each when it changed since
 // this process last looked (one stat of each otherwise).
 void prepareFolder(const std::string& folder);
+// How many folders prepareFolder remembers now (it forgets the least used).
+std::size_t preparedFolderCountForTesting();
 // prepareFolder for the folder of a file about to be opened (its path as the
 // system spells it): every reader that opens record files itself calls it.
 void prepareFolderOf(const QByteArray& encodedPath);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace lexor {
@@ -32,8 +33,13 @@ bool sameAsciiIgnoringCase(const char* entry, const QByteArray& name) {
 
 // Finds `name` in `dir` ignoring case; exact match wins.
 QString matchInDir(const QString& dir, const QString& name) {
-  QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
-  if (QFileInfo::exists(d.filePath(name))) return name;
+  const QString base = dir.isEmpty() ? QStringLiteral(".") : dir;
+  const QByteArray folderName = QFile::encodeName(base);
+  {
+    struct stat st {};
+    const QByteArray asWritten = folderName + (folderName.endsWith('/') ? "" : "/") + QFile::encodeName(name);
+    if (::stat(asWritten.constData(), &st) == 0) return name;
+  }
   // The names alone answer in one pass without a stat per entry; only when
   // several differ from name in case alone does the sorted listing choose.
   // An entry of ASCII letters alone is compared as bytes; any other is
@@ -47,7 +53,7 @@ QString matchInDir(const QString& dir, const QString& name) {
   };
   QString only;
   int found = 0;
-  if (DIR* folder = ::opendir(QFile::encodeName(d.path()).constData())) {
+  if (DIR* folder = ::opendir(folderName.constData())) {
     while (const dirent* e = ::readdir(folder)) {
       if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
       const bool same = nameIsAscii && isAscii(e->d_name)
@@ -58,7 +64,7 @@ QString matchInDir(const QString& dir, const QString& name) {
     ::closedir(folder);
   }
   if (found <= 1) return only;
-  const QStringList entries = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  const QStringList entries = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   for (const QString& e : entries)
     if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
   return {};
@@ -68,20 +74,30 @@ QString matchInDir(const QString& dir, const QString& name) {
 QString resolvePath(const QString& path) {
   QString p = slashPath(path);
   if (p.isEmpty()) return p;
-  const bool absolute = p.startsWith(QLatin1Char('/'));
-  const QStringList parts = p.split(QLatin1Char('/'), Qt::KeepEmptyParts);
-  QString cur = absolute ? QStringLiteral("/") : QString();
   // Usually the path exists as written: then every component matches exactly
   // and one stat answers for all of them, without listing any folder. When it
   // does not (a file about to be made, renamed or deleted), the longest part
   // that exists as written is found the same way, and only the folders below
   // it are listed.
   struct stat st {};
-  bool matching = ::stat(QFile::encodeName(p).constData(), &st) != 0;
+  QByteArray encoded = QFile::encodeName(p);
+  bool matching = ::stat(encoded.constData(), &st) != 0;
+  // As written, with no empty component to drop: the path is its own answer.
+  if (!matching && !p.contains(QLatin1String("//"))) return p;
+  const bool absolute = p.startsWith(QLatin1Char('/'));
+  const QStringList parts = p.split(QLatin1Char('/'), Qt::KeepEmptyParts);
+  QString cur = absolute ? QStringLiteral("/") : QString();
   qsizetype exact = matching ? 0 : parts.size();
-  for (qsizetype k = parts.size() - 1; matching && k > 0 && exact == 0; --k) {
-    const QString prefix = parts.mid(0, k).join(QLatin1Char('/'));
-    if (!prefix.isEmpty() && ::stat(QFile::encodeName(prefix).constData(), &st) == 0) exact = k;
+  // The first k parts are what stands before the k-th '/' (a '/' byte is
+  // always a separator in the encoded name): cut there, from the right.
+  qsizetype k = parts.size() - 1;
+  for (qsizetype cut = encoded.lastIndexOf('/'); matching && k > 0 && cut > 0; --k) {
+    encoded.truncate(cut);
+    if (::stat(encoded.constData(), &st) == 0) {
+      exact = k;
+      break;
+    }
+    cut = encoded.lastIndexOf('/');
   }
   for (int i = 0; i < parts.size(); ++i) {
     const QString& part = parts[i];
@@ -136,13 +152,14 @@ bool wildcardMatch(const QString& pattern, const QString& name) {
   // Iterative glob match with backtracking on '*'.
   qsizetype p = 0, n = 0, star = -1, mark = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == QLatin1Char('?') ||
-                               pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+    // A '*' is a wildcard even where the name holds a '*' too.
+    if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
       star = p++;
       mark = n;
+    } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') ||
+                                      pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+      ++p;
+      ++n;
     } else if (star >= 0) {
       p = star + 1;
       n = ++mark;
@@ -160,22 +177,36 @@ QStringList findEntries(const QString& dirAndPattern, EntryKind kind) {
   QString dir = cut >= 0 ? p.left(cut + 1) : QString();
   QString pattern = cut >= 0 ? p.mid(cut + 1) : p;
   QString realDir = dir.isEmpty() ? QString() : resolvePath(dir);
-  QDir d(realDir.isEmpty() ? QStringLiteral(".") : realDir);
-  QDir::Filters filters = QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
-  if (kind == EntryKind::Files) filters |= QDir::Files;
-  else if (kind == EntryKind::Dirs) filters |= QDir::Dirs;
-  else filters |= QDir::AllEntries;
-  QStringList out;
-  const QStringList entries = d.entryList(filters, QDir::Name);
-  for (const QString& e : entries) {
-    if (!wildcardMatch(pattern, e)) continue;
-    if (realDir.isEmpty())
-      out << e;
-    else
-      out << (realDir.endsWith(QLatin1Char('/')) ? realDir + e : realDir + QLatin1Char('/') + e);
+  const QByteArray folder = QFile::encodeName(realDir.isEmpty() ? QStringLiteral(".") : realDir);
+  // The names alone decide most entries (the folders listed hold many files
+  // and a pattern takes few); the kind of one that matches comes from the
+  // listing, or one stat for a link. A folder (or a link to one) is listed
+  // as a folder, a file (or a link to one) as a file, and anything else (a
+  // FIFO, socket or device, a link leading nowhere) as either, hidden
+  // entries included.
+  QStringList names;
+  if (DIR* d = ::opendir(folder.constData())) {
+    while (const dirent* e = ::readdir(d)) {
+      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+      const QString name = QFile::decodeName(e->d_name);
+      if (!wildcardMatch(pattern, name)) continue;
+      bool isDir = e->d_type == DT_DIR, isFile = e->d_type == DT_REG;
+      if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+        struct stat st {};
+        const bool there = ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0;
+        isDir = there && S_ISDIR(st.st_mode);
+        isFile = there && S_ISREG(st.st_mode);
+      }
+      if ((isDir && kind == EntryKind::Files) || (isFile && kind == EntryKind::Dirs)) continue;
+      names << name;
+    }
+    ::closedir(d);
   }
-  return out;
+  std::sort(names.begin(), names.end());
+  if (realDir.isEmpty()) return names;
+  const QString prefix = realDir.endsWith(QLatin1Char('/')) ? realDir : realDir + QLatin1Char('/');
+  for (QString& n : names) n.prepend(prefix);
+  return names;
 }
-
 
 }  // namespace lexor

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,10 +37,66 @@ constexpr std::uint64_t kMaxBookBytes = 64u << 20;
 constexpr std::uint64_t kMaxNoteBytes = 256u << 20;
 QString file(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
 
-void rename(const QString& folder, const QString& from, const QString& to) {
-  ktcomm::vcRename(gbk(file(folder, from)), gbk(file(folder, to)));
-}
-void unlink(const QString& folder, const QString& name) { ktcomm::vcUnlink(gbk(file(folder, name))); }
+// The names of one folder, listed once, for the tables' renames and
+// deletions. A name is found as the common library finds it (as written, or
+// in another case; of several such, the first in order), but most names a
+// table holds are not there, and the library would list the folder again
+// for each of them.
+class FolderNames {
+ public:
+  explicit FolderNames(const QString& folder) : m_folder(folder) {
+    const QByteArray dir = QFile::encodeName(folder);
+    if (DIR* d = ::opendir(dir.constData())) {
+      while (const dirent* e = ::readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) add(QFile::decodeName(e->d_name));
+      ::closedir(d);
+    }
+  }
+  // A regular file (or a link to one) from is renamed to to (over a file
+  // there in another case); anything else is left alone.
+  void rename(const QString& from, const QString& to) {
+    const QString source = find(from);
+    if (source.isEmpty() || !regular(source)) return;
+    QString target = find(to);
+    if (target.isEmpty()) target = to;
+    if (target == source) return;
+    if (::rename(QFile::encodeName(file(m_folder, source)).constData(),
+                 QFile::encodeName(file(m_folder, target)).constData()) != 0)
+      return;
+    drop(source);
+    drop(target);
+    add(target);
+  }
+  void remove(const QString& name) {
+    const QString found = find(name);
+    if (found.isEmpty() || !regular(found)) return;
+    if (::unlink(QFile::encodeName(file(m_folder, found)).constData()) == 0 || errno == ENOENT) drop(found);
+  }
+
+ private:
+  QString find(const QString& name) const {
+    const auto it = m_byCase.find(name.toCaseFolded());
+    if (it == m_byCase.end()) return {};
+    return it->second.contains(name) ? name : it->second.front();
+  }
+  bool regular(const QString& name) const {
+    struct stat st {};
+    return ::stat(QFile::encodeName(file(m_folder, name)).constData(), &st) == 0 && S_ISREG(st.st_mode);
+  }
+  void add(const QString& name) {
+    QStringList& same = m_byCase[name.toCaseFolded()];
+    same.insert(std::lower_bound(same.begin(), same.end(), name), name);
+  }
+  void drop(const QString& name) {
+    const auto it = m_byCase.find(name.toCaseFolded());
+    if (it == m_byCase.end()) return;
+    it->second.removeOne(name);
+    if (it->second.isEmpty()) m_byCase.erase(it);
+  }
+
+  QString m_folder;
+  std::map<QString, QStringList> m_byCase;  // by the name case-folded
+};
 
 // A folder argument of the engine and the common library: ends in a separator.
 std::string folderArg(const QString& folder) { return gbk(folder + QLatin1Char('/')); }
@@ -193,9 +250,9 @@ const QStringList& droppedBooks() {
                                   QStringLiteral("10b1"), QStringLiteral("10b2"), QStringLiteral("13b1")};
   return ids;
 }
-void renameMovedBook(const QString& folder) {
-  rename(folder, QStringLiteral("13b0.tag"), QStringLiteral("14b0.tag"));
-  rename(folder, QStringLiteral("13b0.pag"), QStringLiteral("14b0.pag"));
+void renameMovedBook(FolderNames& names) {
+  names.rename(QStringLiteral("13b0.tag"), QStringLiteral("14b0.tag"));
+  names.rename(QStringLiteral("13b0.pag"), QStringLiteral("14b0.pag"));
 }
 
 }  // namespace
@@ -212,9 +269,10 @@ void ConvertXdfRecordTo2001(const QString& folder) {
   static const char* const rows[][2] = {{"0b0", "zj新东方GRE词汇精选"},
                                         {"0b1", "zj新东方托福词汇精选"},
                                         {"0b2", "zj新东方GMAT词汇精选"}};
+  FolderNames names(folder);
   for (const auto& row : rows)
     for (const char* ext : {".tag", ".day", ".pag"})
-      rename(folder, QString::fromUtf8(row[0]) + QLatin1String(ext), QString::fromUtf8(row[1]) + QLatin1String(ext));
+      names.rename(QString::fromUtf8(row[0]) + QLatin1String(ext), QString::fromUtf8(row[1]) + QLatin1String(ext));
 }
 
 void ConvertCetAndNewConceptTo2001(const QString& folder) {
@@ -225,26 +283,28 @@ void ConvertCetAndNewConceptTo2001(const QString& folder) {
   };
   static const Step steps[] = {{"1b5", "1b0", true},  {"1b6", "1b1", true},  {"2b0", "2b4", false},
                                {"2b1", "2b5", false}, {"2b2", "2b6", false}, {"2b3", "2b7", false}};
+  FolderNames names(folder);
   for (const char* ext : {".tag", ".day", ".pag"}) {
     const QString tmp = QStringLiteral("tmp") + QLatin1String(ext);
     for (const Step& s : steps) {
       const QString a = QLatin1String(s.a) + QLatin1String(ext), b = QLatin1String(s.b) + QLatin1String(ext);
-      rename(folder, a, tmp);
-      rename(folder, b, a);
+      names.rename(a, tmp);
+      names.rename(b, a);
       if (s.swap)
-        rename(folder, tmp, b);
+        names.rename(tmp, b);
       else
-        unlink(folder, tmp);
+        names.remove(tmp);
     }
   }
 }
 
 void DeleteOldBadBookRecord(const QString& folder) {
+  FolderNames names(folder);
   for (const QString& id : droppedBooks()) {
-    unlink(folder, id + QStringLiteral(".tag"));
-    unlink(folder, id + QStringLiteral(".pag"));
+    names.remove(id + QStringLiteral(".tag"));
+    names.remove(id + QStringLiteral(".pag"));
   }
-  renameMovedBook(folder);
+  renameMovedBook(names);
 }
 
 QString shownUserName(const QString& entry) { return entry.left(entry.size() - 4); }
@@ -394,7 +454,10 @@ bool runUpgrade(const UpgradeRequest& request) {
       if (converted == 0) report.wrote(1);
       if (converted == 0 && book.compare(QStringLiteral("13b0"), Qt::CaseInsensitive) == 0) carriedMovedBook = true;
     }
-    if (carriedMovedBook) renameMovedBook(work);
+    if (carriedMovedBook) {
+      FolderNames names(work);
+      renameMovedBook(names);
+    }
     for (const char* pattern : {"/note*.*", "/*.mdb"}) {
       const std::string group = gbk(source + QLatin1String(pattern));
       lexor::RefusedFiles refused;

@@ -27,10 +27,50 @@ TEST(Paths, CaseInsensitiveLookup) {
       {"DICTLIB/new.txt", "DictLib/new.txt"},  // missing file keeps its written name
       {"missing\\x.lib", "missing/x.lib"},
       {".\\flc.MDB", "./flc.mdb"},
+      {"DictLib//Sound2003.IDX", "DictLib/Sound2003.IDX"},  // as written, an empty component dropped
+      {"dictlib/none/deeper/x.sd", "DictLib/none/deeper/x.sd"},
+      {"tom.ile/", "TOM.ILE/"},
   };
   for (const auto& c : cases) EXPECT_EQ(resolvePath(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+  const QString here = QDir::currentPath();
+  EXPECT_EQ(resolvePath(here + QStringLiteral("/dictlib/new/x.sd")), here + QStringLiteral("/DictLib/new/x.sd"));
   EXPECT_EQ(findEntries(QStringLiteral("*.ile"), EntryKind::Dirs), QStringList{QStringLiteral("TOM.ILE")});
   EXPECT_TRUE(findEntries(QStringLiteral("*.ile"), EntryKind::Files).isEmpty());
+}
+
+// A folder listing by wildcard, as the old programs' searches saw it: each
+// kind of entry under Files, Dirs or both, hidden ones too, sorted by name.
+TEST(Paths, FindEntriesListsEachKindOfEntry) {
+  TempCwd cwd;
+  QDir().mkpath(QStringLiteral("d/Sub.lib"));
+  test::writeBytes(QStringLiteral("d/b.lib"), "x");
+  test::writeBytes(QStringLiteral("d/.hidden.lib"), "x");
+  test::writeBytes(QStringLiteral("d/a.txt"), "x");
+  ASSERT_EQ(::symlink("b.lib", "d/toFile.lib"), 0);
+  ASSERT_EQ(::symlink("Sub.lib", "d/toDir.lib"), 0);
+  ASSERT_EQ(::symlink("nowhere", "d/broken.lib"), 0);
+  ASSERT_EQ(::mkfifo("d/fifo.lib", 0600), 0);
+  struct Case {
+    const char* pattern;
+    EntryKind kind;
+    QStringList names;
+  } cases[] = {
+      {"d\\*.LIB", EntryKind::Files,
+       {".hidden.lib", "b.lib", "broken.lib", "fifo.lib", "toFile.lib"}},
+      {"d/*.lib", EntryKind::Dirs, {"Sub.lib", "broken.lib", "fifo.lib", "toDir.lib"}},
+      {"d/*", EntryKind::Any,
+       {".hidden.lib", "Sub.lib", "a.txt", "b.lib", "broken.lib", "fifo.lib", "toDir.lib", "toFile.lib"}},
+      {"d/?.*", EntryKind::Any, {"a.txt", "b.lib"}},
+      {"d/none*", EntryKind::Any, {}},
+      {"missing/*", EntryKind::Any, {}},
+  };
+  for (const Case& c : cases) {
+    QStringList expected;
+    for (const QString& n : c.names) expected << QStringLiteral("d/") + n;
+    EXPECT_EQ(findEntries(QString::fromUtf8(c.pattern), c.kind), expected) << c.pattern;
+  }
+  QDir::setCurrent(QStringLiteral("d"));
+  EXPECT_EQ(findEntries(QStringLiteral("*.txt")), QStringList{QStringLiteral("a.txt")});
 }
 
 TEST(Paths, AListedNameIsOneComponentNeverAPath) {
@@ -107,6 +147,10 @@ TEST(Paths, Wildcards) {
   } cases[] = {
       {"*.ile", "TOM.ILE", true}, {"zj*.lib", "zjMyBook.LIB", true}, {"card?", "card8", true},
       {"card?", "card10", false}, {"*", "", true}, {"a*b*c", "aXXbYc", true}, {"a*b*c", "aXXbY", false},
+      // A name may hold the wildcards themselves (legal here, unlike where
+      // the old files came from): they are still matched as any characters.
+      {"*", "**", true}, {"*.*", "a*.*b", true}, {"*.tag", "*x.tag", true}, {"a*", "a**", true},
+      {"?*", "?*?", true}, {"*?", "?", true}, {"*.tag", "*.pag", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(wildcardMatch(QString::fromUtf8(c.pattern), QString::fromUtf8(c.name)), c.match)

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -105,6 +106,28 @@ TEST(FileSetJournal, ReadingAFileFinishesTheJournalOfItsFolderFirst) {
   ASSERT_EQ(readFile(cwd.file("b.rec")).data.size(), kOldB.size());  // the folder seen once already
   killedSave(cwd.path(), 3);
   EXPECT_EQ(test::readBytes(cwd.file("b.rec")), kOldB) << "the kill came between the two renames";
+  const ReadResult b = readFile(cwd.file("b.rec"));
+  EXPECT_EQ(std::string(b.data.begin(), b.data.end()), kNewB);
+  EXPECT_EQ(hiddenFiles(cwd.path()), QStringList());
+}
+
+// A long-running program reads in many folders (one made for every upgrade,
+// import or test): what the reader remembers of them stays bounded, and a
+// folder it has forgotten is still finished before it is read.
+TEST(FileSetJournal, WhatReadersRememberOfFoldersStaysBounded) {
+  TempCwd cwd;
+  ASSERT_TRUE(test::writeBytes(cwd.file("a.rec"), kOldA));
+  ASSERT_TRUE(test::writeBytes(cwd.file("b.rec"), kOldB));
+  ASSERT_TRUE(readFile(cwd.file("b.rec")));
+  const std::size_t before = preparedFolderCountForTesting();
+  for (int i = 0; i < 400; ++i) {
+    const QString folder = cwd.file(QStringLiteral("f%1").arg(i));
+    ASSERT_TRUE(QDir().mkpath(folder) && test::writeBytes(QDir(folder).filePath("x.rec"), "x"));
+    ASSERT_TRUE(readFile(QDir(folder).filePath("x.rec")));
+    if (i % 2) QDir(folder).removeRecursively();  // gone or kept, both are forgotten in time
+  }
+  EXPECT_LE(preparedFolderCountForTesting(), std::max<std::size_t>(before, 200));
+  killedSave(cwd.path(), 3);
   const ReadResult b = readFile(cwd.file("b.rec"));
   EXPECT_EQ(std::string(b.data.begin(), b.data.end()), kNewB);
   EXPECT_EQ(hiddenFiles(cwd.path()), QStringList());

@@ -3,6 +3,7 @@
 #include "upgrade/upgradeplan.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,6 +52,42 @@ TEST(UpgradeTables, RenameSwapAndDeleteAsTheTablesSay) {
   uplift::ConvertCetAndNewConceptTo2001(empty.path());
   uplift::DeleteOldBadBookRecord(empty.path());
   EXPECT_TRUE(snapshot(empty.path()).empty());
+}
+
+// Old folders copied from Windows hold names in any case: a table's name
+// finds its file in another case, and the folder listed once stays true to
+// what each rename and deletion did. A FIFO or a folder under a table's name
+// is no record and stays as it is.
+TEST(UpgradeTables, NamesInAnotherCaseAndOtherKinds) {
+  QTemporaryDir dir;
+  for (const char* name : {"1B5.TAG", "1b0.tag", "2B4.PAG", "2b0.pag", "10B0.TAG", "13b0.Tag", "0B1.DAY", "keep.txt"})
+    lexor::test::writeBytes(dir.filePath(QLatin1String(name)), name);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("1b6.tag"))).constData(), 0600), 0);
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("1B1.tag")));
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("keep.txt")), dir.filePath(QStringLiteral("2b5.day"))));
+
+  uplift::ConvertXdfRecordTo2001(dir.path());
+  uplift::ConvertCetAndNewConceptTo2001(dir.path());
+  EXPECT_EQ(snapshot(dir.path()), (Snapshot{{QStringLiteral("1b0.tag"), "1B5.TAG"},
+                                            {QStringLiteral("1b5.tag"), "1b0.tag"},
+                                            {QStringLiteral("2b0.pag"), "2B4.PAG"},
+                                            {QStringLiteral("10B0.TAG"), "10B0.TAG"},
+                                            {QStringLiteral("13b0.Tag"), "13b0.Tag"},
+                                            {QStringLiteral("zj新东方托福词汇精选.day"), "0B1.DAY"},
+                                            {QStringLiteral("2b1.day"), "keep.txt"},
+                                            {QStringLiteral("keep.txt"), "keep.txt"}}))
+      << "a link to a regular file is renamed as a record would be";
+  for (const char* other : {"1b6.tag", "1B1.tag"}) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(dir.filePath(QLatin1String(other))).constData(), &st), 0) << other;
+  }
+
+  uplift::DeleteOldBadBookRecord(dir.path());
+  EXPECT_EQ(snapshot(dir.path()), (Snapshot{{QStringLiteral("2b0.pag"), "2B4.PAG"},
+                                            {QStringLiteral("14b0.tag"), "13b0.Tag"},
+                                            {QStringLiteral("zj新东方托福词汇精选.day"), "0B1.DAY"},
+                                            {QStringLiteral("2b1.day"), "keep.txt"},
+                                            {QStringLiteral("keep.txt"), "keep.txt"}}));
 }
 
 TEST(UpgradeTables, OldUsersAreFoldersOnly) {
