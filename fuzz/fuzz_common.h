@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <span>
 #include <string>
@@ -287,6 +288,20 @@ inline std::string runSeededInputs(FuzzFolder& folder, bool (*entry)(const std::
   }
   folder.leave();
   return fault;
+}
+
+// One row of a seeded test's table: an entry, its seeds, its generator and
+// how many generated inputs follow the seeds.
+struct SeededEntry {
+  const char* name;
+  bool (*entry)(const std::uint8_t*, std::size_t);
+  std::span<const std::string> (*seeds)();
+  std::vector<std::uint8_t> (*make)(std::mt19937&);
+  int mutated = 100;
+};
+inline void PrintTo(const SeededEntry& c, std::ostream* os) { *os << c.name; }
+inline std::string runSeededInputs(FuzzFolder& folder, const SeededEntry& c) {
+  return runSeededInputs(folder, c.entry, c.seeds(), c.make, c.mutated);
 }
 
 // Random bytes, or one of the seeds mutated: bytes changed, marks of the

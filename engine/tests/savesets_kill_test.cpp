@@ -28,6 +28,9 @@ using testing::le32;
 const std::string kHeader(400, '\0');
 const QStringList kFolders{QStringLiteral("tom.ile"), QStringLiteral("bdclib"), QStringLiteral("dictlib")};
 
+// A file of the book folder as the engine is given it from the user folder.
+std::string B(std::string_view name) { return "../bdclib/" + std::string(name); }
+
 std::string cardBox(std::int32_t pos, const std::vector<std::int32_t>& ids) {
   return le32({0, pos, 0, 0, 0, 0, 0, 0, 0, 0}) + le32(ids);
 }
@@ -61,6 +64,15 @@ TEST_F(SaveSetsKilled, EveryMultiFileSaveIsWholeOldOrWholeNewAfterReopen) {
   const std::vector<Word> one{{"apple", "ap", "fruit", ""}, {"pear", "pe", "tree", ""}};
   const std::vector<Word> two{{"plum", "pl", "blue", ""}, {"apple", "AP", "other", ""}};
 
+  // Books "one" and "two" and the user book written over, in the book folder.
+  const auto threeBooks = [this](const std::vector<Word>& a, const std::vector<Word>& b, const char* over,
+                                 const std::vector<Word>& old) {
+    return [this, &a, &b, over, &old] {
+      fixtures::makeBook(m_root.filePath("bdclib"), "one", a);
+      fixtures::makeBook(m_root.filePath("bdclib"), "two", b);
+      fixtures::makeBook(m_root.filePath("bdclib"), over, old);
+    };
+  };
   // note1 with one word, note2 with two: the copy, merge and emptying rows.
   const auto twoNotebooks = [] {
     put("note1.lib", "$abcd[]efg$");
@@ -152,36 +164,12 @@ TEST_F(SaveSetsKilled, EveryMultiFileSaveIsWholeOldOrWholeNewAfterReopen) {
          vcSetCurNoteBook("note3");
          vcAppendFileToNoteBook(m_dict, "words.txt");
        }},
-      {"user books merged over an existing book",
-       [&] {
-         fixtures::makeBook(m_root.filePath("bdclib"), "one", one);
-         fixtures::makeBook(m_root.filePath("bdclib"), "two", two);
-         fixtures::makeBook(m_root.filePath("bdclib"), "zjmix", two);
-       },
-       [] {
-         vcMergeTwoBook("../bdclib/one", "../bdclib/one.lib", "../bdclib/two", "../bdclib/two.lib", "../bdclib/zjmix",
-                        "../bdclib/zjmix.lib");
-       }},
-      {"user books subtracted over an existing book",
-       [&] {
-         fixtures::makeBook(m_root.filePath("bdclib"), "one", one);
-         fixtures::makeBook(m_root.filePath("bdclib"), "two", two);
-         fixtures::makeBook(m_root.filePath("bdclib"), "zjsub", one);
-       },
-       [] {
-         vcSubOneBook("../bdclib/one", "../bdclib/one.lib", "../bdclib/two", "../bdclib/two.lib", "../bdclib/zjsub",
-                      "../bdclib/zjsub.lib");
-       }},
-      {"user books subtracted to nothing over an existing book: it is deleted",
-       [&] {
-         fixtures::makeBook(m_root.filePath("bdclib"), "one", one);
-         fixtures::makeBook(m_root.filePath("bdclib"), "two", one);
-         fixtures::makeBook(m_root.filePath("bdclib"), "zjsub", two);
-       },
-       [] {
-         vcSubOneBook("../bdclib/one", "../bdclib/one.lib", "../bdclib/two", "../bdclib/two.lib", "../bdclib/zjsub",
-                      "../bdclib/zjsub.lib");
-       }},
+      {"user books merged over an existing book", threeBooks(one, two, "zjmix", two),
+       [] { vcMergeTwoBook(B("one"), B("one.lib"), B("two"), B("two.lib"), B("zjmix"), B("zjmix.lib")); }},
+      {"user books subtracted over an existing book", threeBooks(one, two, "zjsub", one),
+       [] { vcSubOneBook(B("one"), B("one.lib"), B("two"), B("two.lib"), B("zjsub"), B("zjsub.lib")); }},
+      {"user books subtracted to nothing over an existing book: it is deleted", threeBooks(one, one, "zjsub", two),
+       [] { vcSubOneBook(B("one"), B("one.lib"), B("two"), B("two.lib"), B("zjsub"), B("zjsub.lib")); }},
       {"book records deleted with the degrees",
        [] {
          put("1b0.tag", kHeader + std::string(300 * 4, '\1'));

@@ -8,20 +8,14 @@
 
 namespace {
 
-struct EntryCase {
-  const char* name;
-  bool (*entry)(const std::uint8_t*, std::size_t);
-  std::span<const std::string> (*seeds)();
-  std::vector<std::uint8_t> (*make)(std::mt19937&);
-};
-void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+using EntryCase = corvex::fuzz::SeededEntry;
 
 class FlasherFuzz : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(FlasherFuzz, SeedsAndMutatedInputsKeepTheReaderInBounds) {
   const EntryCase& c = GetParam();
   corvex::fuzz::FuzzFolder folder;
-  const std::string fault = corvex::fuzz::runSeededInputs(folder, c.entry, c.seeds(), c.make, 100);
+  const std::string fault = corvex::fuzz::runSeededInputs(folder, c);
   EXPECT_TRUE(fault.empty()) << fault;
 }
 
