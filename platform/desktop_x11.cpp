@@ -153,7 +153,7 @@ class X11Desktop final : public IDesktop {
     auto it = m_atoms.find(name);
     if (it != m_atoms.end()) return it->second;
     auto* r = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(r);
     m_atoms[name] = a;
     return a;

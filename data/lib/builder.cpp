@@ -62,7 +62,7 @@ QString BuildReport::summary() const {
 }
 
 bool buildData(const BuildOptions& options, BuildReport& report, QString* error) {
-  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out)};
+  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}};
   for (const char* sub : {"bdclib", "dictlib", "sound", "font", "doc", "wdpron2"}) {
     if (!ctx.out.mkpath(QString::fromLatin1(sub))) {
       if (error) *error = QStringLiteral("cannot create %1").arg(ctx.path(QString::fromLatin1(sub)));
