@@ -64,6 +64,13 @@ TEST_F(SaveSetsKilled, EveryMultiFileSaveIsWholeOldOrWholeNewAfterReopen) {
   const std::vector<Word> one{{"apple", "ap", "fruit", ""}, {"pear", "pe", "tree", ""}};
   const std::vector<Word> two{{"plum", "pl", "blue", ""}, {"apple", "AP", "other", ""}};
 
+  // note3 with two words and a word file of two more: the import rows.
+  const auto notebookAndWordFile = [] {
+    put("note3.lib", "$aaaa[]bbb$cccc[]ddd$");
+    put("note3", le32({0, 10}));
+    put("note3.tag", kHeader + le32({1, 2}));
+    put("words.txt", "apple\r\nzebra\r\n");
+  };
   // Books "one" and "two" and the user book written over, in the book folder.
   const auto threeBooks = [this](const std::vector<Word>& a, const std::vector<Word>& b, const char* over,
                                  const std::vector<Word>& old) {
@@ -143,23 +150,13 @@ TEST_F(SaveSetsKilled, EveryMultiFileSaveIsWholeOldOrWholeNewAfterReopen) {
          vcDeleteNoteBookWords(6, positions, tags, flags);
        }},
       {"notebook import, replace",
-       [] {
-         put("note3.lib", "$aaaa[]bbb$cccc[]ddd$");
-         put("note3", le32({0, 10}));
-         put("note3.tag", kHeader + le32({1, 2}));
-         put("words.txt", "apple\r\nzebra\r\n");
-       },
+       notebookAndWordFile,
        [this] {
          vcSetCurNoteBook("note3");
          vcConvertFileToNoteBook(m_dict, "words.txt");
        }},
       {"notebook import, append",
-       [] {
-         put("note3.lib", "$aaaa[]bbb$cccc[]ddd$");
-         put("note3", le32({0, 10}));
-         put("note3.tag", kHeader + le32({1, 2}));
-         put("words.txt", "apple\r\nzebra\r\n");
-       },
+       notebookAndWordFile,
        [this] {
          vcSetCurNoteBook("note3");
          vcAppendFileToNoteBook(m_dict, "words.txt");
