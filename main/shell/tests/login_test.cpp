@@ -35,6 +35,13 @@ class Login : public ShellTest {
     ASSERT_TRUE(forms().face);
   }
   void makeUser(const QString& folder) { QDir(home()).mkpath(folder); }
+  // Back to before the program started, for the next row of a table.
+  void beforeStart() {
+    unloadAllForms();
+    settle();
+    QDir::setCurrent(home());
+    svc->processes->registered.clear();
+  }
   RegisterForm& loginWindow() { return *forms().registerForm; }
   void typeAndOk(const QString& name) {
     loginWindow().cbNameList->setEditText(name);
@@ -92,11 +99,8 @@ TEST_F(Login, AUserFolderBeingUpgradedIsNotLoggedIn) {
   makeUser("bob.ile");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    unloadAllForms();
-    settle();
+    beforeStart();
     lexkit::markUserFolderInUse(QString());
-    QDir::setCurrent(home());
-    svc->processes->registered.clear();
     svc->messages->shown.clear();
     globals().UserDir.clear();
     setSetting("lexor2003", "User", "name", c.typed ? QStringLiteral("230026") : QStringLiteral("tom"));
@@ -135,10 +139,7 @@ TEST_F(Login, SplashOpensTheLoginWindowWithoutAUsableSavedUser) {
   makeUser("bob.ile");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    unloadAllForms();
-    settle();
-    QDir::setCurrent(home());
-    svc->processes->registered.clear();
+    beforeStart();
     if (!c.stored.isNull()) setSetting("lexor2003", "User", "name", c.stored);
     start();
     forms().face->LeaveSplash();
