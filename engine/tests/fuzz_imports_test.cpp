@@ -6,19 +6,18 @@
 
 namespace {
 
-TEST(ImportsFuzz, SeededInputsStayInBoundsAndInsideTheProgramFolder) {
-  corvex::fuzz::FuzzFolder folder;
-  std::mt19937 rng(2002);
-  std::vector<std::vector<std::uint8_t>> inputs;
-  for (const std::string& seed : corvex::fuzz::importsSeeds()) inputs.emplace_back(seed.begin(), seed.end());
-  for (int i = 0; i < 60; ++i) inputs.push_back(corvex::fuzz::makeImportsInput(rng));
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    folder.enter();
-    ASSERT_TRUE(corvex::fuzz::runImports(inputs[i].data(), inputs[i].size()))
-        << "input " << i << ": " << corvex::fuzz::Limits::breach();
-    ASSERT_TRUE(folder.nothingOutside()) << "input " << i;
-  }
-  folder.leave();
+// Every import of each input, as the seeds were made for.
+bool allParts(const std::uint8_t *data, std::size_t size) {
+  return corvex::fuzz::runImports(data, size);
 }
 
-}  // namespace
+TEST(ImportsFuzz, SeededInputsStayInBoundsAndInsideTheProgramFolder) {
+  corvex::fuzz::FuzzFolder folder;
+  const std::string fault = corvex::fuzz::runSeededInputs(
+      folder,
+      corvex::fuzz::SeededEntry{"imports", allParts, corvex::fuzz::importsSeeds,
+                                corvex::fuzz::makeImportsInput, 60});
+  EXPECT_TRUE(fault.empty()) << fault;
+}
+
+} // namespace

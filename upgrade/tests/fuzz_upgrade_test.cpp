@@ -9,18 +9,12 @@ namespace {
 
 TEST(UpgradeFuzz, SeededArchivesStayInsideTheProgramFolder) {
   corvex::fuzz::FuzzFolder folder;
-  std::mt19937 rng(2003);
-  std::vector<std::vector<std::uint8_t>> inputs;
-  for (const std::string& seed : corvex::fuzz::upgradeSeeds()) inputs.emplace_back(seed.begin(), seed.end());
-  for (int i = 0; i < 40; ++i) inputs.push_back(corvex::fuzz::makeUpgradeInput(rng));
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    folder.enter();
-    EXPECT_TRUE(corvex::fuzz::runUpgradeArchive(inputs[i].data(), inputs[i].size()))
-        << "input " << i << ": " << corvex::fuzz::Limits::breach();
-    folder.enter();
-    ASSERT_TRUE(folder.nothingOutside()) << "input " << i;
-  }
-  folder.leave();
+  const std::string fault = corvex::fuzz::runSeededInputs(
+      folder,
+      corvex::fuzz::SeededEntry{"upgrade", corvex::fuzz::runUpgradeArchive,
+                                corvex::fuzz::upgradeSeeds,
+                                corvex::fuzz::makeUpgradeInput, 40});
+  EXPECT_TRUE(fault.empty()) << fault;
 }
 
-}  // namespace
+} // namespace
