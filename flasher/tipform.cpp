@@ -74,16 +74,17 @@ TipForm::TipForm() {
 
 bool TipForm::LoadTips(const QString& file) {
   if (file.isEmpty()) return false;
-  const QString path = lexor::resolvePath(file);
-  if (!QFile::exists(path)) return false;
-  const lexor::ReadResult read = lexor::readFile(path, 1 << 20);
+  // A missing file fails the open: no separate look for it first.
+  const lexor::ReadResult read = lexor::readFile(lexor::resolvePath(file), 1 << 20);
   if (!read) return false;
-  QByteArray text(reinterpret_cast<const char*>(read.data.data()), static_cast<qsizetype>(read.data.size()));
-  if (text.endsWith('\n')) text.chop(1);
-  for (QByteArray line : text.split('\n')) {
-    if (line.endsWith('\r')) line.chop(1);
-    tips << lexor::fromGbk(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
-  }
+  // Decoded whole, then split: a line end byte is never part of a GBK
+  // character, so the lines are those of the bytes.
+  QString text = lexor::fromGbk(std::string_view(reinterpret_cast<const char*>(read.data.data()), read.data.size()));
+  if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines)
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+  tips << lines;
   nextTip();
   return true;
 }

@@ -10,11 +10,13 @@
 
 #include <QDir>
 #include <QLabel>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 
 namespace corvex::fuzz {
 
@@ -22,7 +24,7 @@ inline bool readFlasherTips(const std::uint8_t* data, std::size_t size) {
   static auto* form = new tidelex::TipForm();  // kept for the whole run
   Limits limits;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  QDir().mkpath(QStringLiteral("doc"));
+  ::mkdir("doc", 0755);
   writeInput("doc/tester.TXT", bytes);
   form->tips.clear();
   form->current = 0;
@@ -41,13 +43,17 @@ inline bool readFlasherTips(const std::uint8_t* data, std::size_t size) {
     if (form->current >= 1 && form->current <= form->tips.size())
       LEXOR_FUZZ_EXPECT(form->lblTipText->text() == form->tips[form->current - 1]);
   }
-  // Gone again: the load says so, and what was shown stays in range.
-  QFile::remove(QStringLiteral("doc/tester.TXT"));
+  // Gone again: the load says so, and what was shown stays in range. (Another
+  // name than the input's: removing the input would change its folder, and
+  // the next read would look the folder over for unfinished saves again.)
   form->tips.clear();
   form->current = 0;
-  LEXOR_FUZZ_EXPECT(!form->LoadTips(tidelex::kTipsFile) && form->tips.isEmpty());
+  LEXOR_FUZZ_EXPECT(!form->LoadTips(QStringLiteral("doc\\gone.TXT")) && form->tips.isEmpty());
   form->nextTip();
   form->prevTip();
+  // Nothing made for this input outlives it (libFuzzer runs an input that
+  // leaves more allocated than it found again, and then checks for leaks).
+  form->lblTipText->clear();
   return limits.ok();
 }
 

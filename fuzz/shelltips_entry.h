@@ -11,10 +11,12 @@
 
 #include <QDir>
 #include <QLabel>
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 
 namespace corvex::fuzz {
 
@@ -30,39 +32,51 @@ inline bool readShellTips(const std::uint8_t* data, std::size_t size) {
   }();
   Limits limits;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  QDir().mkpath(QStringLiteral("../doc"));
+  ::mkdir("../doc", 0755);
+  // One file read by both windows.
   writeInput("../doc/tipnew.txt", bytes);
-  writeInput("../doc/news.txt", bytes);
-  const QString text = lexor::fromGbk(bytes);
+  // What the checks need of the text, from the bytes: a line end byte is
+  // never part of a GBK character, and no character decodes to more UTF-16
+  // units than it has bytes.
+  const int lineEnds = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+  const int tipLines = size == 0 ? 0 : lineEnds + 1 - (bytes.back() == '\n' ? 1 : 0);
+  const auto most = static_cast<qsizetype>(size);
 
   LEXOR_FUZZ_EXPECT(hint->TipFileName == QStringLiteral("..\\doc\\tipnew.txt"));
   LEXOR_FUZZ_EXPECT(hint->LoadTips(hint->TipFileName));
   const int tips = hint->tips().count();
-  LEXOR_FUZZ_EXPECT(tips == lexmain::splitTipLines(text).size());
+  LEXOR_FUZZ_EXPECT(tips == tipLines);
   for (int step = 0; step < std::min(tips, 6) + 2; ++step) {
     if (step % 3 == 2) hint->ShowPreviousTip(); else hint->ShowNextTip();
     LEXOR_FUZZ_EXPECT(tips == 0 || (hint->tips().current() >= 1 && hint->tips().current() <= tips));
     if (tips > 0) LEXOR_FUZZ_EXPECT(hint->lblTipText->text() == hint->tips().tip());
-    LEXOR_FUZZ_EXPECT(hint->tips().tip().size() <= text.size());
+    LEXOR_FUZZ_EXPECT(hint->tips().tip().size() <= most);
   }
 
   // The news window: the new messages are the last lines, as many as counted
   // (the first byte picks a count, up to more than the file has lines).
-  const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
-  for (int count : {size == 0 ? 0 : data[0] % 8, lines + 2}) {
+  for (int count : {size == 0 ? 0 : data[0] % 8, lineEnds + 3}) {
     globals().NewMsgCount = count;
-    const int shown = adv->LoadTips(QStringLiteral("..\\doc\\news.txt"));
+    const int shown = adv->LoadTips(hint->TipFileName);
     LEXOR_FUZZ_EXPECT(shown == 0 || shown == -1);
     if (shown == 0) continue;
     const lexmain::NewsList& news = adv->news();
     for (int step = 0; step < std::min(news.total(), 6) + 2; ++step) {
       LEXOR_FUZZ_EXPECT(news.current() >= news.first() && news.current() <= news.last() && news.first() >= 1);
       LEXOR_FUZZ_EXPECT(adv->lblTipText->text() == news.text() && adv->lbNewMsg->text() == news.header());
-      LEXOR_FUZZ_EXPECT(adv->lbLink->text() == news.link() && news.text().size() <= text.size());
+      LEXOR_FUZZ_EXPECT(adv->lbLink->text() == news.link() && news.text().size() <= most);
       if (step % 3 == 2) adv->ShowPreviousMsg(); else adv->ShowNextMsg();
     }
   }
   globals().NewMsgCount = 0;
+
+  // A load of no file fails and keeps nothing of the last one. The labels
+  // are emptied too, so that nothing made for this input outlives it (an
+  // input that leaves more allocated than it found is one libFuzzer runs
+  // again and then checks for leaks).
+  LEXOR_FUZZ_EXPECT(!hint->LoadTips(QString()) && hint->tips().count() == 0);
+  LEXOR_FUZZ_EXPECT(adv->LoadTips(QString()) == 0 && adv->news().total() == 0);
+  for (QLabel* label : {hint->lblTipText, adv->lblTipText, adv->lbNewMsg, adv->lbLink}) label->clear();
   return limits.ok();
 }
 

@@ -8,6 +8,7 @@
 #include "flasher/tests/fakechooser.h"
 #include "flasher/texts.h"
 #include "flasher/tipform.h"
+#include "platform/codepage.h"
 #include "platform/testsupport/fakedesktop.h"
 #include "platform/testsupport/testservices.h"
 
@@ -528,6 +529,35 @@ TEST_F(Tips, CyclingAnEmptyLineAndTheStartUpSetting) {
   TipForm fromMenu;
   EXPECT_TRUE(fromMenu.tag.isEmpty());
   EXPECT_TRUE(ShowTipsAtStartup());
+}
+
+// The file is decoded whole and then split: each tip must be what its own
+// line decodes to, also where a bad or cut-off character meets a line end.
+TEST_F(Tips, EachTipIsItsLineDecoded) {
+  const std::string cases[] = {
+      "\xd2\xbb\r\n\xb6\xfe\n",          // whole characters, both line ends
+      "a\xd2\r\nb\xd2\nc\xd2",            // a lead byte cut off by a line end or the end
+      "\xff\xfe\x81\r\n\xd2\xbb\n\x80x",  // bytes that are no character beside good lines
+      "\r\n\n\r\r\n",                    // empty lines and a lone carriage return
+  };
+  QDir().mkpath(cwd.file("doc"));
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    ASSERT_TRUE(lexor::test::writeBytes(cwd.file("doc/tester.TXT"), bytes));
+    std::string_view body = bytes;
+    if (body.ends_with('\n')) body.remove_suffix(1);
+    QStringList expected;
+    for (std::size_t start = 0;;) {
+      const std::size_t end = std::min(body.find('\n', start), body.size());
+      std::string_view line = body.substr(start, end - start);
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      expected << lexor::fromGbk(line);
+      if (end == body.size()) break;
+      start = end + 1;
+    }
+    TipForm tip;
+    EXPECT_EQ(tip.tips, expected);
+  }
 }
 
 TEST_F(Tips, AMissingFileExplainsItself) {

@@ -84,7 +84,10 @@ AdvForm::AdvForm(QWidget* parent) : QDialog(parent) {
 AdvForm::~AdvForm() { Form_Unload(); }
 
 int AdvForm::LoadTips(const QString& fileName) {
-  if (fileName.isEmpty() || !lexor::pathExists(fileName)) return 0;
+  // A load that fails leaves no messages of an earlier one behind.
+  m_news.load({}, 0);
+  if (fileName.isEmpty()) return 0;
+  // A missing file (or a folder of that name) fails the open.
   const lexor::ReadResult file = lexor::readFile(lexor::resolvePath(fileName), 4u << 20);
   if (file.error != lexor::ReadError::None) return 0;
   const QString text = lexor::fromGbk(std::string_view(reinterpret_cast<const char*>(file.data.data()),

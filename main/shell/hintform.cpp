@@ -102,7 +102,10 @@ HintForm::HintForm(QWidget* parent) : QDialog(parent) {
 HintForm::~HintForm() { Form_Unload(); }
 
 bool HintForm::LoadTips(const QString& fileName) {
-  if (fileName.isEmpty() || !lexor::pathExists(fileName)) return false;
+  // A load that fails leaves no tips of an earlier one behind.
+  m_tips.setTips({});
+  if (fileName.isEmpty()) return false;
+  // A missing file (or a folder of that name) fails the open.
   const lexor::ReadResult file = lexor::readFile(lexor::resolvePath(fileName), 1u << 20);
   if (file.error != lexor::ReadError::None) return false;
   m_tips.setTips(splitTipLines(lexor::fromGbk(

@@ -45,7 +45,12 @@ void NewsList::show() {
 }
 
 QString NewsList::header() const {
-  return QStringLiteral("最新消息，共%1条, 当前为第%2条").arg(m_last - m_first + 1).arg(m_current - m_first + 1);
+  // Built from its pieces: shown on every step, and arg() with a number asks the locale each time.
+  QString h;
+  h.reserve(40);
+  h.append(u"最新消息，共").append(QString::number(m_last - m_first + 1));
+  h.append(u"条, 当前为第").append(QString::number(m_current - m_first + 1)).append(u"条");
+  return h;
 }
 
 QString NewsList::text() const {
