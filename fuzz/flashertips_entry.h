@@ -6,9 +6,7 @@
 // program and the flasher's seeded test.
 #include "flasher/tipform.h"
 #include "fuzz/fuzz_common.h"
-#include "platform/codepage.h"
 
-#include <QDir>
 #include <QLabel>
 #include <algorithm>
 #include <cstdint>

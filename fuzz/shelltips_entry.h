@@ -9,7 +9,6 @@
 #include "main/shell/hintform.h"
 #include "main/shell/lexorglobals.h"
 
-#include <QDir>
 #include <QLabel>
 #include <algorithm>
 #include <cstdint>
