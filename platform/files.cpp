@@ -111,14 +111,11 @@ int cleanStaleTemps(const QString& folder, const QString& target) {
   const std::string dirName = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).toStdString();
   const std::string want = QFile::encodeName(target).toStdString();
   std::vector<std::pair<std::string, pid_t>> found;
-  if (DIR* dir = ::opendir(dirName.c_str())) {
-    while (const dirent* e = ::readdir(dir)) {
-      if (e->d_name[0] != '.' || !std::strstr(e->d_name, "~save.")) continue;
-      const pid_t pid = savePid(e->d_name, want);
-      if (pid > 0) found.emplace_back(dirName + '/' + e->d_name, pid);
-    }
-    ::closedir(dir);
-  }
+  forEachEntry(dirName.c_str(), [&](const char* name, unsigned char, int) {
+    if (name[0] != '.' || !std::strstr(name, "~save.")) return;
+    const pid_t pid = savePid(name, want);
+    if (pid > 0) found.emplace_back(dirName + '/' + name, pid);
+  });
   if (found.empty()) return 0;
   // The temporaries a journal names finish its transaction: never stale. The
   // journal is this folder's, or its parent's for a set across sibling folders.
@@ -273,9 +270,14 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::open() {
   QFileInfo fi(m_target);
-  recoverFolder(fi.absolutePath(), false);  // a journal left here is finished before this save
-  cleanStaleTemps(fi.absolutePath(), fi.fileName());
-  QByteArray tmpl = QFile::encodeName(fi.absolutePath() + QLatin1String("/.") + fi.fileName()) +
+  m_folder = fi.absolutePath();
+  // A journal left here is finished, and stale temporaries of this target
+  // removed, before this save; most saves find neither.
+  if (detail::recoveryMayAct(QFile::encodeName(m_folder).constData(), true)) {
+    recoverFolder(m_folder, false);
+    cleanStaleTemps(m_folder, fi.fileName());
+  }
+  QByteArray tmpl = QFile::encodeName(m_folder + QLatin1String("/.") + fi.fileName()) +
                     QByteArray(kSaveMark.data(), static_cast<qsizetype>(kSaveMark.size())) +
                     QByteArray::number(::getpid()) + ".XXXXXX";
   {
@@ -358,7 +360,7 @@ bool AtomicFile::commit() {
     return false;
   }
   m_committed = true;
-  syncFolder(QFileInfo(m_target).absolutePath());
+  syncFolder(m_folder);
   return true;
 }
 
@@ -400,6 +402,20 @@ QString makeScratchFolder(const QString& target) {
 }
 
 int removeStaleSaveFiles(const QString& folder) { return cleanStaleTemps(folder, QString()); }
+
+namespace detail {
+int openFolderForListing(const char* folder) {
+  return ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+}
+long readEntries(int fd, char* buf, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::getdents64(fd, buf, size);
+    if (n < 0 && errno == EINTR) continue;
+    return static_cast<long>(n);
+  }
+}
+void closeFolder(int fd) { ::close(fd); }
+}  // namespace detail
 
 namespace detail {
 bool holdsFolderLock(const QString& folder) { return lexor::holdsFolderLock(canonicalFolder(folder)); }

@@ -1,6 +1,7 @@
 #include "paths.h"
 
 #include "codepage.h"
+#include "files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,16 +54,11 @@ QString matchInDir(const QString& dir, const QString& name) {
   };
   QString only;
   int found = 0;
-  if (DIR* folder = ::opendir(folderName.constData())) {
-    while (const dirent* e = ::readdir(folder)) {
-      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-      const bool same = nameIsAscii && isAscii(e->d_name)
-                            ? sameAsciiIgnoringCase(e->d_name, asciiName)
-                            : QFile::decodeName(e->d_name).compare(name, Qt::CaseInsensitive) == 0;
-      if (same && found++ == 0) only = QFile::decodeName(e->d_name);
-    }
-    ::closedir(folder);
-  }
+  forEachEntry(folderName.constData(), [&](const char* entry, unsigned char, int) {
+    const bool same = nameIsAscii && isAscii(entry) ? sameAsciiIgnoringCase(entry, asciiName)
+                                                    : QFile::decodeName(entry).compare(name, Qt::CaseInsensitive) == 0;
+    if (same && found++ == 0) only = QFile::decodeName(entry);
+  });
   if (found <= 1) return only;
   const QStringList entries = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   for (const QString& e : entries)
@@ -171,6 +167,41 @@ bool wildcardMatch(const QString& pattern, const QString& name) {
   return p == pattern.size();
 }
 
+namespace {
+// wildcardMatch for a pattern and a name of ASCII bytes alone, without
+// decoding the name: among ASCII characters case folding only matches A-Z
+// with a-z.
+bool asciiWildcardMatch(const QByteArray& pattern, const char* name) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  const qsizetype plen = pattern.size();
+  qsizetype p = 0, star = -1;
+  const char* n = name;
+  const char* mark = name;
+  while (*n) {
+    if (p < plen && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (p < plen && (pattern[p] == '?' || lower(pattern[p]) == lower(*n))) {
+      ++p;
+      ++n;
+    } else if (star >= 0) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < plen && pattern[p] == '*') ++p;
+  return p == plen;
+}
+
+bool asciiOnly(const char* s) {
+  for (; *s; ++s)
+    if (static_cast<unsigned char>(*s) >= 0x80) return false;
+  return true;
+}
+}  // namespace
+
 QStringList findEntries(const QString& dirAndPattern, EntryKind kind) {
   QString p = slashPath(dirAndPattern);
   qsizetype cut = p.lastIndexOf(QLatin1Char('/'));
@@ -185,23 +216,25 @@ QStringList findEntries(const QString& dirAndPattern, EntryKind kind) {
   // FIFO, socket or device, a link leading nowhere) as either, hidden
   // entries included.
   QStringList names;
-  if (DIR* d = ::opendir(folder.constData())) {
-    while (const dirent* e = ::readdir(d)) {
-      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-      const QString name = QFile::decodeName(e->d_name);
-      if (!wildcardMatch(pattern, name)) continue;
-      bool isDir = e->d_type == DT_DIR, isFile = e->d_type == DT_REG;
-      if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-        struct stat st {};
-        const bool there = ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0;
-        isDir = there && S_ISDIR(st.st_mode);
-        isFile = there && S_ISREG(st.st_mode);
-      }
-      if ((isDir && kind == EntryKind::Files) || (isFile && kind == EntryKind::Dirs)) continue;
-      names << name;
+  // A name of ASCII bytes is matched as bytes (most names, and the
+  // folders listed hold many that a pattern does not take); only a match
+  // is decoded.
+  const bool asciiPattern = std::all_of(pattern.begin(), pattern.end(), [](QChar c) { return c.unicode() < 0x80; });
+  const QByteArray patternBytes = asciiPattern ? pattern.toLatin1() : QByteArray();
+  forEachEntry(folder.constData(), [&](const char* entry, unsigned char type, int dirFd) {
+    if (asciiPattern && asciiOnly(entry) && !asciiWildcardMatch(patternBytes, entry)) return;
+    const QString name = QFile::decodeName(entry);
+    if (!(asciiPattern && asciiOnly(entry)) && !wildcardMatch(pattern, name)) return;
+    bool isDir = type == DT_DIR, isFile = type == DT_REG;
+    if (type == DT_LNK || type == DT_UNKNOWN) {
+      struct stat st {};
+      const bool there = ::fstatat(dirFd, entry, &st, 0) == 0;
+      isDir = there && S_ISDIR(st.st_mode);
+      isFile = there && S_ISREG(st.st_mode);
     }
-    ::closedir(d);
-  }
+    if ((isDir && kind == EntryKind::Files) || (isFile && kind == EntryKind::Dirs)) return;
+    names << name;
+  });
   std::sort(names.begin(), names.end());
   if (realDir.isEmpty()) return names;
   const QString prefix = realDir.endsWith(QLatin1Char('/')) ? realDir : realDir + QLatin1Char('/');

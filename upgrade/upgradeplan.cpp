@@ -19,6 +19,7 @@
 #include <map>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -46,11 +47,7 @@ class FolderNames {
  public:
   explicit FolderNames(const QString& folder) : m_folder(folder) {
     const QByteArray dir = QFile::encodeName(folder);
-    if (DIR* d = ::opendir(dir.constData())) {
-      while (const dirent* e = ::readdir(d))
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) add(QFile::decodeName(e->d_name));
-      ::closedir(d);
-    }
+    lexor::forEachEntry(dir.constData(), [this](const char* e, unsigned char, int) { add(QFile::decodeName(e)); });
   }
   // A regular file (or a link to one) from is renamed to to (over a file
   // there in another case); anything else is left alone.
@@ -312,8 +309,12 @@ QString shownUserName(const QString& entry) { return entry.left(entry.size() - 4
 bool samePath(const QString& a, const QString& b) {
   auto canonical = [](const QString& p) {
     const QString resolved = lexor::resolvePath(p);
-    const QString c = QFileInfo(resolved).canonicalFilePath();
-    return c.isEmpty() ? QDir::cleanPath(QFileInfo(resolved).absoluteFilePath()) : c;
+    if (char* real = ::realpath(QFile::encodeName(resolved).constData(), nullptr)) {
+      const QString c = QFile::decodeName(real);
+      std::free(real);
+      return c;
+    }
+    return QDir::cleanPath(QFileInfo(resolved).absoluteFilePath());
   };
   return canonical(a) == canonical(b);
 }
