@@ -269,17 +269,34 @@ AtomicFile::~AtomicFile() {
 }
 
 bool AtomicFile::open() {
-  QFileInfo fi(m_target);
-  m_folder = fi.absolutePath();
+  // An absolute target without "//", "." or ".." parts is its folder and
+  // name as written (what QFileInfo gives for it, without building one).
+  const qsizetype slash = m_target.lastIndexOf(QLatin1Char('/'));
+  const bool plain = slash > 0 && m_target.startsWith(QLatin1Char('/')) && !m_target.contains(QLatin1String("//")) &&
+                     !m_target.contains(QLatin1String("/./")) && !m_target.contains(QLatin1String("/../")) &&
+                     !m_target.endsWith(QLatin1String("/.")) && !m_target.endsWith(QLatin1String("/.."));
+  QString fileName;
+  if (plain) {
+    m_folder = m_target.left(slash);
+    fileName = m_target.mid(slash + 1);
+  } else {
+    const QFileInfo fi(m_target);
+    m_folder = fi.absolutePath();
+    fileName = fi.fileName();
+  }
+  const QByteArray folder = QFile::encodeName(m_folder);
   // A journal left here is finished, and stale temporaries of this target
   // removed, before this save; most saves find neither.
-  if (detail::recoveryMayAct(QFile::encodeName(m_folder).constData(), true)) {
+  if (detail::recoveryMayAct(folder.constData(), true)) {
     recoverFolder(m_folder, false);
-    cleanStaleTemps(m_folder, fi.fileName());
+    cleanStaleTemps(m_folder, fileName);
   }
-  QByteArray tmpl = QFile::encodeName(m_folder + QLatin1String("/.") + fi.fileName()) +
-                    QByteArray(kSaveMark.data(), static_cast<qsizetype>(kSaveMark.size())) +
-                    QByteArray::number(::getpid()) + ".XXXXXX";
+  const QByteArray name = QFile::encodeName(fileName);
+  char pid[32];
+  std::snprintf(pid, sizeof pid, "%ld.XXXXXX", static_cast<long>(::getpid()));
+  QByteArray tmpl;
+  tmpl.reserve(folder.size() + name.size() + 48);
+  tmpl.append(folder).append("/.", 2).append(name).append(kSaveMark.data(), static_cast<qsizetype>(kSaveMark.size())).append(pid);
   {
     // Locked from its first moment, so that no cleaner takes it for stale.
     std::lock_guard<std::mutex> g(tempMutex());
@@ -291,10 +308,12 @@ bool AtomicFile::open() {
     return false;
   }
   m_temp = QFile::decodeName(tmpl);
+  m_tempBytes = tmpl;
+  m_targetBytes = folder + '/' + name;
   // Keep the permissions of the file we replace, else the usual 0644.
   struct stat st {};
   mode_t mode = 0644;
-  if (::stat(QFile::encodeName(m_target).constData(), &st) == 0) mode = st.st_mode & 07777;
+  if (::stat(m_targetBytes.constData(), &st) == 0) mode = st.st_mode & 07777;
   ::fchmod(m_fd, mode);
   return true;
 }
@@ -350,8 +369,7 @@ bool AtomicFile::commit() {
   if (ok && g_failCommit.load()) ok = false;
   // Renamed while still open and locked, so that no cleaner takes it for stale.
   if (ok) faultPoint(FaultPoint::Rename);
-  if (ok)
-    ok = ::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) == 0;
+  if (ok) ok = ::rename(m_tempBytes.constData(), m_targetBytes.constData()) == 0;
   ::close(m_fd);  // the content is synced: closing cannot lose it
   m_fd = -1;
   if (!ok) {
@@ -377,8 +395,9 @@ void AtomicFile::discard() {
     ::close(m_fd);
     m_fd = -1;
   }
-  if (!m_temp.isEmpty() && !m_committed && !m_keep) ::unlink(QFile::encodeName(m_temp).constData());
+  if (!m_temp.isEmpty() && !m_committed && !m_keep) ::unlink(m_tempBytes.constData());
   m_temp.clear();
+  m_tempBytes.clear();
 }
 
 QString makeScratchFolder(const QString& target) {

@@ -11,6 +11,7 @@
 // next save of the same target removes such files while it holds the
 // folder's lock, as does removeStaleSaveFiles for a whole folder; a file whose
 // writer still lives (its process, or its lock in this process) is left alone.
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <cstddef>
@@ -107,6 +108,7 @@ class AtomicFile {
   QString m_target;
   QString m_folder;  // the target's folder, absolute
   QString m_temp;
+  QByteArray m_tempBytes, m_targetBytes;  // the temporary and the target (in m_folder) as the system spells them
   int m_fd = -1;
   bool m_failed = false;
   bool m_committed = false;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
@@ -32,21 +33,34 @@ bool sameAsciiIgnoringCase(const char* entry, const QByteArray& name) {
   return true;
 }
 
-// Finds `name` in `dir` ignoring case; exact match wins.
-QString matchInDir(const QString& dir, const QString& name) {
+// Finds `name` in `dir` ignoring case; exact match wins. missingAsWritten:
+// the caller found dir/name missing as written already.
+QString matchInDir(const QString& dir, const QString& name, bool missingAsWritten = false) {
   const QString base = dir.isEmpty() ? QStringLiteral(".") : dir;
   const QByteArray folderName = QFile::encodeName(base);
-  {
+  // name as the system spells it: for ASCII also the bytes compared below.
+  const QByteArray nameBytes = QFile::encodeName(name);
+  if (!missingAsWritten) {
     struct stat st {};
-    const QByteArray asWritten = folderName + (folderName.endsWith('/') ? "" : "/") + QFile::encodeName(name);
-    if (::stat(asWritten.constData(), &st) == 0) return name;
+    char asWritten[4096];
+    const bool slash = folderName.endsWith('/');
+    const std::size_t len = static_cast<std::size_t>(folderName.size()) + (slash ? 0 : 1) + static_cast<std::size_t>(nameBytes.size());
+    if (len < sizeof asWritten) {
+      std::memcpy(asWritten, folderName.constData(), static_cast<std::size_t>(folderName.size()));
+      std::size_t at = static_cast<std::size_t>(folderName.size());
+      if (!slash) asWritten[at++] = '/';
+      std::memcpy(asWritten + at, nameBytes.constData(), static_cast<std::size_t>(nameBytes.size()) + 1);
+      if (::stat(asWritten, &st) == 0) return name;
+    } else if (::stat((folderName + (slash ? "" : "/") + nameBytes).constData(), &st) == 0) {
+      return name;
+    }
   }
   // The names alone answer in one pass without a stat per entry; only when
   // several differ from name in case alone does the sorted listing choose.
   // An entry of ASCII letters alone is compared as bytes; any other is
   // decoded, since case folding can match other letters to ASCII ones.
-  const QByteArray asciiName = name.toLatin1();
   const bool nameIsAscii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+  const QByteArray& asciiName = nameBytes;  // compared only when name is ASCII
   auto isAscii = [](const char* s) {
     for (; *s; ++s)
       if (static_cast<unsigned char>(*s) >= 0x80) return false;
@@ -80,9 +94,36 @@ QString resolvePath(const QString& path) {
   bool matching = ::stat(encoded.constData(), &st) != 0;
   // As written, with no empty component to drop: the path is its own answer.
   if (!matching && !p.contains(QLatin1String("//"))) return p;
+  // Most misses are a file about to be made in a folder that exists as
+  // written: only that folder is looked in, without taking the path apart.
+  if (matching && !p.contains(QLatin1String("//")) && !p.endsWith(QLatin1Char('/'))) {
+    const qsizetype cut = p.lastIndexOf(QLatin1Char('/'));
+    const qsizetype encodedCut = encoded.lastIndexOf('/');
+    if (cut > 0 && encodedCut > 0) {
+      const QStringView last = QStringView(p).mid(cut + 1);
+      encoded[encodedCut] = '\0';
+      const bool parentThere = ::stat(encoded.constData(), &st) == 0;
+      encoded[encodedCut] = '/';
+      if (parentThere && last != QLatin1String(".") && last != QLatin1String("..")) {
+        const QString parent = p.left(cut);
+        const QString name = last.toString();
+        const QString found = matchInDir(parent, name, true);
+        return parent + QLatin1Char('/') + (found.isEmpty() ? name : found);
+      }
+    }
+  }
   const bool absolute = p.startsWith(QLatin1Char('/'));
-  const QStringList parts = p.split(QLatin1Char('/'), Qt::KeepEmptyParts);
-  QString cur = absolute ? QStringLiteral("/") : QString();
+  // The parts are views of p, and cur grows in place.
+  QVarLengthArray<QStringView, 32> parts;
+  for (qsizetype from = 0;;) {
+    const qsizetype to = p.indexOf(QLatin1Char('/'), from);
+    parts.append(QStringView(p).mid(from, (to < 0 ? p.size() : to) - from));
+    if (to < 0) break;
+    from = to + 1;
+  }
+  QString cur;
+  cur.reserve(p.size() + 8);
+  if (absolute) cur = QStringLiteral("/");
   qsizetype exact = matching ? 0 : parts.size();
   // The first k parts are what stands before the k-th '/' (a '/' byte is
   // always a separator in the encoded name): cut there, from the right.
@@ -95,29 +136,19 @@ QString resolvePath(const QString& path) {
     }
     cut = encoded.lastIndexOf('/');
   }
-  for (int i = 0; i < parts.size(); ++i) {
-    const QString& part = parts[i];
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    const QStringView part = parts[i];
     if (part.isEmpty()) continue;
-    QString next;
-    if (i < exact || part == QLatin1String(".") || part == QLatin1String("..")) {
-      next = part;
-    } else if (matching) {
-      QString found = matchInDir(cur, part);
-      if (found.isEmpty()) {
-        matching = false;
-        next = part;
-      } else {
-        next = found;
-      }
-    } else {
-      next = part;
+    QString found;
+    if (!(i < exact || part == QLatin1String(".") || part == QLatin1String("..")) && matching) {
+      found = matchInDir(cur, part.toString());
+      if (found.isEmpty()) matching = false;
     }
-    if (cur.isEmpty())
-      cur = next;
-    else if (cur.endsWith(QLatin1Char('/')))
-      cur += next;
+    if (!cur.isEmpty() && !cur.endsWith(QLatin1Char('/'))) cur += QLatin1Char('/');
+    if (found.isEmpty())
+      cur += part;
     else
-      cur += QLatin1Char('/') + next;
+      cur += found;
   }
   if (p.endsWith(QLatin1Char('/')) && !cur.endsWith(QLatin1Char('/'))) cur += QLatin1Char('/');
   return cur;
@@ -221,10 +252,25 @@ QStringList findEntries(const QString& dirAndPattern, EntryKind kind) {
   // is decoded.
   const bool asciiPattern = std::all_of(pattern.begin(), pattern.end(), [](QChar c) { return c.unicode() < 0x80; });
   const QByteArray patternBytes = asciiPattern ? pattern.toLatin1() : QByteArray();
+  // Each match is made as its full path at once (one shared folder part:
+  // sorting the paths sorts the names).
+  const QString prefix =
+      realDir.isEmpty() ? QString() : realDir.endsWith(QLatin1Char('/')) ? realDir : realDir + QLatin1Char('/');
   forEachEntry(folder.constData(), [&](const char* entry, unsigned char type, int dirFd) {
-    if (asciiPattern && asciiOnly(entry) && !asciiWildcardMatch(patternBytes, entry)) return;
-    const QString name = QFile::decodeName(entry);
-    if (!(asciiPattern && asciiOnly(entry)) && !wildcardMatch(pattern, name)) return;
+    const bool asciiEntry = asciiOnly(entry);
+    if (asciiPattern && asciiEntry && !asciiWildcardMatch(patternBytes, entry)) return;
+    QString name;
+    if (asciiEntry) {
+      const auto len = static_cast<qsizetype>(std::strlen(entry));
+      name.reserve(prefix.size() + len);
+      name += prefix;
+      name += QLatin1String(entry, len);
+    } else {
+      const QString decoded = QFile::decodeName(entry);
+      if (!wildcardMatch(pattern, decoded)) return;
+      name = prefix + decoded;
+    }
+    if (asciiEntry && !asciiPattern && !wildcardMatch(pattern, QString::fromLatin1(entry))) return;
     bool isDir = type == DT_DIR, isFile = type == DT_REG;
     if (type == DT_LNK || type == DT_UNKNOWN) {
       struct stat st {};
@@ -236,9 +282,6 @@ QStringList findEntries(const QString& dirAndPattern, EntryKind kind) {
     names << name;
   });
   std::sort(names.begin(), names.end());
-  if (realDir.isEmpty()) return names;
-  const QString prefix = realDir.endsWith(QLatin1Char('/')) ? realDir : realDir + QLatin1Char('/');
-  for (QString& n : names) n.prepend(prefix);
   return names;
 }
 

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -263,13 +265,19 @@ const char* optionCaption(int index) {
 int modeOfOption(int index) { return index == 2 ? 1 : index; }
 
 void ConvertXdfRecordTo2001(const QString& folder) {
-  static const char* const rows[][2] = {{"0b0", "zj新东方GRE词汇精选"},
-                                        {"0b1", "zj新东方托福词汇精选"},
-                                        {"0b2", "zj新东方GMAT词汇精选"}};
+  // The table's names, made once: every upgrade goes through them.
+  static const std::vector<std::pair<QString, QString>> renames = [] {
+    static const char* const rows[][2] = {{"0b0", "zj新东方GRE词汇精选"},
+                                          {"0b1", "zj新东方托福词汇精选"},
+                                          {"0b2", "zj新东方GMAT词汇精选"}};
+    std::vector<std::pair<QString, QString>> out;
+    for (const auto& row : rows)
+      for (const char* ext : {".tag", ".day", ".pag"})
+        out.emplace_back(QString::fromUtf8(row[0]) + QLatin1String(ext), QString::fromUtf8(row[1]) + QLatin1String(ext));
+    return out;
+  }();
   FolderNames names(folder);
-  for (const auto& row : rows)
-    for (const char* ext : {".tag", ".day", ".pag"})
-      names.rename(QString::fromUtf8(row[0]) + QLatin1String(ext), QString::fromUtf8(row[1]) + QLatin1String(ext));
+  for (const auto& [from, to] : renames) names.rename(from, to);
 }
 
 void ConvertCetAndNewConceptTo2001(const QString& folder) {
@@ -280,18 +288,27 @@ void ConvertCetAndNewConceptTo2001(const QString& folder) {
   };
   static const Step steps[] = {{"1b5", "1b0", true},  {"1b6", "1b1", true},  {"2b0", "2b4", false},
                                {"2b1", "2b5", false}, {"2b2", "2b6", false}, {"2b3", "2b7", false}};
+  // The table's names (a, b, tmp for each extension), made once.
+  struct Names {
+    QString a, b, tmp;
+    bool swap;
+  };
+  static const std::vector<Names> table = [] {
+    std::vector<Names> out;
+    for (const char* ext : {".tag", ".day", ".pag"})
+      for (const Step& s : steps)
+        out.push_back({QLatin1String(s.a) + QLatin1String(ext), QLatin1String(s.b) + QLatin1String(ext),
+                       QStringLiteral("tmp") + QLatin1String(ext), s.swap});
+    return out;
+  }();
   FolderNames names(folder);
-  for (const char* ext : {".tag", ".day", ".pag"}) {
-    const QString tmp = QStringLiteral("tmp") + QLatin1String(ext);
-    for (const Step& s : steps) {
-      const QString a = QLatin1String(s.a) + QLatin1String(ext), b = QLatin1String(s.b) + QLatin1String(ext);
-      names.rename(a, tmp);
-      names.rename(b, a);
-      if (s.swap)
-        names.rename(tmp, b);
-      else
-        names.remove(tmp);
-    }
+  for (const Names& n : table) {
+    names.rename(n.a, n.tmp);
+    names.rename(n.b, n.a);
+    if (n.swap)
+      names.rename(n.tmp, n.b);
+    else
+      names.remove(n.tmp);
   }
 }
 
@@ -306,9 +323,34 @@ void DeleteOldBadBookRecord(const QString& folder) {
 
 QString shownUserName(const QString& entry) { return entry.left(entry.size() - 4); }
 
+namespace {
+// True when a component of path is "." or "..".
+bool hasDotComponent(const QString& path) {
+  for (qsizetype from = 0; from <= path.size();) {
+    qsizetype to = path.indexOf(QLatin1Char('/'), from);
+    if (to < 0) to = path.size();
+    const QStringView part = QStringView(path).mid(from, to - from);
+    if (part == QLatin1String(".") || part == QLatin1String("..")) return true;
+    from = to + 1;
+  }
+  return false;
+}
+}  // namespace
+
 bool samePath(const QString& a, const QString& b) {
-  auto canonical = [](const QString& p) {
-    const QString resolved = lexor::resolvePath(p);
+  // Where both exist, one folder is one inode whatever path leads to it.
+  // Where only one does, the other (without "." or ".." to reach an
+  // existing folder by its letters alone) cannot name it. Only what is left
+  // is compared by the paths' canonical forms, which costs a look at every
+  // component.
+  const QString ra = lexor::resolvePath(a), rb = lexor::resolvePath(b);
+  struct stat sa {}, sb {};
+  const bool aThere = ::stat(QFile::encodeName(ra).constData(), &sa) == 0;
+  const bool bThere = ::stat(QFile::encodeName(rb).constData(), &sb) == 0;
+  if (aThere && bThere && S_ISDIR(sa.st_mode) && S_ISDIR(sb.st_mode))
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  if (aThere != bThere && !hasDotComponent(aThere ? rb : ra)) return false;
+  auto canonical = [](const QString& resolved) {
     if (char* real = ::realpath(QFile::encodeName(resolved).constData(), nullptr)) {
       const QString c = QFile::decodeName(real);
       std::free(real);
@@ -316,7 +358,7 @@ bool samePath(const QString& a, const QString& b) {
     }
     return QDir::cleanPath(QFileInfo(resolved).absoluteFilePath());
   };
-  return canonical(a) == canonical(b);
+  return canonical(ra) == canonical(rb);
 }
 
 namespace {
