@@ -178,9 +178,9 @@ class Limits {
 
 // Writes a regular file only: an input may have put a FIFO (whose open would
 // wait for a reader) or a link leading out of the fuzz folder at the path.
-inline void writeInput(const QString& path, std::string_view bytes) {
-  const int fd = ::open(QFile::encodeName(path).constData(),
-                        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+// The path as the system spells it: any bytes but NUL, as an input's names are.
+inline void writeInput(const char* path, std::string_view bytes) {
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) return;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
@@ -194,7 +194,7 @@ inline void writeInput(const QString& path, std::string_view bytes) {
   }
   ::close(fd);
 }
-inline void writeInput(const char* path, std::string_view bytes) { writeInput(QString::fromLatin1(path), bytes); }
+inline void writeInput(const QString& path, std::string_view bytes) { writeInput(QFile::encodeName(path).constData(), bytes); }
 
 // The files of the current folder that are not hidden (what
 // QDir().entryList(QDir::Files) counts), with plain system calls.

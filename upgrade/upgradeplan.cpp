@@ -323,33 +323,27 @@ void DeleteOldBadBookRecord(const QString& folder) {
 
 QString shownUserName(const QString& entry) { return entry.left(entry.size() - 4); }
 
-namespace {
-// True when a component of path is "." or "..".
-bool hasDotComponent(const QString& path) {
-  for (qsizetype from = 0; from <= path.size();) {
-    qsizetype to = path.indexOf(QLatin1Char('/'), from);
-    if (to < 0) to = path.size();
-    const QStringView part = QStringView(path).mid(from, to - from);
-    if (part == QLatin1String(".") || part == QLatin1String("..")) return true;
-    from = to + 1;
-  }
-  return false;
-}
-}  // namespace
-
 bool samePath(const QString& a, const QString& b) {
   // Where both exist, one folder is one inode whatever path leads to it.
-  // Where only one does, the other (without "." or ".." to reach an
-  // existing folder by its letters alone) cannot name it. Only what is left
-  // is compared by the paths' canonical forms, which costs a look at every
-  // component.
+  // Where only one does, the other names it only if its cleaned form leads
+  // to that folder. Only what is left is compared by the paths' canonical
+  // forms, which costs a look at every component.
   const QString ra = lexor::resolvePath(a), rb = lexor::resolvePath(b);
   struct stat sa {}, sb {};
   const bool aThere = ::stat(QFile::encodeName(ra).constData(), &sa) == 0;
   const bool bThere = ::stat(QFile::encodeName(rb).constData(), &sb) == 0;
   if (aThere && bThere && S_ISDIR(sa.st_mode) && S_ISDIR(sb.st_mode))
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-  if (aThere != bThere && !hasDotComponent(aThere ? rb : ra)) return false;
+  if (aThere != bThere) {
+    // The missing one's canonical form is its cleaned absolute path; it can
+    // equal the other's only by naming that very folder.
+    const QString cleaned = QDir::cleanPath(QFileInfo(aThere ? rb : ra).absoluteFilePath());
+    const struct stat& there = aThere ? sa : sb;
+    struct stat sc {};
+    if (::stat(QFile::encodeName(cleaned).constData(), &sc) != 0 || sc.st_dev != there.st_dev ||
+        sc.st_ino != there.st_ino)
+      return false;
+  }
   auto canonical = [](const QString& resolved) {
     if (char* real = ::realpath(QFile::encodeName(resolved).constData(), nullptr)) {
       const QString c = QFile::decodeName(real);
