@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ktcomm {
@@ -40,6 +41,12 @@ void collectFolders(const QString& base, int depth, QStringList& out) {
   const QStringList subs =
       QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   for (const QString& s : subs) collectFolders(base + QLatin1Char('/') + s, depth - 1, out);
+}
+
+bool sameInode(const QString& a, const QString& b) {
+  struct stat sa {}, sb {};
+  return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 int copyOne(const QString& from, const QString& to) {
@@ -102,11 +109,13 @@ QStringList matchingFiles(std::string_view gbkPattern) {
   // "name.*" also takes "name" without an extension, as the names were meant.
   const bool anyExt = name.endsWith(QLatin1String(".*"));
   const QString bare = anyExt ? name.chopped(2) : QString();
+  // The listing takes what the pattern takes, or for "name.*" what "name*"
+  // takes (both forms among them), so that only candidates are built.
+  if (!anyExt) return lexor::findEntries(dir + name, lexor::EntryKind::Files);
   QStringList out;
-  for (const QString& f : lexor::findEntries(dir + QLatin1Char('*'), lexor::EntryKind::Files)) {
+  for (const QString& f : lexor::findEntries(dir + bare + QLatin1Char('*'), lexor::EntryKind::Files)) {
     const QString fileName = f.mid(f.lastIndexOf(QLatin1Char('/')) + 1);
-    if (lexor::wildcardMatch(name, fileName) || (anyExt && lexor::wildcardMatch(bare, fileName)))
-      out << f;
+    if (lexor::wildcardMatch(name, fileName) || lexor::wildcardMatch(bare, fileName)) out << f;
   }
   return out;
 }
@@ -132,8 +141,9 @@ int vcCopyGroupFile(std::string_view destFolder, std::string_view pattern, lexor
       continue;
     }
     const QString target = lexor::joinComponent(dest, name);
-    // Copying a file onto itself would only rewrite it.
-    if (QFileInfo(target).canonicalFilePath() == QFileInfo(f).canonicalFilePath()) continue;
+    // Copying a file onto itself would only rewrite it. Two names of one
+    // file share their inode: only then are the paths compared.
+    if (sameInode(target, f) && QFileInfo(target).canonicalFilePath() == QFileInfo(f).canonicalFilePath()) continue;
     lexor::ReadResult src = lexor::readFile(f, kMaxCopyBytes);
     if (!src)
       refuse(name, lexor::refusalOf(src.error));

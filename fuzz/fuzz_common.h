@@ -2,6 +2,7 @@
 // What every fuzz entry shares with the others: a throw-away program folder
 // whose user folder is current, writing an input as a file, and the mutation
 // of small valid files for runs without a coverage-guided fuzzer.
+#include "platform/files.h"
 #include "platform/services.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <dirent.h>
 #include <fcntl.h>
@@ -128,20 +130,16 @@ class FuzzFolder {
 // FuzzFolder's user folder: anywhere else it does nothing and says so.
 namespace detail {
 // Removes what the folder at path (relative to the current one) holds, and the
-// folder itself when removeSelf. Plain system calls: this runs for every input.
+// folder itself when removeSelf. Plain system calls, the listing on the stack:
+// this runs for every input.
 inline void removeTree(const std::string& path, bool removeSelf, std::initializer_list<const char*> keep = {}) {
-  if (DIR* dir = ::opendir(path.c_str())) {
-    std::vector<std::string> folders;
-    while (const dirent* e = ::readdir(dir)) {
-      const std::string name = e->d_name;
-      if (name == "." || name == "..") continue;
-      if (e->d_type == DT_DIR && std::find(keep.begin(), keep.end(), name) != keep.end()) continue;
-      const std::string full = path + "/" + name;
-      if (e->d_type == DT_DIR || (::unlink(full.c_str()) != 0 && errno == EISDIR)) folders.push_back(full);
-    }
-    ::closedir(dir);
-    for (const std::string& f : folders) removeTree(f, true);
-  }
+  std::vector<std::string> folders;
+  lexor::forEachEntry(path.c_str(), [&](const char* name, unsigned char type, int dirFd) {
+    if (type == DT_DIR && std::find_if(keep.begin(), keep.end(), [&](const char* k) { return std::strcmp(k, name) == 0; }) != keep.end())
+      return;
+    if (type == DT_DIR || (::unlinkat(dirFd, name, 0) != 0 && errno == EISDIR)) folders.push_back(path + "/" + name);
+  });
+  for (const std::string& f : folders) removeTree(f, true);
   if (removeSelf) ::rmdir(path.c_str());
 }
 }  // namespace detail
@@ -180,9 +178,9 @@ class Limits {
 
 // Writes a regular file only: an input may have put a FIFO (whose open would
 // wait for a reader) or a link leading out of the fuzz folder at the path.
-inline void writeInput(const QString& path, std::string_view bytes) {
-  const int fd = ::open(QFile::encodeName(path).constData(),
-                        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+// The path as the system spells it: any bytes but NUL, as an input's names are.
+inline void writeInput(const char* path, std::string_view bytes) {
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) return;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
@@ -196,22 +194,19 @@ inline void writeInput(const QString& path, std::string_view bytes) {
   }
   ::close(fd);
 }
-inline void writeInput(const char* path, std::string_view bytes) { writeInput(QString::fromLatin1(path), bytes); }
+inline void writeInput(const QString& path, std::string_view bytes) { writeInput(QFile::encodeName(path).constData(), bytes); }
 
 // The files of the current folder that are not hidden (what
 // QDir().entryList(QDir::Files) counts), with plain system calls.
 inline int visibleFileCount() {
   int count = 0;
-  if (DIR* dir = ::opendir(".")) {
-    while (const dirent* e = ::readdir(dir)) {
-      if (e->d_name[0] == '.') continue;
-      struct stat st {};
-      if (e->d_type == DT_REG || ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) &&
-                                  ::stat(e->d_name, &st) == 0 && S_ISREG(st.st_mode)))
-        ++count;
-    }
-    ::closedir(dir);
-  }
+  lexor::forEachEntry(".", [&](const char* name, unsigned char type, int dirFd) {
+    if (name[0] == '.') return;
+    struct stat st {};
+    if (type == DT_REG ||
+        ((type == DT_LNK || type == DT_UNKNOWN) && ::fstatat(dirFd, name, &st, 0) == 0 && S_ISREG(st.st_mode)))
+      ++count;
+  });
   return count;
 }
 

@@ -8,6 +8,7 @@
 // Shared by the fuzz program and the upgrade's seeded test.
 #include "common/fileops.h"
 #include "fuzz/fuzz_common.h"
+#include "platform/files.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
 #include "upgrade/upgradeplan.h"
@@ -15,8 +16,8 @@
 #include <QDir>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <dirent.h>
-#include <map>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -27,35 +28,74 @@ namespace corvex::fuzz {
 
 namespace detail {
 
-// Every entry under folder with its kind and, for small regular files, its
-// bytes. Plain system calls: this runs twice for every input.
-inline void treeOf(const std::string& folder, std::map<std::string, std::string>& out) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
+// Every entry under folder with what its lstat says: kind, inode, size, and
+// the times of its last change of content (mtime) and of any kind (ctime,
+// which no call can set back), in listing order. A file written, renamed,
+// linked or changed in its permissions shows, without reading any file.
+// Plain system calls into one string: this runs twice for every input.
+inline void stampsOf(const std::string& folder, std::string& out) {
   std::vector<std::string> folders;
-  while (const dirent* e = ::readdir(dir)) {
-    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-    const std::string path = folder + '/' + e->d_name;
+  lexor::forEachEntry(folder.c_str(), [&](const char* name, unsigned char, int dirFd) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) folders.push_back(path);
-    out[path] = S_ISREG(st.st_mode) ? readBack(QFile::decodeName(path.c_str())) : std::to_string(st.st_mode);
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (S_ISDIR(st.st_mode)) folders.push_back(folder + '/' + name);
+    const std::uint64_t stamp[] = {st.st_mode, st.st_ino, static_cast<std::uint64_t>(st.st_size),
+                                   static_cast<std::uint64_t>(st.st_mtim.tv_sec), static_cast<std::uint64_t>(st.st_mtim.tv_nsec),
+                                   static_cast<std::uint64_t>(st.st_ctim.tv_sec), static_cast<std::uint64_t>(st.st_ctim.tv_nsec)};
+    out.append(name, std::strlen(name) + 1);
+    out.append(reinterpret_cast<const char*>(stamp), sizeof stamp);
+  });
+  for (const std::string& f : folders) {
+    out += f;
+    out += '/';
+    stampsOf(f, out);
   }
-  ::closedir(dir);
-  for (const std::string& f : folders) treeOf(f, out);
 }
-inline std::map<std::string, std::string> treeOf(const QString& folder) {
-  std::map<std::string, std::string> out;
-  treeOf(QFile::encodeName(folder).toStdString(), out);
+inline std::string stampsOf(const std::string& folder) {
+  std::string out;
+  out.reserve(4096);
+  stampsOf(folder, out);
   return out;
+}
+
+// The first max bytes of each regular file under folder (links not followed).
+template <class Each>
+void forEachFileHead(const std::string& folder, std::size_t max, Each&& each) {
+  std::vector<std::string> folders;
+  lexor::forEachEntry(folder.c_str(), [&](const char* name, unsigned char type, int dirFd) {
+    if (type == DT_DIR) {
+      folders.push_back(folder + '/' + name);
+      return;
+    }
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+      std::string head(std::min<std::size_t>(max, static_cast<std::size_t>(st.st_size)), '\0');
+      std::size_t got = 0;
+      while (got < head.size()) {
+        const ssize_t n = ::read(fd, head.data() + got, head.size() - got);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+      }
+      head.resize(got);
+      each(head);
+    }
+    ::close(fd);
+  });
+  for (const std::string& f : folders) forEachFileHead(f, max, each);
 }
 
 // True when bytes begin as the file the archive's links lead to: a reader
 // followed one. Compared by checksum, so that the fuzzer (which learns the
 // bytes of every comparison it sees) cannot learn the file and write it as
 // an input's own content.
-inline bool readThroughLink(const std::string& bytes) {
+inline const std::string& linkTarget() {
   static const std::string target = readBack(QStringLiteral("/etc/passwd"));
+  return target;
+}
+inline bool readThroughLink(const std::string& bytes) {
+  const std::string& target = linkTarget();
   const std::size_t n = std::min(bytes.size(), target.size());
   if (n < 16) return false;
   auto sum = [](std::string_view s) {
@@ -64,6 +104,52 @@ inline bool readThroughLink(const std::string& bytes) {
     return h;
   };
   return sum(std::string_view(bytes).substr(0, n)) == sum(std::string_view(target).substr(0, n));
+}
+
+// The paths an input works with, made once for each program folder (one for
+// a whole run): making them anew was a fair part of an input's own work.
+struct UpgradePaths {
+  QString program, old, oldUser, newUser, copy;
+  std::string programBytes, bdclibBytes, oldBytes, copyBytes, newUserBytes;
+  std::string oldUserPattern, copyGbk, copyPattern;  // GBK, for the common library
+  QString oldUserPrefix;                             // what every listed file begins with
+};
+inline const UpgradePaths& upgradePaths() {
+  static std::string madeIn;
+  static UpgradePaths p;
+  char here[4096];
+  if (!::getcwd(here, sizeof here)) here[0] = '\0';
+  if (madeIn == here) return p;
+  madeIn = here;
+  p.program = QDir::current().absoluteFilePath(QStringLiteral(".."));
+  const QDir prog(p.program);
+  p.old = prog.filePath(QStringLiteral("old"));
+  p.oldUser = prog.filePath(QStringLiteral("old/tom.ile"));
+  p.newUser = prog.filePath(QStringLiteral("tom.ile"));
+  p.copy = prog.filePath(QStringLiteral("copy"));
+  p.programBytes = QFile::encodeName(p.program).toStdString();
+  p.bdclibBytes = QFile::encodeName(prog.filePath(QStringLiteral("bdclib"))).toStdString();
+  p.oldBytes = QFile::encodeName(p.old).toStdString();
+  p.copyBytes = QFile::encodeName(p.copy).toStdString();
+  p.newUserBytes = QFile::encodeName(p.newUser).toStdString();
+  p.oldUserPattern = lexor::toGbk(p.oldUser + QStringLiteral("/*.*"));
+  p.copyGbk = lexor::toGbk(p.copy);
+  p.copyPattern = lexor::toGbk(p.copy + QStringLiteral("/*.*"));
+  p.oldUserPrefix = p.oldUser + QLatin1Char('/');
+  return p;
+}
+
+// True when folder holds no entry QDir(folder).entryList(QDir::Files |
+// QDir::System) would list: none that is not hidden and not a folder.
+inline bool noFilesIn(const std::string& folder) {
+  bool none = true;
+  lexor::forEachEntry(folder.c_str(), [&](const char* name, unsigned char type, int dirFd) {
+    struct stat st {};
+    if (name[0] == '.' || type == DT_DIR) return;
+    if (::fstatat(dirFd, name, &st, 0) == 0 && S_ISDIR(st.st_mode)) return;
+    none = false;
+  });
+  return none;
 }
 
 }  // namespace detail
@@ -77,16 +163,22 @@ inline bool readThroughLink(const std::string& bytes) {
 // its name ends in .ile), 6 a file of a second user folder.
 inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size) {
   Limits limits;
-  const QString program = QDir::current().absoluteFilePath(QStringLiteral(".."));
-  QDir prog(program);
-  // Start from a clean installation: no user folders, no old installation.
-  detail::removeTree(QFile::encodeName(program).toStdString(), false, {"bdclib", "dictlib", "u.ile", "config"});
-  detail::removeTree(QFile::encodeName(prog.filePath(QStringLiteral("bdclib"))).toStdString(), false);
-  writeInput(prog.filePath(QStringLiteral("usernote.mdb")), "SQLite format 3");
-  writeInput(prog.filePath(QStringLiteral("bdclib/root.mdb")), "master root");
-  prog.mkpath(QStringLiteral("old/tom.ile"));
-  prog.mkpath(QStringLiteral("old/bdclib"));
-  prog.mkpath(QStringLiteral("old/ann.ile"));
+  const detail::UpgradePaths& paths = detail::upgradePaths();
+  // Start from a clean installation: no user folders, an empty old
+  // installation. The folders every input makes stay (emptied), as the
+  // program folder's do.
+  detail::removeTree(paths.programBytes, false, {"bdclib", "dictlib", "u.ile", "config", "old", "copy"});
+  detail::removeTree(paths.bdclibBytes, false);
+  detail::removeTree(paths.oldBytes, false, {"tom.ile", "bdclib", "ann.ile"});
+  detail::removeTree(paths.copyBytes, false);
+  writeInput((paths.programBytes + "/usernote.mdb").c_str(), "SQLite format 3");
+  writeInput((paths.bdclibBytes + "/root.mdb").c_str(), "master root");
+  for (const char* folder : {"", "/tom.ile", "/bdclib", "/ann.ile"}) {
+    const std::string f = paths.oldBytes + folder;
+    ::mkdir(f.c_str(), 0755);
+    detail::removeTree(f, false);
+  }
+  ::mkdir(paths.copyBytes.c_str(), 0755);
 
   const int option = size > 0 ? data[0] & 3 : 3;
   auto messages = std::make_shared<SilentMessages>();
@@ -98,7 +190,7 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size) {
     at += n;
     return s;
   };
-  const QByteArray old = QFile::encodeName(prog.filePath(QStringLiteral("old")));
+  const std::string& old = paths.oldBytes;
   for (int entries = 0; at < size && entries < 24; ++entries) {
     const int kind = data[at++] % 7;
     const std::size_t nameLen = at < size ? data[at++] % 40 : 0;
@@ -109,48 +201,47 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size) {
     const std::string content = take(contentLen);
     if (name.empty() || name == "." || name == "..") continue;
     static const char* const folders[] = {"/tom.ile/", "/", "/bdclib/", "/tom.ile/", "/tom.ile/", "/", "/ann.ile/"};
-    const QByteArray path = old + folders[kind] + QByteArray::fromStdString(name);
+    const std::string path = old + folders[kind] + name;
     if (kind == 3) {
-      ::mkfifo(path.constData(), 0600);
+      ::mkfifo(path.c_str(), 0600);
     } else if (kind == 4) {
-      ::symlink("/etc/passwd", path.constData());
+      ::symlink("/etc/passwd", path.c_str());
     } else if (kind == 5) {
-      ::mkdir(path.constData(), 0700);
+      ::mkdir(path.c_str(), 0700);
     } else {
-      writeInput(QFile::decodeName(path), content);
+      writeInput(path.c_str(), content);
     }
   }
-  const auto oldBefore = detail::treeOf(prog.filePath(QStringLiteral("old")));
+  const auto oldBefore = detail::stampsOf(paths.oldBytes);
 
   MessagesScope scope(messages);
   const QString here = QDir::currentPath();
-  const QStringList users = uplift::oldUserFolders(prog.filePath(QStringLiteral("old")));
+  const QStringList users = uplift::oldUserFolders(paths.old);
   LEXOR_FUZZ_EXPECT(users.contains(QStringLiteral("tom.ile")));
   // One whole upgrade per input, of the user folder the option byte's high
   // bits pick among those listed.
   if (!users.isEmpty()) {
     const QString& user = users[static_cast<qsizetype>((size > 0 ? data[0] >> 2 : 0) % users.size())];
-    uplift::runUpgrade({option, prog.filePath(QStringLiteral("old")), user, program});
+    uplift::runUpgrade({option, paths.old, user, paths.program});
     QDir::setCurrent(here);
   }
-  LEXOR_FUZZ_EXPECT(detail::treeOf(prog.filePath(QStringLiteral("old"))) == oldBefore);
+  LEXOR_FUZZ_EXPECT(detail::stampsOf(paths.oldBytes) == oldBefore);
   // The scratch folder never stays behind, and nothing is read through a link.
-  LEXOR_FUZZ_EXPECT(!QFileInfo::exists(prog.filePath(QStringLiteral("tom.ile/TmpToConvert"))));
-  for (const auto& [path, bytes] : detail::treeOf(prog.filePath(QStringLiteral("tom.ile"))))
-    LEXOR_FUZZ_EXPECT(!detail::readThroughLink(bytes));
+  struct stat st {};
+  LEXOR_FUZZ_EXPECT(::lstat((paths.newUserBytes + "/TmpToConvert").c_str(), &st) != 0);
+  detail::forEachFileHead(paths.newUserBytes, detail::linkTarget().size(),
+                          [&](const std::string& head) { LEXOR_FUZZ_EXPECT(!detail::readThroughLink(head)); });
 
   // The group helpers over the old user folder: listing, copying, deleting.
-  const std::string pattern = lexor::toGbk(prog.filePath(QStringLiteral("old/tom.ile/*.*")));
-  const QStringList listed = ktcomm::matchingFiles(pattern);
-  for (const QString& f : listed) LEXOR_FUZZ_EXPECT(f.startsWith(prog.filePath(QStringLiteral("old/tom.ile/"))));
-  prog.mkpath(QStringLiteral("copy"));
+  const QStringList listed = ktcomm::matchingFiles(paths.oldUserPattern);
+  for (const QString& f : listed) LEXOR_FUZZ_EXPECT(f.startsWith(paths.oldUserPrefix));
   lexor::RefusedFiles refused;
-  const int copied = ktcomm::vcCopyGroupFile(lexor::toGbk(prog.filePath(QStringLiteral("copy"))), pattern, &refused);
+  const int copied = ktcomm::vcCopyGroupFile(paths.copyGbk, paths.oldUserPattern, &refused);
   LEXOR_FUZZ_EXPECT(copied >= 0 || copied == -3);
   LEXOR_FUZZ_EXPECT(copied == -3 || refused.empty());
-  const int deleted = ktcomm::vcBatDeleteFile(lexor::toGbk(prog.filePath(QStringLiteral("copy/*.*"))));
+  const int deleted = ktcomm::vcBatDeleteFile(paths.copyPattern);
   LEXOR_FUZZ_EXPECT(deleted >= 0 || deleted == -3);
-  LEXOR_FUZZ_EXPECT(QDir(prog.filePath(QStringLiteral("copy"))).entryList(QDir::Files | QDir::System).isEmpty());
+  LEXOR_FUZZ_EXPECT(detail::noFilesIn(paths.copyBytes));
   return limits.ok();
 }
 

@@ -111,14 +111,11 @@ int cleanStaleTemps(const QString& folder, const QString& target) {
   const std::string dirName = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).toStdString();
   const std::string want = QFile::encodeName(target).toStdString();
   std::vector<std::pair<std::string, pid_t>> found;
-  if (DIR* dir = ::opendir(dirName.c_str())) {
-    while (const dirent* e = ::readdir(dir)) {
-      if (e->d_name[0] != '.' || !std::strstr(e->d_name, "~save.")) continue;
-      const pid_t pid = savePid(e->d_name, want);
-      if (pid > 0) found.emplace_back(dirName + '/' + e->d_name, pid);
-    }
-    ::closedir(dir);
-  }
+  forEachEntry(dirName.c_str(), [&](const char* name, unsigned char, int) {
+    if (name[0] != '.' || !std::strstr(name, "~save.")) return;
+    const pid_t pid = savePid(name, want);
+    if (pid > 0) found.emplace_back(dirName + '/' + name, pid);
+  });
   if (found.empty()) return 0;
   // The temporaries a journal names finish its transaction: never stale. The
   // journal is this folder's, or its parent's for a set across sibling folders.
@@ -272,12 +269,34 @@ AtomicFile::~AtomicFile() {
 }
 
 bool AtomicFile::open() {
-  QFileInfo fi(m_target);
-  recoverFolder(fi.absolutePath(), false);  // a journal left here is finished before this save
-  cleanStaleTemps(fi.absolutePath(), fi.fileName());
-  QByteArray tmpl = QFile::encodeName(fi.absolutePath() + QLatin1String("/.") + fi.fileName()) +
-                    QByteArray(kSaveMark.data(), static_cast<qsizetype>(kSaveMark.size())) +
-                    QByteArray::number(::getpid()) + ".XXXXXX";
+  // An absolute target without "//", "." or ".." parts is its folder and
+  // name as written (what QFileInfo gives for it, without building one).
+  const qsizetype slash = m_target.lastIndexOf(QLatin1Char('/'));
+  const bool plain = slash > 0 && m_target.startsWith(QLatin1Char('/')) && !m_target.contains(QLatin1String("//")) &&
+                     !m_target.contains(QLatin1String("/./")) && !m_target.contains(QLatin1String("/../")) &&
+                     !m_target.endsWith(QLatin1String("/.")) && !m_target.endsWith(QLatin1String("/.."));
+  QString fileName;
+  if (plain) {
+    m_folder = m_target.left(slash);
+    fileName = m_target.mid(slash + 1);
+  } else {
+    const QFileInfo fi(m_target);
+    m_folder = fi.absolutePath();
+    fileName = fi.fileName();
+  }
+  const QByteArray folder = QFile::encodeName(m_folder);
+  // A journal left here is finished, and stale temporaries of this target
+  // removed, before this save; most saves find neither.
+  if (detail::recoveryMayAct(folder.constData(), true)) {
+    recoverFolder(m_folder, false);
+    cleanStaleTemps(m_folder, fileName);
+  }
+  const QByteArray name = QFile::encodeName(fileName);
+  char pid[32];
+  std::snprintf(pid, sizeof pid, "%ld.XXXXXX", static_cast<long>(::getpid()));
+  QByteArray tmpl;
+  tmpl.reserve(folder.size() + name.size() + 48);
+  tmpl.append(folder).append("/.", 2).append(name).append(kSaveMark.data(), static_cast<qsizetype>(kSaveMark.size())).append(pid);
   {
     // Locked from its first moment, so that no cleaner takes it for stale.
     std::lock_guard<std::mutex> g(tempMutex());
@@ -289,10 +308,12 @@ bool AtomicFile::open() {
     return false;
   }
   m_temp = QFile::decodeName(tmpl);
+  m_tempBytes = tmpl;
+  m_targetBytes = folder + '/' + name;
   // Keep the permissions of the file we replace, else the usual 0644.
   struct stat st {};
   mode_t mode = 0644;
-  if (::stat(QFile::encodeName(m_target).constData(), &st) == 0) mode = st.st_mode & 07777;
+  if (::stat(m_targetBytes.constData(), &st) == 0) mode = st.st_mode & 07777;
   ::fchmod(m_fd, mode);
   return true;
 }
@@ -348,8 +369,7 @@ bool AtomicFile::commit() {
   if (ok && g_failCommit.load()) ok = false;
   // Renamed while still open and locked, so that no cleaner takes it for stale.
   if (ok) faultPoint(FaultPoint::Rename);
-  if (ok)
-    ok = ::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) == 0;
+  if (ok) ok = ::rename(m_tempBytes.constData(), m_targetBytes.constData()) == 0;
   ::close(m_fd);  // the content is synced: closing cannot lose it
   m_fd = -1;
   if (!ok) {
@@ -358,7 +378,7 @@ bool AtomicFile::commit() {
     return false;
   }
   m_committed = true;
-  syncFolder(QFileInfo(m_target).absolutePath());
+  syncFolder(m_folder);
   return true;
 }
 
@@ -375,8 +395,9 @@ void AtomicFile::discard() {
     ::close(m_fd);
     m_fd = -1;
   }
-  if (!m_temp.isEmpty() && !m_committed && !m_keep) ::unlink(QFile::encodeName(m_temp).constData());
+  if (!m_temp.isEmpty() && !m_committed && !m_keep) ::unlink(m_tempBytes.constData());
   m_temp.clear();
+  m_tempBytes.clear();
 }
 
 QString makeScratchFolder(const QString& target) {
@@ -400,6 +421,20 @@ QString makeScratchFolder(const QString& target) {
 }
 
 int removeStaleSaveFiles(const QString& folder) { return cleanStaleTemps(folder, QString()); }
+
+namespace detail {
+int openFolderForListing(const char* folder) {
+  return ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+}
+long readEntries(int fd, char* buf, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::getdents64(fd, buf, size);
+    if (n < 0 && errno == EINTR) continue;
+    return static_cast<long>(n);
+  }
+}
+void closeFolder(int fd) { ::close(fd); }
+}  // namespace detail
 
 namespace detail {
 bool holdsFolderLock(const QString& folder) { return lexor::holdsFolderLock(canonicalFolder(folder)); }

@@ -11,8 +11,10 @@
 // next save of the same target removes such files while it holds the
 // folder's lock, as does removeStaleSaveFiles for a whole folder; a file whose
 // writer still lives (its process, or its lock in this process) is left alone.
+#include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -58,6 +60,15 @@ Refusal refusalOf(ReadError e);
 // Nothing when it can be read (it may still fail to).
 std::optional<Refusal> screenListedFile(const QString& folder, const QString& name, std::uint64_t maxBytes);
 
+// Calls each(name, type, folderFd) for every entry of folder but "." and "..";
+// type is the listing's DT_ value (DT_UNKNOWN where the file system does not
+// say) and folderFd the open folder, for fstatat and unlinkat. The listing
+// goes through a buffer on the stack: folders are listed for every file the
+// suite saves or looks up in another case, and opendir's heap buffer was a
+// large part of that. False when the folder cannot be opened.
+template <class Each>
+bool forEachEntry(const char* folder, Each&& each);
+
 // Size of a file, or -1 when it does not exist or is not a regular file.
 std::int64_t fileSize(const QString& path);
 
@@ -95,7 +106,9 @@ class AtomicFile {
 
  private:
   QString m_target;
+  QString m_folder;  // the target's folder, absolute
   QString m_temp;
+  QByteArray m_tempBytes, m_targetBytes;  // the temporary and the target (in m_folder) as the system spells them
   int m_fd = -1;
   bool m_failed = false;
   bool m_committed = false;
@@ -137,3 +150,38 @@ class FolderLock {
 };
 
 }  // namespace lexor
+
+// ---- forEachEntry ----
+namespace lexor::detail {
+int openFolderForListing(const char* folder);
+// The next entries of fd into buf (getdents64): bytes filled, 0 at the end, <0 on error.
+long readEntries(int fd, char* buf, std::size_t size);
+void closeFolder(int fd);
+struct RawEntry {
+  std::uint64_t ino;
+  std::int64_t off;
+  unsigned short reclen;
+  unsigned char type;
+  char name[1];
+};
+}  // namespace lexor::detail
+
+template <class Each>
+bool lexor::forEachEntry(const char* folder, Each&& each) {
+  const int fd = detail::openFolderForListing(folder);
+  if (fd < 0) return false;
+  alignas(8) char buf[8192];
+  for (;;) {
+    const long n = detail::readEntries(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    for (long at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const detail::RawEntry*>(buf + at);
+      at += e->reclen;
+      const char* name = buf + (at - e->reclen) + offsetof(detail::RawEntry, name);
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      each(name, e->type, fd);
+    }
+  }
+  detail::closeFolder(fd);
+  return true;
+}

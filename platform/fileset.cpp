@@ -366,6 +366,25 @@ std::vector<std::string> journalTemps(const std::string& folder) {
 
 Recovery recoverFolder(const QString& folder) { return recoverFolder(folder, true); }
 
+bool detail::recoveryMayAct(const char* folder, bool cleanTemps) {
+  char path[4096];
+  const std::size_t len = std::strlen(folder);
+  if (len == 0 || len + 4 + sizeof kJournalName > sizeof path) return true;  // left to recoverFolder
+  std::memcpy(path, folder, len);
+  std::memcpy(path + len, "/", 1);
+  std::memcpy(path + len + 1, kJournalName, sizeof kJournalName);
+  if (::access(path, F_OK) == 0) return true;
+  std::memcpy(path + len, "/../", 4);
+  std::memcpy(path + len + 4, kJournalName, sizeof kJournalName);
+  if (::access(path, F_OK) == 0) return true;
+  if (!cleanTemps) return false;
+  bool temps = false;
+  forEachEntry(folder, [&temps](const char* name, unsigned char, int) {
+    temps = temps || (name[0] == '.' && std::strstr(name, "~save.") != nullptr);
+  });
+  return temps;
+}
+
 Recovery recoverFolder(const QString& folder, bool cleanTemps) {
   const QString dirName = folder.isEmpty() ? QStringLiteral(".") : folder;
   // A set across this folder and its siblings keeps its journal in their
@@ -435,19 +454,30 @@ SeenFolders& seenParents() {
 void prepareFolder(const std::string& folder) {
   // recover runs when path changed since this process last looked (one stat
   // otherwise); a Busy folder is looked at again next time.
-  auto prepare = [](SeenFolders& seen, const std::string& path) {
+  // Most folders a read finds changed hold nothing to recover: a look
+  // without allocating says so before recoverFolder is called.
+  auto prepare = [](SeenFolders& seen, const char* path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    if (::stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return;
     const auto key = std::make_pair(st.st_dev, st.st_ino);
     if (seen.unchanged(key, st.st_mtim)) return;
-    if (recoverFolder(QFile::decodeName(path.c_str())) == Recovery::Busy) return;
-    if (::stat(path.c_str(), &st) != 0) return;
+    if (detail::recoveryMayAct(path, true)) {
+      if (recoverFolder(QFile::decodeName(path)) == Recovery::Busy) return;
+      if (::stat(path, &st) != 0) return;
+    }
     seen.remember(key, st.st_mtim);
   };
   // The parent first: it holds the journal of a set across sibling folders,
   // and the scratch folders such a set is staged in.
-  prepare(seenParents(), folder + "/..");
-  prepare(seenFolders(), folder);
+  char parent[4096];
+  if (folder.size() + 4 <= sizeof parent) {
+    std::memcpy(parent, folder.data(), folder.size());
+    std::memcpy(parent + folder.size(), "/..", 4);
+    prepare(seenParents(), parent);
+  } else {
+    prepare(seenParents(), (folder + "/..").c_str());
+  }
+  prepare(seenFolders(), folder.c_str());
 }
 
 std::size_t preparedFolderCountForTesting() { return seenFolders().size() + seenParents().size(); }

@@ -1,12 +1,14 @@
 #include "paths.h"
 
 #include "codepage.h"
+#include "files.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
@@ -31,21 +33,34 @@ bool sameAsciiIgnoringCase(const char* entry, const QByteArray& name) {
   return true;
 }
 
-// Finds `name` in `dir` ignoring case; exact match wins.
-QString matchInDir(const QString& dir, const QString& name) {
+// Finds `name` in `dir` ignoring case; exact match wins. missingAsWritten:
+// the caller found dir/name missing as written already.
+QString matchInDir(const QString& dir, const QString& name, bool missingAsWritten = false) {
   const QString base = dir.isEmpty() ? QStringLiteral(".") : dir;
   const QByteArray folderName = QFile::encodeName(base);
-  {
+  // name as the system spells it: for ASCII also the bytes compared below.
+  const QByteArray nameBytes = QFile::encodeName(name);
+  if (!missingAsWritten) {
     struct stat st {};
-    const QByteArray asWritten = folderName + (folderName.endsWith('/') ? "" : "/") + QFile::encodeName(name);
-    if (::stat(asWritten.constData(), &st) == 0) return name;
+    char asWritten[4096];
+    const bool slash = folderName.endsWith('/');
+    const std::size_t len = static_cast<std::size_t>(folderName.size()) + (slash ? 0 : 1) + static_cast<std::size_t>(nameBytes.size());
+    if (len < sizeof asWritten) {
+      std::memcpy(asWritten, folderName.constData(), static_cast<std::size_t>(folderName.size()));
+      std::size_t at = static_cast<std::size_t>(folderName.size());
+      if (!slash) asWritten[at++] = '/';
+      std::memcpy(asWritten + at, nameBytes.constData(), static_cast<std::size_t>(nameBytes.size()) + 1);
+      if (::stat(asWritten, &st) == 0) return name;
+    } else if (::stat((folderName + (slash ? "" : "/") + nameBytes).constData(), &st) == 0) {
+      return name;
+    }
   }
   // The names alone answer in one pass without a stat per entry; only when
   // several differ from name in case alone does the sorted listing choose.
   // An entry of ASCII letters alone is compared as bytes; any other is
   // decoded, since case folding can match other letters to ASCII ones.
-  const QByteArray asciiName = name.toLatin1();
   const bool nameIsAscii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+  const QByteArray& asciiName = nameBytes;  // compared only when name is ASCII
   auto isAscii = [](const char* s) {
     for (; *s; ++s)
       if (static_cast<unsigned char>(*s) >= 0x80) return false;
@@ -53,16 +68,11 @@ QString matchInDir(const QString& dir, const QString& name) {
   };
   QString only;
   int found = 0;
-  if (DIR* folder = ::opendir(folderName.constData())) {
-    while (const dirent* e = ::readdir(folder)) {
-      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-      const bool same = nameIsAscii && isAscii(e->d_name)
-                            ? sameAsciiIgnoringCase(e->d_name, asciiName)
-                            : QFile::decodeName(e->d_name).compare(name, Qt::CaseInsensitive) == 0;
-      if (same && found++ == 0) only = QFile::decodeName(e->d_name);
-    }
-    ::closedir(folder);
-  }
+  forEachEntry(folderName.constData(), [&](const char* entry, unsigned char, int) {
+    const bool same = nameIsAscii && isAscii(entry) ? sameAsciiIgnoringCase(entry, asciiName)
+                                                    : QFile::decodeName(entry).compare(name, Qt::CaseInsensitive) == 0;
+    if (same && found++ == 0) only = QFile::decodeName(entry);
+  });
   if (found <= 1) return only;
   const QStringList entries = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   for (const QString& e : entries)
@@ -84,9 +94,36 @@ QString resolvePath(const QString& path) {
   bool matching = ::stat(encoded.constData(), &st) != 0;
   // As written, with no empty component to drop: the path is its own answer.
   if (!matching && !p.contains(QLatin1String("//"))) return p;
+  // Most misses are a file about to be made in a folder that exists as
+  // written: only that folder is looked in, without taking the path apart.
+  if (matching && !p.contains(QLatin1String("//")) && !p.endsWith(QLatin1Char('/'))) {
+    const qsizetype cut = p.lastIndexOf(QLatin1Char('/'));
+    const qsizetype encodedCut = encoded.lastIndexOf('/');
+    if (cut > 0 && encodedCut > 0) {
+      const QStringView last = QStringView(p).mid(cut + 1);
+      encoded[encodedCut] = '\0';
+      const bool parentThere = ::stat(encoded.constData(), &st) == 0;
+      encoded[encodedCut] = '/';
+      if (parentThere && last != QLatin1String(".") && last != QLatin1String("..")) {
+        const QString parent = p.left(cut);
+        const QString name = last.toString();
+        const QString found = matchInDir(parent, name, true);
+        return parent + QLatin1Char('/') + (found.isEmpty() ? name : found);
+      }
+    }
+  }
   const bool absolute = p.startsWith(QLatin1Char('/'));
-  const QStringList parts = p.split(QLatin1Char('/'), Qt::KeepEmptyParts);
-  QString cur = absolute ? QStringLiteral("/") : QString();
+  // The parts are views of p, and cur grows in place.
+  QVarLengthArray<QStringView, 32> parts;
+  for (qsizetype from = 0;;) {
+    const qsizetype to = p.indexOf(QLatin1Char('/'), from);
+    parts.append(QStringView(p).mid(from, (to < 0 ? p.size() : to) - from));
+    if (to < 0) break;
+    from = to + 1;
+  }
+  QString cur;
+  cur.reserve(p.size() + 8);
+  if (absolute) cur = QStringLiteral("/");
   qsizetype exact = matching ? 0 : parts.size();
   // The first k parts are what stands before the k-th '/' (a '/' byte is
   // always a separator in the encoded name): cut there, from the right.
@@ -99,29 +136,19 @@ QString resolvePath(const QString& path) {
     }
     cut = encoded.lastIndexOf('/');
   }
-  for (int i = 0; i < parts.size(); ++i) {
-    const QString& part = parts[i];
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    const QStringView part = parts[i];
     if (part.isEmpty()) continue;
-    QString next;
-    if (i < exact || part == QLatin1String(".") || part == QLatin1String("..")) {
-      next = part;
-    } else if (matching) {
-      QString found = matchInDir(cur, part);
-      if (found.isEmpty()) {
-        matching = false;
-        next = part;
-      } else {
-        next = found;
-      }
-    } else {
-      next = part;
+    QString found;
+    if (!(i < exact || part == QLatin1String(".") || part == QLatin1String("..")) && matching) {
+      found = matchInDir(cur, part.toString());
+      if (found.isEmpty()) matching = false;
     }
-    if (cur.isEmpty())
-      cur = next;
-    else if (cur.endsWith(QLatin1Char('/')))
-      cur += next;
+    if (!cur.isEmpty() && !cur.endsWith(QLatin1Char('/'))) cur += QLatin1Char('/');
+    if (found.isEmpty())
+      cur += part;
     else
-      cur += QLatin1Char('/') + next;
+      cur += found;
   }
   if (p.endsWith(QLatin1Char('/')) && !cur.endsWith(QLatin1Char('/'))) cur += QLatin1Char('/');
   return cur;
@@ -171,6 +198,41 @@ bool wildcardMatch(const QString& pattern, const QString& name) {
   return p == pattern.size();
 }
 
+namespace {
+// wildcardMatch for a pattern and a name of ASCII bytes alone, without
+// decoding the name: among ASCII characters case folding only matches A-Z
+// with a-z.
+bool asciiWildcardMatch(const QByteArray& pattern, const char* name) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  const qsizetype plen = pattern.size();
+  qsizetype p = 0, star = -1;
+  const char* n = name;
+  const char* mark = name;
+  while (*n) {
+    if (p < plen && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (p < plen && (pattern[p] == '?' || lower(pattern[p]) == lower(*n))) {
+      ++p;
+      ++n;
+    } else if (star >= 0) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < plen && pattern[p] == '*') ++p;
+  return p == plen;
+}
+
+bool asciiOnly(const char* s) {
+  for (; *s; ++s)
+    if (static_cast<unsigned char>(*s) >= 0x80) return false;
+  return true;
+}
+}  // namespace
+
 QStringList findEntries(const QString& dirAndPattern, EntryKind kind) {
   QString p = slashPath(dirAndPattern);
   qsizetype cut = p.lastIndexOf(QLatin1Char('/'));
@@ -185,27 +247,41 @@ QStringList findEntries(const QString& dirAndPattern, EntryKind kind) {
   // FIFO, socket or device, a link leading nowhere) as either, hidden
   // entries included.
   QStringList names;
-  if (DIR* d = ::opendir(folder.constData())) {
-    while (const dirent* e = ::readdir(d)) {
-      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-      const QString name = QFile::decodeName(e->d_name);
-      if (!wildcardMatch(pattern, name)) continue;
-      bool isDir = e->d_type == DT_DIR, isFile = e->d_type == DT_REG;
-      if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-        struct stat st {};
-        const bool there = ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0;
-        isDir = there && S_ISDIR(st.st_mode);
-        isFile = there && S_ISREG(st.st_mode);
-      }
-      if ((isDir && kind == EntryKind::Files) || (isFile && kind == EntryKind::Dirs)) continue;
-      names << name;
+  // A name of ASCII bytes is matched as bytes (most names, and the
+  // folders listed hold many that a pattern does not take); only a match
+  // is decoded.
+  const bool asciiPattern = std::all_of(pattern.begin(), pattern.end(), [](QChar c) { return c.unicode() < 0x80; });
+  const QByteArray patternBytes = asciiPattern ? pattern.toLatin1() : QByteArray();
+  // Each match is made as its full path at once (one shared folder part:
+  // sorting the paths sorts the names).
+  const QString prefix =
+      realDir.isEmpty() ? QString() : realDir.endsWith(QLatin1Char('/')) ? realDir : realDir + QLatin1Char('/');
+  forEachEntry(folder.constData(), [&](const char* entry, unsigned char type, int dirFd) {
+    const bool asciiEntry = asciiOnly(entry);
+    if (asciiPattern && asciiEntry && !asciiWildcardMatch(patternBytes, entry)) return;
+    QString name;
+    if (asciiEntry) {
+      const auto len = static_cast<qsizetype>(std::strlen(entry));
+      name.reserve(prefix.size() + len);
+      name += prefix;
+      name += QLatin1String(entry, len);
+    } else {
+      const QString decoded = QFile::decodeName(entry);
+      if (!wildcardMatch(pattern, decoded)) return;
+      name = prefix + decoded;
     }
-    ::closedir(d);
-  }
+    if (asciiEntry && !asciiPattern && !wildcardMatch(pattern, QString::fromLatin1(entry))) return;
+    bool isDir = type == DT_DIR, isFile = type == DT_REG;
+    if (type == DT_LNK || type == DT_UNKNOWN) {
+      struct stat st {};
+      const bool there = ::fstatat(dirFd, entry, &st, 0) == 0;
+      isDir = there && S_ISDIR(st.st_mode);
+      isFile = there && S_ISREG(st.st_mode);
+    }
+    if ((isDir && kind == EntryKind::Files) || (isFile && kind == EntryKind::Dirs)) return;
+    names << name;
+  });
   std::sort(names.begin(), names.end());
-  if (realDir.isEmpty()) return names;
-  const QString prefix = realDir.endsWith(QLatin1Char('/')) ? realDir : realDir + QLatin1Char('/');
-  for (QString& n : names) n.prepend(prefix);
   return names;
 }
 

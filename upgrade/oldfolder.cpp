@@ -1,6 +1,7 @@
 #include "oldfolder.h"
 
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "upgradeplan.h"
 
@@ -32,15 +33,12 @@ QString causeText(lexor::Refusal why) {
 // ignored, an exact spelling first); empty when none is.
 QByteArray rawEntry(const QString& folder, const QString& entry) {
   QByteArray exact, anyCase;
-  if (DIR* dir = ::opendir(QFile::encodeName(folder).constData())) {
-    while (const dirent* e = ::readdir(dir)) {
-      const QByteArray raw(e->d_name);
-      const QString name = decodeEntryName(raw);
-      if (name == entry) exact = raw;
-      else if (anyCase.isEmpty() && name.compare(entry, Qt::CaseInsensitive) == 0) anyCase = raw;
-    }
-    ::closedir(dir);
-  }
+  lexor::forEachEntry(QFile::encodeName(folder).constData(), [&](const char* e, unsigned char, int) {
+    const QByteArray raw(e);
+    const QString name = decodeEntryName(raw);
+    if (name == entry) exact = raw;
+    else if (anyCase.isEmpty() && name.compare(entry, Qt::CaseInsensitive) == 0) anyCase = raw;
+  });
   return exact.isEmpty() ? anyCase : exact;
 }
 
@@ -56,18 +54,15 @@ QString decodeEntryName(const QByteArray& raw) {
 QStringList oldUserFolders(const QString& folder) {
   QStringList users;
   const QByteArray base = QFile::encodeName(folder);
-  if (DIR* dir = ::opendir(base.constData())) {
-    while (const dirent* e = ::readdir(dir)) {
-      const QByteArray raw(e->d_name);
-      const QString name = decodeEntryName(raw);
-      if (name.size() <= 4 || !name.endsWith(QStringLiteral(".ile"), Qt::CaseInsensitive)) continue;
-      // A name that would have to be re-parsed as a path is never followed.
-      if (lexor::componentProblem(name) != lexor::NameProblem::None) continue;
-      struct stat st {};
-      if (::lstat((base + '/' + raw).constData(), &st) == 0 && S_ISDIR(st.st_mode)) users << name;
-    }
-    ::closedir(dir);
-  }
+  lexor::forEachEntry(base.constData(), [&](const char* e, unsigned char, int) {
+    const QByteArray raw(e);
+    const QString name = decodeEntryName(raw);
+    if (name.size() <= 4 || !name.endsWith(QStringLiteral(".ile"), Qt::CaseInsensitive)) return;
+    // A name that would have to be re-parsed as a path is never followed.
+    if (lexor::componentProblem(name) != lexor::NameProblem::None) return;
+    struct stat st {};
+    if (::lstat((base + '/' + raw).constData(), &st) == 0 && S_ISDIR(st.st_mode)) users << name;
+  });
   users.sort();
   return users;
 }

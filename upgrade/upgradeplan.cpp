@@ -17,8 +17,11 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -46,11 +49,7 @@ class FolderNames {
  public:
   explicit FolderNames(const QString& folder) : m_folder(folder) {
     const QByteArray dir = QFile::encodeName(folder);
-    if (DIR* d = ::opendir(dir.constData())) {
-      while (const dirent* e = ::readdir(d))
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) add(QFile::decodeName(e->d_name));
-      ::closedir(d);
-    }
+    lexor::forEachEntry(dir.constData(), [this](const char* e, unsigned char, int) { add(QFile::decodeName(e)); });
   }
   // A regular file (or a link to one) from is renamed to to (over a file
   // there in another case); anything else is left alone.
@@ -266,13 +265,19 @@ const char* optionCaption(int index) {
 int modeOfOption(int index) { return index == 2 ? 1 : index; }
 
 void ConvertXdfRecordTo2001(const QString& folder) {
-  static const char* const rows[][2] = {{"0b0", "zj新东方GRE词汇精选"},
-                                        {"0b1", "zj新东方托福词汇精选"},
-                                        {"0b2", "zj新东方GMAT词汇精选"}};
+  // The table's names, made once: every upgrade goes through them.
+  static const std::vector<std::pair<QString, QString>> renames = [] {
+    static const char* const rows[][2] = {{"0b0", "zj新东方GRE词汇精选"},
+                                          {"0b1", "zj新东方托福词汇精选"},
+                                          {"0b2", "zj新东方GMAT词汇精选"}};
+    std::vector<std::pair<QString, QString>> out;
+    for (const auto& row : rows)
+      for (const char* ext : {".tag", ".day", ".pag"})
+        out.emplace_back(QString::fromUtf8(row[0]) + QLatin1String(ext), QString::fromUtf8(row[1]) + QLatin1String(ext));
+    return out;
+  }();
   FolderNames names(folder);
-  for (const auto& row : rows)
-    for (const char* ext : {".tag", ".day", ".pag"})
-      names.rename(QString::fromUtf8(row[0]) + QLatin1String(ext), QString::fromUtf8(row[1]) + QLatin1String(ext));
+  for (const auto& [from, to] : renames) names.rename(from, to);
 }
 
 void ConvertCetAndNewConceptTo2001(const QString& folder) {
@@ -283,18 +288,27 @@ void ConvertCetAndNewConceptTo2001(const QString& folder) {
   };
   static const Step steps[] = {{"1b5", "1b0", true},  {"1b6", "1b1", true},  {"2b0", "2b4", false},
                                {"2b1", "2b5", false}, {"2b2", "2b6", false}, {"2b3", "2b7", false}};
+  // The table's names (a, b, tmp for each extension), made once.
+  struct Names {
+    QString a, b, tmp;
+    bool swap;
+  };
+  static const std::vector<Names> table = [] {
+    std::vector<Names> out;
+    for (const char* ext : {".tag", ".day", ".pag"})
+      for (const Step& s : steps)
+        out.push_back({QLatin1String(s.a) + QLatin1String(ext), QLatin1String(s.b) + QLatin1String(ext),
+                       QStringLiteral("tmp") + QLatin1String(ext), s.swap});
+    return out;
+  }();
   FolderNames names(folder);
-  for (const char* ext : {".tag", ".day", ".pag"}) {
-    const QString tmp = QStringLiteral("tmp") + QLatin1String(ext);
-    for (const Step& s : steps) {
-      const QString a = QLatin1String(s.a) + QLatin1String(ext), b = QLatin1String(s.b) + QLatin1String(ext);
-      names.rename(a, tmp);
-      names.rename(b, a);
-      if (s.swap)
-        names.rename(tmp, b);
-      else
-        names.remove(tmp);
-    }
+  for (const Names& n : table) {
+    names.rename(n.a, n.tmp);
+    names.rename(n.b, n.a);
+    if (n.swap)
+      names.rename(n.tmp, n.b);
+    else
+      names.remove(n.tmp);
   }
 }
 
@@ -310,12 +324,35 @@ void DeleteOldBadBookRecord(const QString& folder) {
 QString shownUserName(const QString& entry) { return entry.left(entry.size() - 4); }
 
 bool samePath(const QString& a, const QString& b) {
-  auto canonical = [](const QString& p) {
-    const QString resolved = lexor::resolvePath(p);
-    const QString c = QFileInfo(resolved).canonicalFilePath();
-    return c.isEmpty() ? QDir::cleanPath(QFileInfo(resolved).absoluteFilePath()) : c;
+  // Where both exist, one folder is one inode whatever path leads to it.
+  // Where only one does, the other names it only if its cleaned form leads
+  // to that folder. Only what is left is compared by the paths' canonical
+  // forms, which costs a look at every component.
+  const QString ra = lexor::resolvePath(a), rb = lexor::resolvePath(b);
+  struct stat sa {}, sb {};
+  const bool aThere = ::stat(QFile::encodeName(ra).constData(), &sa) == 0;
+  const bool bThere = ::stat(QFile::encodeName(rb).constData(), &sb) == 0;
+  if (aThere && bThere && S_ISDIR(sa.st_mode) && S_ISDIR(sb.st_mode))
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  if (aThere != bThere) {
+    // The missing one's canonical form is its cleaned absolute path; it can
+    // equal the other's only by naming that very folder.
+    const QString cleaned = QDir::cleanPath(QFileInfo(aThere ? rb : ra).absoluteFilePath());
+    const struct stat& there = aThere ? sa : sb;
+    struct stat sc {};
+    if (::stat(QFile::encodeName(cleaned).constData(), &sc) != 0 || sc.st_dev != there.st_dev ||
+        sc.st_ino != there.st_ino)
+      return false;
+  }
+  auto canonical = [](const QString& resolved) {
+    if (char* real = ::realpath(QFile::encodeName(resolved).constData(), nullptr)) {
+      const QString c = QFile::decodeName(real);
+      std::free(real);
+      return c;
+    }
+    return QDir::cleanPath(QFileInfo(resolved).absoluteFilePath());
   };
-  return canonical(a) == canonical(b);
+  return canonical(ra) == canonical(rb);
 }
 
 namespace {
