@@ -230,8 +230,10 @@ bool StartProgram() {
   ShellForms& f = forms();
   if (audioReady != 0 && !copyOffered) {
     loadWindowFaces();
+    // The backdrop's window is made (not shown) here too: making a window
+    // takes round trips to the display, off the way to the main window.
+    (void)loadForm(f.blank).winId();
     splash.handOver();
-    loadForm(f.blank);
     loadForm(f.face);
   }
 
