@@ -35,7 +35,7 @@ for d in "$shipped"/*; do ln -s "$d" "$home/$(basename "$d")"; done
 rm -f "$home/bdclib" && cp -a "$shipped/bdclib" "$home/bdclib"
 [ -e "$shipped/usernote.mdb" ] && rm -f "$home/usernote.mdb" && cp "$shipped/usernote.mdb" "$home/"
 mkdir -p "$home/bench.ile"
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/data TMPDIR=$work/tmp
+export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/data TMPDIR=$work/tmp
 mkdir -p "$XDG_CONFIG_HOME/lexor2003" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 printf '[User]\nname=bench\n' > "$XDG_CONFIG_HOME/lexor2003/lexor2003.ini"

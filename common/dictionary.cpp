@@ -5,10 +5,12 @@
 #include "platform/paths.h"
 #include "platform/records.h"
 
+#include <QDir>
 #include <QFile>
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -272,9 +274,92 @@ bool keyFollows(std::string_view previous, std::string_view key) {
   // Same spelling but for case: ordered by the exact bytes.
   return c > 0 || (c == 0 && static_cast<unsigned char>(key[at]) > static_cast<unsigned char>(previous[at]));
 }
+
+QString checkListPath() {
+  QString base = qEnvironmentVariable("XDG_CACHE_HOME");
+  if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QLatin1String("/.cache");
+  return QDir::cleanPath(base + QLatin1String("/lexor2003/checked-dictionaries"));
+}
+
+std::string checkedLine(std::uint32_t kind, const struct ::stat& st) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%u %llu %llu %lld %lld.%09ld %lld.%09ld\n", kind,
+                static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
+                static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec);
+  return line;
+}
+
+bool settled(const struct ::stat& st, const struct ::timespec& now) {
+  // File times come from a clock that moves in ticks of a few milliseconds
+  // (whole seconds on some file systems): two seconds clear any of them.
+  constexpr long long kSettleNanoseconds = 2'000'000'000;
+  auto nanoseconds = [](const struct ::timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; };
+  return nanoseconds(st.st_mtim) + kSettleNanoseconds < nanoseconds(now) &&
+         nanoseconds(st.st_ctim) + kSettleNanoseconds < nanoseconds(now);
+}
 }  // namespace dictfile
 
 namespace {
+std::mutex& checkListMutex() {
+  static std::mutex m;
+  return m;
+}
+
+constexpr std::uint64_t kCheckListMaxBytes = 16 * 1024;
+constexpr int kCheckListLines = 16;
+
+bool listedAsChecked(const std::string& line) {
+  std::lock_guard<std::mutex> g(checkListMutex());
+  const lexor::ReadResult r = lexor::readFile(dictfile::checkListPath(), kCheckListMaxBytes);
+  if (!r) return false;
+  const std::string_view text(reinterpret_cast<const char*>(r.data.data()), r.data.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) break;
+    if (text.substr(at, end + 1 - at) == line) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+// Keeps the newest lines, one per index file; a list that cannot be written
+// only means the next open checks again.
+void listAsChecked(const std::string& line) {
+  std::lock_guard<std::mutex> g(checkListMutex());
+  const QString path = dictfile::checkListPath();
+  // A line names its file by its first three fields: kind, device, inode.
+  std::size_t fileEnd = 0;
+  for (int field = 0; field < 3; ++field) fileEnd = line.find(' ', fileEnd) + 1;
+  const std::string_view file = std::string_view(line).substr(0, fileEnd);
+  std::vector<std::string> keep;
+  if (const lexor::ReadResult r = lexor::readFile(path, kCheckListMaxBytes)) {
+    const std::string_view text(reinterpret_cast<const char*>(r.data.data()), r.data.size());
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find('\n', at);
+      if (end == std::string_view::npos) break;
+      const std::string_view old = text.substr(at, end + 1 - at);
+      if (!old.starts_with(file)) keep.emplace_back(old);
+      at = end + 1;
+    }
+  }
+  keep.push_back(line);
+  std::string out;
+  for (std::size_t i = keep.size() > kCheckListLines ? keep.size() - kCheckListLines : 0; i < keep.size(); ++i)
+    out += keep[i];
+  QDir().mkpath(QFileInfo(path).path());
+  lexor::saveFile(path, std::string_view(out));
+}
+
+// Where a record's entry lies in the library; nothing when it is empty, too
+// long or not inside the library.
+std::optional<std::pair<std::uint64_t, std::size_t>> entryBounds(const std::uint8_t* rec, std::uint64_t libSize) {
+  const std::uint64_t off = lexor::getU32(rec + dictfile::kOffsetAt);
+  const std::uint64_t len = lexor::getU32(rec + dictfile::kLengthAt);
+  if (len == 0 || len > kDictEntryBytes || off + len > libSize) return std::nullopt;
+  return std::pair{off, static_cast<std::size_t>(len)};
+}
+
 // Opens without waiting (a FIFO in place of a dictionary must not hang the
 // program) and keeps only a regular file.
 int openRegular(const QString& path, struct stat& st) {
@@ -295,9 +380,14 @@ int DictObject::open() {
   const int idxFd = openRegular(lexor::resolvePath(m_idxPath), st);
   if (idxFd < 0) return -1;
   const auto idxBytes = static_cast<std::uint64_t>(st.st_size);
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const bool settled = dictfile::settled(st, now);
+  const std::string checked = dictfile::checkedLine(static_cast<std::uint32_t>(m_kind), st);
+  const bool listed = settled && listedAsChecked(checked);
   void* map = MAP_FAILED;
   if (idxBytes >= dictfile::kHeaderBytes && idxBytes <= kDictIndexMaxBytes)
-    map = ::mmap(nullptr, idxBytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, idxFd, 0);
+    map = ::mmap(nullptr, idxBytes, PROT_READ, MAP_PRIVATE | (listed ? 0 : MAP_POPULATE), idxFd, 0);
   ::close(idxFd);
   if (map == MAP_FAILED) return -1;
   m_map = static_cast<const std::uint8_t*>(map);
@@ -320,19 +410,21 @@ int DictObject::open() {
 
   // Check every record once here, so that a search can trust the order and
   // the bounds: keys present and ascending, entries inside the library.
+  // (An index listed as checked skips this walk; see checkListPath().)
   std::string_view previous;
-  for (std::uint32_t i = 0; i < count; ++i) {
+  for (std::uint32_t i = 0; !listed && i < count; ++i) {
     const std::uint8_t* rec = m_map + dictfile::kHeaderBytes + std::size_t{i} * dictfile::kRecordBytes;
     const std::string_view key = recordKey(rec);
     if (key.empty() || key.size() > kDictKeyBytes) return fail();
-    const std::uint64_t off = lexor::getU32(rec + dictfile::kOffsetAt);
-    const std::uint64_t len = lexor::getU32(rec + dictfile::kLengthAt);
-    if (len == 0 || len > kDictEntryBytes || off + len > libSize) return fail();
+    if (!entryBounds(rec, libSize)) return fail();
     if (i > 0 && !dictfile::keyFollows(previous, key)) return fail();
     previous = key;
   }
-  // A search touches a score of records: the rest need not stay resident.
-  ::madvise(const_cast<std::uint8_t*>(m_map), m_mapBytes, MADV_DONTNEED);
+  if (!listed) {
+    // A search touches a score of records: the rest need not stay resident.
+    ::madvise(const_cast<std::uint8_t*>(m_map), m_mapBytes, MADV_DONTNEED);
+    if (settled) listAsChecked(checked);
+  }
 
   const int libFd = openRegular(lexor::resolvePath(m_libPath), st);
   if (libFd < 0) return fail();
@@ -368,7 +460,7 @@ bool DictObject::readEntryHead(std::uint64_t offset, std::size_t length, char* o
   const bool onwards = m_lastHead < offset && offset - m_lastHead <= kAheadBytes;
   m_lastHead = offset;
   if (!onwards) return readLibrary(offset, length, out);
-  // offset + length lies inside the library (checked at open), so the block
+  // offset + length lies inside the library (entryBounds), so the block
   // holds the entry's head whole.
   m_ahead.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kAheadBytes, m_libSize - offset)));
   if (!readLibrary(offset, m_ahead.size(), m_ahead.data())) {
@@ -422,8 +514,9 @@ std::optional<std::size_t> DictObject::findRecord(std::string_view text) const {
 
 std::optional<DictEntry> DictObject::readEntry(std::size_t record) const {
   const std::uint8_t* rec = recordAt(record);
-  const std::uint32_t off = lexor::getU32(rec + dictfile::kOffsetAt);
-  const std::uint32_t len = lexor::getU32(rec + dictfile::kLengthAt);
+  const auto bounds = entryBounds(rec, m_libSize);
+  if (!bounds) return std::nullopt;
+  const auto [off, len] = *bounds;
   std::string text(len, '\0');
   if (!readLibrary(off, len, text.data())) return std::nullopt;
   auto entry = parseDictEntry(text);
@@ -441,8 +534,9 @@ std::optional<std::string> DictObject::lookupPhonetics(std::string_view text) co
   if (!record) return std::nullopt;
   const std::uint8_t* rec = recordAt(*record);
   const std::string_view key = recordKey(rec);
-  const std::uint32_t off = lexor::getU32(rec + dictfile::kOffsetAt);
-  const std::uint32_t len = lexor::getU32(rec + dictfile::kLengthAt);
+  const auto bounds = entryBounds(rec, m_libSize);
+  if (!bounds) return std::nullopt;
+  const auto [off, len] = *bounds;
   // "headword\r\n[codes]\r\n" at the most.
   char buf[dictfile::kKeyField + kDictPronBytes + 8];
   const std::size_t want = std::min<std::size_t>(len, key.size() + kDictPronBytes + 6);

@@ -16,6 +16,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <ctime>
 #include <vector>
 
 namespace ktcomm {
@@ -57,6 +59,19 @@ inline constexpr std::size_t kLengthAt = 60;
 // that fold alike ordered by their bytes, none repeated. Both views start
 // key fields of kKeyField bytes, zero after the key (as records hold them).
 bool keyFollows(std::string_view previous, std::string_view key);
+
+// The check at open walks every record of the index, which costs about as
+// much as reading it, at every start of three programs. An index that passed
+// it is listed (checkListPath(), a few lines) by what changes whenever its
+// bytes can change: device, inode, size, modification and change times to
+// the nanosecond. The list is trusted for the order only; every search still
+// bounds what it reads.
+QString checkListPath();
+std::string checkedLine(std::uint32_t kind, const struct ::stat& st);
+// True when an index with these times may be listed at `now`: changed long
+// enough ago that a change within the same clock tick cannot hide behind
+// times that stayed as they were.
+bool settled(const struct ::stat& st, const struct ::timespec& now);
 }  // namespace dictfile
 
 // The heading line of a section, GBK, without its line end: "<<<词义>>>".

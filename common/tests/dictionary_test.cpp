@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <functional>
+#include <chrono>
 #include <random>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace ktcomm;
@@ -541,5 +543,109 @@ TEST_F(DictTest, PhoneticsLookUpsInAnyOrderAcrossLibraryBlocks) {
     const std::string word = QStringLiteral("W%1").arg(i, 5, 10, QChar(u'0')).toStdString();
     ASSERT_EQ(vcCmGetDictPron(m_word, word, pron), static_cast<int>(entries[i].phonetics.size()) + 2) << word;
     ASSERT_EQ(pron, "[" + entries[i].phonetics + "]") << word;
+  }
+}
+
+// An index that passed the whole check is listed and then opened without
+// walking its records. The list is only written for files whose times have
+// settled, it never hides a later change, and a listed index is trusted for
+// its order only: a record pointing outside the library still finds nothing.
+TEST(DictCheckList, SettledTimesOnly) {
+  const struct timespec now {1'000'000, 0};
+  auto at = [](long long mtime, long long ctime) {
+    struct stat st {};
+    st.st_mtim.tv_sec = mtime;
+    st.st_ctim.tv_sec = ctime;
+    return st;
+  };
+  const struct {
+    const char* what;
+    struct stat st;
+    bool settled;
+  } cases[] = {
+      {"changed now", at(1'000'000, 1'000'000), false},
+      {"changed a second ago", at(999'999, 999'999), false},
+      {"changed two seconds ago to the nanosecond", at(999'998, 999'998), false},
+      {"changed long ago", at(999'000, 999'000), true},
+      {"old contents, new change time", at(999'000, 1'000'000), false},
+      {"times in the future", at(1'000'100, 1'000'100), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dictfile::settled(c.st, now), c.settled) << c.what;
+}
+
+TEST_F(DictTest, CheckedIndexListedAndTrustedForOrderOnly) {
+  vcCmCloseDict(m_word);
+  const std::string idx = lexor::test::readBytes(m_idx);
+  const std::string lib = lexor::test::readBytes(m_lib);
+  const std::size_t rec0 = dictfile::kHeaderBytes;  // record of "a"
+  auto withU32 = [&](std::size_t at, std::uint32_t v) {
+    lexor::RecordWriter w;
+    w.u32(v);
+    return std::string(idx).replace(at, 4, std::string(w.data().begin(), w.data().end()));
+  };
+  // Indexes that point outside their library, made before the wait below so
+  // that their times settle with the good one's.
+  const struct {
+    const char* name;
+    std::string index;
+  } outside[] = {
+      {"past", withU32(rec0 + dictfile::kOffsetAt, 0xFFFFFFF0)},
+      {"long", withU32(rec0 + dictfile::kLengthAt, 0x7FFFFFFF)},
+      {"empty", withU32(rec0 + dictfile::kLengthAt, 0)},
+  };
+  for (const auto& o : outside) {
+    ASSERT_TRUE(lexor::test::writeBytes(QStringLiteral("DictLib/%1.idx").arg(QLatin1String(o.name)), o.index));
+    ASSERT_TRUE(lexor::test::writeBytes(QStringLiteral("DictLib/%1.lib").arg(QLatin1String(o.name)), lib));
+  }
+  auto lineOf = [](const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    return dictfile::checkedLine(static_cast<std::uint32_t>(DictKind::Word), st);
+  };
+  auto listed = [&](const QString& path) {
+    return lexor::test::readBytes(dictfile::checkListPath()).find(lineOf(path)) != std::string::npos;
+  };
+
+  // Fresh files are checked but not listed.
+  ASSERT_EQ(vcCmOpenDict(m_word), 0);
+  vcCmCloseDict(m_word);
+  EXPECT_FALSE(listed(m_idx));
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  ASSERT_EQ(vcCmOpenDict(m_word), 0);
+  vcCmCloseDict(m_word);
+  EXPECT_TRUE(listed(m_idx)) << "a settled index that passed is listed";
+  ASSERT_EQ(vcCmOpenDict(m_word), 0);
+  EXPECT_EQ(vcCmSearchWord(m_word, "apple"), 7);
+  vcCmCloseDict(m_word);
+
+  // Keys swapped in place, same size: the change time moves on, the line no
+  // longer matches, and the whole check refuses the index.
+  {
+    std::string swapped = idx;
+    std::swap_ranges(swapped.begin() + rec0, swapped.begin() + rec0 + dictfile::kRecordBytes,
+                     swapped.begin() + rec0 + dictfile::kRecordBytes);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the file clock's tick
+    QFile f(m_idx);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly));
+    ASSERT_EQ(f.write(swapped.data(), static_cast<qint64>(swapped.size())), static_cast<qint64>(swapped.size()));
+    f.close();
+  }
+  EXPECT_EQ(vcCmOpenDict(m_word), -1) << "an index changed after it was listed";
+
+  // Listed as checked (as a hand-edited list could say), records pointing
+  // outside the library are still never read.
+  std::string list;
+  for (const auto& o : outside) list += lineOf(QStringLiteral("DictLib/%1.idx").arg(QLatin1String(o.name)));
+  ASSERT_TRUE(lexor::test::writeBytes(dictfile::checkListPath(), list));
+  for (const auto& o : outside) {
+    DictObject d;
+    const std::string name = o.name;
+    vcInitDictObject(d, "dictlib\\" + name + ".idx", "dictlib\\" + name + ".lib");
+    ASSERT_EQ(vcCmOpenDict(d), 0) << o.name;
+    EXPECT_EQ(vcCmSearchWord(d, "a"), -1) << o.name;
+    EXPECT_FALSE(d.lookupPhonetics("a")) << o.name;
+    EXPECT_EQ(vcCmSearchWord(d, "apple"), 7) << o.name << ": the other records still serve";
+    vcCmCloseDict(d);
   }
 }

@@ -1,5 +1,7 @@
 #include "areacommands.h"
 
+#include "startprogram.h"
+
 #include <map>
 
 namespace lexmain {
@@ -19,6 +21,7 @@ bool runAreaCommand(const QString& key) {
   if (it == table().end() || !it->second) return false;
   // Copy: the opener may register or clear commands while it runs.
   auto open = it->second;
+  waitForProgramFonts();
   open();
   return true;
 }

@@ -154,6 +154,7 @@ void FaceForm::LeaveSplash() {
     unloadForm(f.face);
     loadForm(f.registerForm).show();
   }
+  registerProgramFontsAhead();
   warmUpSpeech();
   QApplication::restoreOverrideCursor();
 }

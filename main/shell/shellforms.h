@@ -7,6 +7,7 @@
 #include "faceform.h"
 #include "mainform.h"
 #include "registerform.h"
+#include "startprogram.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -52,6 +53,7 @@ void hideBackdrop();
 
 template <typename T>
 T* openLearningWindow(QPointer<T>& slot) {
+  waitForProgramFonts();
   presetFormLoad();
   showBackdrop();
   T& window = loadForm(slot);

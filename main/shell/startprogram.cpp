@@ -15,19 +15,34 @@
 #include "shellforms.h"
 #include "vantorcommon.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QTimer>
 #include <future>
+#include <utility>
 #include <vector>
 
 namespace lexmain {
 
 namespace {
-std::vector<int>& fontIds() {
-  static std::vector<int> ids;
-  return ids;
+// The program's own faces of font/ (the phonetic ones). No window up to the
+// main window uses them, and registering a face holds the font database's
+// lock while it is read: start-up only finds the files, and they are
+// registered on a thread once the first window after the splash is up
+// (registerProgramFontsAhead). Windows opened from there wait for them.
+struct ProgramFonts {
+  QStringList files;  // found while the program folder is current
+  std::future<std::vector<int>> pending;
+  std::vector<int> ids;
+};
+
+ProgramFonts& programFonts() {
+  static ProgramFonts fonts;
+  return fonts;
 }
 
 void refuse(const char* text) { lexor::messages().show(QString::fromUtf8(text)); }
@@ -96,21 +111,55 @@ class SplashPainting {
  private:
   std::future<QImage> m_image;
 };
+// Each thread loads faces for itself: those the splash picture loaded on
+// its thread do not serve the windows. The main window's first layout
+// measures its captions in the application font and in the panels' 14-pixel
+// size, Chinese text among them; loading those faces here, while this
+// thread would only wait for the splash picture, keeps them off the way
+// from the splash to the main window. Nothing is shown differently.
+void loadWindowFaces() {
+  const QString sample = QStringLiteral("澄心记 Lexor 2003");
+  QFont font = QApplication::font();
+  (void)QFontMetrics(font).horizontalAdvance(sample);
+  font.setPixelSize(14);
+  (void)QFontMetrics(font).horizontalAdvance(sample);
+}
 }  // namespace
 
 void registerProgramFont(const QString& relativePath) {
-  const int id = QFontDatabase::addApplicationFont(lexor::resolvePath(relativePath));
-  if (id < 0) return;
-  if (fontIds().empty() && QCoreApplication::instance()) {
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                     [] { removeProgramFonts(); });
+  // Absolute: the folder current when they are registered is the user's.
+  programFonts().files.append(QFileInfo(lexor::resolvePath(relativePath)).absoluteFilePath());
+}
+
+void registerProgramFontsAhead() {
+  ProgramFonts& fonts = programFonts();
+  if (fonts.files.isEmpty() || fonts.pending.valid()) return;
+  if (fonts.ids.empty() && QCoreApplication::instance()) {
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { removeProgramFonts(); });
   }
-  fontIds().push_back(id);
+  fonts.pending = std::async(std::launch::async, [files = std::exchange(fonts.files, {})] {
+    std::vector<int> ids;
+    for (const QString& file : files) {
+      const int id = QFontDatabase::addApplicationFont(file);
+      if (id >= 0) ids.push_back(id);
+    }
+    return ids;
+  });
+}
+
+void waitForProgramFonts() {
+  ProgramFonts& fonts = programFonts();
+  if (!fonts.pending.valid()) return;
+  const std::vector<int> ids = fonts.pending.get();
+  fonts.ids.insert(fonts.ids.end(), ids.begin(), ids.end());
 }
 
 void removeProgramFonts() {
-  for (int id : fontIds()) QFontDatabase::removeApplicationFont(id);
-  fontIds().clear();
+  ProgramFonts& fonts = programFonts();
+  waitForProgramFonts();
+  for (int id : fonts.ids) QFontDatabase::removeApplicationFont(id);
+  fonts.ids.clear();
+  fonts.files.clear();
 }
 
 bool StartProgram() {
@@ -180,8 +229,11 @@ bool StartProgram() {
   // out while the user is still in the dialog.
   ShellForms& f = forms();
   if (audioReady != 0 && !copyOffered) {
+    loadWindowFaces();
+    // The backdrop's window is made (not shown) here too: making a window
+    // takes round trips to the display, off the way to the main window.
+    (void)loadForm(f.blank).winId();
     splash.handOver();
-    loadForm(f.blank);
     loadForm(f.face);
   }
 

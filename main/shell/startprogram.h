@@ -26,8 +26,14 @@ bool StartProgram();
 void warmUpSpeech();
 
 // Fonts of the program folder's font/ folder, registered for this process
-// only; removed again when the program ends.
+// only; removed again when the program ends. registerProgramFont finds the
+// file (relative to the current folder); the files found are registered on
+// a thread by registerProgramFontsAhead, called when the first window after
+// the splash is up. Every window that may use them is opened after
+// waitForProgramFonts (runAreaCommand, openLearningWindow).
 void registerProgramFont(const QString& relativePath);
+void registerProgramFontsAhead();
+void waitForProgramFonts();
 void removeProgramFonts();
 
 }  // namespace lexmain

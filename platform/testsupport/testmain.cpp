@@ -1,5 +1,5 @@
 // GoogleTest main for every test executable: an offscreen QApplication, a
-// private config folder, and fresh test services before each test.
+// private config and cache folder, and fresh test services before each test.
 #include "testservices.h"
 
 #include <QApplication>
@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+  QTemporaryDir cache;
+  qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
   QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

@@ -1,5 +1,6 @@
 #include "shellfixture.h"
 
+#include "main/shell/areacommands.h"
 #include "main/shell/cmlexorcommon.h"
 #include "main/shell/faceform.h"
 #include "main/shell/lexorglobals.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -148,6 +150,49 @@ TEST_F(Login, SplashOpensTheLoginWindowWithoutAUsableSavedUser) {
     EXPECT_EQ(globals().FirstLogin, -1);
     EXPECT_TRUE(globals().UserDir.isEmpty());
     EXPECT_EQ(loginWindow().cbNameList->currentText(), QStringLiteral("bob"));  // first listed
+  }
+}
+
+// Whether a face is registered for the process as an application font (their
+// ids count up from 0, removed ones are reused).
+bool applicationFaceRegistered(const QString& family) {
+  for (int id = 0; id < 64; ++id)
+    if (QFontDatabase::applicationFontFamilies(id).contains(family)) return true;
+  return false;
+}
+
+// The program's faces of font/ are registered after the splash, away from
+// the start-up: every window opened from the first window after the splash,
+// through an area command or at once, must still find them.
+TEST_F(Login, TheProgramFacesAreThereForEveryWindowAfterTheSplash) {
+  const QString face = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  if (!QFile::exists(face)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  ASSERT_TRUE(QFile::copy(face, homeFile(QStringLiteral("font/Qelktprn.ttf"))));
+  const QString family = QStringLiteral("DejaVu Sans");
+  struct Case {
+    const char* name;
+    const char* stored;  // the saved user; the login window without one
+    bool atOnce;         // the window opened before the event loop runs again
+  };
+  const Case cases[] = {{"main window, area command", "tom", false},
+                        {"main window, at once", "tom", true},
+                        {"login window, area command", nullptr, false}};
+  makeUser("tom.ile");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    beforeStart();
+    setSetting("lexor2003", "User", "name", c.stored ? QString::fromLatin1(c.stored) : QString());
+    start();
+    EXPECT_FALSE(applicationFaceRegistered(family)) << "left from an earlier run";
+    forms().face->LeaveSplash();
+    if (!c.atOnce) settle();
+    bool found = false;
+    registerAreaCommand(QStringLiteral("FaceProbe"), [&] { found = applicationFaceRegistered(family); });
+    ASSERT_TRUE(runAreaCommand(QStringLiteral("FaceProbe")));
+    clearAreaCommands();
+    EXPECT_TRUE(found);
+    removeProgramFonts();
+    EXPECT_FALSE(applicationFaceRegistered(family));
   }
 }
 
