@@ -139,6 +139,22 @@ inline const UpgradePaths& upgradePaths() {
   return p;
 }
 
+// LEXOR_HOME set to one folder while it lives, as it was afterwards.
+struct ProgramHomeScope {
+  explicit ProgramHomeScope(const std::string& folder) : had(qEnvironmentVariableIsSet("LEXOR_HOME")) {
+    if (had) before = qgetenv("LEXOR_HOME");
+    qputenv("LEXOR_HOME", QByteArray::fromStdString(folder));
+  }
+  ~ProgramHomeScope() {
+    if (had) qputenv("LEXOR_HOME", before);
+    else qunsetenv("LEXOR_HOME");
+  }
+  ProgramHomeScope(const ProgramHomeScope&) = delete;
+  ProgramHomeScope& operator=(const ProgramHomeScope&) = delete;
+  bool had;
+  QByteArray before;
+};
+
 // True when folder holds no entry QDir(folder).entryList(QDir::Files |
 // QDir::System) would list: none that is not hidden and not a folder.
 inline bool noFilesIn(const std::string& folder) {
@@ -215,6 +231,11 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size) {
   const auto oldBefore = detail::stampsOf(paths.oldBytes);
 
   MessagesScope scope(messages);
+  // The upgrader runs in the program folder it is given (its own, as the
+  // program's start passes it): the engine's master copies (bdclib/root.mdb)
+  // are read from there, not from beside the fuzz program, where each input
+  // looked for a missing bdclib through a listing of the build's programs.
+  const detail::ProgramHomeScope home(paths.programBytes);
   const QString here = QDir::currentPath();
   const QStringList users = uplift::oldUserFolders(paths.old);
   LEXOR_FUZZ_EXPECT(users.contains(QStringLiteral("tom.ile")));
