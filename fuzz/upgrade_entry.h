@@ -172,7 +172,7 @@ inline bool noFilesIn(const std::string& folder) {
 
 // Archive: byte 0 the version option (low two bits) and the user folder to
 // upgrade (the other bits), byte 1 the answers; then
-// entries of [kind][name length][name][content length][content]. Kinds: 0 a
+// at most 16 entries of [kind][name length][name][content length][content]. Kinds: 0 a
 // file of the old user folder tom.ile, 1 a file of the old installation,
 // 2 of its bdclib, 3 a FIFO in tom.ile, 4 a link in tom.ile leading out of
 // the program folder, 5 a folder of the old installation (a user folder when
@@ -207,7 +207,9 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size) {
     return s;
   };
   const std::string& old = paths.oldBytes;
-  for (int entries = 0; at < size && entries < 24; ++entries) {
+  // Sixteen entries hold every kind twice over; each more made every step of
+  // the plan (and the group helpers after it) work through one more file.
+  for (int entries = 0; at < size && entries < 16; ++entries) {
     const int kind = data[at++] % 7;
     const std::size_t nameLen = at < size ? data[at++] % 40 : 0;
     std::string name = take(nameLen);
