@@ -7,7 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvex::convert {
@@ -27,6 +30,22 @@ QStringList recordNames(const std::string& id, bool tagOnly) {
   return {base + QStringLiteral(".tag"), base + QStringLiteral(".pag"), base + QStringLiteral(".day")};
 }
 
+// The names QDir::entryList(QDir::Files | QDir::System, QDir::Name) gives (everything
+// but dot files and folders, a link to a folder counting as one), listed without a
+// QFileInfo per name: the upgrade lists its scratch folder for every conversion.
+QStringList folderFileNames(const QString& folder) {
+  QStringList names;
+  lexor::forEachEntry(QFile::encodeName(folder).constData(), [&](const char* name, unsigned char type, int dirFd) {
+    // Nor does QDir list a name that is no UTF-8: no QString names that file.
+    if (name[0] == '.' || type == DT_DIR || !QByteArrayView(name).isValidUtf8()) return;
+    struct stat st;
+    if (type != DT_REG && ::fstatat(dirFd, name, &st, 0) == 0 && S_ISDIR(st.st_mode)) return;
+    names.push_back(QFile::decodeName(name));
+  });
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 void syncFolder(const QString& folder) {
   const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -39,7 +58,7 @@ void syncFolder(const QString& folder) {
 FolderChange::FolderChange(QString folder) : m_folder(folder.isEmpty() ? QStringLiteral(".") : std::move(folder)) {
   const QDir dir(m_folder);
   // Our own lock and temporary files (dot files) are no records.
-  for (const QString& name : dir.entryList(QDir::Files | QDir::System, QDir::Name)) {
+  for (const QString& name : folderFileNames(m_folder)) {
     m_original[key(name)] = name;
     m_entries[key(name)] = Entry{name, dir.filePath(name), false};
   }
@@ -140,7 +159,7 @@ int copyFolderFiles(const QString& source, const QString& destination, lexor::Re
   };
   // Each listed name is one component of both folders; a FIFO, a link out of
   // the folder or an outsized file is named, never opened.
-  for (const QString& name : src.entryList(QDir::Files | QDir::System, QDir::Name)) {
+  for (const QString& name : folderFileNames(source)) {
     if (const auto why = lexor::screenListedFile(source, name, kMaxCopyBytes)) {
       refuse(name, *why);
       continue;

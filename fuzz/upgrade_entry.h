@@ -139,6 +139,22 @@ inline const UpgradePaths& upgradePaths() {
   return p;
 }
 
+// LEXOR_HOME set to one folder while it lives, as it was afterwards.
+struct ProgramHomeScope {
+  explicit ProgramHomeScope(const std::string& folder) : had(qEnvironmentVariableIsSet("LEXOR_HOME")) {
+    if (had) before = qgetenv("LEXOR_HOME");
+    qputenv("LEXOR_HOME", QByteArray::fromStdString(folder));
+  }
+  ~ProgramHomeScope() {
+    if (had) qputenv("LEXOR_HOME", before);
+    else qunsetenv("LEXOR_HOME");
+  }
+  ProgramHomeScope(const ProgramHomeScope&) = delete;
+  ProgramHomeScope& operator=(const ProgramHomeScope&) = delete;
+  bool had;
+  QByteArray before;
+};
+
 // True when folder holds no entry QDir(folder).entryList(QDir::Files |
 // QDir::System) would list: none that is not hidden and not a folder.
 inline bool noFilesIn(const std::string& folder) {
@@ -156,7 +172,7 @@ inline bool noFilesIn(const std::string& folder) {
 
 // Archive: byte 0 the version option (low two bits) and the user folder to
 // upgrade (the other bits), byte 1 the answers; then
-// entries of [kind][name length][name][content length][content]. Kinds: 0 a
+// at most 16 entries of [kind][name length][name][content length][content]. Kinds: 0 a
 // file of the old user folder tom.ile, 1 a file of the old installation,
 // 2 of its bdclib, 3 a FIFO in tom.ile, 4 a link in tom.ile leading out of
 // the program folder, 5 a folder of the old installation (a user folder when
@@ -191,7 +207,9 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size) {
     return s;
   };
   const std::string& old = paths.oldBytes;
-  for (int entries = 0; at < size && entries < 24; ++entries) {
+  // Sixteen entries hold every kind twice over; each more made every step of
+  // the plan (and the group helpers after it) work through one more file.
+  for (int entries = 0; at < size && entries < 16; ++entries) {
     const int kind = data[at++] % 7;
     const std::size_t nameLen = at < size ? data[at++] % 40 : 0;
     std::string name = take(nameLen);
@@ -215,6 +233,11 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size) {
   const auto oldBefore = detail::stampsOf(paths.oldBytes);
 
   MessagesScope scope(messages);
+  // The upgrader runs in the program folder it is given (its own, as the
+  // program's start passes it): the engine's master copies (bdclib/root.mdb)
+  // are read from there, not from beside the fuzz program, where each input
+  // looked for a missing bdclib through a listing of the build's programs.
+  const detail::ProgramHomeScope home(paths.programBytes);
   const QString here = QDir::currentPath();
   const QStringList users = uplift::oldUserFolders(paths.old);
   LEXOR_FUZZ_EXPECT(users.contains(QStringLiteral("tom.ile")));

@@ -96,30 +96,52 @@ std::string userTextToGbk(std::string_view bytes, int* unmapped) {
 }
 
 QString fromGbk(std::string_view bytes) {
-  std::string utf8;
-  if (convertAll(decoder(), bytes.data(), bytes.size(), utf8))
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  // Slow path: character by character, bad sequences become U+FFFD.
-  QString out;
-  for (std::size_t i = 0; i < bytes.size();) {
-    unsigned char b = static_cast<unsigned char>(bytes[i]);
+  // Plain ASCII is the same in GBK: most names and records are, and need no converter.
+  std::size_t i = 0;
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  if (i == bytes.size()) return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  Iconv& cv = decoder();
+  // Converted as UTF-8 in one buffer, a run at a time: the converter stops at a bad
+  // character, which is read on its own as below, and the run after it goes on.
+  std::string utf8(bytes.substr(0, i));
+  while (i < bytes.size()) {
+    if (cv.ok()) {
+      cv.reset();
+      const std::size_t had = utf8.size();
+      std::size_t srcLeft = bytes.size() - i;
+      utf8.resize(had + srcLeft * 4 + 16);
+      char* src = const_cast<char*>(bytes.data() + i);
+      char* dst = utf8.data() + had;
+      std::size_t dstLeft = utf8.size() - had;
+      const std::size_t r = iconv(cv.cd, &src, &srcLeft, &dst, &dstLeft);
+      utf8.resize(utf8.size() - dstLeft);
+      i = bytes.size() - srcLeft;
+      if (r != static_cast<std::size_t>(-1) && srcLeft == 0) break;
+    }
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
-      out.append(QChar(b));
+      utf8.push_back(static_cast<char>(b));
       ++i;
       continue;
     }
-    std::size_t len = (isGbkLeadByte(b) && i + 1 < bytes.size()) ? 2 : 1;
-    std::string piece;
-    if (convertAll(decoder(), bytes.data() + i, len, piece)) {
-      out.append(QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+    // A lead byte is read with the byte after it; only the bad byte is lost, so what
+    // follows it (a line end, say) is read on its own.
+    const std::size_t len = (isGbkLeadByte(b) && i + 1 < bytes.size()) ? 2 : 1;
+    char piece[16];
+    char* src = const_cast<char*>(bytes.data() + i);
+    std::size_t srcLeft = len;
+    char* dst = piece;
+    std::size_t dstLeft = sizeof piece;
+    if (cv.ok()) cv.reset();
+    if (cv.ok() && iconv(cv.cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1) && srcLeft == 0) {
+      utf8.append(piece, sizeof piece - dstLeft);
       i += len;
     } else {
-      // Only the bad byte is lost: what follows it (a line end, say) is read on its own.
-      out.append(QChar(0xFFFD));
+      utf8.append("\xEF\xBF\xBD");  // U+FFFD
       ++i;
     }
   }
-  return out;
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 std::size_t gbkCutLength(std::string_view bytes, std::size_t maxBytes) {

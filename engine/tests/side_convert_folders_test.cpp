@@ -1,6 +1,7 @@
 // Conversion of whole user folders of the older editions, checked against
 // golden folders built here byte by byte. Each conversion runs twice: the
 // second run must change nothing.
+#include "engine/convert_folder.h"
 #include "engine/tests/side_convert_fixture.h"
 #include "engine/vcapi/vc_side_convert.h"
 #include "platform/files.h"
@@ -9,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace corvex;
 using namespace corvex::test;
@@ -290,6 +294,36 @@ TEST_F(ConvertFolders, CopyAllFiles) {
   EXPECT_EQ(vcCopyAllFile(gbk(dst + "\\"), gbk(src + "\\")), 1);
   const Folder want = {{"A.TAG", "new a"}, {"B.PAG", "b"}, {"keep.txt", "k"}};
   EXPECT_EQ(snapshot(dst), want) << folderDiff(snapshot(dst), want);
+}
+
+// The files copied are those QDir lists as files (no dot files, no folders, a
+// link to a folder counting as one, no name that is not UTF-8); anything else
+// listed is refused by name.
+TEST_F(ConvertFolders, CopyFolderFilesTakesWhatQDirListsAsFiles) {
+  const QString src = m_tmp.file(QStringLiteral("src")), dst = m_tmp.file(QStringLiteral("dst"));
+  QDir().mkpath(src + QStringLiteral("/sub"));
+  QDir().mkpath(dst);
+  writeFolder(src, {{"b.tag", "b"}, {"A.PAG", "a"}, {".lock", "l"}, {"Z", "z"}});
+  const QByteArray s = QFile::encodeName(src);
+  ASSERT_EQ(::symlink("sub", s + "/tofolder"), 0);
+  ASSERT_EQ(::symlink("b.tag", s + "/tofile"), 0);
+  ASSERT_EQ(::symlink("missing", s + "/broken"), 0);
+  ASSERT_EQ(::mkfifo(s + "/fifo", 0600), 0);
+  const int fd = ::open(s + "/bad\xFFname", O_WRONLY | O_CREAT, 0600);  // a name no QString holds
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  lexor::RefusedFiles refused;
+  EXPECT_EQ(convert::copyFolderFiles(src, dst, &refused), -3);
+  QStringList seen;
+  for (const auto& r : refused) seen << r.name;
+  for (const QString& name : QDir(dst).entryList(QDir::Files | QDir::System)) seen << name;
+  seen.sort();
+  EXPECT_EQ(seen, QDir(src).entryList(QDir::Files | QDir::System, QDir::Name));
+  QStringList refusedNames;
+  for (const auto& r : refused) refusedNames << r.name;
+  QStringList sorted = refusedNames;
+  sorted.sort();
+  EXPECT_EQ(refusedNames, sorted) << "in the listing's order";
 }
 
 TEST_F(ConvertFolders, UpgradeCd) {

@@ -2,6 +2,10 @@
 #include "platform/names.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cstdint>
+#include <string>
 
 using namespace lexor;
 
@@ -34,6 +38,89 @@ TEST(CodePage, InvalidBytesDecodeToReplacementCharacter) {
   // A lead byte before a byte that cannot follow it loses only itself: the
   // line end after it stays (a news file's lines are counted by them).
   EXPECT_EQ(fromGbk(std::string("9\xBF\n7\xF5", 5)), QStringLiteral("9\uFFFD\n7\uFFFD"));
+}
+
+namespace {
+// The decoding as it was before runs were converted at once: the whole text through
+// the converter, and when that fails, one character (and one converter call) at a time.
+bool referenceConvert(const char* in, std::size_t len, std::string& out) {
+  iconv_t cd = iconv_open("UTF-8", "CP936");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string buf(len * 4 + 16, '\0');
+  char* src = const_cast<char*>(in);
+  std::size_t srcLeft = len;
+  char* dst = buf.data();
+  std::size_t dstLeft = buf.size();
+  const std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+  iconv_close(cd);
+  if (r == static_cast<std::size_t>(-1) || srcLeft != 0) return false;
+  out.append(buf.data(), buf.size() - dstLeft);
+  return true;
+}
+
+QString referenceFromGbk(std::string_view bytes) {
+  std::string utf8;
+  if (referenceConvert(bytes.data(), bytes.size(), utf8))
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  QString out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      out.append(QChar(b));
+      ++i;
+      continue;
+    }
+    const std::size_t len = (isGbkLeadByte(b) && i + 1 < bytes.size()) ? 2 : 1;
+    std::string piece;
+    if (referenceConvert(bytes.data() + i, len, piece)) {
+      out.append(QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+      i += len;
+    } else {
+      out.append(QChar(0xFFFD));
+      ++i;
+    }
+  }
+  return out;
+}
+}  // namespace
+
+TEST(CodePage, DecodingMatchesTheCharacterByCharacterReading) {
+  const std::string zh = toGbk(QString::fromUtf8("中文"));
+  const std::string cases[] = {
+      "",
+      std::string("a\0b", 3),                         // NUL stays
+      "plain ascii\r\nline two",                      //
+      zh,                                             // valid GBK
+      "ab" + zh + "cd",                               // mixed
+      "\x80", "\xFF", "\x80\x80", "a\xFF" "b",        // bytes that lead nothing
+      "\xD6", "ab\xD6", zh + "\xD6",                  // a lead byte cut off at the end
+      "\xD6\x30", "\xD6\x7F" "a", "\xD6\xFF\xD6\xD0",  // a lead byte before a bad trail
+      "\x81\x40\x81", "9\xBF\n7\xF5",                 //
+      zh + "\xFF" + zh + "\xD6\n" + zh + "\x80x",     // runs between bad bytes
+      std::string("\xA1\xA1\0\xFE\xFE\xFE", 6),       // unassigned pairs, NUL between
+  };
+  for (const std::string& c : cases) EXPECT_EQ(fromGbk(c), referenceFromGbk(c)) << testing::PrintToString(c);
+  // Every pair of bytes, alone, between ASCII and after a valid character.
+  for (int a = 0x80; a < 0x100; ++a) {
+    for (int b = 0; b < 0x100; ++b) {
+      const std::string pair{static_cast<char>(a), static_cast<char>(b)};
+      for (const std::string& c : {pair, "a" + pair + "\n", zh + pair + zh}) {
+        ASSERT_EQ(fromGbk(c), referenceFromGbk(c)) << testing::PrintToString(c);
+      }
+    }
+  }
+  // Longer texts of bytes that make valid, cut-off and bad characters in any order.
+  std::uint32_t seed = 12345;
+  const char alphabet[] = "a\n\x80\x81\xA1\xB0\xD6\xD0\xFE\xFF\x40\x7F\xA4\x30";
+  for (int n = 0; n < 2000; ++n) {
+    std::string c;
+    const int len = static_cast<int>(n % 24);
+    for (int k = 0; k < len; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      c.push_back(alphabet[(seed >> 16) % (sizeof alphabet - 1)]);
+    }
+    ASSERT_EQ(fromGbk(c), referenceFromGbk(c)) << testing::PrintToString(c);
+  }
 }
 
 TEST(CodePage, CutsNeverSplitADoubleByteCharacter) {
