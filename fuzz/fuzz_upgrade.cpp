@@ -3,4 +3,4 @@
 #include "fuzz/driver.h"
 #include "fuzz/upgrade_entry.h"
 
-LEXOR_FUZZ_TARGET(corvex::fuzz::runUpgradeArchive, corvex::fuzz::makeUpgradeInput, corvex::fuzz::upgradeSeeds)
+LEXOR_FUZZ_TARGET(corvex::fuzz::runUpgradeArchivePicked, corvex::fuzz::makeUpgradeInput, corvex::fuzz::upgradeSeeds)

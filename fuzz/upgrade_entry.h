@@ -177,7 +177,7 @@ inline bool noFilesIn(const std::string& folder) {
 // 2 of its bdclib, 3 a FIFO in tom.ile, 4 a link in tom.ile leading out of
 // the program folder, 5 a folder of the old installation (a user folder when
 // its name ends in .ile), 6 a file of a second user folder.
-inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size) {
+inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size, bool groupHelpers) {
   Limits limits;
   const detail::UpgradePaths& paths = detail::upgradePaths();
   // Start from a clean installation: no user folders, an empty old
@@ -255,6 +255,7 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size) {
   detail::forEachFileHead(paths.newUserBytes, detail::linkTarget().size(),
                           [&](const std::string& head) { LEXOR_FUZZ_EXPECT(!detail::readThroughLink(head)); });
 
+  if (!groupHelpers) return limits.ok();
   // The group helpers over the old user folder: listing, copying, deleting.
   const QStringList listed = ktcomm::matchingFiles(paths.oldUserPattern);
   for (const QString& f : listed) LEXOR_FUZZ_EXPECT(f.startsWith(paths.oldUserPrefix));
@@ -266,6 +267,17 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size) {
   LEXOR_FUZZ_EXPECT(deleted >= 0 || deleted == -3);
   LEXOR_FUZZ_EXPECT(detail::noFilesIn(paths.copyBytes));
   return limits.ok();
+}
+
+inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size) {
+  return runUpgradeArchive(data, size, true);
+}
+
+// For the fuzz program: the whole plan on every input, the group helpers
+// after it on inputs whose last byte is odd (they cost a fifth of an input
+// and need no plan to reach them). The seeded test runs both on every input.
+inline bool runUpgradeArchivePicked(const std::uint8_t* data, std::size_t size) {
+  return runUpgradeArchive(data, size, size == 0 || data[size - 1] % 2 == 1);
 }
 
 inline std::string upgradeArchive(int option, unsigned answers,
