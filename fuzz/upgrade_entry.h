@@ -28,35 +28,88 @@ namespace corvex::fuzz {
 
 namespace detail {
 
-// Every entry under folder with what its lstat says: kind, inode, size, and
-// the times of its last change of content (mtime) and of any kind (ctime,
-// which no call can set back), in listing order. A file written, renamed,
-// linked or changed in its permissions shows, without reading any file.
-// Plain system calls into one string: this runs twice for every input.
-inline void stampsOf(const std::string& folder, std::string& out) {
-  std::vector<std::string> folders;
-  lexor::forEachEntry(folder.c_str(), [&](const char* name, unsigned char, int dirFd) {
-    struct stat st {};
-    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
-    if (S_ISDIR(st.st_mode)) folders.push_back(folder + '/' + name);
-    const std::uint64_t stamp[] = {st.st_mode, st.st_ino, static_cast<std::uint64_t>(st.st_size),
-                                   static_cast<std::uint64_t>(st.st_mtim.tv_sec), static_cast<std::uint64_t>(st.st_mtim.tv_nsec),
-                                   static_cast<std::uint64_t>(st.st_ctim.tv_sec), static_cast<std::uint64_t>(st.st_ctim.tv_nsec)};
-    out.append(name, std::strlen(name) + 1);
-    out.append(reinterpret_cast<const char*>(stamp), sizeof stamp);
-  });
-  for (const std::string& f : folders) {
-    out += f;
-    out += '/';
-    stampsOf(f, out);
+// What lstat says of an entry: kind, inode, size, and the times of its last
+// change of content (mtime) and of any kind (ctime, which no call can set
+// back). A file written, renamed, linked or changed in its permissions shows,
+// without reading any file.
+struct Stamp {
+  std::uint64_t v[7];
+  bool operator==(const Stamp&) const = default;
+};
+inline bool stampOf(int dirFd, const char* name, Stamp& out) {
+  struct stat st {};
+  if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  out = {{st.st_mode, st.st_ino, static_cast<std::uint64_t>(st.st_size),
+          static_cast<std::uint64_t>(st.st_mtim.tv_sec), static_cast<std::uint64_t>(st.st_mtim.tv_nsec),
+          static_cast<std::uint64_t>(st.st_ctim.tv_sec), static_cast<std::uint64_t>(st.st_ctim.tv_nsec)}};
+  return true;
+}
+
+// A folder and every entry under it, each with its stamp: the folder first,
+// then its entries in listing order, then those of each folder among them.
+// Whatever is later made, removed or renamed in one of these folders changes
+// that folder's mtime and ctime, and whatever is done to an entry its own
+// stamp: so looking at each entry again (stillAsFound) shows any change
+// under the folder without listing it again.
+struct TreeStamps {
+  struct Entry {
+    std::size_t at;  // of the path (NUL-terminated) in paths
+    Stamp stamp;
+    bool folder;
+  };
+  // Kept from input to input with their capacity: an input that held more
+  // entries than the last would otherwise end with more allocated than it
+  // started with, which libFuzzer takes for a leak to check.
+  std::string paths;
+  std::vector<Entry> entries;
+
+  TreeStamps() {
+    paths.reserve(16384);
+    entries.reserve(128);
   }
-}
-inline std::string stampsOf(const std::string& folder) {
-  std::string out;
-  out.reserve(4096);
-  stampsOf(folder, out);
-  return out;
-}
+  const char* path(const Entry& e) const { return paths.data() + e.at; }
+  void clear() {
+    paths.clear();
+    entries.clear();
+  }
+  void take(const std::string& root) {
+    clear();
+    Stamp s {};
+    if (!stampOf(AT_FDCWD, root.c_str(), s)) return;
+    add(root.data(), root.size(), nullptr, s);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (!entries[i].folder) continue;
+      char folder[4096];
+      const std::size_t len = std::strlen(path(entries[i]));
+      if (len >= sizeof folder) continue;
+      std::memcpy(folder, path(entries[i]), len + 1);  // paths may move as it grows
+      lexor::forEachEntry(folder, [&](const char* name, unsigned char, int dirFd) {
+        Stamp st {};
+        if (stampOf(dirFd, name, st)) add(folder, len, name, st);
+      });
+    }
+  }
+  bool stillAsFound() const { return !entries.empty() && unchanged(false); }
+  // True when every folder is as found: the tree holds the entries found and
+  // no others, so that removing them empties it without listing a folder.
+  bool foldersAsFound() const { return !entries.empty() && unchanged(true); }
+
+ private:
+  void add(const char* folder, std::size_t len, const char* name, const Stamp& st) {
+    entries.push_back({paths.size(), st, S_ISDIR(st.v[0])});
+    paths.append(folder, len);
+    if (name) paths.append(1, '/').append(name);
+    paths.append(1, '\0');
+  }
+  bool unchanged(bool foldersOnly) const {
+    for (const Entry& e : entries) {
+      if (foldersOnly && !e.folder) continue;
+      Stamp now {};
+      if (!stampOf(AT_FDCWD, path(e), now) || !(now == e.stamp)) return false;
+    }
+    return true;
+  }
+};
 
 // The first max bytes of each regular file under folder (links not followed).
 template <class Each>
@@ -168,6 +221,76 @@ inline bool noFilesIn(const std::string& folder) {
   return none;
 }
 
+// A folder (or file) as the harness last left it.
+struct KeptEntry {
+  std::string path;
+  Stamp stamp {};
+  bool known = false;
+  bool unchanged() const {
+    Stamp now {};
+    return known && stampOf(AT_FDCWD, path.c_str(), now) && now == stamp;
+  }
+  void mark() { known = stampOf(AT_FDCWD, path.c_str(), stamp); }
+};
+
+// What the entry knows of its folders between inputs, for one old
+// installation (one program folder).
+struct HarnessState {
+  std::string old;
+  TreeStamps oldTree;           // the old installation as the last input unpacked it
+  KeptEntry bdclib, rootMdb;    // the program's bdclib holding root.mdb alone
+  KeptEntry copy;               // the group helpers' folder, empty
+};
+inline HarnessState& harnessState(const std::string& old) {
+  static HarnessState s;
+  if (s.old != old) {
+    s = HarnessState{};
+    s.old = old;
+    const std::string program = old.substr(0, old.rfind('/'));
+    s.bdclib.path = program + "/bdclib";
+    s.rootMdb.path = program + "/bdclib/root.mdb";
+    s.copy.path = program + "/copy";
+  }
+  return s;
+}
+
+// Empties the old installation, keeping its folder and the three folders
+// every input fills (tom.ile, bdclib, ann.ile). When every folder of the tree
+// the last input unpacked is as it was found (its check passed, and nothing
+// since made, removed or renamed an entry in one), the tree holds exactly
+// the entries found: they are removed, the deepest first, without listing.
+inline void clearOldInstallation(HarnessState& state) {
+  static constexpr const char* kKept[] = {"/tom.ile", "/bdclib", "/ann.ile"};
+  auto kept = [&](const char* path) {
+    if (std::strncmp(path, state.old.data(), state.old.size()) != 0) return false;
+    const char* rest = path + state.old.size();
+    if (*rest == '\0') return true;
+    for (const char* k : kKept)
+      if (std::strcmp(rest, k) == 0) return true;
+    return false;
+  };
+  int keptFound = 0;
+  for (const auto& e : state.oldTree.entries) keptFound += e.folder && kept(state.oldTree.path(e)) ? 1 : 0;
+  bool cleared = keptFound == 1 + static_cast<int>(std::size(kKept)) && state.oldTree.foldersAsFound();
+  if (cleared) {
+    const auto& entries = state.oldTree.entries;
+    for (auto it = entries.rbegin(); it != entries.rend() && cleared; ++it) {
+      const char* path = state.oldTree.path(*it);
+      if (!it->folder) cleared = ::unlink(path) == 0;
+      else if (!kept(path)) cleared = ::rmdir(path) == 0;
+    }
+  }
+  state.oldTree.clear();
+  if (cleared) return;
+  ::mkdir(state.old.c_str(), 0755);
+  removeTree(state.old, false, {"tom.ile", "bdclib", "ann.ile"});
+  for (const char* folder : kKept) {
+    const std::string f = state.old + folder;
+    ::mkdir(f.c_str(), 0755);
+    removeTree(f, false);
+  }
+}
+
 }  // namespace detail
 
 // Archive: byte 0 the version option (low two bits) and the user folder to
@@ -182,19 +305,23 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size, bool g
   const detail::UpgradePaths& paths = detail::upgradePaths();
   // Start from a clean installation: no user folders, an empty old
   // installation. The folders every input makes stay (emptied), as the
-  // program folder's do.
+  // program folder's do. What a folder held when this left it is known from
+  // its stamp: unchanged, it is not listed again.
+  detail::HarnessState& state = detail::harnessState(paths.oldBytes);
   detail::removeTree(paths.programBytes, false, {"bdclib", "dictlib", "u.ile", "config", "old", "copy"});
-  detail::removeTree(paths.bdclibBytes, false);
-  detail::removeTree(paths.oldBytes, false, {"tom.ile", "bdclib", "ann.ile"});
-  detail::removeTree(paths.copyBytes, false);
-  writeInput((paths.programBytes + "/usernote.mdb").c_str(), "SQLite format 3");
-  writeInput((paths.bdclibBytes + "/root.mdb").c_str(), "master root");
-  for (const char* folder : {"", "/tom.ile", "/bdclib", "/ann.ile"}) {
-    const std::string f = paths.oldBytes + folder;
-    ::mkdir(f.c_str(), 0755);
-    detail::removeTree(f, false);
+  if (!state.bdclib.unchanged() || !state.rootMdb.unchanged()) {
+    detail::removeTree(paths.bdclibBytes, false);
+    writeInput(state.rootMdb.path.c_str(), "master root");
+    state.bdclib.mark();
+    state.rootMdb.mark();
   }
-  ::mkdir(paths.copyBytes.c_str(), 0755);
+  writeInput((paths.programBytes + "/usernote.mdb").c_str(), "SQLite format 3");
+  detail::clearOldInstallation(state);
+  if (!state.copy.unchanged()) {
+    ::mkdir(paths.copyBytes.c_str(), 0755);
+    detail::removeTree(paths.copyBytes, false);
+    state.copy.mark();
+  }
 
   const int option = size > 0 ? data[0] & 3 : 3;
   auto messages = std::make_shared<SilentMessages>();
@@ -230,7 +357,7 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size, bool g
       writeInput(path.c_str(), content);
     }
   }
-  const auto oldBefore = detail::stampsOf(paths.oldBytes);
+  state.oldTree.take(paths.oldBytes);
 
   MessagesScope scope(messages);
   // The upgrader runs in the program folder it is given (its own, as the
@@ -248,7 +375,7 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size, bool g
     uplift::runUpgrade({option, paths.old, user, paths.program});
     QDir::setCurrent(here);
   }
-  LEXOR_FUZZ_EXPECT(detail::stampsOf(paths.oldBytes) == oldBefore);
+  LEXOR_FUZZ_EXPECT(state.oldTree.stillAsFound());
   // The scratch folder never stays behind, and nothing is read through a link.
   struct stat st {};
   LEXOR_FUZZ_EXPECT(::lstat((paths.newUserBytes + "/TmpToConvert").c_str(), &st) != 0);
