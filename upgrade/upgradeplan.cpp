@@ -323,12 +323,13 @@ void DeleteOldBadBookRecord(const QString& folder) {
 
 QString shownUserName(const QString& entry) { return entry.left(entry.size() - 4); }
 
-bool samePath(const QString& a, const QString& b) {
+namespace {
+// samePath for two paths resolvePath gave already.
+bool sameResolvedPath(const QString& ra, const QString& rb) {
   // Where both exist, one folder is one inode whatever path leads to it.
   // Where only one does, the other names it only if its cleaned form leads
   // to that folder. Only what is left is compared by the paths' canonical
   // forms, which costs a look at every component.
-  const QString ra = lexor::resolvePath(a), rb = lexor::resolvePath(b);
   struct stat sa {}, sb {};
   const bool aThere = ::stat(QFile::encodeName(ra).constData(), &sa) == 0;
   const bool bThere = ::stat(QFile::encodeName(rb).constData(), &sb) == 0;
@@ -353,6 +354,11 @@ bool samePath(const QString& a, const QString& b) {
     return QDir::cleanPath(QFileInfo(resolved).absoluteFilePath());
   };
   return canonical(ra) == canonical(rb);
+}
+}  // namespace
+
+bool samePath(const QString& a, const QString& b) {
+  return sameResolvedPath(lexor::resolvePath(a), lexor::resolvePath(b));
 }
 
 namespace {
@@ -411,7 +417,10 @@ bool runUpgrade(const UpgradeRequest& request) {
   const QString oldUser = oldUserFolder.path();
   const QString userFolderName = shownUserName(request.userEntry) + QStringLiteral(".ile");
   const QString newUser = lexor::joinComponent(lexor::resolvePath(request.installDir), userFolderName);
-  if (samePath(oldUser, newUser)) {
+  // newUser is a name joined to a resolved folder as resolvePath would
+  // resolve it (the entry found in any case, else the name as written):
+  // resolving it again, which lists the install folder once more, gives it back.
+  if (sameResolvedPath(lexor::resolvePath(oldUser), newUser)) {
     say(QString::fromUtf8(kMsgSameFolder));
     return false;
   }
