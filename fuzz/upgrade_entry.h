@@ -89,6 +89,23 @@ struct TreeStamps {
       });
     }
   }
+  // The same as take(root) where root held only its folders `kept` (each
+  // empty) before the paths in `made` (NUL-separated, the same path may come
+  // more than once) were made: each that is there, without a listing.
+  void takeMade(const std::string& root, std::initializer_list<const char*> kept, const std::string& made) {
+    clear();
+    Stamp s {};
+    if (!stampOf(AT_FDCWD, root.c_str(), s)) return;
+    add(root.data(), root.size(), nullptr, s);
+    for (const char* k : kept)
+      if (stampOf(AT_FDCWD, (root + '/' + k).c_str(), s)) add(root.data(), root.size(), k, s);
+    for (std::size_t at = 0; at < made.size(); at = made.find('\0', at) + 1) {
+      const char* path = made.c_str() + at;
+      bool seen = false;
+      for (const Entry& e : entries) seen = seen || std::strcmp(this->path(e), path) == 0;
+      if (!seen && stampOf(AT_FDCWD, path, s)) add(path, std::strlen(path), nullptr, s);
+    }
+  }
   bool stillAsFound() const { return !entries.empty() && unchanged(false); }
   // True when every folder is as found: the tree holds the entries found and
   // no others, so that removing them empties it without listing a folder.
@@ -240,6 +257,9 @@ struct HarnessState {
   TreeStamps oldTree;           // the old installation as the last input unpacked it
   KeptEntry bdclib, rootMdb;    // the program's bdclib holding root.mdb alone
   KeptEntry copy;               // the group helpers' folder, empty
+  bool oldTreeChecked = false;  // found unchanged, and nothing ran since
+  std::string made;             // the paths an input made in it, NUL-separated
+  HarnessState() { made.reserve(4096); }
 };
 inline HarnessState& harnessState(const std::string& old) {
   static HarnessState s;
@@ -259,7 +279,7 @@ inline HarnessState& harnessState(const std::string& old) {
 // the last input unpacked is as it was found (its check passed, and nothing
 // since made, removed or renamed an entry in one), the tree holds exactly
 // the entries found: they are removed, the deepest first, without listing.
-inline void clearOldInstallation(HarnessState& state) {
+inline bool clearOldInstallation(HarnessState& state) {
   static constexpr const char* kKept[] = {"/tom.ile", "/bdclib", "/ann.ile"};
   auto kept = [&](const char* path) {
     if (std::strncmp(path, state.old.data(), state.old.size()) != 0) return false;
@@ -271,7 +291,9 @@ inline void clearOldInstallation(HarnessState& state) {
   };
   int keptFound = 0;
   for (const auto& e : state.oldTree.entries) keptFound += e.folder && kept(state.oldTree.path(e)) ? 1 : 0;
-  bool cleared = keptFound == 1 + static_cast<int>(std::size(kKept)) && state.oldTree.foldersAsFound();
+  bool cleared = keptFound == 1 + static_cast<int>(std::size(kKept)) &&
+                 (state.oldTreeChecked || state.oldTree.foldersAsFound());
+  state.oldTreeChecked = false;
   if (cleared) {
     const auto& entries = state.oldTree.entries;
     for (auto it = entries.rbegin(); it != entries.rend() && cleared; ++it) {
@@ -281,7 +303,7 @@ inline void clearOldInstallation(HarnessState& state) {
     }
   }
   state.oldTree.clear();
-  if (cleared) return;
+  if (cleared) return true;
   ::mkdir(state.old.c_str(), 0755);
   removeTree(state.old, false, {"tom.ile", "bdclib", "ann.ile"});
   for (const char* folder : kKept) {
@@ -289,6 +311,7 @@ inline void clearOldInstallation(HarnessState& state) {
     ::mkdir(f.c_str(), 0755);
     removeTree(f, false);
   }
+  return false;
 }
 
 }  // namespace detail
@@ -316,7 +339,11 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size, bool g
     state.rootMdb.mark();
   }
   writeInput((paths.programBytes + "/usernote.mdb").c_str(), "SQLite format 3");
-  detail::clearOldInstallation(state);
+  // Emptied without a listing, the old installation holds what the archive
+  // makes in it, and no more.
+  const bool oldKnown = detail::clearOldInstallation(state);
+  std::string& made = state.made;
+  made.clear();
   if (!state.copy.unchanged()) {
     ::mkdir(paths.copyBytes.c_str(), 0755);
     detail::removeTree(paths.copyBytes, false);
@@ -347,6 +374,7 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size, bool g
     if (name.empty() || name == "." || name == "..") continue;
     static const char* const folders[] = {"/tom.ile/", "/", "/bdclib/", "/tom.ile/", "/tom.ile/", "/", "/ann.ile/"};
     const std::string path = old + folders[kind] + name;
+    made.append(path.c_str(), path.size() + 1);
     if (kind == 3) {
       ::mkfifo(path.c_str(), 0600);
     } else if (kind == 4) {
@@ -357,7 +385,10 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size, bool g
       writeInput(path.c_str(), content);
     }
   }
-  state.oldTree.take(paths.oldBytes);
+  if (oldKnown)
+    state.oldTree.takeMade(paths.oldBytes, {"tom.ile", "bdclib", "ann.ile"}, made);
+  else
+    state.oldTree.take(paths.oldBytes);
 
   MessagesScope scope(messages);
   // The upgrader runs in the program folder it is given (its own, as the
@@ -375,7 +406,8 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size, bool g
     uplift::runUpgrade({option, paths.old, user, paths.program});
     QDir::setCurrent(here);
   }
-  LEXOR_FUZZ_EXPECT(state.oldTree.stillAsFound());
+  state.oldTreeChecked = state.oldTree.stillAsFound();
+  LEXOR_FUZZ_EXPECT(state.oldTreeChecked);
   // The scratch folder never stays behind, and nothing is read through a link.
   struct stat st {};
   LEXOR_FUZZ_EXPECT(::lstat((paths.newUserBytes + "/TmpToConvert").c_str(), &st) != 0);
@@ -383,6 +415,7 @@ inline bool runUpgradeArchive(const std::uint8_t* data, std::size_t size, bool g
                           [&](const std::string& head) { LEXOR_FUZZ_EXPECT(!detail::readThroughLink(head)); });
 
   if (!groupHelpers) return limits.ok();
+  state.oldTreeChecked = false;  // the group helpers read the old user folder
   // The group helpers over the old user folder: listing, copying, deleting.
   const QStringList listed = ktcomm::matchingFiles(paths.oldUserPattern);
   for (const QString& f : listed) LEXOR_FUZZ_EXPECT(f.startsWith(paths.oldUserPrefix));
