@@ -83,27 +83,32 @@ class FuzzFolder {
   // A level whose change time is the one it had when last found clean is
   // not listed again (adding or removing a name changes it).
   bool nothingOutside() const {
-    std::string path = QFile::encodeName(m_dir.path()).toStdString();
-    for (std::size_t i = 0; i <= std::size(kLevels); ++i) {
-      if (i == std::size(kLevels)) break;
+    // The path grows in place, one level at a time: this runs for every input.
+    char path[4096];
+    const QByteArray root = QFile::encodeName(m_dir.path());
+    std::size_t len = static_cast<std::size_t>(root.size());
+    if (len + 4 * std::size(kLevels) >= sizeof path) return false;
+    std::memcpy(path, root.constData(), len + 1);
+    for (std::size_t i = 0; i < std::size(kLevels); ++i) {
       struct stat st {};
-      if (::stat(path.c_str(), &st) != 0) return false;
+      if (::stat(path, &st) != 0) return false;
       timespec& clean = m_cleanAt[i];
-      if (st.st_mtim.tv_sec == clean.tv_sec && st.st_mtim.tv_nsec == clean.tv_nsec && clean.tv_sec != 0) {
-        path += std::string("/") + kLevels[i];
-        continue;
+      if (!(st.st_mtim.tv_sec == clean.tv_sec && st.st_mtim.tv_nsec == clean.tv_nsec && clean.tv_sec != 0)) {
+        DIR* dir = ::opendir(path);
+        if (!dir) return false;
+        int others = 0;
+        while (const dirent* e = ::readdir(dir)) {
+          const char* name = e->d_name;
+          if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0 && std::strcmp(name, kLevels[i]) != 0) ++others;
+        }
+        ::closedir(dir);
+        if (others) return false;
+        clean = st.st_mtim;
       }
-      DIR* dir = ::opendir(path.c_str());
-      if (!dir) return false;
-      int others = 0;
-      while (const dirent* e = ::readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name != "." && name != ".." && name != kLevels[i]) ++others;
-      }
-      ::closedir(dir);
-      if (others) return false;
-      clean = st.st_mtim;
-      path += std::string("/") + kLevels[i];
+      path[len++] = '/';
+      const std::size_t n = std::strlen(kLevels[i]);
+      std::memcpy(path + len, kLevels[i], n + 1);
+      len += n;
     }
     return true;
   }
