@@ -431,7 +431,8 @@ bool runUpgrade(const UpgradeRequest& request) {
     say(inUse);
     return false;
   }
-  if (QFileInfo(newUser).isDir()) {
+  const bool foundFolder = QFileInfo(newUser).isDir();
+  if (foundFolder) {
     const QString question = QStringLiteral("%1 已经有用户文件夹“%2”。升级会用老版本的学习记录覆盖其中同名的记录。要继续吗？")
                                  .arg(QDir::toNativeSeparators(request.installDir), QFileInfo(newUser).fileName());
     if (!ask(question)) return false;
@@ -440,7 +441,9 @@ bool runUpgrade(const UpgradeRequest& request) {
   // The user folder is built under a scratch name and put in place by one
   // rename at the end: a crash leaves the folder as it was (or none), never a
   // partial one.
-  const bool existed = QFileInfo(newUser).isDir();
+  // Looked at again after the question (the learner may have taken long);
+  // without one, the first look stands.
+  const bool existed = foundFolder && QFileInfo(newUser).isDir();
   // Held to the end, so that a program started meanwhile finds the folder
   // taken. A folder this upgrade makes exists only once it is put in place.
   lexkit::UserFolderUse alone;
