@@ -6,12 +6,23 @@
 // knows as "no sound card".
 #include "platform/services.h"
 
+#include <QByteArray>
 #include <memory>
 
 namespace lexor {
 
 std::shared_ptr<ISoundOut> makeSystemSoundOut();
 std::shared_ptr<IMicrophone> makeSystemMicrophone();
+
+// Whether a sound server listens at the socket path: a connection to it is
+// accepted (or it is listening with a full queue). A socket left behind by a
+// server that is gone refuses the connection.
+bool soundServerListening(const QByteArray& socketPath);
+
+// The sound server's socket the sound module's client would use by default:
+// <runtime folder>/pulse/native. Empty when the client is sent elsewhere
+// (PULSE_SERVER) or there is no runtime folder.
+QByteArray defaultSoundServerSocket();
 
 // Puts the real sound out and microphone into services(). Programs call it at
 // start-up, after the application object exists.
