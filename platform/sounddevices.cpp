@@ -14,8 +14,9 @@ namespace lexor {
 namespace {
 
 // The real devices come from the sound module, loaded and asked for its
-// device the first time a program asks whether there is sound or plays:
-// until then nothing is playing and nothing needs the sound server. A module
+// device the first time a program plays, or asks whether there is sound and
+// the sound server's socket does not answer (ModuleSoundOut::available):
+// until then nothing is playing and nothing needs the module. A module
 // that cannot be loaded is a machine without sound ("no sound card").
 template <typename Service>
 class LazyDevice {

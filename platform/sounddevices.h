@@ -1,7 +1,8 @@
 #pragma once
 // The real sound services: sound out through QAudioSink, the microphone
 // through QAudioSource, both in the sound module (modules.h), which is
-// loaded and asked for the default device on first use. Without a device, or
+// loaded and asked for the default device on first use (a listening sound
+// server answers whether there is sound without it). Without a device, or
 // without the module, they behave as the null services, the case the suite
 // knows as "no sound card".
 #include "platform/services.h"
