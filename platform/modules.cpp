@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace lexor {
 namespace {
@@ -65,6 +66,12 @@ QString moduleFolder() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&moduleFolder), &info) == 0 || !info.dli_fname) return QString();
   return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+}
+
+bool moduleFilePresent(Module m) {
+  struct stat st {};
+  const QByteArray path = QFile::encodeName(folderToUse() + QLatin1Char('/') + moduleFileName(m));
+  return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void* moduleSymbol(Module m, const char* name) {

@@ -17,6 +17,9 @@ QString moduleFileName(Module m);
 // when installed).
 QString moduleFolder();
 
+// Whether the module's file is in its folder (a stat; nothing is loaded).
+bool moduleFilePresent(Module m);
+
 // A symbol of the module, loading it on first use (thread-safe; a module
 // stays loaded to the end of the process). nullptr when the module cannot be
 // loaded or lacks the symbol: callers then behave as without the library

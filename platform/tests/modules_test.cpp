@@ -8,10 +8,17 @@
 #include "platform/testsupport/testservices.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace lexor;
 
@@ -34,6 +41,42 @@ Seen see(ISoundOut& out, IMicrophone& mic, ISpeech& speech, bool mp3Encodes) {
   return {out.available(), out.play(shortTone()), mic.available(), mic.start(11025, 8, 1, [](const auto&) {}),
           speech.available(), !speech.synthesize(QStringLiteral("apple")).data.empty(), mp3Encodes};
 }
+
+// A unix socket at path while it lives: listening, as a running sound server's,
+// or only bound, as the one a server that is gone leaves behind.
+struct UnixSocket {
+  UnixSocket(const QByteArray& path, bool listening) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.constData(), std::min<std::size_t>(path.size(), sizeof addr.sun_path - 1));
+    fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ok = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 &&
+         (!listening || ::listen(fd, 4) == 0);
+  }
+  ~UnixSocket() { ::close(fd); }
+  UnixSocket(const UnixSocket&) = delete;
+  UnixSocket& operator=(const UnixSocket&) = delete;
+  int fd = -1;
+  bool ok = false;
+};
+
+// XDG_RUNTIME_DIR set to folder, PULSE_SERVER unset, while it lives.
+struct RuntimeFolderScope {
+  explicit RuntimeFolderScope(const QString& folder)
+      : runtime(qgetenv("XDG_RUNTIME_DIR")), server(qgetenv("PULSE_SERVER")),
+        hadRuntime(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")), hadServer(qEnvironmentVariableIsSet("PULSE_SERVER")) {
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+    qunsetenv("PULSE_SERVER");
+  }
+  ~RuntimeFolderScope() {
+    if (hadRuntime) qputenv("XDG_RUNTIME_DIR", runtime);
+    else qunsetenv("XDG_RUNTIME_DIR");
+    if (hadServer) qputenv("PULSE_SERVER", server);
+    else qunsetenv("PULSE_SERVER");
+  }
+  QByteArray runtime, server;
+  bool hadRuntime, hadServer;
+};
 
 struct NoSpeech final : ISpeech {
   bool available() const override { return false; }
@@ -86,8 +129,19 @@ TEST(Modules, EachLoadsOnItsFirstUse) {
     out->stop();
     EXPECT_FALSE(out->isPlaying());
     mic->stop();
+    {
+      // Whether there is sound, with a sound server listening at the default
+      // socket: answered without the module, which loads with the first sound.
+      QTemporaryDir runtime;
+      ASSERT_TRUE(QDir(runtime.path()).mkdir(QStringLiteral("pulse")));
+      const RuntimeFolderScope scope(runtime.path());
+      const UnixSocket server(QFile::encodeName(runtime.path() + QStringLiteral("/pulse/native")), true);
+      ASSERT_TRUE(server.ok);
+      EXPECT_TRUE(out->available());
+      EXPECT_FALSE(moduleLoadedForTesting(Module::Sound));
+    }
     const Case cases[] = {
-        {Module::Sound, [&] { out->available(); }},
+        {Module::Sound, [&] { out->play(shortTone()); }},
         {Module::Speech, [&] { speech.available(); }},
         {Module::Mp3, [&] { encodeMp3(samples, 1, 11025, 16); }},
     };
@@ -109,4 +163,41 @@ TEST(Modules, EachLoadsOnItsFirstUse) {
   const QString output = QString::fromLocal8Bit(child.readAll());
   EXPECT_EQ(child.exitCode(), 0) << qPrintable(output);
   EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << qPrintable(output);
+}
+
+TEST(Modules, SoundServerListeningOnlyWhenSomeoneAccepts) {
+  QTemporaryDir dir;
+  const QByteArray base = QFile::encodeName(dir.path());
+  const UnixSocket running(base + "/running", true);
+  const UnixSocket gone(base + "/gone", false);
+  ASSERT_TRUE(running.ok && gone.ok);
+  QFile file(dir.filePath(QStringLiteral("file")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  struct Case {
+    QByteArray path;
+    bool listening;
+  };
+  const Case cases[] = {
+      {base + "/running", true},
+      {base + "/gone", false},  // left behind by a server that ended
+      {base + "/file", false},
+      {base + "/missing", false},
+      {"", false},
+      {base + "/" + QByteArray(200, 'x'), false},  // longer than a socket path can be
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    EXPECT_EQ(soundServerListening(c.path), c.listening);
+  }
+}
+
+TEST(Modules, DefaultSoundServerSocketIsTheClientsOwn) {
+  const RuntimeFolderScope scope(QStringLiteral("/run/user/1000"));
+  EXPECT_EQ(defaultSoundServerSocket(), QByteArray("/run/user/1000/pulse/native"));
+  // A client sent elsewhere, or no runtime folder: nothing to look at.
+  qputenv("PULSE_SERVER", "tcp:elsewhere");
+  EXPECT_TRUE(defaultSoundServerSocket().isEmpty());
+  qunsetenv("PULSE_SERVER");
+  qputenv("XDG_RUNTIME_DIR", "");
+  EXPECT_TRUE(defaultSoundServerSocket().isEmpty());
 }
