@@ -39,9 +39,10 @@ inline bool readTestTasks(const std::uint8_t* data, std::size_t size) {
   const std::size_t eol = std::min(text.find('\n'), size);
   std::string named = inputFileName(text.substr(0, eol));
   // The files the entry itself reads and writes keep their own contents: an
-  // input named like one of them would only fail the entry's own checks.
+  // input named like one of them (in any case, as the readers find names)
+  // would only fail the entry's own checks.
   for (const char* own : {"record.tst", "fresh.tst", "missing.tes"})
-    if (named == own) named.front() = '_';
+    if (lexor::fromGbk(named).compare(QLatin1String(own), Qt::CaseInsensitive) == 0) named.front() = '_';
   for (const std::string& name :
        {std::string("200301011200zjfz006.tes"), std::string("200301011200fz-title006.tes"), named})
     writeInput(lexor::fromGbk(name), text);
@@ -97,6 +98,7 @@ inline std::span<const std::string> testTaskSeeds() {
       std::string("200212311759fz-\xb2\xe2\xca\xd4" "999.tes\n", 27),
       // Inputs named like the entry's own files.
       std::string("fresh.tst"),
+      std::string("frEsh.tst"),
       std::string("missing.tes\n\x02\0\0\0"),
       std::string("record.tst"),
   };
