@@ -175,27 +175,40 @@ QString resolveGbkPath(std::string_view gbkPath) { return resolvePath(fromGbk(gb
 
 bool pathExists(const QString& path) { return QFileInfo::exists(resolvePath(path)); }
 
-bool wildcardMatch(const QString& pattern, const QString& name) {
-  // Iterative glob match with backtracking on '*'.
-  qsizetype p = 0, n = 0, star = -1, mark = 0;
-  while (n < name.size()) {
-    // A '*' is a wildcard even where the name holds a '*' too.
-    if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
-      star = p++;
+namespace {
+// Glob match with backtracking on '*', over a pattern of plen characters and
+// a name that has(n) an n-th character: star(p) says the pattern's p-th is a
+// '*' (a wildcard even where the name holds a '*' too), same(p, n) that it
+// takes the name's n-th ('?' or the same letter in any case).
+template <class Star, class Has, class Same>
+bool globMatch(qsizetype plen, Star star, Has has, Same same) {
+  qsizetype p = 0, n = 0, lastStar = -1, mark = 0;
+  while (has(n)) {
+    if (p < plen && star(p)) {
+      lastStar = p++;
       mark = n;
-    } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') ||
-                                      pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+    } else if (p < plen && same(p, n)) {
       ++p;
       ++n;
-    } else if (star >= 0) {
-      p = star + 1;
+    } else if (lastStar >= 0) {
+      p = lastStar + 1;
       n = ++mark;
     } else {
       return false;
     }
   }
-  while (p < pattern.size() && pattern[p] == QLatin1Char('*')) ++p;
-  return p == pattern.size();
+  while (p < plen && star(p)) ++p;
+  return p == plen;
+}
+}  // namespace
+
+bool wildcardMatch(const QString& pattern, const QString& name) {
+  return globMatch(
+      pattern.size(), [&](qsizetype p) { return pattern[p] == QLatin1Char('*'); },
+      [&](qsizetype n) { return n < name.size(); },
+      [&](qsizetype p, qsizetype n) {
+        return pattern[p] == QLatin1Char('?') || pattern[p].toCaseFolded() == name[n].toCaseFolded();
+      });
 }
 
 namespace {
@@ -204,26 +217,9 @@ namespace {
 // with a-z.
 bool asciiWildcardMatch(const QByteArray& pattern, const char* name) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  const qsizetype plen = pattern.size();
-  qsizetype p = 0, star = -1;
-  const char* n = name;
-  const char* mark = name;
-  while (*n) {
-    if (p < plen && pattern[p] == '*') {
-      star = p++;
-      mark = n;
-    } else if (p < plen && (pattern[p] == '?' || lower(pattern[p]) == lower(*n))) {
-      ++p;
-      ++n;
-    } else if (star >= 0) {
-      p = star + 1;
-      n = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (p < plen && pattern[p] == '*') ++p;
-  return p == plen;
+  return globMatch(
+      pattern.size(), [&](qsizetype p) { return pattern[p] == '*'; }, [&](qsizetype n) { return name[n] != '\0'; },
+      [&](qsizetype p, qsizetype n) { return pattern[p] == '?' || lower(pattern[p]) == lower(name[n]); });
 }
 
 bool asciiOnly(const char* s) {
