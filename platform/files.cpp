@@ -434,9 +434,6 @@ long readEntries(int fd, char* buf, std::size_t size) {
   }
 }
 void closeFolder(int fd) { ::close(fd); }
-}  // namespace detail
-
-namespace detail {
 bool holdsFolderLock(const QString& folder) { return lexor::holdsFolderLock(canonicalFolder(folder)); }
 std::string canonicalFolder(const QString& folder) { return lexor::canonicalFolder(folder); }
 bool syncFolder(const QString& folder) { return lexor::syncFolder(folder); }
