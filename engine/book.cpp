@@ -60,7 +60,7 @@ int vcOpenBookIdxAndReturnNum(std::string_view book) {
   // A remainder of bytes that makes no whole position is ignored.
   std::uint64_t bytes = 0;
   const lexor::ReadError e =
-      booklib::readWholeFile(booklib::bookIndexPath(book), kMaxRecordFileBytes, s.m_index, bytes);
+      booklib::readWholeFile(booklib::writtenIndexPath(book), kMaxRecordFileBytes, s.m_index, bytes);
   if (e != lexor::ReadError::None) {
     s.m_index.clear();
     return e == lexor::ReadError::CannotOpen ? -1 : -2;
@@ -95,10 +95,9 @@ int vcWriteBookIndex(std::string_view book, std::span<const std::int32_t> positi
 }
 
 int vcGetBookWordNum(std::string_view book) {
-  const QString path = booklib::shippedIndexPath(book);
-  if (lexor::fileSize(path) == 0) return -1;
-  const int words = booklib::indexWordCount(path);
-  return words < 0 ? -1 : words;
+  const std::int64_t bytes = booklib::indexBytes(booklib::writtenShippedIndexPath(book));
+  if (bytes <= 0 || static_cast<std::uint64_t>(bytes) > kMaxRecordFileBytes) return -1;
+  return static_cast<int>(bytes / 4);
 }
 
 int vcIsWordToFindInBook(std::int32_t position, std::string_view word) {

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace corvex::booklib {
 namespace {
@@ -192,33 +193,50 @@ std::int64_t findRecordInSortedFile(std::span<const std::uint8_t> data, std::str
 }
 
 // ---- word counts ------------------------------------------------------------------
+std::int64_t indexBytes(const QString& path) {
+  struct stat st {};
+  bool exists = false;
+  lexor::resolvePath(path, st, exists);
+  return exists && S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
 int indexWordCount(const QString& path) {
-  const std::int64_t len = lexor::fileSize(path);
+  const std::int64_t len = indexBytes(path);
   if (len < 0) return -1;
   if (static_cast<std::uint64_t>(len) > kMaxRecordFileBytes) return -2;
   return static_cast<int>(len / 4);
 }
 
 // ---- paths ----------------------------------------------------------------------
-QString shippedIndexPath(std::string_view book) {
-  return lexor::resolvePath(QStringLiteral("../bdclib/") + lexor::fromGbk(book));
+QString writtenShippedIndexPath(std::string_view book) {
+  return lexor::slashPath(QStringLiteral("../bdclib/") + lexor::fromGbk(book));
 }
 
-QString bookIndexPath(std::string_view book) {
-  if (engine().base.m_reviewNoteBookFlag) return lexor::resolveGbkPath(book);
-  return shippedIndexPath(book);
+QString writtenIndexPath(std::string_view book) {
+  if (engine().base.m_reviewNoteBookFlag) return lexor::slashPath(lexor::fromGbk(book));
+  return writtenShippedIndexPath(book);
 }
 
-QString bookLibraryPath(std::string_view book) {
+QString writtenLibraryPath(std::string_view book) {
   std::string name(book);
   name += ".lib";
-  return bookIndexPath(name);
+  return writtenIndexPath(name);
 }
 
-QString userFilePath(std::string_view name, std::string_view extension) {
+QString writtenUserFilePath(std::string_view name, std::string_view extension) {
   std::string n(name);
   n += extension;
-  return lexor::resolveGbkPath(n);
+  return lexor::slashPath(lexor::fromGbk(n));
+}
+
+QString shippedIndexPath(std::string_view book) { return lexor::resolvePath(writtenShippedIndexPath(book)); }
+
+QString bookIndexPath(std::string_view book) { return lexor::resolvePath(writtenIndexPath(book)); }
+
+QString bookLibraryPath(std::string_view book) { return lexor::resolvePath(writtenLibraryPath(book)); }
+
+QString userFilePath(std::string_view name, std::string_view extension) {
+  return lexor::resolvePath(writtenUserFilePath(name, extension));
 }
 
 }  // namespace corvex::booklib
