@@ -28,29 +28,33 @@ std::unique_ptr<QFile> openReadOnly(const QString& path) {
   return f;
 }
 
+// path as written or resolved (openRecordFile): a descriptor of our own,
+// read with pread, so an open costs the open and one fstat.
 int openLibraryAt(const QString& path) {
   BaseState& s = engine().base;
   vcCloseBookLib();
-  auto f = openReadOnly(path);
-  if (!f || f->size() > kMaxLibraryBytes) return -1;
-  s.m_bookLibLength = f->size();
-  s.m_bookLib = std::move(f);
+  std::uint64_t size = 0;
+  lexor::ReadError error;
+  const int fd = booklib::openRecordFile(path, kMaxLibraryBytes, size, error);
+  if (fd < 0) return -1;
+  s.m_bookLib = booklib::OpenFile(fd);
+  s.m_bookLibLength = static_cast<std::int64_t>(size);
   return static_cast<int>(s.m_bookLibLength);
 }
 
 }  // namespace
 
-int vcOpenBookLib(std::string_view book) { return openLibraryAt(booklib::bookLibraryPath(book)); }
+int vcOpenBookLib(std::string_view book) { return openLibraryAt(booklib::writtenLibraryPath(book)); }
 
 int vcOpenOldBookLib(std::string_view path) {
-  QString p = engine().base.m_reviewNoteBookFlag ? booklib::bookLibraryPath(path)
-                                                 : lexor::resolvePath(QStringLiteral("../bdclib/sea.lib"));
+  QString p = engine().base.m_reviewNoteBookFlag ? booklib::writtenLibraryPath(path)
+                                                 : QStringLiteral("../bdclib/sea.lib");
   return openLibraryAt(p) < 0 ? -1 : 0;
 }
 
 void vcCloseBookLib() {
   BaseState& s = engine().base;
-  s.m_bookLib.reset();
+  s.m_bookLib.close();
   s.m_bookLibLength = 0;
 }
 

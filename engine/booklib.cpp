@@ -36,20 +36,22 @@ std::string readAtFile(QFile& file, std::int64_t offset, std::size_t len) {
 
 }  // namespace
 
-bool libraryOpen() { return engine().base.m_bookLib != nullptr; }
+bool libraryOpen() { return engine().base.m_bookLib.isOpen(); }
 
 std::int64_t libraryLength() { return libraryOpen() ? engine().base.m_bookLibLength : 0; }
 
 std::optional<std::string> readBytes(std::int64_t offset, std::size_t len) {
   BaseState& s = engine().base;
-  if (!s.m_bookLib || offset < 0 || offset >= s.m_bookLibLength) return std::nullopt;
+  if (!s.m_bookLib.isOpen() || offset < 0 || offset >= s.m_bookLibLength) return std::nullopt;
   len = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(len), s.m_bookLibLength - offset));
-  return readAtFile(*s.m_bookLib, offset, len);
+  std::string out(len, '\0');
+  out.resize(s.m_bookLib.readAt(offset, out.data(), len));
+  return out;
 }
 
 std::optional<std::string> readRecord(std::int64_t position, std::size_t maxBytes) {
   BaseState& s = engine().base;
-  if (!s.m_bookLib || position < 0 || position >= s.m_bookLibLength) return std::nullopt;
+  if (!s.m_bookLib.isOpen() || position < 0 || position >= s.m_bookLibLength) return std::nullopt;
   const auto len = static_cast<std::size_t>(
       std::min<std::int64_t>(static_cast<std::int64_t>(maxBytes), s.m_bookLibLength - position - 1));
   // Records are short: read into a local buffer and keep only up to the next '$'.
@@ -60,9 +62,8 @@ std::optional<std::string> readRecord(std::int64_t position, std::size_t maxByte
     big.resize(len);
     buf = big.data();
   }
-  qint64 got = 0;
-  if (len > 0 && s.m_bookLib->seek(position + 1)) got = s.m_bookLib->read(buf, static_cast<qint64>(len));
-  std::string_view raw(buf, got > 0 ? static_cast<std::size_t>(got) : 0);
+  const std::size_t got = len > 0 ? s.m_bookLib.readAt(position + 1, buf, len) : 0;
+  std::string_view raw(buf, got);
   return std::string(raw.substr(0, raw.find('$')));
 }
 

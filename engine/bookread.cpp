@@ -89,6 +89,24 @@ int openRecordFile(const QString& path, std::uint64_t maxBytes, std::uint64_t& s
   return fd;
 }
 
+std::size_t OpenFile::readAt(std::int64_t offset, void* out, std::size_t len) const {
+  if (m_fd < 0 || offset < 0) return 0;
+  auto* p = static_cast<char*>(out);
+  std::size_t got = 0;
+  while (got < len) {
+    const ssize_t n = ::pread(m_fd, p + got, len - got, static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
+void OpenFile::close() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+}
+
 lexor::ReadError readWholeFile(const QString& path, std::uint64_t maxBytes, RecordArray<std::int32_t>& records,
                                std::uint64_t& fileBytes, FoundFile* found) {
   const lexor::ReadError e = readRecords(path, maxBytes, records, fileBytes, found);

@@ -66,4 +66,31 @@ lexor::ReadError readWholeFile(const QString& path, std::uint64_t maxBytes, Reco
 lexor::ReadError readWholeFile(const QString& path, std::uint64_t maxBytes, RecordArray<PageTag>& records,
                                std::uint64_t& fileBytes, FoundFile* found = nullptr);
 
+// A file kept open for reads at any offset (the book library): each read is
+// one pread, with no position kept between reads.
+class OpenFile {
+ public:
+  OpenFile() = default;
+  explicit OpenFile(int fd) : m_fd(fd) {}
+  ~OpenFile() { close(); }
+  OpenFile(OpenFile&& o) noexcept : m_fd(std::exchange(o.m_fd, -1)) {}
+  OpenFile& operator=(OpenFile&& o) noexcept {
+    if (this != &o) {
+      close();
+      m_fd = std::exchange(o.m_fd, -1);
+    }
+    return *this;
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  bool isOpen() const { return m_fd >= 0; }
+  // Up to len bytes at offset into out; the bytes read (fewer at the end, 0 on an error).
+  std::size_t readAt(std::int64_t offset, void* out, std::size_t len) const;
+  void close();
+
+ private:
+  int m_fd = -1;
+};
+
 }  // namespace corvex::booklib
