@@ -28,29 +28,33 @@ std::unique_ptr<QFile> openReadOnly(const QString& path) {
   return f;
 }
 
+// path as written or resolved (openRecordFile): a descriptor of our own,
+// read with pread, so an open costs the open and one fstat.
 int openLibraryAt(const QString& path) {
   BaseState& s = engine().base;
   vcCloseBookLib();
-  auto f = openReadOnly(path);
-  if (!f || f->size() > kMaxLibraryBytes) return -1;
-  s.m_bookLibLength = f->size();
-  s.m_bookLib = std::move(f);
+  std::uint64_t size = 0;
+  lexor::ReadError error;
+  const int fd = booklib::openRecordFile(path, kMaxLibraryBytes, size, error);
+  if (fd < 0) return -1;
+  s.m_bookLib = booklib::OpenFile(fd);
+  s.m_bookLibLength = static_cast<std::int64_t>(size);
   return static_cast<int>(s.m_bookLibLength);
 }
 
 }  // namespace
 
-int vcOpenBookLib(std::string_view book) { return openLibraryAt(booklib::bookLibraryPath(book)); }
+int vcOpenBookLib(std::string_view book) { return openLibraryAt(booklib::writtenLibraryPath(book)); }
 
 int vcOpenOldBookLib(std::string_view path) {
-  QString p = engine().base.m_reviewNoteBookFlag ? booklib::bookLibraryPath(path)
-                                                 : lexor::resolvePath(QStringLiteral("../bdclib/sea.lib"));
+  QString p = engine().base.m_reviewNoteBookFlag ? booklib::writtenLibraryPath(path)
+                                                 : QStringLiteral("../bdclib/sea.lib");
   return openLibraryAt(p) < 0 ? -1 : 0;
 }
 
 void vcCloseBookLib() {
   BaseState& s = engine().base;
-  s.m_bookLib.reset();
+  s.m_bookLib.close();
   s.m_bookLibLength = 0;
 }
 
@@ -60,7 +64,7 @@ int vcOpenBookIdxAndReturnNum(std::string_view book) {
   // A remainder of bytes that makes no whole position is ignored.
   std::uint64_t bytes = 0;
   const lexor::ReadError e =
-      booklib::readWholeFile(booklib::bookIndexPath(book), kMaxRecordFileBytes, s.m_index, bytes);
+      booklib::readWholeFile(booklib::writtenIndexPath(book), kMaxRecordFileBytes, s.m_index, bytes);
   if (e != lexor::ReadError::None) {
     s.m_index.clear();
     return e == lexor::ReadError::CannotOpen ? -1 : -2;
@@ -95,10 +99,9 @@ int vcWriteBookIndex(std::string_view book, std::span<const std::int32_t> positi
 }
 
 int vcGetBookWordNum(std::string_view book) {
-  const QString path = booklib::shippedIndexPath(book);
-  if (lexor::fileSize(path) == 0) return -1;
-  const int words = booklib::indexWordCount(path);
-  return words < 0 ? -1 : words;
+  const std::int64_t bytes = booklib::indexBytes(booklib::writtenShippedIndexPath(book));
+  if (bytes <= 0 || static_cast<std::uint64_t>(bytes) > kMaxRecordFileBytes) return -1;
+  return static_cast<int>(bytes / 4);
 }
 
 int vcIsWordToFindInBook(std::int32_t position, std::string_view word) {

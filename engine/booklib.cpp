@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace corvex::booklib {
 namespace {
@@ -35,20 +36,22 @@ std::string readAtFile(QFile& file, std::int64_t offset, std::size_t len) {
 
 }  // namespace
 
-bool libraryOpen() { return engine().base.m_bookLib != nullptr; }
+bool libraryOpen() { return engine().base.m_bookLib.isOpen(); }
 
 std::int64_t libraryLength() { return libraryOpen() ? engine().base.m_bookLibLength : 0; }
 
 std::optional<std::string> readBytes(std::int64_t offset, std::size_t len) {
   BaseState& s = engine().base;
-  if (!s.m_bookLib || offset < 0 || offset >= s.m_bookLibLength) return std::nullopt;
+  if (!s.m_bookLib.isOpen() || offset < 0 || offset >= s.m_bookLibLength) return std::nullopt;
   len = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(len), s.m_bookLibLength - offset));
-  return readAtFile(*s.m_bookLib, offset, len);
+  std::string out(len, '\0');
+  out.resize(s.m_bookLib.readAt(offset, out.data(), len));
+  return out;
 }
 
 std::optional<std::string> readRecord(std::int64_t position, std::size_t maxBytes) {
   BaseState& s = engine().base;
-  if (!s.m_bookLib || position < 0 || position >= s.m_bookLibLength) return std::nullopt;
+  if (!s.m_bookLib.isOpen() || position < 0 || position >= s.m_bookLibLength) return std::nullopt;
   const auto len = static_cast<std::size_t>(
       std::min<std::int64_t>(static_cast<std::int64_t>(maxBytes), s.m_bookLibLength - position - 1));
   // Records are short: read into a local buffer and keep only up to the next '$'.
@@ -59,9 +62,8 @@ std::optional<std::string> readRecord(std::int64_t position, std::size_t maxByte
     big.resize(len);
     buf = big.data();
   }
-  qint64 got = 0;
-  if (len > 0 && s.m_bookLib->seek(position + 1)) got = s.m_bookLib->read(buf, static_cast<qint64>(len));
-  std::string_view raw(buf, got > 0 ? static_cast<std::size_t>(got) : 0);
+  const std::size_t got = len > 0 ? s.m_bookLib.readAt(position + 1, buf, len) : 0;
+  std::string_view raw(buf, got);
   return std::string(raw.substr(0, raw.find('$')));
 }
 
@@ -192,33 +194,50 @@ std::int64_t findRecordInSortedFile(std::span<const std::uint8_t> data, std::str
 }
 
 // ---- word counts ------------------------------------------------------------------
+std::int64_t indexBytes(const QString& path) {
+  struct stat st {};
+  bool exists = false;
+  lexor::resolvePath(path, st, exists);
+  return exists && S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
 int indexWordCount(const QString& path) {
-  const std::int64_t len = lexor::fileSize(path);
+  const std::int64_t len = indexBytes(path);
   if (len < 0) return -1;
   if (static_cast<std::uint64_t>(len) > kMaxRecordFileBytes) return -2;
   return static_cast<int>(len / 4);
 }
 
 // ---- paths ----------------------------------------------------------------------
-QString shippedIndexPath(std::string_view book) {
-  return lexor::resolvePath(QStringLiteral("../bdclib/") + lexor::fromGbk(book));
+QString writtenShippedIndexPath(std::string_view book) {
+  return lexor::slashPath(QStringLiteral("../bdclib/") + lexor::fromGbk(book));
 }
 
-QString bookIndexPath(std::string_view book) {
-  if (engine().base.m_reviewNoteBookFlag) return lexor::resolveGbkPath(book);
-  return shippedIndexPath(book);
+QString writtenIndexPath(std::string_view book) {
+  if (engine().base.m_reviewNoteBookFlag) return lexor::slashPath(lexor::fromGbk(book));
+  return writtenShippedIndexPath(book);
 }
 
-QString bookLibraryPath(std::string_view book) {
+QString writtenLibraryPath(std::string_view book) {
   std::string name(book);
   name += ".lib";
-  return bookIndexPath(name);
+  return writtenIndexPath(name);
 }
 
-QString userFilePath(std::string_view name, std::string_view extension) {
+QString writtenUserFilePath(std::string_view name, std::string_view extension) {
   std::string n(name);
   n += extension;
-  return lexor::resolveGbkPath(n);
+  return lexor::slashPath(lexor::fromGbk(n));
+}
+
+QString shippedIndexPath(std::string_view book) { return lexor::resolvePath(writtenShippedIndexPath(book)); }
+
+QString bookIndexPath(std::string_view book) { return lexor::resolvePath(writtenIndexPath(book)); }
+
+QString bookLibraryPath(std::string_view book) { return lexor::resolvePath(writtenLibraryPath(book)); }
+
+QString userFilePath(std::string_view name, std::string_view extension) {
+  return lexor::resolvePath(writtenUserFilePath(name, extension));
 }
 
 }  // namespace corvex::booklib

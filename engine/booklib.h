@@ -103,7 +103,11 @@ std::vector<PageTag> newPageFile(int words);
 // it is missing or not a file, -2 when it is larger than the engine reads
 // (kMaxRecordFileBytes). Every reader that takes a word count from an index's
 // size uses this one, so a huge index is refused, never sized into memory.
+// path as written or resolved: one stat when it is there as written.
 int indexWordCount(const QString& path);
+// The size of the index (or any file) at path, as written or resolved; -1
+// when it is missing or not a regular file.
+std::int64_t indexBytes(const QString& path);
 
 // ---- the book path rule -----------------------------------------------------------
 // ..\bdclib\<book> unless the notebook flag is set, then <book> as given;
@@ -114,5 +118,12 @@ QString bookLibraryPath(std::string_view book);  // the same with ".lib"
 QString shippedIndexPath(std::string_view book);
 // A user file by the name as given plus an extension ("<book>.tag"), resolved.
 QString userFilePath(std::string_view name, std::string_view extension);
+// The same paths as written ('\' turned into '/'), not yet resolved: for
+// readers that open them as they stand and resolve only when that fails
+// (openRecordFile, indexWordCount).
+QString writtenIndexPath(std::string_view book);
+QString writtenLibraryPath(std::string_view book);
+QString writtenShippedIndexPath(std::string_view book);
+QString writtenUserFilePath(std::string_view name, std::string_view extension);
 
 }  // namespace corvex::booklib

@@ -1,6 +1,7 @@
 #include "engine/bookread.h"
 
 #include "platform/fileset.h"
+#include "platform/paths.h"
 
 #include <QFile>
 #include <bit>
@@ -13,28 +14,12 @@ namespace corvex::booklib {
 
 namespace {
 
-// Opens the file without waiting (a FIFO must not hang the reader) and gives
-// its size; -1 (CannotOpen / TooLarge in *error) when not a regular file or too large.
-int openSized(const QString& path, std::uint64_t maxBytes, std::uint64_t& size, lexor::ReadError& error) {
-  const QByteArray encoded = QFile::encodeName(path);
+// Opens encoded without waiting (a FIFO must not hang the reader), after
+// finishing what a crash left in its folder; errno kept on failure.
+int openNow(const QByteArray& encoded) {
   // Tags and pages a crash left half replaced are finished before either is read.
   lexor::prepareFolderOf(encoded);
-  const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  error = lexor::ReadError::CannotOpen;
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  size = static_cast<std::uint64_t>(st.st_size);
-  if (size > maxBytes) {
-    ::close(fd);
-    error = lexor::ReadError::TooLarge;
-    return -1;
-  }
-  error = lexor::ReadError::None;
-  return fd;
+  return ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
 }
 
 bool readAll(int fd, void* out, std::size_t length) {
@@ -51,10 +36,10 @@ bool readAll(int fd, void* out, std::size_t length) {
 
 template <class T>
 lexor::ReadError readRecords(const QString& path, std::uint64_t maxBytes, RecordArray<T>& records,
-                             std::uint64_t& fileBytes) {
+                             std::uint64_t& fileBytes, FoundFile* found) {
   fileBytes = 0;
   lexor::ReadError error;
-  const int fd = openSized(path, maxBytes, fileBytes, error);
+  const int fd = openRecordFile(path, maxBytes, fileBytes, error, found);
   if (fd < 0) {
     records.clear();
     return error;
@@ -71,9 +56,60 @@ lexor::ReadError readRecords(const QString& path, std::uint64_t maxBytes, Record
 
 }  // namespace
 
+int openRecordFile(const QString& path, std::uint64_t maxBytes, std::uint64_t& size, lexor::ReadError& error,
+                   FoundFile* found) {
+  error = lexor::ReadError::CannotOpen;
+  size = 0;
+  if (found) *found = {path, false};
+  int fd = openNow(QFile::encodeName(path));
+  if (fd < 0) {
+    // Not there as written: the name in another letter case, as the suite's
+    // names were written for a system that ignores it.
+    int why = errno;
+    const QString resolved = lexor::resolvePath(path);
+    if (resolved != path) {
+      fd = openNow(QFile::encodeName(resolved));
+      why = errno;
+    }
+    if (found) *found = {resolved, fd < 0 && (why == ENOENT || why == ENOTDIR)};
+    if (fd < 0) return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  size = static_cast<std::uint64_t>(st.st_size);
+  if (size > maxBytes) {
+    ::close(fd);
+    error = lexor::ReadError::TooLarge;
+    return -1;
+  }
+  error = lexor::ReadError::None;
+  return fd;
+}
+
+std::size_t OpenFile::readAt(std::int64_t offset, void* out, std::size_t len) const {
+  if (m_fd < 0 || offset < 0) return 0;
+  auto* p = static_cast<char*>(out);
+  std::size_t got = 0;
+  while (got < len) {
+    const ssize_t n = ::pread(m_fd, p + got, len - got, static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
+void OpenFile::close() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+}
+
 lexor::ReadError readWholeFile(const QString& path, std::uint64_t maxBytes, RecordArray<std::int32_t>& records,
-                               std::uint64_t& fileBytes) {
-  const lexor::ReadError e = readRecords(path, maxBytes, records, fileBytes);
+                               std::uint64_t& fileBytes, FoundFile* found) {
+  const lexor::ReadError e = readRecords(path, maxBytes, records, fileBytes, found);
   if constexpr (std::endian::native == std::endian::big)
     for (std::int32_t& v : records) v = static_cast<std::int32_t>(__builtin_bswap32(static_cast<std::uint32_t>(v)));
   return e;
@@ -82,9 +118,9 @@ lexor::ReadError readWholeFile(const QString& path, std::uint64_t maxBytes, Reco
 // A page tag is twelve 16-bit fields in file order (checked beside its
 // writer), so the records are read as they lie in the file.
 lexor::ReadError readWholeFile(const QString& path, std::uint64_t maxBytes, RecordArray<PageTag>& records,
-                               std::uint64_t& fileBytes) {
+                               std::uint64_t& fileBytes, FoundFile* found) {
   static_assert(sizeof(PageTag) == kPageTagBytes && std::is_trivially_copyable_v<PageTag>);
-  const lexor::ReadError e = readRecords(path, maxBytes, records, fileBytes);
+  const lexor::ReadError e = readRecords(path, maxBytes, records, fileBytes, found);
   if constexpr (std::endian::native == std::endian::big) {
     for (PageTag& p : records) {
       auto* f = reinterpret_cast<std::uint16_t*>(&p);

@@ -38,13 +38,59 @@ struct UninitAllocator : std::allocator<T> {
 template <class T>
 using RecordArray = std::vector<T, UninitAllocator<T>>;
 
+// Where an open found its file: the path resolved regardless of letter case
+// (the name as written where nothing is there, as a new file gets it), and
+// whether nothing is there at all (a link leading nowhere included).
+struct FoundFile {
+  QString path;
+  bool missing = false;
+};
+
+// Opens a record file for reading: a regular file only (a folder, FIFO or
+// device is refused at once, the open never waits), after any set of files a
+// crash left half replaced in its folder is finished. `path` is as written
+// ('/' separators) or already resolved: it is opened as it stands and looked
+// for regardless of letter case only when that fails, so the usual right
+// name costs no lookup of its own. The descriptor (close it), its size in
+// `size`; -1 with error CannotOpen or TooLarge (more than maxBytes).
+int openRecordFile(const QString& path, std::uint64_t maxBytes, std::uint64_t& size, lexor::ReadError& error,
+                   FoundFile* found = nullptr);
+
 // The file's records into `records` (resized to the whole records the file
 // holds; a remainder is dropped), little-endian on disk; `fileBytes` gets the
-// file's size. Errors as lexor::readFile: CannotOpen for a missing file or
-// one that is not a regular file, TooLarge, CannotRead.
+// file's size. The path as openRecordFile takes it. Errors as lexor::readFile:
+// CannotOpen for a missing file or one that is not a regular file, TooLarge,
+// CannotRead.
 lexor::ReadError readWholeFile(const QString& path, std::uint64_t maxBytes, RecordArray<std::int32_t>& records,
-                               std::uint64_t& fileBytes);
+                               std::uint64_t& fileBytes, FoundFile* found = nullptr);
 lexor::ReadError readWholeFile(const QString& path, std::uint64_t maxBytes, RecordArray<PageTag>& records,
-                               std::uint64_t& fileBytes);
+                               std::uint64_t& fileBytes, FoundFile* found = nullptr);
+
+// A file kept open for reads at any offset (the book library): each read is
+// one pread, with no position kept between reads.
+class OpenFile {
+ public:
+  OpenFile() = default;
+  explicit OpenFile(int fd) : m_fd(fd) {}
+  ~OpenFile() { close(); }
+  OpenFile(OpenFile&& o) noexcept : m_fd(std::exchange(o.m_fd, -1)) {}
+  OpenFile& operator=(OpenFile&& o) noexcept {
+    if (this != &o) {
+      close();
+      m_fd = std::exchange(o.m_fd, -1);
+    }
+    return *this;
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  bool isOpen() const { return m_fd >= 0; }
+  // Up to len bytes at offset into out; the bytes read (fewer at the end, 0 on an error).
+  std::size_t readAt(std::int64_t offset, void* out, std::size_t len) const;
+  void close();
+
+ private:
+  int m_fd = -1;
+};
 
 }  // namespace corvex::booklib

@@ -8,7 +8,6 @@
 #include "platform/files.h"
 #include "platform/records.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <cstddef>
 #include <type_traits>
@@ -81,15 +80,18 @@ int vcGetBookPageNumAndOpenPageFile(std::string_view book) {
   BaseState& s = engine().base;
   vcClosePageTagFile();
   s.m_pageReconcile = {};
-  const QString path = booklib::userFilePath(book, ".pag");
-  if (!QFileInfo::exists(path)) {
-    const int words = booklib::indexWordCount(booklib::shippedIndexPath(book));
-    if (words < 0) return -1;
-    if (!saveUserFile(path, asBytes(booklib::pageTagBytes(booklib::newPageFile(words))))) return -1;
-  }
-  // Read straight into the kept pages, then matched to the book.
+  // Read straight into the kept pages, then matched to the book; made new
+  // only when the open (after finishing what a crash left) finds none.
   std::uint64_t bytes = 0;
-  const lexor::ReadError e = booklib::readWholeFile(path, kMaxRecordFileBytes, s.m_pages, bytes);
+  booklib::FoundFile found;
+  lexor::ReadError e =
+      booklib::readWholeFile(booklib::writtenUserFilePath(book, ".pag"), kMaxRecordFileBytes, s.m_pages, bytes, &found);
+  if (found.missing) {
+    const int words = booklib::indexWordCount(booklib::writtenShippedIndexPath(book));
+    if (words < 0) return -1;
+    if (!saveUserFile(found.path, asBytes(booklib::pageTagBytes(booklib::newPageFile(words))))) return -1;
+    e = booklib::readWholeFile(found.path, kMaxRecordFileBytes, s.m_pages, bytes);
+  }
   if (e == lexor::ReadError::CannotOpen) return -1;
   if (e != lexor::ReadError::None || bytes < kPageTagBytes || bytes % kPageTagBytes != 0) {
     s.m_pages.clear();
@@ -99,8 +101,8 @@ int vcGetBookPageNumAndOpenPageFile(std::string_view book) {
   const PageTag trailer = s.m_pages.back();
   s.m_pages.pop_back();
   const int filePages = static_cast<int>(s.m_pages.size());
-  const int words = booklib::indexWordCount(s.m_reviewNoteBookFlag ? booklib::bookIndexPath(book)
-                                                                  : booklib::shippedIndexPath(book));
+  const int words = booklib::indexWordCount(s.m_reviewNoteBookFlag ? booklib::writtenIndexPath(book)
+                                                                  : booklib::writtenShippedIndexPath(book));
   if (words == -2) {  // an index too large to be a book's
     s.m_pages.clear();
     return -1;

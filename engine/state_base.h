@@ -31,7 +31,7 @@ struct BaseState {
   int m_findNext = 0;
 
   // The open book library; words are read from it at every call, never cached.
-  std::unique_ptr<QFile> m_bookLib;
+  booklib::OpenFile m_bookLib;
   std::int64_t m_bookLibLength = 0;
 
   // The open book index, loaded whole; m_indexRead is where the next read starts.

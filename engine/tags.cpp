@@ -8,7 +8,6 @@
 #include "platform/files.h"
 #include "platform/records.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <limits>
 
@@ -29,18 +28,23 @@ int vcOpenBookTagAndReturnNum(std::string_view book) {
   BaseState& s = engine().base;
   vcCloseBookTag();
   s.m_tagReconcile = {};
-  const QString path = booklib::userFilePath(book, ".tag");
-  if (!QFileInfo::exists(path)) {
+  // The file is read straight into the kept tags, then cut or padded to the
+  // book. Whether it is there is what the open says: a set of files a crash
+  // left half replaced is finished first, so tags it brings are read, not
+  // made anew over.
+  std::uint64_t bytes = 0;
+  booklib::FoundFile found;
+  lexor::ReadError e =
+      booklib::readWholeFile(booklib::writtenUserFilePath(book, ".tag"), kMaxRecordFileBytes, s.m_tags, bytes, &found);
+  if (found.missing) {
     // A notebook's caller makes its tags itself.
     if (s.m_reviewNoteBookFlag) return 0;
-    const int words = booklib::indexWordCount(booklib::shippedIndexPath(book));
+    const int words = booklib::indexWordCount(booklib::writtenShippedIndexPath(book));
     if (words < 0) return -1;
     std::vector<std::int32_t> fresh(static_cast<std::size_t>(kTagHeaderLongs + words), InitialWordTag());
-    if (!saveUserFile(path, tagBytes(fresh))) return -1;
+    if (!saveUserFile(found.path, tagBytes(fresh))) return -1;
+    e = booklib::readWholeFile(found.path, kMaxRecordFileBytes, s.m_tags, bytes);
   }
-  // The file is read straight into the kept tags, then cut or padded to the book.
-  std::uint64_t bytes = 0;
-  const lexor::ReadError e = booklib::readWholeFile(path, kMaxRecordFileBytes, s.m_tags, bytes);
   if (e == lexor::ReadError::CannotOpen) {
     s.m_tags.clear();
     return -1;
@@ -51,8 +55,8 @@ int vcOpenBookTagAndReturnNum(std::string_view book) {
   }
 
   const int fileCount = static_cast<int>(s.m_tags.size()) - kTagHeaderLongs;
-  const int bookCount = booklib::indexWordCount(s.m_reviewNoteBookFlag ? booklib::bookIndexPath(book)
-                                                                      : booklib::shippedIndexPath(book));
+  const int bookCount = booklib::indexWordCount(s.m_reviewNoteBookFlag ? booklib::writtenIndexPath(book)
+                                                                      : booklib::writtenShippedIndexPath(book));
   if (bookCount == -2) {  // an index too large to be a book's
     s.m_tags.clear();
     return -1;

@@ -81,9 +81,27 @@ QString matchInDir(const QString& dir, const QString& name, bool missingAsWritte
 }
 }  // namespace
 
-QString resolvePath(const QString& path) {
+namespace {
+// resolvePath; with found, also whether the result exists, and its status in
+// *st when it does (the first stat's when the path exists as written, else
+// one more stat of what the match made).
+QString resolve(const QString& path, struct stat* found, bool* exists) {
+  auto answer = [&](const QString& result, const struct stat* known) {
+    if (!found) return result;
+    if (known) {
+      *found = *known;
+      *exists = true;
+    } else {
+      *exists = ::stat(QFile::encodeName(result).constData(), found) == 0;
+    }
+    return result;
+  };
+  auto absent = [&](const QString& result) {
+    if (found) *exists = false;
+    return result;
+  };
   QString p = slashPath(path);
-  if (p.isEmpty()) return p;
+  if (p.isEmpty()) return absent(p);
   // Usually the path exists as written: then every component matches exactly
   // and one stat answers for all of them, without listing any folder. When it
   // does not (a file about to be made, renamed or deleted), the longest part
@@ -92,8 +110,9 @@ QString resolvePath(const QString& path) {
   struct stat st {};
   QByteArray encoded = QFile::encodeName(p);
   bool matching = ::stat(encoded.constData(), &st) != 0;
+  const struct stat whole = st;  // what the path names when it exists as written
   // As written, with no empty component to drop: the path is its own answer.
-  if (!matching && !p.contains(QLatin1String("//"))) return p;
+  if (!matching && !p.contains(QLatin1String("//"))) return answer(p, &whole);
   // Most misses are a file about to be made in a folder that exists as
   // written: only that folder is looked in, without taking the path apart.
   if (matching && !p.contains(QLatin1String("//")) && !p.endsWith(QLatin1Char('/'))) {
@@ -107,8 +126,9 @@ QString resolvePath(const QString& path) {
       if (parentThere && last != QLatin1String(".") && last != QLatin1String("..")) {
         const QString parent = p.left(cut);
         const QString name = last.toString();
-        const QString found = matchInDir(parent, name, true);
-        return parent + QLatin1Char('/') + (found.isEmpty() ? name : found);
+        const QString match = matchInDir(parent, name, true);
+        if (match.isEmpty()) return absent(parent + QLatin1Char('/') + name);
+        return answer(parent + QLatin1Char('/') + match, nullptr);
       }
     }
   }
@@ -151,8 +171,16 @@ QString resolvePath(const QString& path) {
       cur += found;
   }
   if (p.endsWith(QLatin1Char('/')) && !cur.endsWith(QLatin1Char('/'))) cur += QLatin1Char('/');
-  return cur;
+  // There as written but for empty parts: the first stat answers. Matched
+  // part by part: one more stat says (a listed link may lead nowhere).
+  if (exact == parts.size()) return answer(cur, &whole);
+  return matching ? answer(cur, nullptr) : absent(cur);
 }
+}  // namespace
+
+QString resolvePath(const QString& path) { return resolve(path, nullptr, nullptr); }
+
+QString resolvePath(const QString& path, struct stat& st, bool& exists) { return resolve(path, &st, &exists); }
 
 NameProblem componentProblem(const QString& name) {
   if (name.isEmpty()) return NameProblem::Empty;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace lexor {
 
@@ -16,6 +17,11 @@ QString slashPath(const QString& path);
 // does not exist, the matched prefix is kept and the rest is appended as written,
 // so the result can be used to create the file.
 QString resolvePath(const QString& path);
+// The same, also saying whether the result names an existing entry and, when
+// it does, giving its status in st (links followed): the stat that found the
+// path is handed back, so a caller that wants the size or kind makes no second
+// one (a path that exists as written costs one stat in all).
+QString resolvePath(const QString& path, struct stat& st, bool& exists);
 // The same for a GBK path coming from the engine interface.
 QString resolveGbkPath(std::string_view gbkPath);
 

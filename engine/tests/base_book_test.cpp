@@ -7,7 +7,10 @@
 #include "platform/records.h"
 #include "platform/testsupport/testservices.h"
 
+#include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <unistd.h>
 
 using namespace corvex;
 using corvex::fixtures::gbk;
@@ -31,6 +34,46 @@ TEST_F(Book, OpenLibraryReportsLengthAndReplacesTheOpenOne) {
   EXPECT_FALSE(booklib::libraryOpen());
   EXPECT_EQ(booklib::readRecord(pos[0], 10), std::nullopt);
   EXPECT_EQ(vcIsWordToFindInBook(pos[0], "apple"), 0);
+}
+
+// What each kind of entry in place of a library gives: a regular file (by
+// any letter case or through a link) opens and reads; a folder, a link
+// leading nowhere and a library too long for 32-bit positions are refused
+// and leave no library open. (A FIFO: nonregular_files_test.)
+TEST_F(Book, LibraryOpensRegularFilesOnly) {
+  fixtures::ProgramFolder prog;
+  auto pos = prog.makeBook("1b0", {{"apple", "'aepl", "n.", ""}, {"pear", "", "n.", ""}});
+  const int length = static_cast<int>(QFile(prog.path("bdclib/1b0.lib")).size());
+  ASSERT_EQ(::symlink("1b0.lib", QFile::encodeName(prog.path("bdclib/link.lib")).constData()), 0);
+  ASSERT_EQ(::symlink("nowhere.lib", QFile::encodeName(prog.path("bdclib/dangling.lib")).constData()), 0);
+  ASSERT_TRUE(QDir().mkpath(prog.path("bdclib/folder.lib")));
+  auto sparse = [&](const char* name, qint64 bytes) {
+    QFile f(prog.path(QStringLiteral("bdclib/") + QLatin1String(name)));
+    return f.open(QIODevice::WriteOnly) && f.resize(bytes);
+  };
+  ASSERT_TRUE(sparse("big.lib", qint64{1} << 31));
+  ASSERT_TRUE(sparse("edge.lib", (qint64{1} << 31) - 1));
+  struct Case {
+    const char* book;
+    int result;
+  } cases[] = {
+      {"1b0", length}, {"1B0", length},   {"LINK", length}, {"dangling", -1},
+      {"folder", -1},  {"big", -1},       {"edge", 0x7fffffff},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.book);
+    ASSERT_GT(vcOpenBookLib("1b0"), 0);  // a failed open closes the one before
+    EXPECT_EQ(vcOpenBookLib(c.book), c.result);
+    EXPECT_EQ(booklib::libraryOpen(), c.result >= 0);
+    EXPECT_EQ(booklib::libraryLength(), std::max(c.result, 0));
+    if (c.result == length) {
+      EXPECT_EQ(booklib::parseRecord(*booklib::readRecord(pos[1], booklib::kGetterSpan)).word, "pear");
+      EXPECT_EQ(booklib::readBytes(pos[1], 5), "$pear");
+    }
+    if (c.result < 0) {
+      EXPECT_EQ(booklib::readRecord(pos[0], 10), std::nullopt);
+    }
+  }
 }
 
 TEST_F(Book, OldLibraryAndNotebookNames) {

@@ -6,6 +6,7 @@
 // writer of the main program have their cases beside their own tests.
 #include "common/dictionary.h"
 #include "common/dictwriter.h"
+#include "engine/booklib.h"
 #include "engine/fixtures/bookfixture.h"
 #include "engine/vcapi/vc_base.h"
 #include "engine/vcapi/vc_cards.h"
@@ -16,7 +17,10 @@
 #include "platform/testsupport/killpoints.h"
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace corvex {
 namespace {
@@ -220,6 +224,63 @@ TEST_F(SaveSetsKilled, OpeningABooksTagsFinishesAHalfDonePageSave) {
       }});
   EXPECT_EQ(r.problems, QStringList());
   EXPECT_GT(r.points, 4);
+}
+
+// A book's first page save, killed with its journal in place: before the
+// first rename (no tag or page file yet) and between the two (tags there, no
+// pages). The open of either file finds the saved set, never a fresh file
+// made over the one the journal brings (new pages beside fresh tags, or the
+// reverse).
+TEST_F(SaveSetsKilled, FirstOpenAfterAKilledFirstSaveReadsTheSavedSet) {
+  std::vector<std::int32_t> tags(100 + 300);
+  for (std::size_t i = 0; i < tags.size(); ++i) tags[i] = static_cast<std::int32_t>(i * 3 + 1);
+  std::vector<PageTag> pages(pagesForWords(300) + 1);
+  for (PageTag& p : pages) p.learnDay = 77, p.state = 2;
+  pages.back().state = 5;
+  struct Open {
+    const char* what;
+    std::function<bool()> readsTheSavedSet;
+  } opens[] = {
+      {"tags opened first",
+       [&] {
+         std::vector<std::int32_t> read(tags.size());
+         return vcOpenBookTagAndReturnNum("1b0") == 300 && vcReadWordTagThenCloseTag(read) == 0 && read == tags;
+       }},
+      {"pages opened first",
+       [&] {
+         std::vector<PageTag> read(pages.size());
+         return vcGetBookPageNumAndOpenPageFile("1b0") + 1 == static_cast<int>(pages.size()) &&
+                vcReadPageTagThenCloseIt(read) == 0 &&
+                std::memcmp(read.data(), pages.data(), pages.size() * sizeof(PageTag)) == 0;
+       }},
+  };
+  // The save's renames: the journal's own, then the tags, then the pages.
+  for (const int killAtRename : {2, 3}) {
+    for (const Open& open : opens) {
+      SCOPED_TRACE(std::string(open.what) + ", killed at rename " + std::to_string(killAtRename));
+      lexor::test::emptyFolder(m_root.filePath(QStringLiteral("tom.ile")));
+      lexor::test::emptyFolder(m_root.filePath(QStringLiteral("bdclib")));
+      fixtures::makeBook(m_root.filePath("bdclib"), "1b0", fixtures::numberedWords(300));
+      const pid_t child = ::fork();
+      if (child == 0) {
+        lexor::killAtForTesting(lexor::FaultPoint::Rename, killAtRename);
+        vcWriteWordTagAndPageFiles("1b0", tags, 300, pages);
+        ::_exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFSIGNALED(status)) << "the save was not cut";
+      ASSERT_TRUE(has(QLatin1String(lexor::kJournalName)));
+      ASSERT_EQ(has(QStringLiteral("1b0.tag")), killAtRename == 3);
+      ASSERT_FALSE(has(QStringLiteral("1b0.pag")));
+
+      EXPECT_TRUE(open.readsTheSavedSet());
+      EXPECT_EQ(get(QStringLiteral("1b0.tag")), le32(tags));
+      EXPECT_EQ(get(QStringLiteral("1b0.pag")), booklib::pageTagBytes(pages));
+      EXPECT_FALSE(has(QLatin1String(lexor::kJournalName)));
+      resetEngine();
+    }
+  }
 }
 
 // Random-moment kills of the saves at full size (scripts/random-kills.sh runs
