@@ -39,6 +39,12 @@ QPixmap splashPicture() {
 }
 
 QImage splashImage() {
+  QImage pix = splashGround();
+  paintSplashLine(pix);
+  return pix;
+}
+
+QImage splashGround() {
   // The format of an opaque pixmap, so it paints as one would.
   QImage pix(480, 300, QImage::Format_RGB32);
   QPainter p(&pix);
@@ -50,12 +56,16 @@ QImage splashImage() {
   QFont big(QStringLiteral("宋体"), 36, QFont::Bold);
   p.setFont(big);
   p.drawText(QRect(0, 60, 480, 90), Qt::AlignCenter, QStringLiteral("澄心记 2003"));
+  p.end();
+  return pix;
+}
+
+void paintSplashLine(QImage& ground) {
+  QPainter p(&ground);
   QFont small(QStringLiteral("宋体"), 12);
   p.setFont(small);
   p.setPen(QColor(24, 48, 96));
   p.drawText(QRect(0, 200, 480, 40), Qt::AlignCenter, QStringLiteral("英语词汇记忆系统"));
-  p.end();
-  return pix;
 }
 
 FaceForm::FaceForm(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QStyle>
 #include <QTimer>
 #include <future>
 #include <utility>
@@ -93,16 +94,23 @@ class DictionaryOpening {
   int m_value = -1;
 };
 
-// The splash picture's first painting loads the large Chinese fonts: it is
-// painted beside the dictionaries and handed over before the splash is made.
-// Every way out of the start-up waits, so the thread never outlives it.
+// The splash picture's first painting loads the large Chinese fonts: its
+// ground is painted beside the dictionaries and handed over before the
+// splash is made. The line in the regular face is painted at the hand-over,
+// on this thread, which has loaded that face for the windows by then
+// (loadWindowFaces): the thread would load it a second time, and faces load
+// one at a time. Every way out of the start-up waits, so the thread never
+// outlives it.
 class SplashPainting {
  public:
   void start() {
-    m_image = std::async(std::launch::async, [] { return splashImage(); });
+    m_image = std::async(std::launch::async, [] { return splashGround(); });
   }
   void handOver() {
-    if (m_image.valid()) prepareSplashPicture(m_image.get());
+    if (!m_image.valid()) return;
+    QImage image = m_image.get();
+    paintSplashLine(image);
+    prepareSplashPicture(std::move(image));
   }
   ~SplashPainting() {
     if (m_image.valid()) m_image.wait();
@@ -117,6 +125,15 @@ class SplashPainting {
 // size, Chinese text among them; loading those faces here, while this
 // thread would only wait for the splash picture, keeps them off the way
 // from the splash to the main window. Nothing is shown differently.
+// The main window's tool bar has an extension button whose icon is the
+// first image the program reads from a file; finding its reader loads the
+// image format plugins. Done here, while the splash picture's thread holds
+// the font database, it keeps them off the way from the splash to the main
+// window.
+void loadImageReaders() {
+  (void)QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+}
+
 void loadWindowFaces() {
   const QString sample = QStringLiteral("澄心记 Lexor 2003");
   QFont font = QApplication::font();
@@ -229,10 +246,12 @@ bool StartProgram() {
   // out while the user is still in the dialog.
   ShellForms& f = forms();
   if (audioReady != 0 && !copyOffered) {
-    loadWindowFaces();
     // The backdrop's window is made (not shown) here too: making a window
     // takes round trips to the display, off the way to the main window.
+    // Neither it nor the image readers wait for the font database.
     (void)loadForm(f.blank).winId();
+    loadImageReaders();
+    loadWindowFaces();
     splash.handOver();
     loadForm(f.face);
   }

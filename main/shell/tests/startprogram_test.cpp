@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <future>
 
 namespace lexmain::test {
 namespace {
@@ -218,6 +219,16 @@ TEST_F(CopyDialog, CopyWithoutDiscOrWithAFailedCopyKeepsTheDialog) {
   EXPECT_EQ(lexor::test::readBytes(homeFile("wdpron2/w0.sd")), "old");
   EXPECT_EQ(globals().SoundFilesReady, 0);
   EXPECT_EQ(setting("lexor2003", "Alluser", "InsertCD"), QStringLiteral("0"));
+}
+
+// The start-up paints the splash picture's ground on a thread and its
+// second line on the main thread: together they are the one picture.
+TEST(SplashPicture, PaintedInTwoStepsOnTwoThreadsIsTheWholePicture) {
+  const QImage whole = splashImage();
+  QImage ground = std::async(std::launch::async, [] { return splashGround(); }).get();
+  EXPECT_NE(ground, whole) << "the ground alone lacks the second line";
+  paintSplashLine(ground);
+  EXPECT_EQ(ground, whole);
 }
 
 }  // namespace
