@@ -213,7 +213,8 @@ std::string dictDetailText(const DictEntry& entry, std::span<const int> sections
 
 DictObject::DictObject() : DictObject(DictKind::Word) {}
 DictObject::DictObject(DictKind kind) : m_kind(kind) {}
-DictObject::~DictObject() = default;
+// The mapping and the library's descriptor go with the object.
+DictObject::~DictObject() { close(); }
 
 void DictObject::init(std::string_view idxPath, std::string_view libPath) {
   close();

@@ -649,3 +649,25 @@ TEST_F(DictTest, CheckedIndexListedAndTrustedForOrderOnly) {
     vcCmCloseDict(d);
   }
 }
+
+// A dictionary object takes its mapping and descriptors with it: programs
+// and tests make and drop them freely.
+TEST_F(DictTest, DroppedDictionaryLeavesNothingOpen) {
+  auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size(); };
+  auto mappedIndexes = [] {
+    const std::string maps = lexor::test::readBytes(QStringLiteral("/proc/self/maps"));
+    std::size_t n = 0;
+    for (std::size_t p = maps.find("mivoec.idx"); p != std::string::npos; p = maps.find("mivoec.idx", p + 1)) ++n;
+    return n;
+  };
+  const auto files = openFiles();
+  const auto maps = mappedIndexes();
+  for (int i = 0; i < 20; ++i) {
+    DictObject d;
+    vcInitDictObject(d, "dictlib\\mivoec.idx", "dictlib\\mivoec.lib");
+    ASSERT_EQ(vcCmOpenDict(d), 0);
+    EXPECT_EQ(vcCmSearchWord(d, "apple"), 7);
+  }
+  EXPECT_EQ(openFiles(), files);
+  EXPECT_EQ(mappedIndexes(), maps);
+}
