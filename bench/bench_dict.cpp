@@ -93,19 +93,22 @@ void BM_OpenBoth(benchmark::State& state) {
 BENCHMARK(BM_OpenBoth<false>)->Name("BM_OpenBothDictionaries")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenBoth<true>)->Name("BM_OpenBothListedDictionaries")->Unit(benchmark::kMillisecond);
 
-// The baseline: both index files read whole, nothing checked.
+// The baseline: both index files read whole, nothing checked, into buffers
+// kept across iterations (the open keeps its block buffer's pages warm too).
 void BM_PlainReadOfTheTwoIndexes(benchmark::State& state) {
   DictFolder& f = folder();
   const std::string files[] = {f.file("mivoec.idx"), f.file("mivoexp.idx")};
+  std::vector<std::uint8_t> kept[2];
   for (auto _ : state) {
-    for (const std::string& name : files) {
-      const int fd = ::open(name.c_str(), O_RDONLY);
+    for (int k = 0; k < 2; ++k) {
+      const int fd = ::open(files[k].c_str(), O_RDONLY);
       struct stat st {};
       if (fd < 0 || ::fstat(fd, &st) != 0) {
         state.SkipWithError("cannot read an index");
         break;
       }
-      std::vector<std::uint8_t> data(static_cast<std::size_t>(st.st_size));
+      std::vector<std::uint8_t>& data = kept[k];
+      if (data.size() != static_cast<std::size_t>(st.st_size)) data.resize(static_cast<std::size_t>(st.st_size));
       if (::read(fd, data.data(), data.size()) != static_cast<ssize_t>(data.size())) state.SkipWithError("short read");
       ::close(fd);
       benchmark::DoNotOptimize(data.data());
