@@ -367,25 +367,6 @@ class RecordScanner256 {
 #endif
 #endif
 
-// The same a byte at a time, where there are no vectors (and for the tests).
-class RecordScannerBytes {
- public:
-  RecordScan scan(const std::uint8_t* rec) {
-    RecordScan s{0, false, false};
-    for (std::size_t j = 0; j < dictfile::kKeyField; ++j) {
-      const auto f = static_cast<std::uint8_t>(foldedByte(rec[j]));
-      s.stops |= std::uint64_t{rec[j] == 0 || f != m_folded[j]} << j;
-      s.ended |= rec[j] == 0;
-      s.high |= rec[j] >= 0x80;
-      m_folded[j] = f;
-    }
-    return s;
-  }
-
- private:
-  std::uint8_t m_folded[dictfile::kKeyField] = {};
-};
-
 template <class Scanner>
 [[gnu::always_inline]] inline bool walkRecords(std::span<const std::uint8_t> records, std::uint64_t libSize) {
   static_assert(kRecordBytes == 64 && kKeyField < 64 && kDictKeyBytes == kKeyField - 1);
@@ -425,6 +406,22 @@ template <class Scanner>
   return true;
 }
 
+// The walk without vectors: each key measured and compared with keyFollows.
+bool walkRecordsPlain(std::span<const std::uint8_t> records, std::uint64_t libSize) {
+  std::string_view previous;
+  for (std::size_t at = 0; at < records.size(); at += kRecordBytes) {
+    const std::uint8_t* rec = records.data() + at;
+    const std::string_view key = recordKey(rec);
+    if (key.empty() || key.size() > kDictKeyBytes) return false;
+    const std::uint64_t off = lexor::getU32(rec + kOffsetAt);
+    const std::uint64_t len = lexor::getU32(rec + kLengthAt);
+    if (len - 1 >= kDictEntryBytes || off + len > libSize) return false;
+    if (at > 0 && !keyFollows(previous, key)) return false;
+    previous = key;
+  }
+  return true;
+}
+
 #if LEXOR_DICT_AVX2
 [[gnu::target("avx2")]] bool walkRecords256(std::span<const std::uint8_t> records, std::uint64_t libSize) {
   return walkRecords<RecordScanner256>(records, libSize);
@@ -445,7 +442,7 @@ bool recordsSound(std::span<const std::uint8_t> records, std::uint64_t libSize) 
 #if defined(__SSE2__)
   if (limit < 0 || limit >= 16) return walkRecords<RecordScanner128>(records, libSize);
 #endif
-  return walkRecords<RecordScannerBytes>(records, libSize);
+  return walkRecordsPlain(records, libSize);
 }
 
 QString checkListPath() {

@@ -792,7 +792,9 @@ TEST_F(DictTest, CheckFindsFaultsAtTheEdgesOfItsBlocks) {
   for (const auto& c : cases) {
     ASSERT_TRUE(lexor::test::writeBytes(m_idx, c.index));
     EXPECT_EQ(vcCmOpenDict(m_word), c.open) << c.what;
-    if (c.open == 0) EXPECT_EQ(vcCmSearchWord(m_word, "W4999"), 1) << c.what;
+    if (c.open == 0) {
+      EXPECT_EQ(vcCmSearchWord(m_word, "W4999"), 1) << c.what;
+    }
     vcCmCloseDict(m_word);
   }
 }
