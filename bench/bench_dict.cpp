@@ -3,6 +3,12 @@
 // Budget: within 2 times the read. The indexes have the shipped counts
 // (403,011 and 41,042 records); LEXOR_BENCH_DICTLIB=<folder> opens the
 // shipped dictlib/ instead. Also: one phonetics look-up, one full look-up.
+//
+// Every timed open is a first open: the list of checked indexes lives in a
+// cache folder of the run's own (the user's is never touched) and is removed,
+// untimed, before each iteration, so the whole check and the listing that
+// follows it are measured each time. The files are left to settle first, as
+// shipped ones are; BM_OpenBothListedDictionaries shows the later opens.
 #include "bench/benchdict.h"
 #include "bench/ratio.h"
 
@@ -10,8 +16,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +30,8 @@ struct DictFolder {
   std::vector<std::string> words;
   bool shipped = false;
   DictFolder() {
+    // The list of checked indexes goes to this run's own cache folder.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(tmp.path() + QStringLiteral("/cache")));
     const QString shipped = qEnvironmentVariable("LEXOR_BENCH_DICTLIB");
     words = lexbench::benchHeadwords(403011);
     if (!shipped.isEmpty()) {
@@ -29,6 +39,12 @@ struct DictFolder {
       this->shipped = true;
       return;
     }
+    makeDictionaries();
+    // Index files are listed only once their times have settled (two
+    // seconds); shipped ones have long since.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+  }
+  void makeDictionaries() {
     dir = tmp.path();
     std::vector<ktcomm::DictEntry> entries;
     entries.reserve(words.size());
@@ -45,6 +61,8 @@ struct DictFolder {
     ktcomm::writeDictionary(ktcomm::DictKind::Phrase, std::move(phrases), dir + QStringLiteral("/mivoexp.idx"),
                             dir + QStringLiteral("/mivoexp.lib"));
   }
+  // The next open of either index is a first one again.
+  static void forgetChecks() { QFile::remove(ktcomm::dictfile::checkListPath()); }
   std::string file(const char* name) const { return QFile::encodeName(dir + QLatin1Char('/') + QLatin1String(name)).toStdString(); }
 };
 
@@ -53,11 +71,18 @@ DictFolder& folder() {
   return *f;
 }
 
-void BM_OpenBothDictionaries(benchmark::State& state) {
+template <bool Listed>
+void BM_OpenBoth(benchmark::State& state) {
   DictFolder& f = folder();
   const std::string idx = f.file("mivoec.idx"), lib = f.file("mivoec.lib");
   const std::string expIdx = f.file("mivoexp.idx"), expLib = f.file("mivoexp.lib");
+  DictFolder::forgetChecks();
   for (auto _ : state) {
+    if (!Listed) {
+      state.PauseTiming();
+      DictFolder::forgetChecks();
+      state.ResumeTiming();
+    }
     ktcomm::DictObject word;
     ktcomm::ExpDictObject phrase;
     ktcomm::vcInitDictObject(word, idx, lib);
@@ -65,21 +90,25 @@ void BM_OpenBothDictionaries(benchmark::State& state) {
     if (ktcomm::vcCmOpenDict(word) != 0 || ktcomm::vcCmOpenExpDict(phrase) != 0) state.SkipWithError("open");
   }
 }
-BENCHMARK(BM_OpenBothDictionaries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenBoth<false>)->Name("BM_OpenBothDictionaries")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenBoth<true>)->Name("BM_OpenBothListedDictionaries")->Unit(benchmark::kMillisecond);
 
-// The baseline: both index files read whole, nothing checked.
+// The baseline: both index files read whole, nothing checked, into buffers
+// kept across iterations (the open keeps its block buffer's pages warm too).
 void BM_PlainReadOfTheTwoIndexes(benchmark::State& state) {
   DictFolder& f = folder();
   const std::string files[] = {f.file("mivoec.idx"), f.file("mivoexp.idx")};
+  std::vector<std::uint8_t> kept[2];
   for (auto _ : state) {
-    for (const std::string& name : files) {
-      const int fd = ::open(name.c_str(), O_RDONLY);
+    for (int k = 0; k < 2; ++k) {
+      const int fd = ::open(files[k].c_str(), O_RDONLY);
       struct stat st {};
       if (fd < 0 || ::fstat(fd, &st) != 0) {
         state.SkipWithError("cannot read an index");
         break;
       }
-      std::vector<std::uint8_t> data(static_cast<std::size_t>(st.st_size));
+      std::vector<std::uint8_t>& data = kept[k];
+      if (data.size() != static_cast<std::size_t>(st.st_size)) data.resize(static_cast<std::size_t>(st.st_size));
       if (::read(fd, data.data(), data.size()) != static_cast<ssize_t>(data.size())) state.SkipWithError("short read");
       ::close(fd);
       benchmark::DoNotOptimize(data.data());

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -15,6 +16,9 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace ktcomm {
 
@@ -213,7 +217,8 @@ std::string dictDetailText(const DictEntry& entry, std::span<const int> sections
 
 DictObject::DictObject() : DictObject(DictKind::Word) {}
 DictObject::DictObject(DictKind kind) : m_kind(kind) {}
-DictObject::~DictObject() = default;
+// The mapping and the library's descriptor go with the object.
+DictObject::~DictObject() { close(); }
 
 void DictObject::init(std::string_view idxPath, std::string_view libPath) {
   close();
@@ -275,6 +280,171 @@ bool keyFollows(std::string_view previous, std::string_view key) {
   return c > 0 || (c == 0 && static_cast<unsigned char>(key[at]) > static_cast<unsigned char>(previous[at]));
 }
 
+namespace {
+// What the walk takes from one record next to the one before it.
+struct RecordScan {
+  // Bit j set when byte j of the key field is zero or differs from the
+  // previous record's once ASCII letters are lowered in both.
+  std::uint64_t stops;
+  bool ended;  // a zero inside the key field
+  bool high;   // a byte of 0x80 or above inside the key field
+};
+
+inline unsigned foldedByte(unsigned c) { return c - 'A' < 26u ? c + ('a' - 'A') : c; }
+
+#if defined(__SSE2__)
+// Lowers 'A' to 'Z' and leaves every other byte: 'A' + 0x3F is 0x80, so the
+// letters and only they become the 26 lowest signed bytes.
+inline __m128i folded(__m128i v) {
+  const __m128i shifted = _mm_add_epi8(v, _mm_set1_epi8(0x3F));
+  const __m128i upper = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(0x80 + 26)), shifted);
+  return _mm_or_si128(v, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
+}
+
+class RecordScanner128 {
+ public:
+  RecordScan scan(const std::uint8_t* rec) {
+    const auto* r = reinterpret_cast<const __m128i*>(rec);
+    __m128i v[4] = {_mm_loadu_si128(r), _mm_loadu_si128(r + 1), _mm_loadu_si128(r + 2), _mm_loadu_si128(r + 3)};
+    // Bytes 56 to 63 hold the offset and length: no part of the key.
+    const __m128i keyPart = _mm_set_epi64x(0, -1);
+    std::uint64_t stops = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i f = folded(v[k]);
+      // Folded alike and not zero; the mask's clear bits are the stops.
+      const __m128i go = _mm_andnot_si128(_mm_cmpeq_epi8(v[k], _mm_setzero_si128()), _mm_cmpeq_epi8(f, m_folded[k]));
+      stops |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(~_mm_movemask_epi8(go))) << (16 * k);
+      m_folded[k] = f;
+    }
+    // The smallest key byte is zero when the key ends; the high bit of any
+    // key byte shows in their union.
+    const __m128i keyTail = _mm_and_si128(v[3], keyPart);
+    const __m128i notKey = _mm_andnot_si128(keyPart, _mm_set1_epi8(-1));
+    const __m128i lowest =
+        _mm_min_epu8(_mm_min_epu8(v[0], v[1]), _mm_min_epu8(v[2], _mm_or_si128(v[3], notKey)));
+    const __m128i all = _mm_or_si128(_mm_or_si128(v[0], v[1]), _mm_or_si128(v[2], keyTail));
+    return {stops, _mm_movemask_epi8(_mm_cmpeq_epi8(lowest, _mm_setzero_si128())) != 0,
+            _mm_movemask_epi8(all) != 0};
+  }
+
+ private:
+  __m128i m_folded[4] = {};
+};
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define LEXOR_DICT_AVX2 1
+// The same with 32-byte vectors, for processors that have them.
+[[gnu::target("avx2")]] inline __m256i folded256(__m256i v) {
+  const __m256i shifted = _mm256_add_epi8(v, _mm256_set1_epi8(0x3F));
+  const __m256i upper = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0x80 + 26)), shifted);
+  return _mm256_or_si256(v, _mm256_and_si256(upper, _mm256_set1_epi8(0x20)));
+}
+
+class RecordScanner256 {
+ public:
+  [[gnu::target("avx2")]] RecordScan scan(const std::uint8_t* rec) {
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rec));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rec + 32));
+    const __m256i fl = folded256(lo), fh = folded256(hi);
+    const __m256i z = _mm256_setzero_si256();
+    const __m256i goLo = _mm256_andnot_si256(_mm256_cmpeq_epi8(lo, z), _mm256_cmpeq_epi8(fl, m_lo));
+    const __m256i goHi = _mm256_andnot_si256(_mm256_cmpeq_epi8(hi, z), _mm256_cmpeq_epi8(fh, m_hi));
+    m_lo = fl;
+    m_hi = fh;
+    const std::uint64_t stops = ~(static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(goLo))) |
+                                  static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(goHi))) << 32);
+    const std::uint64_t zero = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, z))) |
+                               static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, z)))) << 32;
+    const std::uint64_t high = static_cast<std::uint32_t>(_mm256_movemask_epi8(lo)) |
+                               static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(hi))) << 32;
+    constexpr std::uint64_t kKey = (std::uint64_t{1} << dictfile::kKeyField) - 1;
+    return {stops, (zero & kKey) != 0, (high & kKey) != 0};
+  }
+
+ private:
+  __m256i m_lo = {}, m_hi = {};
+};
+#endif
+#endif
+
+template <class Scanner>
+[[gnu::always_inline]] inline bool walkRecords(std::span<const std::uint8_t> records, std::uint64_t libSize) {
+  static_assert(kRecordBytes == 64 && kKeyField < 64 && kDictKeyBytes == kKeyField - 1);
+  constexpr std::uint64_t kKeyBits = (std::uint64_t{1} << kKeyField) - 1;
+  const std::size_t count = records.size() / kRecordBytes;
+  Scanner scanner;
+  const std::uint8_t* previous = nullptr;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* rec = records.data() + i * kRecordBytes;
+    const RecordScan s = scanner.scan(rec);
+    // A key of 1 to kDictKeyBytes bytes: a zero inside the field, not first.
+    if (!s.ended || rec[0] == 0) return false;
+    const std::uint64_t off = lexor::getU32(rec + kOffsetAt);
+    const std::uint64_t len = lexor::getU32(rec + kLengthAt);
+    if (len - 1 >= kDictEntryBytes || off + len > libSize) return false;
+    if (previous) {
+      // The first stop lies at the key's end or before it, and at the
+      // previous key's end or before it: up to there both fold alike, so
+      // neither has ended. Without double-byte characters in the key (the
+      // previous one is folded alike up to the stop) every byte folds on
+      // its own and the folded bytes at the stop decide, where a zero (a
+      // key's end) is below every byte. Keys that fold alike, and keys with
+      // double-byte characters, go the whole way.
+      const auto at = static_cast<std::size_t>(std::countr_zero(s.stops & kKeyBits));
+      const unsigned was = foldedByte(previous[at]), now = foldedByte(rec[at]);
+      if (s.high || was == now) {
+        const auto* p = reinterpret_cast<const char*>(previous);
+        const auto* k = reinterpret_cast<const char*>(rec);
+        if (!keyFollows(std::string_view(p, strnlen(p, kKeyField)), std::string_view(k, strnlen(k, kKeyField))))
+          return false;
+      } else if (now < was) {
+        return false;
+      }
+    }
+    previous = rec;
+  }
+  return true;
+}
+
+// The walk without vectors: each key measured and compared with keyFollows.
+bool walkRecordsPlain(std::span<const std::uint8_t> records, std::uint64_t libSize) {
+  std::string_view previous;
+  for (std::size_t at = 0; at < records.size(); at += kRecordBytes) {
+    const std::uint8_t* rec = records.data() + at;
+    const std::string_view key = recordKey(rec);
+    if (key.empty() || key.size() > kDictKeyBytes) return false;
+    const std::uint64_t off = lexor::getU32(rec + kOffsetAt);
+    const std::uint64_t len = lexor::getU32(rec + kLengthAt);
+    if (len - 1 >= kDictEntryBytes || off + len > libSize) return false;
+    if (at > 0 && !keyFollows(previous, key)) return false;
+    previous = key;
+  }
+  return true;
+}
+
+#if LEXOR_DICT_AVX2
+[[gnu::target("avx2")]] bool walkRecords256(std::span<const std::uint8_t> records, std::uint64_t libSize) {
+  return walkRecords<RecordScanner256>(records, libSize);
+}
+#endif
+
+std::atomic<int> g_vectorLimit{-1};
+}  // namespace
+
+void limitRecordVectorsForTesting(int bytes) { g_vectorLimit.store(bytes, std::memory_order_relaxed); }
+
+bool recordsSound(std::span<const std::uint8_t> records, std::uint64_t libSize) {
+  const int limit = g_vectorLimit.load(std::memory_order_relaxed);
+#if LEXOR_DICT_AVX2
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide && (limit < 0 || limit >= 32)) return walkRecords256(records, libSize);
+#endif
+#if defined(__SSE2__)
+  if (limit < 0 || limit >= 16) return walkRecords<RecordScanner128>(records, libSize);
+#endif
+  return walkRecordsPlain(records, libSize);
+}
+
 QString checkListPath() {
   QString base = qEnvironmentVariable("XDG_CACHE_HOME");
   if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QLatin1String("/.cache");
@@ -323,6 +493,31 @@ bool listedAsChecked(const std::string& line) {
   return false;
 }
 
+// Replaces a cache file whole: through a temporary of its own and a rename,
+// so a reader sees the old list or the new one, never part of one. Nothing
+// waits for the disk: a crash that loses the newest list only means one
+// more check at the next open, and syncing the file and its folder would
+// cost a first open more than the check itself.
+void replaceCache(const QString& path, std::string_view text) {
+  const QByteArray target = QFile::encodeName(path);
+  QByteArray temp = target + ".XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT && QDir().mkpath(QFileInfo(path).path())) {
+    temp = target + ".XXXXXX";
+    fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  }
+  if (fd < 0) return;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool written = ::close(fd) == 0 && done == text.size();
+  if (!written || ::rename(temp.constData(), target.constData()) != 0) ::unlink(temp.constData());
+}
+
 // Keeps the newest lines, one per index file; a list that cannot be written
 // only means the next open checks again.
 void listAsChecked(const std::string& line) {
@@ -347,8 +542,7 @@ void listAsChecked(const std::string& line) {
   std::string out;
   for (std::size_t i = keep.size() > kCheckListLines ? keep.size() - kCheckListLines : 0; i < keep.size(); ++i)
     out += keep[i];
-  QDir().mkpath(QFileInfo(path).path());
-  lexor::saveFile(path, std::string_view(out));
+  replaceCache(path, out);
 }
 
 // Where a record's entry lies in the library; nothing when it is empty, too
@@ -358,6 +552,31 @@ std::optional<std::pair<std::uint64_t, std::size_t>> entryBounds(const std::uint
   const std::uint64_t len = lexor::getU32(rec + dictfile::kLengthAt);
   if (len == 0 || len > kDictEntryBytes || off + len > libSize) return std::nullopt;
   return std::pair{off, static_cast<std::size_t>(len)};
+}
+
+// The check at first open over the records of the index file behind `fd`.
+// They are read in blocks into one buffer that stays in the processor's
+// cache: walking them through the mapping instead costs a page-table entry
+// and a cache miss a line, twice the time where page tables are dear (a
+// virtual machine), and leaves the whole index resident for no search.
+bool recordsSoundInFile(int fd, std::uint32_t count, std::uint64_t libSize) {
+  constexpr std::size_t kBlockRecords = 2048;  // 128 KB
+  constexpr std::size_t kRecord = dictfile::kRecordBytes;
+  // One record more: the last of the block before, which the next key follows.
+  const std::size_t blockRecords = std::min<std::size_t>(kBlockRecords, count);
+  const std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[(blockRecords + 1) * kRecord]);
+  std::size_t carried = 0;
+  for (std::uint64_t done = 0; done < count;) {
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(blockRecords, count - done));
+    if (!preadAll(fd, reinterpret_cast<char*>(block.get() + carried * kRecord), n * kRecord,
+                  dictfile::kHeaderBytes + done * kRecord))
+      return false;
+    if (!dictfile::recordsSound(std::span(block.get(), (carried + n) * kRecord), libSize)) return false;
+    std::memcpy(block.get(), block.get() + (carried + n - 1) * kRecord, kRecord);
+    carried = 1;
+    done += n;
+  }
+  return true;
 }
 
 // Opens without waiting (a FIFO in place of a dictionary must not hang the
@@ -377,7 +596,7 @@ int DictObject::open() {
   close();
   if (m_idxPath.isEmpty() || m_libPath.isEmpty()) return -1;
   struct stat st {};
-  const int idxFd = openRegular(lexor::resolvePath(m_idxPath), st);
+  int idxFd = openRegular(lexor::resolvePath(m_idxPath), st);
   if (idxFd < 0) return -1;
   const auto idxBytes = static_cast<std::uint64_t>(st.st_size);
   struct timespec now {};
@@ -385,14 +604,19 @@ int DictObject::open() {
   const bool settled = dictfile::settled(st, now);
   const std::string checked = dictfile::checkedLine(static_cast<std::uint32_t>(m_kind), st);
   const bool listed = settled && listedAsChecked(checked);
+  // Mapped without reading ahead: a search touches a score of records.
   void* map = MAP_FAILED;
   if (idxBytes >= dictfile::kHeaderBytes && idxBytes <= kDictIndexMaxBytes)
-    map = ::mmap(nullptr, idxBytes, PROT_READ, MAP_PRIVATE | (listed ? 0 : MAP_POPULATE), idxFd, 0);
-  ::close(idxFd);
-  if (map == MAP_FAILED) return -1;
+    map = ::mmap(nullptr, idxBytes, PROT_READ, MAP_PRIVATE, idxFd, 0);
+  if (map == MAP_FAILED) {
+    ::close(idxFd);
+    return -1;
+  }
   m_map = static_cast<const std::uint8_t*>(map);
   m_mapBytes = idxBytes;
-  auto fail = [this] {
+  auto fail = [this, &idxFd] {
+    if (idxFd >= 0) ::close(idxFd);
+    idxFd = -1;
     close();
     return -1;
   };
@@ -411,20 +635,12 @@ int DictObject::open() {
   // Check every record once here, so that a search can trust the order and
   // the bounds: keys present and ascending, entries inside the library.
   // (An index listed as checked skips this walk; see checkListPath().)
-  std::string_view previous;
-  for (std::uint32_t i = 0; !listed && i < count; ++i) {
-    const std::uint8_t* rec = m_map + dictfile::kHeaderBytes + std::size_t{i} * dictfile::kRecordBytes;
-    const std::string_view key = recordKey(rec);
-    if (key.empty() || key.size() > kDictKeyBytes) return fail();
-    if (!entryBounds(rec, libSize)) return fail();
-    if (i > 0 && !dictfile::keyFollows(previous, key)) return fail();
-    previous = key;
-  }
   if (!listed) {
-    // A search touches a score of records: the rest need not stay resident.
-    ::madvise(const_cast<std::uint8_t*>(m_map), m_mapBytes, MADV_DONTNEED);
+    if (!recordsSoundInFile(idxFd, count, libSize)) return fail();
     if (settled) listAsChecked(checked);
   }
+  ::close(idxFd);
+  idxFd = -1;
 
   const int libFd = openRegular(lexor::resolvePath(m_libPath), st);
   if (libFd < 0) return fail();

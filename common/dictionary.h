@@ -60,6 +60,16 @@ inline constexpr std::size_t kLengthAt = 60;
 // key fields of kKeyField bytes, zero after the key (as records hold them).
 bool keyFollows(std::string_view previous, std::string_view key);
 
+// The check at open over the records of an index (a whole number of them):
+// every key present and ending inside its field, every entry inside a
+// library of `libSize` bytes and at most kDictEntryBytes long, and each key
+// following the one before it (keyFollows). True when all are sound.
+bool recordsSound(std::span<const std::uint8_t> records, std::uint64_t libSize);
+// Test hook: recordsSound compares with vectors of at most `bytes` bytes (0
+// for none, 16, 32) even where the processor has wider ones; -1 lets it
+// choose again. Every width gives the same answers.
+void limitRecordVectorsForTesting(int bytes);
+
 // The check at open walks every record of the index, which costs about as
 // much as reading it, at every start of three programs. An index that passed
 // it is listed (checkListPath(), a few lines) by what changes whenever its

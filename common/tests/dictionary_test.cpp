@@ -58,6 +58,42 @@ std::vector<DictEntry> phraseEntries() {
   };
 }
 
+// The order the index keeps: keys compared once ASCII letters are lowered
+// (never a double-byte character's trail byte), keys that fold alike by
+// their bytes.
+bool foldedOrder(const std::string& previous, const std::string& key) {
+  const std::string a = lexor::gbkToLowerAscii(previous), b = lexor::gbkToLowerAscii(key);
+  return b > a || (b == a && key > previous);
+}
+
+// A record as the index holds it: the key, its zero, then `after` (zeros
+// when the writer made it), the entry's offset and length.
+std::string record(std::string_view key, std::uint32_t offset = 0, std::uint32_t length = 1,
+                   std::string_view after = {}) {
+  std::string r(key);
+  if (r.size() < dictfile::kKeyField) r += '\0';
+  r += after;
+  r.resize(dictfile::kKeyField, '\0');
+  lexor::RecordWriter w;
+  w.u32(offset);
+  w.u32(length);
+  r.append(w.data().begin(), w.data().end());
+  return r;
+}
+
+// recordsSound at every width of vectors the walk has (none, 16, 32 bytes);
+// the answers must agree. Gives the one answer, or a message.
+testing::AssertionResult soundAtEveryWidth(const std::string& records, std::uint64_t libSize, bool want) {
+  for (int width : {0, 16, 32}) {
+    dictfile::limitRecordVectorsForTesting(width);
+    const bool got = dictfile::recordsSound(
+        std::span(reinterpret_cast<const std::uint8_t*>(records.data()), records.size()), libSize);
+    dictfile::limitRecordVectorsForTesting(-1);
+    if (got != want) return testing::AssertionFailure() << "vectors of " << width << " bytes: " << got;
+  }
+  return testing::AssertionSuccess();
+}
+
 class DictTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -449,10 +485,7 @@ TEST_F(DictTest, InPlaceFoldingFindsWhatWholeStringFoldingFinds) {
 // stray lead bytes and bytes that are no valid trail byte are where a
 // short cut would go wrong.
 TEST(DictKeyOrder, NeighboursOrderedAsWholeKeysFold) {
-  auto reference = [](const std::string& previous, const std::string& key) {
-    const std::string a = lexor::gbkToLowerAscii(previous), b = lexor::gbkToLowerAscii(key);
-    return b > a || (b == a && key > previous);
-  };
+  const auto reference = foldedOrder;
   const char alphabet[] = {'a', 'A', 'z', 'Z', '-', '0', '\x40', '\x5A', '\x7A', '\x7F',
                            '\x80', '\x81', '\xA1', '\xFE', '\xFF'};
   std::mt19937 random(2003);
@@ -472,17 +505,89 @@ TEST(DictKeyOrder, NeighboursOrderedAsWholeKeysFold) {
     }
     const bool want = reference(previous, key);
     follows += want;
-    // As the records hold them: zero-padded fields.
-    std::string previousField = previous, keyField = key;
-    previousField.resize(dictfile::kKeyField, '\0');
-    keyField.resize(dictfile::kKeyField, '\0');
-    ASSERT_EQ(dictfile::keyFollows(std::string_view(previousField.data(), previous.size()),
-                                   std::string_view(keyField.data(), key.size())),
+    // As the records hold them: zero-padded fields, or now and then fields
+    // with other bytes after the key's zero, which no check may read as key.
+    const std::string previousAfter = i % 4 == 1 ? text(20) : "", keyAfter = i % 4 == 1 ? text(20) : "";
+    const std::string records = record(previous, 0, 1, previousAfter) + record(key, 0, 1, keyAfter);
+    ASSERT_EQ(dictfile::keyFollows(std::string_view(records.data(), previous.size()),
+                                   std::string_view(records.data() + dictfile::kRecordBytes, key.size())),
               want)
+        << testing::PrintToString(previous) << " then " << testing::PrintToString(key);
+    ASSERT_TRUE(soundAtEveryWidth(records, 1, want))
         << testing::PrintToString(previous) << " then " << testing::PrintToString(key);
   }
   EXPECT_GT(follows, 10000);  // both answers were exercised
   EXPECT_LT(follows, 30000);
+}
+
+// Neighbours where the quick decision of the walk (the first byte that
+// differs once letters are lowered) could part from the folded order: letters
+// against the bytes between the cases, one letter in two cases, prefixes,
+// lead bytes before the difference in odd and even runs, letters as trail
+// bytes, bytes from 0x80 up. Each pair in both orders, against folding both
+// keys whole.
+TEST(DictKeyOrder, WalkOrdersTrickyNeighboursAsWholeKeysFold) {
+  const std::string lead3 = "\x81\x81\x81", lead2 = "\x81\x81";
+  const std::pair<std::string, std::string> pairs[] = {
+      {"apple", "Banana"},            // byte order and folded order disagree
+      {"a_", "aB"},                   // '_' lies between 'Z' and 'a'
+      {"a[", "aZ"}, {"a@", "aa"}, {"a`", "aA"}, {"a{", "az"},
+      {"a[b", "a{a"}, {"a@b", "a`a"},  // bytes a case apart that are no letters
+      {"China", "china"},             // alike once folded: byte order
+      {"abcdefghij", "ABCDEFGHIK"},   // cases differ before the deciding byte
+      {"a", "ab"}, {"A", "ab"}, {"ab", "AB"},  // prefixes
+      {std::string(55, 'a'), std::string(54, 'a') + "B"},
+      {std::string(55, 'a'), std::string(55, 'A')},
+      {lead2 + "a", lead2 + "Z"},     // even run: 'Z' is lowered
+      {lead3 + "a", lead3 + "Z"},     // odd run: 'Z' is a trail byte, kept
+      {lead3 + "A", lead3 + "a"},
+      {"x\x81" "A", "x\x81" "b"},     // letters as trail bytes
+      {"\x81\x41", "\x81\x61"}, {"\x81\x5A" "b", "\x81\x7A" "B"},
+      {"\x81" "b", "\x81\x7F" "b"},   // 0x7F is no trail byte
+      {"ab\x81", "AB\x81"}, {"ab\x81", "AB\x82"},
+      {"\x80" "a", "\x80" "B"}, {"\xFF" "a", "\xFF" "B"}, {"\xFE\xFE", "\xFF"},
+      {"a\xA1\xA1", "A\xA1\xA2"}, {"\xA1\xA1" "a", "\xA1\xA1" "B"},
+  };
+  for (const auto& [a, b] : pairs) {
+    for (const auto& [previous, key] : {std::pair{a, b}, std::pair{b, a}}) {
+      const bool want = foldedOrder(previous, key);
+      EXPECT_TRUE(soundAtEveryWidth(record(previous) + record(key), 1, want))
+          << testing::PrintToString(previous) << " then " << testing::PrintToString(key) << ": want " << want;
+    }
+  }
+}
+
+// Every fault of a record the walk refuses, one case each, beside the sound
+// records nearest to it.
+TEST(DictKeyOrder, WalkRefusesEachFaultOfARecord) {
+  constexpr std::uint64_t kLibrary = 100;
+  const std::uint32_t kMost = static_cast<std::uint32_t>(kDictEntryBytes);
+  const struct {
+    const char* what;
+    std::string records;
+    std::uint64_t libSize;
+    bool sound;
+  } cases[] = {
+      {"keys in order", record("a") + record("b") + record("c"), kLibrary, true},
+      {"no records", "", kLibrary, true},
+      {"empty key", record(""), kLibrary, false},
+      {"empty key after one", record("a") + record(""), kLibrary, false},
+      {"longest key", record(std::string(kDictKeyBytes, 'a')), kLibrary, true},
+      {"key without its zero", record(std::string(dictfile::kKeyField, 'a')), kLibrary, false},
+      {"key without its zero after one", record("a") + record(std::string(dictfile::kKeyField, 'b')), kLibrary, false},
+      {"entry of no bytes", record("a", 0, 0), kLibrary, false},
+      {"largest entry", record("a", 0, kMost), kMost, true},
+      {"entry too long", record("a", 0, kMost + 1), 1ull << 30, false},
+      {"entry ending with the library", record("a", 99, 1), kLibrary, true},
+      {"entry one byte past the library", record("a", 100, 1), kLibrary, false},
+      {"entry far past the library", record("a", 0xFFFFFFFF, 1), 1ull << 30, false},
+      {"fault in the last record", record("a") + record("b") + record("c", 0, 0), kLibrary, false},
+      {"same key twice", record("ab") + record("ab"), kLibrary, false},
+      {"same key, other bytes after its zero", record("ab", 0, 1, "xy") + record("ab", 0, 1, "xz"), kLibrary, false},
+      {"key beginning the one before", record("ab") + record("a"), kLibrary, false},
+      {"order broken past the first pair", record("a") + record("c") + record("b"), kLibrary, false},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(soundAtEveryWidth(c.records, c.libSize, c.sound)) << c.what;
 }
 
 // The phonetics look-up reads only the first two lines of an entry: damage
@@ -648,4 +753,70 @@ TEST_F(DictTest, CheckedIndexListedAndTrustedForOrderOnly) {
     EXPECT_EQ(vcCmSearchWord(d, "apple"), 7) << o.name << ": the other records still serve";
     vcCmCloseDict(d);
   }
+}
+
+// The open reads the records in blocks (2,048 records a block): a fault on
+// either side of a block's edge, or in the last record, is found as any other.
+TEST_F(DictTest, CheckFindsFaultsAtTheEdgesOfItsBlocks) {
+  vcCmCloseDict(m_word);
+  constexpr std::size_t kCount = 5000;
+  std::vector<DictEntry> entries;
+  for (std::size_t i = 0; i < kCount; ++i)
+    entries.push_back(entry(QStringLiteral("w%1").arg(i, 4, 10, QChar(u'0')).toLatin1().constData(), "", {{0, {"x"}}}));
+  ASSERT_TRUE(writeDictionary(DictKind::Word, entries, m_idx, m_lib));
+  const std::string idx = lexor::test::readBytes(m_idx);
+  auto at = [](std::size_t i) { return dictfile::kHeaderBytes + i * dictfile::kRecordBytes; };
+  auto swapped = [&](std::size_t i) {
+    std::string s = idx;
+    std::swap_ranges(s.begin() + at(i), s.begin() + at(i + 1), s.begin() + at(i + 1));
+    return s;
+  };
+  auto keyOf = [&](std::size_t i, std::size_t from) {  // record i with record from's key
+    std::string s = idx;
+    return s.replace(at(i), dictfile::kKeyField, idx, at(from), dictfile::kKeyField);
+  };
+  const struct {
+    const char* what;
+    std::string index;
+    int open;
+  } cases[] = {
+      {"sound", idx, 0},
+      {"swapped across the first edge", swapped(2047), -1},
+      {"swapped just after the first edge", swapped(2048), -1},
+      {"swapped across the second edge", swapped(4095), -1},
+      {"same key across the edge", keyOf(2048, 2047), -1},
+      {"last two swapped", swapped(kCount - 2), -1},
+      {"last key repeated", keyOf(kCount - 1, kCount - 2), -1},
+      {"last entry empty", std::string(idx).replace(at(kCount - 1) + dictfile::kLengthAt, 4, 4, '\0'), -1},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(lexor::test::writeBytes(m_idx, c.index));
+    EXPECT_EQ(vcCmOpenDict(m_word), c.open) << c.what;
+    if (c.open == 0) {
+      EXPECT_EQ(vcCmSearchWord(m_word, "W4999"), 1) << c.what;
+    }
+    vcCmCloseDict(m_word);
+  }
+}
+
+// A dictionary object takes its mapping and descriptors with it: programs
+// and tests make and drop them freely.
+TEST_F(DictTest, DroppedDictionaryLeavesNothingOpen) {
+  auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size(); };
+  auto mappedIndexes = [] {
+    const std::string maps = lexor::test::readBytes(QStringLiteral("/proc/self/maps"));
+    std::size_t n = 0;
+    for (std::size_t p = maps.find("mivoec.idx"); p != std::string::npos; p = maps.find("mivoec.idx", p + 1)) ++n;
+    return n;
+  };
+  const auto files = openFiles();
+  const auto maps = mappedIndexes();
+  for (int i = 0; i < 20; ++i) {
+    DictObject d;
+    vcInitDictObject(d, "dictlib\\mivoec.idx", "dictlib\\mivoec.lib");
+    ASSERT_EQ(vcCmOpenDict(d), 0);
+    EXPECT_EQ(vcCmSearchWord(d, "apple"), 7);
+  }
+  EXPECT_EQ(openFiles(), files);
+  EXPECT_EQ(mappedIndexes(), maps);
 }
