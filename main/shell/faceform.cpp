@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -47,15 +48,20 @@ QImage splashImage() {
 QImage splashGround() {
   // The format of an opaque pixmap, so it paints as one would.
   QImage pix(480, 300, QImage::Format_RGB32);
+  const QString name = QStringLiteral("澄心记 2003");
+  QFont big(QStringLiteral("宋体"), 36, QFont::Bold);
+  // The name's faces are loaded before the ground is painted: every
+  // thread loads faces under the font database's one lock, and the sooner
+  // these are in, the sooner the windows' faces can load on the main thread.
+  (void)QFontMetrics(big, &pix).horizontalAdvance(name);
   QPainter p(&pix);
   QLinearGradient ground(0, 0, 0, 300);
   ground.setColorAt(0, QColor(24, 72, 128));
   ground.setColorAt(1, QColor(200, 220, 240));
   p.fillRect(pix.rect(), ground);
   p.setPen(Qt::white);
-  QFont big(QStringLiteral("宋体"), 36, QFont::Bold);
   p.setFont(big);
-  p.drawText(QRect(0, 60, 480, 90), Qt::AlignCenter, QStringLiteral("澄心记 2003"));
+  p.drawText(QRect(0, 60, 480, 90), Qt::AlignCenter, name);
   p.end();
   return pix;
 }
