@@ -14,7 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFontMetrics>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -41,35 +41,35 @@ QPixmap splashPicture() {
 
 QImage splashImage() {
   QImage pix = splashGround();
-  paintSplashLine(pix);
+  paintSplashText(pix);
   return pix;
 }
 
 QImage splashGround() {
   // The format of an opaque pixmap, so it paints as one would.
   QImage pix(480, 300, QImage::Format_RGB32);
-  const QString name = QStringLiteral("澄心记 2003");
-  QFont big(QStringLiteral("宋体"), 36, QFont::Bold);
-  // The name's faces are loaded before the ground is painted: every
-  // thread loads faces under the font database's one lock, and the sooner
-  // these are in, the sooner the windows' faces can load on the main thread.
-  (void)QFontMetrics(big, &pix).horizontalAdvance(name);
+  // The font database is filled at its first use, by whichever thread comes
+  // first; here it is filled beside the start-up's other steps.
+  (void)QFontDatabase::families();
   QPainter p(&pix);
   QLinearGradient ground(0, 0, 0, 300);
   ground.setColorAt(0, QColor(24, 72, 128));
   ground.setColorAt(1, QColor(200, 220, 240));
   p.fillRect(pix.rect(), ground);
-  p.setPen(Qt::white);
-  p.setFont(big);
-  p.drawText(QRect(0, 60, 480, 90), Qt::AlignCenter, name);
-  p.end();
   return pix;
 }
 
-void paintSplashLine(QImage& ground) {
+void paintSplashText(QImage& ground) {
   QPainter p(&ground);
-  QFont small(QStringLiteral("宋体"), 12);
-  p.setFont(small);
+  // The name in the regular face, made heavier by painting it twice a pixel
+  // apart: a bold face would be two more fonts to load at every start, the
+  // regular ones are loaded for the windows already.
+  p.setPen(Qt::white);
+  p.setFont(QFont(QStringLiteral("宋体"), 36));
+  const QString name = QStringLiteral("澄心记 2003");
+  p.drawText(QRect(0, 60, 480, 90), Qt::AlignCenter, name);
+  p.drawText(QRect(1, 60, 480, 90), Qt::AlignCenter, name);
+  p.setFont(QFont(QStringLiteral("宋体"), 12));
   p.setPen(QColor(24, 48, 96));
   p.drawText(QRect(0, 200, 480, 40), Qt::AlignCenter, QStringLiteral("英语词汇记忆系统"));
 }

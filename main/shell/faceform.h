@@ -40,13 +40,14 @@ class FaceForm final : public QWidget {
 // painting some milliseconds of font loading, which the start-up spends on
 // a thread of its own (`prepareSplashPicture`).
 QImage splashImage();
-// splashImage in two steps: the ground with the name in its large bold
-// face, then the line below it in the regular face the windows use. Each
-// thread loads faces for itself and loading is done one face at a time, so
-// the start-up paints the line on the thread that has loaded that face for
-// its windows already. The two steps give splashImage's picture.
+// splashImage in two steps: the ground, which fills the font database on
+// the way, then the name and the line below it in the regular face the
+// windows use. Each thread loads faces for itself and loading is done one
+// face at a time, so the start-up paints the text on the thread that has
+// loaded that face for its windows already. The two steps give
+// splashImage's picture.
 QImage splashGround();
-void paintSplashLine(QImage& ground);
+void paintSplashText(QImage& ground);
 // The picture the splash shows: the prepared one when there is one (taken
 // once), else painted now.
 QPixmap splashPicture();

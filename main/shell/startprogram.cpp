@@ -94,13 +94,13 @@ class DictionaryOpening {
   int m_value = -1;
 };
 
-// The splash picture's first painting loads the large Chinese fonts: its
-// ground is painted beside the dictionaries and handed over before the
-// splash is made. The line in the regular face is painted at the hand-over,
-// on this thread, which has loaded that face for the windows by then
-// (loadWindowFaces): the thread would load it a second time, and faces load
-// one at a time. Every way out of the start-up waits, so the thread never
-// outlives it.
+// The splash picture's ground is painted beside the dictionaries, filling
+// the font database on the way, and handed over before the splash is made.
+// Its text, in the regular faces, is painted at the hand-over, on this
+// thread, which has loaded those faces for the windows by then
+// (loadWindowFaces): the thread would load them a second time, and faces
+// load one at a time. Every way out of the start-up waits, so the thread
+// never outlives it.
 class SplashPainting {
  public:
   void start() {
@@ -109,7 +109,7 @@ class SplashPainting {
   void handOver() {
     if (!m_image.valid()) return;
     QImage image = m_image.get();
-    paintSplashLine(image);
+    paintSplashText(image);
     prepareSplashPicture(std::move(image));
   }
   ~SplashPainting() {
@@ -119,21 +119,21 @@ class SplashPainting {
  private:
   std::future<QImage> m_image;
 };
-// Each thread loads faces for itself: those the splash picture loaded on
-// its thread do not serve the windows. The main window's first layout
-// measures its captions in the application font and in the panels' 14-pixel
-// size, Chinese text among them; loading those faces here, while this
-// thread would only wait for the splash picture, keeps them off the way
-// from the splash to the main window. Nothing is shown differently.
+
 // The main window's tool bar has an extension button whose icon is the
 // first image the program reads from a file; finding its reader loads the
-// image format plugins. Done here, while the splash picture's thread holds
+// image format plugins. Done here, while the splash picture's thread fills
 // the font database, it keeps them off the way from the splash to the main
 // window.
 void loadImageReaders() {
   (void)QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
 }
 
+// The main window's first layout measures its captions in the application
+// font and in the panels' 14-pixel size, Chinese text among them. Loading
+// those faces here, before the splash, keeps them off the way from the
+// splash to the main window, and the splash picture's text is painted with
+// them (each thread loads faces for itself). Nothing is shown differently.
 void loadWindowFaces() {
   const QString sample = QStringLiteral("澄心记 Lexor 2003");
   QFont font = QApplication::font();

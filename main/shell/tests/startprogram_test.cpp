@@ -221,13 +221,13 @@ TEST_F(CopyDialog, CopyWithoutDiscOrWithAFailedCopyKeepsTheDialog) {
   EXPECT_EQ(setting("lexor2003", "Alluser", "InsertCD"), QStringLiteral("0"));
 }
 
-// The start-up paints the splash picture's ground on a thread and its
-// second line on the main thread: together they are the one picture.
+// The start-up paints the splash picture's ground on a thread and its text
+// on the main thread: together they are the one picture.
 TEST(SplashPicture, PaintedInTwoStepsOnTwoThreadsIsTheWholePicture) {
   const QImage whole = splashImage();
   QImage ground = std::async(std::launch::async, [] { return splashGround(); }).get();
-  EXPECT_NE(ground, whole) << "the ground alone lacks the second line";
-  paintSplashLine(ground);
+  EXPECT_NE(ground, whole) << "the ground alone has no text";
+  paintSplashText(ground);
   EXPECT_EQ(ground, whole);
 }
 
