@@ -4,7 +4,8 @@
 // with a bare QAudioSink playing the same samples (the sink's own period):
 // the word with the timer must wake no more often than the two together.
 // Every thread of the process counts (the sound library's own threads too),
-// each phase over the same window, which holds the sink's tail.
+// each phase over the same window, which holds the sink's tail; the phases
+// run in interleaved rounds and their medians are compared.
 // Needs a sound device: bench/flasher_wakeups.sh starts a PulseAudio null
 // sink. Prints wake-ups per second; exit code 1 when over.
 #include "platform/services.h"
@@ -18,12 +19,14 @@
 #include <QEventLoop>
 #include <QMediaDevices>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
@@ -36,6 +39,7 @@ constexpr int kTickMs = 66;
 // Every phase is measured over this same window, long enough for that tail,
 // so that no phase is charged with the tail of the one before.
 constexpr double kWindowSeconds = kSeconds + 3.0;
+constexpr int kRounds = 5;
 
 // Voluntary context switches of every thread of the process, by thread:
 // a sound library's own threads wake the processor as much as the main one.
@@ -87,6 +91,12 @@ double measure(const char* what, bool ticks, const std::function<void()>& run) {
     }
   }
   return static_cast<double>(after - before) * 1000.0 / ms;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 void idleFor(double seconds) {
@@ -158,11 +168,19 @@ int main(int argc, char** argv) {
   const lexor::Pcm p = tone();
   playAsTheFlasher(p);  // the first sink pays the connection to the server
   idleFor(kWindowSeconds - kSeconds);  // the first word's tail
-  const double timer = measure("label timer alone", true, windowed([] {}));
-  const double sink = measure("bare sink", false, windowed([&] { playOnABareSink(p); }));
-  const double word = measure("the word", false, windowed([&] { playAsTheFlasher(p); }));
-  const double both = measure("the word with the timer", true, windowed([&] { playAsTheFlasher(p); }));
+  // One window of a phase varies by a fifth from the next (where the timer's
+  // ticks fall among the sink's own): every phase is measured in each of
+  // kRounds interleaved rounds and the medians are compared.
+  std::vector<double> timers, sinks, words, boths;
+  for (int round = 0; round < kRounds; ++round) {
+    timers.push_back(measure("label timer alone", true, windowed([] {})));
+    sinks.push_back(measure("bare sink", false, windowed([&] { playOnABareSink(p); })));
+    words.push_back(measure("the word", false, windowed([&] { playAsTheFlasher(p); })));
+    boths.push_back(measure("the word with the timer", true, windowed([&] { playAsTheFlasher(p); })));
+  }
+  const double timer = median(timers), sink = median(sinks), word = median(words), both = median(boths);
   const double budget = timer + sink;
+  std::printf("medians of %d rounds:\n", kRounds);
   std::printf("label timer alone (%d ms):          %6.1f wake-ups/s\n", kTickMs, timer);
   std::printf("bare sink playing the word:         %6.1f wake-ups/s\n", sink);
   std::printf("the word as the flasher plays it:   %6.1f wake-ups/s\n", word);
