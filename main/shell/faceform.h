@@ -36,16 +36,16 @@ class FaceForm final : public QWidget {
 };
 
 // The splash picture: the product name on a plain ground. Painted into an
-// image, which any thread may do: its large Chinese text costs the first
-// painting some milliseconds of font loading, which the start-up spends on
-// a thread of its own (`prepareSplashPicture`).
+// image, which any thread may do; the start-up prepares it ahead
+// (`prepareSplashPicture`).
 QImage splashImage();
 // splashImage in two steps: the ground, which fills the font database on
-// the way, then the name and the line below it in the regular face the
-// windows use. Each thread loads faces for itself and loading is done one
-// face at a time, so the start-up paints the text on the thread that has
-// loaded that face for its windows already. The two steps give
-// splashImage's picture.
+// the way (some milliseconds at its first use), then the name and the line
+// below it in the regular face the windows use. Each thread loads faces for
+// itself and loading is done one face at a time, so the start-up paints the
+// ground on a thread of its own and the text on the thread that has loaded
+// that face for its windows already. The two steps give splashImage's
+// picture.
 QImage splashGround();
 void paintSplashText(QImage& ground);
 // The picture the splash shows: the prepared one when there is one (taken
