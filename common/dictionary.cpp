@@ -53,6 +53,15 @@ std::string_view queryText(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// Where a record's entry lies in the library; nothing when it is empty, too
+// long or not inside the library.
+std::optional<std::pair<std::uint64_t, std::size_t>> entryBounds(const std::uint8_t* rec, std::uint64_t libSize) {
+  const std::uint64_t off = lexor::getU32(rec + dictfile::kOffsetAt);
+  const std::uint64_t len = lexor::getU32(rec + dictfile::kLengthAt);
+  if (len == 0 || len > kDictEntryBytes || off + len > libSize) return std::nullopt;
+  return std::pair{off, static_cast<std::size_t>(len)};
+}
+
 std::string_view recordKey(const std::uint8_t* rec) {
   const char* p = reinterpret_cast<const char*>(rec);
   return std::string_view(p, strnlen(p, dictfile::kKeyField));
@@ -379,9 +388,7 @@ template <class Scanner>
     const RecordScan s = scanner.scan(rec);
     // A key of 1 to kDictKeyBytes bytes: a zero inside the field, not first.
     if (!s.ended || rec[0] == 0) return false;
-    const std::uint64_t off = lexor::getU32(rec + kOffsetAt);
-    const std::uint64_t len = lexor::getU32(rec + kLengthAt);
-    if (len - 1 >= kDictEntryBytes || off + len > libSize) return false;
+    if (!entryBounds(rec, libSize)) return false;
     if (previous) {
       // The first stop lies at the key's end or before it, and at the
       // previous key's end or before it: up to there both fold alike, so
@@ -413,9 +420,7 @@ bool walkRecordsPlain(std::span<const std::uint8_t> records, std::uint64_t libSi
     const std::uint8_t* rec = records.data() + at;
     const std::string_view key = recordKey(rec);
     if (key.empty() || key.size() > kDictKeyBytes) return false;
-    const std::uint64_t off = lexor::getU32(rec + kOffsetAt);
-    const std::uint64_t len = lexor::getU32(rec + kLengthAt);
-    if (len - 1 >= kDictEntryBytes || off + len > libSize) return false;
+    if (!entryBounds(rec, libSize)) return false;
     if (at > 0 && !keyFollows(previous, key)) return false;
     previous = key;
   }
@@ -543,15 +548,6 @@ void listAsChecked(const std::string& line) {
   for (std::size_t i = keep.size() > kCheckListLines ? keep.size() - kCheckListLines : 0; i < keep.size(); ++i)
     out += keep[i];
   replaceCache(path, out);
-}
-
-// Where a record's entry lies in the library; nothing when it is empty, too
-// long or not inside the library.
-std::optional<std::pair<std::uint64_t, std::size_t>> entryBounds(const std::uint8_t* rec, std::uint64_t libSize) {
-  const std::uint64_t off = lexor::getU32(rec + dictfile::kOffsetAt);
-  const std::uint64_t len = lexor::getU32(rec + dictfile::kLengthAt);
-  if (len == 0 || len > kDictEntryBytes || off + len > libSize) return std::nullopt;
-  return std::pair{off, static_cast<std::size_t>(len)};
 }
 
 // The check at first open over the records of the index file behind `fd`.
