@@ -498,30 +498,6 @@ bool listedAsChecked(const std::string& line) {
   return false;
 }
 
-// Replaces a cache file whole: through a temporary of its own and a rename,
-// so a reader sees the old list or the new one, never part of one. Nothing
-// waits for the disk: a crash that loses the newest list only means one
-// more check at the next open, and syncing the file and its folder would
-// cost a first open more than the check itself.
-void replaceCache(const QString& path, std::string_view text) {
-  const QByteArray target = QFile::encodeName(path);
-  QByteArray temp = target + ".XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT && QDir().mkpath(QFileInfo(path).path())) {
-    temp = target + ".XXXXXX";
-    fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  }
-  if (fd < 0) return;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool written = ::close(fd) == 0 && done == text.size();
-  if (!written || ::rename(temp.constData(), target.constData()) != 0) ::unlink(temp.constData());
-}
 
 // Keeps the newest lines, one per index file; a list that cannot be written
 // only means the next open checks again.
@@ -547,7 +523,10 @@ void listAsChecked(const std::string& line) {
   std::string out;
   for (std::size_t i = keep.size() > kCheckListLines ? keep.size() - kCheckListLines : 0; i < keep.size(); ++i)
     out += keep[i];
-  replaceCache(path, out);
+  // A cache: a crash that loses the newest list only means one more check
+  // at the next open, and waiting for the disk would cost a first open more
+  // than the check itself.
+  if (!lexor::saveCacheFile(path, out) && QDir().mkpath(QFileInfo(path).path())) lexor::saveCacheFile(path, out);
 }
 
 // The check at first open over the records of the index file behind `fd`.

@@ -382,6 +382,25 @@ bool AtomicFile::commit() {
   return true;
 }
 
+bool AtomicFile::commitUnsynced() {
+  if (m_fd < 0 || m_failed) {
+    discard();
+    return false;
+  }
+  bool ok = !g_failCommit.load();
+  if (ok) faultPoint(FaultPoint::Rename);
+  if (ok) ok = ::rename(m_tempBytes.constData(), m_targetBytes.constData()) == 0;
+  ::close(m_fd);
+  m_fd = -1;
+  if (!ok) {
+    m_failed = true;
+    discard();
+    return false;
+  }
+  m_committed = true;
+  return true;
+}
+
 bool AtomicFile::sync() {
   if (m_fd < 0 || m_failed) return false;
   faultPoint(FaultPoint::Sync);
@@ -455,6 +474,11 @@ bool saveFile(const QString& path, std::span<const std::uint8_t> data) {
 bool saveFile(const QString& path, std::string_view data) {
   AtomicFile f(path);
   return f.open() && f.write(data) && f.commit();
+}
+
+bool saveCacheFile(const QString& path, std::string_view data) {
+  AtomicFile f(path);
+  return f.open() && f.write(data) && f.commitUnsynced();
 }
 
 FolderLock::FolderLock(const QString& folder, int timeoutMs) {

@@ -93,6 +93,10 @@ class AtomicFile {
   void keepTemporary() { m_keep = true; }
   // Flush, sync, rename over the target, sync the folder.
   bool commit();
+  // Rename over the target without waiting for the disk: for a cache, which
+  // a crash may lose (its old content or an empty file stays) but which no
+  // reader sees half written.
+  bool commitUnsynced();
   void discard();
   bool failed() const { return m_failed; }
   const QString& target() const { return m_target; }
@@ -133,6 +137,8 @@ bool isSaveTempName(const QString& name, const QString& target = QString());
 // Writes all of data to path through AtomicFile.
 bool saveFile(const QString& path, std::span<const std::uint8_t> data);
 bool saveFile(const QString& path, std::string_view data);
+// The same through commitUnsynced: for a cache file.
+bool saveCacheFile(const QString& path, std::string_view data);
 
 // Exclusive lock file in a folder, held for the duration of a save. Two programs
 // may write one user folder; each takes this lock around its saves.

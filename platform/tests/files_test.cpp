@@ -157,27 +157,37 @@ TEST(Paths, Wildcards) {
         << c.pattern << " " << c.name;
 }
 
+// Both ways of saving: synced for records, unsynced for caches.
 TEST(SaveHelper, ReplacesAtomicallyAndKeepsOldFileOnFailure) {
-  TempCwd cwd;
-  const QString target = cwd.file(QStringLiteral("book.tag"));
-  ASSERT_TRUE(saveFile(target, std::string_view("old content")));
-  EXPECT_EQ(test::readBytes(target), "old content");
-
-  struct Case {
-    std::int64_t failAfter;
-    bool failCommit;
-  } failures[] = {{0, false}, {3, false}, {-1, true}};
-  for (const auto& f : failures) {
-    AtomicFile::setFailAfterBytesForTesting(f.failAfter);
-    AtomicFile::setFailCommitForTesting(f.failCommit);
-    EXPECT_FALSE(saveFile(target, std::string_view("new content that fails")));
-    AtomicFile::setFailAfterBytesForTesting(-1);
-    AtomicFile::setFailCommitForTesting(false);
+  using Save = bool (*)(const QString&, std::string_view);
+  const struct {
+    const char* name;
+    Save save;
+  } savers[] = {{"saveFile", [](const QString& p, std::string_view d) { return saveFile(p, d); }},
+                {"saveCacheFile", [](const QString& p, std::string_view d) { return saveCacheFile(p, d); }}};
+  for (const auto& s : savers) {
+    SCOPED_TRACE(s.name);
+    TempCwd cwd;
+    const QString target = cwd.file(QStringLiteral("book.tag"));
+    ASSERT_TRUE(s.save(target, std::string_view("old content")));
     EXPECT_EQ(test::readBytes(target), "old content");
-    EXPECT_EQ(QDir(cwd.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("book.tag")});
+
+    struct Case {
+      std::int64_t failAfter;
+      bool failCommit;
+    } failures[] = {{0, false}, {3, false}, {-1, true}};
+    for (const auto& f : failures) {
+      AtomicFile::setFailAfterBytesForTesting(f.failAfter);
+      AtomicFile::setFailCommitForTesting(f.failCommit);
+      EXPECT_FALSE(s.save(target, std::string_view("new content that fails")));
+      AtomicFile::setFailAfterBytesForTesting(-1);
+      AtomicFile::setFailCommitForTesting(false);
+      EXPECT_EQ(test::readBytes(target), "old content");
+      EXPECT_EQ(QDir(cwd.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("book.tag")});
+    }
+    ASSERT_TRUE(s.save(target, std::string_view("new")));
+    EXPECT_EQ(test::readBytes(target), "new");
   }
-  ASSERT_TRUE(saveFile(target, std::string_view("new")));
-  EXPECT_EQ(test::readBytes(target), "new");
 }
 
 TEST(SaveHelper, FailsWhenFolderIsMissing) {
