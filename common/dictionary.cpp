@@ -290,16 +290,14 @@ bool keyFollows(std::string_view previous, std::string_view key) {
 }
 
 namespace {
-// What the walk takes from one record next to the one before it.
-struct RecordScan {
-  // Bit j set when byte j of the key field is zero or differs from the
-  // previous record's once ASCII letters are lowered in both.
-  std::uint64_t stops;
-  bool ended;  // a zero inside the key field
-  bool high;   // a byte of 0x80 or above inside the key field
-};
-
 inline unsigned foldedByte(unsigned c) { return c - 'A' < 26u ? c + ('a' - 'A') : c; }
+
+// What the walk takes from the first 32 bytes of a record, one bit a byte:
+// the zero bytes, the bytes of 0x80 and above, and the bytes equal to the
+// previous record's once ASCII letters are lowered in both.
+struct Window {
+  std::uint32_t zero, high, same;
+};
 
 #if defined(__SSE2__)
 // Lowers 'A' to 'Z' and leaves every other byte: 'A' + 0x3F is 0x80, so the
@@ -310,105 +308,91 @@ inline __m128i folded(__m128i v) {
   return _mm_or_si128(v, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
 }
 
-class RecordScanner128 {
+class Window128 {
  public:
-  RecordScan scan(const std::uint8_t* rec) {
-    const auto* r = reinterpret_cast<const __m128i*>(rec);
-    __m128i v[4] = {_mm_loadu_si128(r), _mm_loadu_si128(r + 1), _mm_loadu_si128(r + 2), _mm_loadu_si128(r + 3)};
-    // Bytes 56 to 63 hold the offset and length: no part of the key.
-    const __m128i keyPart = _mm_set_epi64x(0, -1);
-    std::uint64_t stops = 0;
-    for (int k = 0; k < 4; ++k) {
-      const __m128i f = folded(v[k]);
-      // Folded alike and not zero; the mask's clear bits are the stops.
-      const __m128i go = _mm_andnot_si128(_mm_cmpeq_epi8(v[k], _mm_setzero_si128()), _mm_cmpeq_epi8(f, m_folded[k]));
-      stops |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(~_mm_movemask_epi8(go))) << (16 * k);
-      m_folded[k] = f;
-    }
-    // The smallest key byte is zero when the key ends; the high bit of any
-    // key byte shows in their union.
-    const __m128i keyTail = _mm_and_si128(v[3], keyPart);
-    const __m128i notKey = _mm_andnot_si128(keyPart, _mm_set1_epi8(-1));
-    const __m128i lowest =
-        _mm_min_epu8(_mm_min_epu8(v[0], v[1]), _mm_min_epu8(v[2], _mm_or_si128(v[3], notKey)));
-    const __m128i all = _mm_or_si128(_mm_or_si128(v[0], v[1]), _mm_or_si128(v[2], keyTail));
-    return {stops, _mm_movemask_epi8(_mm_cmpeq_epi8(lowest, _mm_setzero_si128())) != 0,
-            _mm_movemask_epi8(all) != 0};
+  Window next(const std::uint8_t* rec) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rec));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rec + 16));
+    const __m128i fa = folded(a), fb = folded(b);
+    const __m128i z = _mm_setzero_si128();
+    auto join = [](__m128i lo, __m128i hi) {
+      return static_cast<std::uint32_t>(_mm_movemask_epi8(lo)) |
+             static_cast<std::uint32_t>(_mm_movemask_epi8(hi)) << 16;
+    };
+    const Window w{join(_mm_cmpeq_epi8(a, z), _mm_cmpeq_epi8(b, z)), join(a, b),
+                   join(_mm_cmpeq_epi8(fa, m_a), _mm_cmpeq_epi8(fb, m_b))};
+    m_a = fa;
+    m_b = fb;
+    return w;
   }
 
  private:
-  __m128i m_folded[4] = {};
+  __m128i m_a = {}, m_b = {};
 };
+#endif
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define LEXOR_DICT_AVX2 1
-// The same with 32-byte vectors, for processors that have them.
-[[gnu::target("avx2")]] inline __m256i folded256(__m256i v) {
-  const __m256i shifted = _mm256_add_epi8(v, _mm256_set1_epi8(0x3F));
-  const __m256i upper = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0x80 + 26)), shifted);
-  return _mm256_or_si256(v, _mm256_and_si256(upper, _mm256_set1_epi8(0x20)));
-}
-
-class RecordScanner256 {
+class Window256 {
  public:
-  [[gnu::target("avx2")]] RecordScan scan(const std::uint8_t* rec) {
-    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rec));
-    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rec + 32));
-    const __m256i fl = folded256(lo), fh = folded256(hi);
-    const __m256i z = _mm256_setzero_si256();
-    const __m256i goLo = _mm256_andnot_si256(_mm256_cmpeq_epi8(lo, z), _mm256_cmpeq_epi8(fl, m_lo));
-    const __m256i goHi = _mm256_andnot_si256(_mm256_cmpeq_epi8(hi, z), _mm256_cmpeq_epi8(fh, m_hi));
-    m_lo = fl;
-    m_hi = fh;
-    const std::uint64_t stops = ~(static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(goLo))) |
-                                  static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(goHi))) << 32);
-    const std::uint64_t zero = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, z))) |
-                               static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, z)))) << 32;
-    const std::uint64_t high = static_cast<std::uint32_t>(_mm256_movemask_epi8(lo)) |
-                               static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(hi))) << 32;
-    constexpr std::uint64_t kKey = (std::uint64_t{1} << dictfile::kKeyField) - 1;
-    return {stops, (zero & kKey) != 0, (high & kKey) != 0};
+  [[gnu::target("avx2")]] Window next(const std::uint8_t* rec) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rec));
+    const __m256i shifted = _mm256_add_epi8(v, _mm256_set1_epi8(0x3F));
+    const __m256i upper = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0x80 + 26)), shifted);
+    const __m256i f = _mm256_or_si256(v, _mm256_and_si256(upper, _mm256_set1_epi8(0x20)));
+    const Window w{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()))),
+                   static_cast<std::uint32_t>(_mm256_movemask_epi8(v)),
+                   static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(f, m_prev)))};
+    m_prev = f;
+    return w;
   }
 
  private:
-  __m256i m_lo = {}, m_hi = {};
+  __m256i m_prev = {};
 };
 #endif
-#endif
 
-template <class Scanner>
+// A key of 1 to kDictKeyBytes bytes: a zero inside the field, not first.
+inline std::string_view soundKey(const std::uint8_t* rec) {
+  const std::string_view k = recordKey(rec);
+  return k.size() == kKeyField ? std::string_view() : k;
+}
+
+// Most keys are short and plain: they end inside the first 32 bytes and hold
+// no byte of 0x80 or above. Such a key follows the one before it when, at the
+// first byte where the two differ once lowered or the key ends, its byte
+// lowered is above the other's: before that byte both fold alike, each byte
+// on its own, and a zero (a key's end) is below every byte. Keys that fold
+// alike (ordered by their bytes, or the same key twice) and every other key
+// go to keyFollows.
+template <class Windows>
 [[gnu::always_inline]] inline bool walkRecords(std::span<const std::uint8_t> records, std::uint64_t libSize) {
   static_assert(kRecordBytes == 64 && kKeyField < 64 && kDictKeyBytes == kKeyField - 1);
-  constexpr std::uint64_t kKeyBits = (std::uint64_t{1} << kKeyField) - 1;
   const std::size_t count = records.size() / kRecordBytes;
-  Scanner scanner;
-  const std::uint8_t* previous = nullptr;
+  Windows windows;
+  std::string_view previous;
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t* rec = records.data() + i * kRecordBytes;
-    const RecordScan s = scanner.scan(rec);
-    // A key of 1 to kDictKeyBytes bytes: a zero inside the field, not first.
-    if (!s.ended || rec[0] == 0) return false;
+    const Window w = windows.next(rec);
     if (!entryBounds(rec, libSize)) return false;
-    if (previous) {
-      // The first stop lies at the key's end or before it, and at the
-      // previous key's end or before it: up to there both fold alike, so
-      // neither has ended. Without double-byte characters in the key (the
-      // previous one is folded alike up to the stop) every byte folds on
-      // its own and the folded bytes at the stop decide, where a zero (a
-      // key's end) is below every byte. Keys that fold alike, and keys with
-      // double-byte characters, go the whole way.
-      const auto at = static_cast<std::size_t>(std::countr_zero(s.stops & kKeyBits));
-      const unsigned was = foldedByte(previous[at]), now = foldedByte(rec[at]);
-      if (s.high || was == now) {
-        const auto* p = reinterpret_cast<const char*>(previous);
-        const auto* k = reinterpret_cast<const char*>(rec);
-        if (!keyFollows(std::string_view(p, strnlen(p, kKeyField)), std::string_view(k, strnlen(k, kKeyField))))
-          return false;
-      } else if (now < was) {
-        return false;
+    // The key and its zero; every bit when the key runs past the window.
+    const std::uint32_t key = w.zero ^ (w.zero - 1);
+    const bool plain = w.zero != 0 && (w.zero & 1) == 0 && (w.high & key) == 0;
+    if (plain && !previous.empty()) {
+      const auto at = static_cast<std::size_t>(std::countr_zero(~w.same | w.zero));
+      const unsigned was = foldedByte(static_cast<unsigned char>(previous.data()[at])), now = foldedByte(rec[at]);
+      if (now < was) return false;
+      if (now > was) {
+        previous = std::string_view(reinterpret_cast<const char*>(rec), static_cast<std::size_t>(std::countr_zero(w.zero)));
+        continue;
       }
     }
-    previous = rec;
+    const std::string_view k = plain ? std::string_view(reinterpret_cast<const char*>(rec),
+                                                        static_cast<std::size_t>(std::countr_zero(w.zero)))
+                                     : soundKey(rec);
+    if (k.empty()) return false;
+    if (!previous.empty() && !keyFollows(previous, k)) return false;
+    previous = k;
   }
   return true;
 }
@@ -418,8 +402,8 @@ bool walkRecordsPlain(std::span<const std::uint8_t> records, std::uint64_t libSi
   std::string_view previous;
   for (std::size_t at = 0; at < records.size(); at += kRecordBytes) {
     const std::uint8_t* rec = records.data() + at;
-    const std::string_view key = recordKey(rec);
-    if (key.empty() || key.size() > kDictKeyBytes) return false;
+    const std::string_view key = soundKey(rec);
+    if (key.empty()) return false;
     if (!entryBounds(rec, libSize)) return false;
     if (at > 0 && !keyFollows(previous, key)) return false;
     previous = key;
@@ -429,10 +413,9 @@ bool walkRecordsPlain(std::span<const std::uint8_t> records, std::uint64_t libSi
 
 #if LEXOR_DICT_AVX2
 [[gnu::target("avx2")]] bool walkRecords256(std::span<const std::uint8_t> records, std::uint64_t libSize) {
-  return walkRecords<RecordScanner256>(records, libSize);
+  return walkRecords<Window256>(records, libSize);
 }
 #endif
-
 std::atomic<int> g_vectorLimit{-1};
 }  // namespace
 
@@ -445,7 +428,7 @@ bool recordsSound(std::span<const std::uint8_t> records, std::uint64_t libSize) 
   if (wide && (limit < 0 || limit >= 32)) return walkRecords256(records, libSize);
 #endif
 #if defined(__SSE2__)
-  if (limit < 0 || limit >= 16) return walkRecords<RecordScanner128>(records, libSize);
+  if (limit < 0 || limit >= 16) return walkRecords<Window128>(records, libSize);
 #endif
   return walkRecordsPlain(records, libSize);
 }

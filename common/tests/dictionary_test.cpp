@@ -496,7 +496,7 @@ TEST(DictKeyOrder, NeighboursOrderedAsWholeKeysFold) {
   };
   int follows = 0;
   for (int i = 0; i < 40000; ++i) {
-    const std::string start = text(i % 2 ? 7 : 20);
+    const std::string start = text(i % 5 == 4 ? 34 : i % 2 ? 7 : 20);  // some past the 32-byte window
     std::string previous = start + text(3), key = start + text(3);
     if (previous.empty() || key.empty()) continue;
     if (i % 3 == 0) {  // a twin but for one letter's case (or a byte like it)
@@ -547,6 +547,14 @@ TEST(DictKeyOrder, WalkOrdersTrickyNeighboursAsWholeKeysFold) {
       {"ab\x81", "AB\x81"}, {"ab\x81", "AB\x82"},
       {"\x80" "a", "\x80" "B"}, {"\xFF" "a", "\xFF" "B"}, {"\xFE\xFE", "\xFF"},
       {"a\xA1\xA1", "A\xA1\xA2"}, {"\xA1\xA1" "a", "\xA1\xA1" "B"},
+      // keys ending, or differing, on either side of the walk's 32-byte window
+      {std::string(31, 'a'), std::string(31, 'a') + "B"},
+      {std::string(30, 'a') + "b", std::string(30, 'a') + "C"},
+      {std::string(31, 'a') + "b", std::string(31, 'a') + "C"},
+      {std::string(32, 'a') + "b", std::string(32, 'A') + "C"},
+      {std::string(31, 'a'), std::string(32, 'a')},
+      {std::string(32, 'a') + "\x81" "A", std::string(32, 'a') + "\x81" "b"},
+      {std::string(29, 'a') + "\x81\x81" "A", std::string(29, 'a') + "\x81\x81" "b"},
   };
   for (const auto& [a, b] : pairs) {
     for (const auto& [previous, key] : {std::pair{a, b}, std::pair{b, a}}) {
