@@ -290,13 +290,12 @@ bool keyFollows(std::string_view previous, std::string_view key) {
 }
 
 namespace {
-inline unsigned foldedByte(unsigned c) { return c - 'A' < 26u ? c + ('a' - 'A') : c; }
-
-// What the walk takes from the first 32 bytes of a record, one bit a byte:
-// the zero bytes, the bytes of 0x80 and above, and the bytes equal to the
-// previous record's once ASCII letters are lowered in both.
+// What the walk takes from the first 32 bytes of a record, one bit a byte,
+// with ASCII letters lowered in it and in the record before: the zero bytes,
+// the zero bytes and those of 0x80 and above, the bytes equal to the record
+// before's, and the bytes not below them.
 struct Window {
-  std::uint32_t zero, high, same;
+  std::uint32_t zero, zeroOrHigh, same, notBelow;
 };
 
 #if defined(__SSE2__)
@@ -310,6 +309,9 @@ inline __m128i folded(__m128i v) {
 
 class Window128 {
  public:
+  explicit Window128(const std::uint8_t* before)
+      : m_a(folded(_mm_loadu_si128(reinterpret_cast<const __m128i*>(before)))),
+        m_b(folded(_mm_loadu_si128(reinterpret_cast<const __m128i*>(before + 16)))) {}
   Window next(const std::uint8_t* rec) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rec));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rec + 16));
@@ -319,36 +321,46 @@ class Window128 {
       return static_cast<std::uint32_t>(_mm_movemask_epi8(lo)) |
              static_cast<std::uint32_t>(_mm_movemask_epi8(hi)) << 16;
     };
-    const Window w{join(_mm_cmpeq_epi8(a, z), _mm_cmpeq_epi8(b, z)), join(a, b),
-                   join(_mm_cmpeq_epi8(fa, m_a), _mm_cmpeq_epi8(fb, m_b))};
+    const __m128i one = _mm_set1_epi8(1);  // signed, only zero and 0x80 up lie below it
+    const Window w{join(_mm_cmpeq_epi8(a, z), _mm_cmpeq_epi8(b, z)),
+                   join(_mm_cmpgt_epi8(one, a), _mm_cmpgt_epi8(one, b)),
+                   join(_mm_cmpeq_epi8(fa, m_a), _mm_cmpeq_epi8(fb, m_b)),
+                   join(_mm_cmpeq_epi8(_mm_max_epu8(fa, m_a), fa), _mm_cmpeq_epi8(_mm_max_epu8(fb, m_b), fb))};
     m_a = fa;
     m_b = fb;
     return w;
   }
 
  private:
-  __m128i m_a = {}, m_b = {};
+  __m128i m_a, m_b;
 };
 #endif
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define LEXOR_DICT_AVX2 1
+[[gnu::target("avx2")]] inline __m256i folded256(__m256i v) {
+  const __m256i shifted = _mm256_add_epi8(v, _mm256_set1_epi8(0x3F));
+  const __m256i upper = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0x80 + 26)), shifted);
+  return _mm256_or_si256(v, _mm256_and_si256(upper, _mm256_set1_epi8(0x20)));
+}
+
 class Window256 {
  public:
+  [[gnu::target("avx2")]] explicit Window256(const std::uint8_t* before)
+      : m_prev(folded256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(before)))) {}
   [[gnu::target("avx2")]] Window next(const std::uint8_t* rec) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rec));
-    const __m256i shifted = _mm256_add_epi8(v, _mm256_set1_epi8(0x3F));
-    const __m256i upper = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0x80 + 26)), shifted);
-    const __m256i f = _mm256_or_si256(v, _mm256_and_si256(upper, _mm256_set1_epi8(0x20)));
+    const __m256i f = folded256(v);
     const Window w{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()))),
-                   static_cast<std::uint32_t>(_mm256_movemask_epi8(v)),
-                   static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(f, m_prev)))};
+                   static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(1), v))),
+                   static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(f, m_prev))),
+                   static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(f, m_prev), f)))};
     m_prev = f;
     return w;
   }
 
  private:
-  __m256i m_prev = {};
+  __m256i m_prev;
 };
 #endif
 
@@ -362,37 +374,47 @@ inline std::string_view soundKey(const std::uint8_t* rec) {
 // no byte of 0x80 or above. Such a key follows the one before it when, at the
 // first byte where the two differ once lowered or the key ends, its byte
 // lowered is above the other's: before that byte both fold alike, each byte
-// on its own, and a zero (a key's end) is below every byte. Keys that fold
-// alike (ordered by their bytes, or the same key twice) and every other key
-// go to keyFollows.
+// on its own, and a zero (a key's end) is below every byte.
+// The quick run goes on from record `i` (which has one before it) while the
+// records are sound and their keys decided so, and gives the first record it
+// cannot decide (or the count). It calls nothing, so the vectors stay in
+// registers, and takes one branch a record.
+template <class Windows>
+[[gnu::always_inline]] inline std::size_t quickRun(const std::uint8_t* base, std::size_t i, std::size_t count,
+                                                   std::uint64_t libSize) {
+  static_assert(kRecordBytes == 64 && kKeyField < 64 && kDictKeyBytes == kKeyField - 1);
+  Windows windows(base + (i - 1) * kRecordBytes);
+  for (; i < count; ++i) {
+    const std::uint8_t* rec = base + i * kRecordBytes;
+    const Window w = windows.next(rec);
+    // Plain: the first zero-or-high byte is a zero, and not the first byte.
+    const std::uint32_t firstSpecial = w.zeroOrHigh & (0u - w.zeroOrHigh);
+    const bool plain = (firstSpecial & w.zero & ~1u) != 0;
+    // The first byte that differs once lowered, or the key's end; above the
+    // other key's there.
+    const std::uint32_t stops = ~w.same | w.zero;
+    const bool above = (w.notBelow & ~w.same & stops & (0u - stops)) != 0;
+    // The entry inside the library (entryBounds, without its branches).
+    const std::uint64_t offset = lexor::getU32(rec + kOffsetAt), length = lexor::getU32(rec + kLengthAt);
+    const bool inside = (length - 1 <= kDictEntryBytes - 1) & (offset + length <= libSize);
+    if (!(plain & above & inside)) return i;
+  }
+  return count;
+}
+
+// Every record not decided by the quick run (the first, keys that fold
+// alike, longer keys and keys with double-byte characters, faults) is
+// measured and compared with keyFollows.
 template <class Windows>
 [[gnu::always_inline]] inline bool walkRecords(std::span<const std::uint8_t> records, std::uint64_t libSize) {
-  static_assert(kRecordBytes == 64 && kKeyField < 64 && kDictKeyBytes == kKeyField - 1);
   const std::size_t count = records.size() / kRecordBytes;
-  Windows windows;
-  std::string_view previous;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* rec = records.data() + i * kRecordBytes;
-    const Window w = windows.next(rec);
-    if (!entryBounds(rec, libSize)) return false;
-    // The key and its zero; every bit when the key runs past the window.
-    const std::uint32_t key = w.zero ^ (w.zero - 1);
-    const bool plain = w.zero != 0 && (w.zero & 1) == 0 && (w.high & key) == 0;
-    if (plain && !previous.empty()) {
-      const auto at = static_cast<std::size_t>(std::countr_zero(~w.same | w.zero));
-      const unsigned was = foldedByte(static_cast<unsigned char>(previous.data()[at])), now = foldedByte(rec[at]);
-      if (now < was) return false;
-      if (now > was) {
-        previous = std::string_view(reinterpret_cast<const char*>(rec), static_cast<std::size_t>(std::countr_zero(w.zero)));
-        continue;
-      }
-    }
-    const std::string_view k = plain ? std::string_view(reinterpret_cast<const char*>(rec),
-                                                        static_cast<std::size_t>(std::countr_zero(w.zero)))
-                                     : soundKey(rec);
-    if (k.empty()) return false;
-    if (!previous.empty() && !keyFollows(previous, k)) return false;
-    previous = k;
+  const std::uint8_t* const base = records.data();
+  for (std::size_t i = 0; i < count;) {
+    const std::uint8_t* rec = base + i * kRecordBytes;
+    const std::string_view key = soundKey(rec);
+    if (key.empty() || !entryBounds(rec, libSize)) return false;
+    if (i > 0 && !keyFollows(recordKey(rec - kRecordBytes), key)) return false;
+    if (++i < count) i = quickRun<Windows>(base, i, count, libSize);
   }
   return true;
 }

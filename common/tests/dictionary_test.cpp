@@ -590,6 +590,12 @@ TEST(DictKeyOrder, WalkRefusesEachFaultOfARecord) {
       {"entry one byte past the library", record("a", 100, 1), kLibrary, false},
       {"entry far past the library", record("a", 0xFFFFFFFF, 1), 1ull << 30, false},
       {"fault in the last record", record("a") + record("b") + record("c", 0, 0), kLibrary, false},
+      // the same bounds on a record that follows another
+      {"entry ending with the library after one", record("a") + record("b", 99, 1), kLibrary, true},
+      {"entry one byte past the library after one", record("a") + record("b", 100, 1), kLibrary, false},
+      {"entry of no bytes after one", record("a") + record("b", 0, 0), kLibrary, false},
+      {"entry too long after one", record("a") + record("b", 0, kMost + 1), 1ull << 30, false},
+      {"entry far past the library after one", record("a") + record("b", 0xFFFFFFFF, 1), 1ull << 30, false},
       {"same key twice", record("ab") + record("ab"), kLibrary, false},
       {"same key, other bytes after its zero", record("ab", 0, 1, "xy") + record("ab", 0, 1, "xz"), kLibrary, false},
       {"key beginning the one before", record("ab") + record("a"), kLibrary, false},
