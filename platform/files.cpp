@@ -360,17 +360,21 @@ bool AtomicFile::writeAt(std::uint64_t offset, const void* data, std::size_t len
   return true;
 }
 
-bool AtomicFile::commit() {
+bool AtomicFile::commit() { return renameOverTarget(true); }
+
+bool AtomicFile::commitUnsynced() { return renameOverTarget(false); }
+
+bool AtomicFile::renameOverTarget(bool durable) {
   if (m_fd < 0 || m_failed) {
     discard();
     return false;
   }
-  bool ok = m_synced || sync();
+  bool ok = !durable || m_synced || sync();
   if (ok && g_failCommit.load()) ok = false;
   // Renamed while still open and locked, so that no cleaner takes it for stale.
   if (ok) faultPoint(FaultPoint::Rename);
   if (ok) ok = ::rename(m_tempBytes.constData(), m_targetBytes.constData()) == 0;
-  ::close(m_fd);  // the content is synced: closing cannot lose it
+  ::close(m_fd);  // a synced content cannot be lost by closing
   m_fd = -1;
   if (!ok) {
     m_failed = true;
@@ -378,26 +382,7 @@ bool AtomicFile::commit() {
     return false;
   }
   m_committed = true;
-  syncFolder(m_folder);
-  return true;
-}
-
-bool AtomicFile::commitUnsynced() {
-  if (m_fd < 0 || m_failed) {
-    discard();
-    return false;
-  }
-  bool ok = !g_failCommit.load();
-  if (ok) faultPoint(FaultPoint::Rename);
-  if (ok) ok = ::rename(m_tempBytes.constData(), m_targetBytes.constData()) == 0;
-  ::close(m_fd);
-  m_fd = -1;
-  if (!ok) {
-    m_failed = true;
-    discard();
-    return false;
-  }
-  m_committed = true;
+  if (durable) syncFolder(m_folder);
   return true;
 }
 

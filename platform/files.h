@@ -109,6 +109,10 @@ class AtomicFile {
   static void setFailCommitForTesting(bool fail);
 
  private:
+  // The rename over the target, after a sync of the file and followed by one
+  // of its folder when `durable`.
+  bool renameOverTarget(bool durable);
+
   QString m_target;
   QString m_folder;  // the target's folder, absolute
   QString m_temp;
