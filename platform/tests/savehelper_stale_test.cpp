@@ -47,12 +47,23 @@ TEST(SaveHelperKilled, FileIsWholeOldOrWholeNewAndNextSaveLeavesNoTemporary) {
   std::mt19937 rng(16);
   int leftBehind = 0;
   for (int trial = 0; trial < 200; ++trial) {
+    // The child says when it begins saving: on a loaded machine it may not
+    // run at all within the few milliseconds before the kill.
+    int started[2];
+    ASSERT_EQ(::pipe(started), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ::close(started[0]);
+      const char go = 1;
+      if (::write(started[1], &go, 1) != 1) ::_exit(1);
       for (int i = 0; i < 100000; ++i) saveFile(target, std::string_view(i % 2 ? a : b));
       ::_exit(0);
     }
+    ::close(started[1]);
+    char go = 0;
+    ASSERT_EQ(::read(started[0], &go, 1), 1);
+    ::close(started[0]);
     ::usleep(static_cast<useconds_t>(rng() % 6000));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
