@@ -402,33 +402,35 @@ template <class Windows>
   return count;
 }
 
+// One record the slow way: its key sound, its entry inside the library, and
+// its key following the one of the record before (when there is one, which
+// passed already).
+bool recordFollows(const std::uint8_t* rec, const std::uint8_t* before, std::uint64_t libSize) {
+  const std::string_view key = soundKey(rec);
+  if (key.empty() || !entryBounds(rec, libSize)) return false;
+  return !before || keyFollows(recordKey(before), key);
+}
+
 // Every record not decided by the quick run (the first, keys that fold
-// alike, longer keys and keys with double-byte characters, faults) is
-// measured and compared with keyFollows.
+// alike, longer keys and keys with double-byte characters, faults) goes the
+// slow way.
 template <class Windows>
 [[gnu::always_inline]] inline bool walkRecords(std::span<const std::uint8_t> records, std::uint64_t libSize) {
   const std::size_t count = records.size() / kRecordBytes;
   const std::uint8_t* const base = records.data();
   for (std::size_t i = 0; i < count;) {
     const std::uint8_t* rec = base + i * kRecordBytes;
-    const std::string_view key = soundKey(rec);
-    if (key.empty() || !entryBounds(rec, libSize)) return false;
-    if (i > 0 && !keyFollows(recordKey(rec - kRecordBytes), key)) return false;
+    if (!recordFollows(rec, i > 0 ? rec - kRecordBytes : nullptr, libSize)) return false;
     if (++i < count) i = quickRun<Windows>(base, i, count, libSize);
   }
   return true;
 }
 
-// The walk without vectors: each key measured and compared with keyFollows.
+// The walk without vectors: every record the slow way.
 bool walkRecordsPlain(std::span<const std::uint8_t> records, std::uint64_t libSize) {
-  std::string_view previous;
   for (std::size_t at = 0; at < records.size(); at += kRecordBytes) {
     const std::uint8_t* rec = records.data() + at;
-    const std::string_view key = soundKey(rec);
-    if (key.empty()) return false;
-    if (!entryBounds(rec, libSize)) return false;
-    if (at > 0 && !keyFollows(previous, key)) return false;
-    previous = key;
+    if (!recordFollows(rec, at > 0 ? rec - kRecordBytes : nullptr, libSize)) return false;
   }
   return true;
 }
