@@ -138,14 +138,7 @@ int foldedCompareFrom(std::string_view a, std::string_view b, std::size_t at, bo
 
 // Whole-buffer positioned read; false on error or a short file.
 bool preadAll(int fd, char* out, std::size_t length, std::uint64_t offset) {
-  std::size_t got = 0;
-  while (got < length) {
-    const ssize_t n = ::pread(fd, out + got, length - got, static_cast<off_t>(offset + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
+  return lexor::readAt(fd, out, length, offset) == length;
 }
 
 // The phonetics line: "[codes]" with codes the records can carry as they are

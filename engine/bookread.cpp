@@ -1,5 +1,6 @@
 #include "engine/bookread.h"
 
+#include "platform/files.h"
 #include "platform/fileset.h"
 #include "platform/paths.h"
 
@@ -91,15 +92,7 @@ int openRecordFile(const QString& path, std::uint64_t maxBytes, std::uint64_t& s
 
 std::size_t OpenFile::readAt(std::int64_t offset, void* out, std::size_t len) const {
   if (m_fd < 0 || offset < 0) return 0;
-  auto* p = static_cast<char*>(out);
-  std::size_t got = 0;
-  while (got < len) {
-    const ssize_t n = ::pread(m_fd, p + got, len - got, static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return got;
+  return lexor::readAt(m_fd, out, len, static_cast<std::uint64_t>(offset));
 }
 
 void OpenFile::close() {

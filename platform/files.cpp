@@ -201,6 +201,18 @@ ReadResult readFile(const QString& path, std::uint64_t maxBytes) {
   return r;
 }
 
+std::size_t readAt(int fd, void* out, std::size_t len, std::uint64_t offset) {
+  auto* p = static_cast<char*>(out);
+  std::size_t got = 0;
+  while (got < len) {
+    const ssize_t n = ::pread(fd, p + got, len - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
 ReadResult readFileStart(const QString& path, std::uint64_t maxBytes) {
   ReadResult r;
   struct stat st {};

@@ -40,6 +40,9 @@ struct ReadResult {
 ReadResult readFile(const QString& path, std::uint64_t maxBytes = 256ull << 20);
 // The first maxBytes of a file at most (all of a shorter one), same rules.
 ReadResult readFileStart(const QString& path, std::uint64_t maxBytes);
+// Reads up to len bytes at offset of the open file fd, again after an
+// interruption: the bytes read, fewer at the file's end or on an error.
+std::size_t readAt(int fd, void* out, std::size_t len, std::uint64_t offset);
 
 // Opens file (by its fileName()) for reading under the same rules as
 // readFile: a regular file only, and the open never waits on a FIFO. For
