@@ -283,13 +283,15 @@ bool keyFollows(std::string_view previous, std::string_view key) {
 }
 
 namespace {
-// What the walk takes from the first 32 bytes of a record, one bit a byte,
-// with ASCII letters lowered in it and in the record before: the zero bytes,
-// the zero bytes and those of 0x80 and above, the bytes equal to the record
-// before's, and the bytes not below them.
-struct Window {
-  std::uint32_t zero, zeroOrHigh, same, notBelow;
-};
+// Most keys are short and plain: they end inside the first 32 bytes of their
+// record and hold no byte of 0x80 or above. Such a key follows the one
+// before it when, at the first byte where the two differ once lowered or the
+// key ends, its byte lowered is above the other's: before that byte both fold
+// alike, each byte on its own, and a zero (a key's end) is below every byte.
+// A window class looks at those 32 bytes of one record after another, with
+// the record before's kept folded, and `follows` tells whether the record's
+// key is plain and so decided to follow; false sends it the slow way.
+// Each is a way of RecordVectors.
 
 #if defined(__SSE2__)
 // Lowers 'A' to 'Z' and leaves every other byte: 'A' + 0x3F is 0x80, so the
@@ -300,12 +302,13 @@ inline __m128i folded(__m128i v) {
   return _mm_or_si128(v, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
 }
 
+// Two halves of 16 bytes; masks have a bit a byte, the first byte lowest.
 class Window128 {
  public:
   explicit Window128(const std::uint8_t* before)
       : m_a(folded(_mm_loadu_si128(reinterpret_cast<const __m128i*>(before)))),
         m_b(folded(_mm_loadu_si128(reinterpret_cast<const __m128i*>(before + 16)))) {}
-  Window next(const std::uint8_t* rec) {
+  bool follows(const std::uint8_t* rec) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rec));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rec + 16));
     const __m128i fa = folded(a), fb = folded(b);
@@ -315,13 +318,21 @@ class Window128 {
              static_cast<std::uint32_t>(_mm_movemask_epi8(hi)) << 16;
     };
     const __m128i one = _mm_set1_epi8(1);  // signed, only zero and 0x80 up lie below it
-    const Window w{join(_mm_cmpeq_epi8(a, z), _mm_cmpeq_epi8(b, z)),
-                   join(_mm_cmpgt_epi8(one, a), _mm_cmpgt_epi8(one, b)),
-                   join(_mm_cmpeq_epi8(fa, m_a), _mm_cmpeq_epi8(fb, m_b)),
-                   join(_mm_cmpeq_epi8(_mm_max_epu8(fa, m_a), fa), _mm_cmpeq_epi8(_mm_max_epu8(fb, m_b), fb))};
+    const std::uint32_t zero = join(_mm_cmpeq_epi8(a, z), _mm_cmpeq_epi8(b, z));
+    const std::uint32_t zeroOrHigh = join(_mm_cmpgt_epi8(one, a), _mm_cmpgt_epi8(one, b));
+    const std::uint32_t same = join(_mm_cmpeq_epi8(fa, m_a), _mm_cmpeq_epi8(fb, m_b));
+    const std::uint32_t notBelow =
+        join(_mm_cmpeq_epi8(_mm_max_epu8(fa, m_a), fa), _mm_cmpeq_epi8(_mm_max_epu8(fb, m_b), fb));
     m_a = fa;
     m_b = fb;
-    return w;
+    // Plain: the first zero-or-high byte is a zero, and not the first byte.
+    const std::uint32_t firstSpecial = zeroOrHigh & (0u - zeroOrHigh);
+    const bool plain = (firstSpecial & zero & ~1u) != 0;
+    // The first byte that differs once lowered, or the key's end; above the
+    // other key's there.
+    const std::uint32_t stops = ~same | zero;
+    const bool above = (notBelow & ~same & stops & (0u - stops)) != 0;
+    return plain & above;
   }
 
  private:
@@ -331,28 +342,79 @@ class Window128 {
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define LEXOR_DICT_AVX2 1
+// The wider windows hold the 32 bytes reversed, so that the first byte gives
+// a mask's highest bit: of two masks of bytes apart, the one holding the
+// earlier byte is the greater number. A key follows when the mask of bytes
+// above the other key's is greater than the mask of bytes below it or ending
+// the key (the first of them all is above; a zero is never above), and the
+// mask of zeros is greater than the mask of high bytes (the key ends before
+// any high byte): two comparisons of numbers.
 [[gnu::target("avx2")]] inline __m256i folded256(__m256i v) {
   const __m256i shifted = _mm256_add_epi8(v, _mm256_set1_epi8(0x3F));
   const __m256i upper = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0x80 + 26)), shifted);
   return _mm256_or_si256(v, _mm256_and_si256(upper, _mm256_set1_epi8(0x20)));
 }
 
+[[gnu::target("avx2")]] inline __m256i reversed256(__m256i v) {
+  const __m256i inLane = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0,
+                                          15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  return _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, inLane), 0x4E);
+}
+
+[[gnu::target("avx2")]] inline std::uint32_t mask256(__m256i m) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(m));
+}
+
 class Window256 {
  public:
   [[gnu::target("avx2")]] explicit Window256(const std::uint8_t* before)
-      : m_prev(folded256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(before)))) {}
-  [[gnu::target("avx2")]] Window next(const std::uint8_t* rec) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rec));
+      : m_prev(folded256(reversed256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(before))))) {}
+  [[gnu::target("avx2")]] bool follows(const std::uint8_t* rec) {
+    const __m256i v = reversed256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rec)));
     const __m256i f = folded256(v);
-    const Window w{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()))),
-                   static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(1), v))),
-                   static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(f, m_prev))),
-                   static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(f, m_prev), f)))};
+    const std::uint32_t zero = mask256(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()));
+    const std::uint32_t high = mask256(v);
+    const std::uint32_t same = mask256(_mm256_cmpeq_epi8(f, m_prev));
+    const std::uint32_t notBelow = mask256(_mm256_cmpeq_epi8(_mm256_max_epu8(f, m_prev), f));
     m_prev = f;
-    return w;
+    const std::uint32_t above = notBelow & ~same;
+    const std::uint32_t belowOrEnd = ~notBelow | zero;
+    return (above > belowOrEnd) & (zero > high);
   }
 
  private:
+  __m256i m_prev;
+};
+
+// The same with AVX-512's masks on 32 bytes: comparisons give their masks
+// directly, and unsigned, and one permutation reverses.
+#define LEXOR_AVX512_TARGET gnu::target("avx2,avx512f,avx512bw,avx512vl,avx512vbmi")
+class Window256k {
+ public:
+  [[LEXOR_AVX512_TARGET]] explicit Window256k(const std::uint8_t* before)
+      : m_prev(folded(reversed(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(before))))) {}
+  [[LEXOR_AVX512_TARGET]] bool follows(const std::uint8_t* rec) {
+    const __m256i v = reversed(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rec)));
+    const __m256i f = folded(v);
+    const std::uint32_t zero = _mm256_testn_epi8_mask(v, v);
+    const std::uint32_t high = _mm256_movepi8_mask(v);
+    const std::uint32_t above = _mm256_cmpgt_epu8_mask(f, m_prev);
+    const std::uint32_t belowOrEnd = _kor_mask32(_mm256_cmplt_epu8_mask(f, m_prev), zero);
+    m_prev = f;
+    return (above > belowOrEnd) & (zero > high);
+  }
+
+ private:
+  [[LEXOR_AVX512_TARGET]] static __m256i reversed(__m256i v) {
+    const __m256i order = _mm256_setr_epi8(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15,
+                                           14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    return _mm256_maskz_permutexvar_epi8(~__mmask32{0}, order, v);
+  }
+  [[LEXOR_AVX512_TARGET]] static __m256i folded(__m256i v) {
+    const __mmask32 upper =
+        _mm256_cmplt_epu8_mask(_mm256_sub_epi8(v, _mm256_set1_epi8('A')), _mm256_set1_epi8(26));
+    return _mm256_mask_add_epi8(v, upper, v, _mm256_set1_epi8(0x20));
+  }
   __m256i m_prev;
 };
 #endif
@@ -363,15 +425,10 @@ inline std::string_view soundKey(const std::uint8_t* rec) {
   return k.size() == kKeyField ? std::string_view() : k;
 }
 
-// Most keys are short and plain: they end inside the first 32 bytes and hold
-// no byte of 0x80 or above. Such a key follows the one before it when, at the
-// first byte where the two differ once lowered or the key ends, its byte
-// lowered is above the other's: before that byte both fold alike, each byte
-// on its own, and a zero (a key's end) is below every byte.
 // The quick run goes on from record `i` (which has one before it) while the
-// records are sound and their keys decided so, and gives the first record it
-// cannot decide (or the count). It calls nothing, so the vectors stay in
-// registers, and takes one branch a record.
+// records are sound and their keys decided by the window, and gives the
+// first record it cannot decide (or the count). It calls nothing, so the
+// vectors stay in registers.
 template <class Windows>
 [[gnu::always_inline]] inline std::size_t quickRun(const std::uint8_t* base, std::size_t i, std::size_t count,
                                                    std::uint64_t libSize) {
@@ -379,18 +436,11 @@ template <class Windows>
   Windows windows(base + (i - 1) * kRecordBytes);
   for (; i < count; ++i) {
     const std::uint8_t* rec = base + i * kRecordBytes;
-    const Window w = windows.next(rec);
-    // Plain: the first zero-or-high byte is a zero, and not the first byte.
-    const std::uint32_t firstSpecial = w.zeroOrHigh & (0u - w.zeroOrHigh);
-    const bool plain = (firstSpecial & w.zero & ~1u) != 0;
-    // The first byte that differs once lowered, or the key's end; above the
-    // other key's there.
-    const std::uint32_t stops = ~w.same | w.zero;
-    const bool above = (w.notBelow & ~w.same & stops & (0u - stops)) != 0;
+    const bool follows = windows.follows(rec);
     // The entry inside the library (entryBounds, without its branches).
     const std::uint64_t offset = lexor::getU32(rec + kOffsetAt), length = lexor::getU32(rec + kLengthAt);
     const bool inside = (length - 1 <= kDictEntryBytes - 1) & (offset + length <= libSize);
-    if (!(plain & above & inside)) return i;
+    if (!(follows & inside)) return i;
   }
   return count;
 }
@@ -432,22 +482,50 @@ bool walkRecordsPlain(std::span<const std::uint8_t> records, std::uint64_t libSi
 [[gnu::target("avx2")]] bool walkRecords256(std::span<const std::uint8_t> records, std::uint64_t libSize) {
   return walkRecords<Window256>(records, libSize);
 }
+[[LEXOR_AVX512_TARGET]] bool walkRecords256k(std::span<const std::uint8_t> records, std::uint64_t libSize) {
+  return walkRecords<Window256k>(records, libSize);
+}
 #endif
-std::atomic<int> g_vectorLimit{-1};
-}  // namespace
-
-void limitRecordVectorsForTesting(int bytes) { g_vectorLimit.store(bytes, std::memory_order_relaxed); }
-
-bool recordsSound(std::span<const std::uint8_t> records, std::uint64_t libSize) {
-  const int limit = g_vectorLimit.load(std::memory_order_relaxed);
+// The widest way this processor has.
+RecordVectors widestVectors() {
 #if LEXOR_DICT_AVX2
-  static const bool wide = __builtin_cpu_supports("avx2");
-  if (wide && (limit < 0 || limit >= 32)) return walkRecords256(records, libSize);
+  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512vbmi"))
+    return RecordVectors::Avx512;
+  if (__builtin_cpu_supports("avx2")) return RecordVectors::Avx2;
 #endif
 #if defined(__SSE2__)
-  if (limit < 0 || limit >= 16) return walkRecords<Window128>(records, libSize);
+  return RecordVectors::Sse2;
+#else
+  return RecordVectors::None;
 #endif
-  return walkRecordsPlain(records, libSize);
+}
+
+const RecordVectors g_widest = widestVectors();
+std::atomic<RecordVectors> g_vectors{g_widest};
+}  // namespace
+
+RecordVectors limitRecordVectorsForTesting(std::optional<RecordVectors> most) {
+  const RecordVectors v = most ? std::min(*most, g_widest) : g_widest;
+  g_vectors.store(v, std::memory_order_relaxed);
+  return v;
+}
+
+bool recordsSound(std::span<const std::uint8_t> records, std::uint64_t libSize) {
+  switch (g_vectors.load(std::memory_order_relaxed)) {
+#if LEXOR_DICT_AVX2
+    case RecordVectors::Avx512:
+      return walkRecords256k(records, libSize);
+    case RecordVectors::Avx2:
+      return walkRecords256(records, libSize);
+#endif
+#if defined(__SSE2__)
+    case RecordVectors::Sse2:
+      return walkRecords<Window128>(records, libSize);
+#endif
+    default:
+      return walkRecordsPlain(records, libSize);
+  }
 }
 
 QString checkListPath() {
@@ -531,11 +609,13 @@ void listAsChecked(const std::string& line) {
 
 // The check at first open over the records of the index file behind `fd`.
 // They are read in blocks into one buffer that stays in the processor's
-// cache: walking them through the mapping instead costs a page-table entry
-// and a cache miss a line, twice the time where page tables are dear (a
-// virtual machine), and leaves the whole index resident for no search.
+// second-level cache: walking them through the mapping instead costs a
+// page-table entry and a cache miss a line, twice the time where page tables
+// are dear (a virtual machine), and leaves the whole index resident for no
+// search. Where a call into the kernel is dear too (1.7 us in a virtual
+// machine), blocks of 128 KB cost a fifth more than blocks of 512 KB.
 bool recordsSoundInFile(int fd, std::uint32_t count, std::uint64_t libSize) {
-  constexpr std::size_t kBlockRecords = 2048;  // 128 KB
+  constexpr std::size_t kBlockRecords = 8192;  // 512 KB
   constexpr std::size_t kRecord = dictfile::kRecordBytes;
   // One record more: the last of the block before, which the next key follows.
   const std::size_t blockRecords = std::min<std::size_t>(kBlockRecords, count);

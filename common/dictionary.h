@@ -65,10 +65,13 @@ bool keyFollows(std::string_view previous, std::string_view key);
 // library of `libSize` bytes and at most kDictEntryBytes long, and each key
 // following the one before it (keyFollows). True when all are sound.
 bool recordsSound(std::span<const std::uint8_t> records, std::uint64_t libSize);
-// Test hook: recordsSound compares with vectors of at most `bytes` bytes (0
-// for none, 16, 32) even where the processor has wider ones; -1 lets it
-// choose again. Every width gives the same answers.
-void limitRecordVectorsForTesting(int bytes);
+// The ways recordsSound can compare, from none to the widest; each gives
+// the same answers. It takes the last one the processor has.
+enum class RecordVectors { None, Sse2, Avx2, Avx512 };
+// Test hook: recordsSound goes no further than `most` (and than the
+// processor) until called again; nullopt lets it choose again. Gives the
+// way it will take.
+RecordVectors limitRecordVectorsForTesting(std::optional<RecordVectors> most);
 
 // The check at open walks every record of the index, which costs about as
 // much as reading it, at every start of three programs. An index that passed

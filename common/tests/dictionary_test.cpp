@@ -81,15 +81,17 @@ std::string record(std::string_view key, std::uint32_t offset = 0, std::uint32_t
   return r;
 }
 
-// recordsSound at every width of vectors the walk has (none, 16, 32 bytes);
-// the answers must agree. Gives the one answer, or a message.
+// recordsSound in every way the walk has that this processor can run (none,
+// SSE2, AVX2, AVX-512); the answers must agree. Gives the one answer, or a
+// message.
 testing::AssertionResult soundAtEveryWidth(const std::string& records, std::uint64_t libSize, bool want) {
-  for (int width : {0, 16, 32}) {
-    dictfile::limitRecordVectorsForTesting(width);
+  using V = dictfile::RecordVectors;
+  for (V most : {V::None, V::Sse2, V::Avx2, V::Avx512}) {
+    const V way = dictfile::limitRecordVectorsForTesting(most);
     const bool got = dictfile::recordsSound(
         std::span(reinterpret_cast<const std::uint8_t*>(records.data()), records.size()), libSize);
-    dictfile::limitRecordVectorsForTesting(-1);
-    if (got != want) return testing::AssertionFailure() << "vectors of " << width << " bytes: " << got;
+    dictfile::limitRecordVectorsForTesting(std::nullopt);
+    if (got != want) return testing::AssertionFailure() << "vectors, way " << static_cast<int>(way) << ": " << got;
   }
   return testing::AssertionSuccess();
 }
