@@ -489,6 +489,7 @@ bool walkRecordsPlain(std::span<const std::uint8_t> records, std::uint64_t libSi
 // The widest way this processor has.
 RecordVectors widestVectors() {
 #if LEXOR_DICT_AVX2
+  __builtin_cpu_init();  // this runs among the static constructors
   if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
       __builtin_cpu_supports("avx512vbmi"))
     return RecordVectors::Avx512;
