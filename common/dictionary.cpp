@@ -616,10 +616,9 @@ void listAsChecked(const std::string& line) {
 // search. Where a call into the kernel is dear too (1.7 us in a virtual
 // machine), blocks of 128 KB cost a fifth more than blocks of 512 KB.
 bool recordsSoundInFile(int fd, std::uint32_t count, std::uint64_t libSize) {
-  constexpr std::size_t kBlockRecords = 8192;  // 512 KB
   constexpr std::size_t kRecord = dictfile::kRecordBytes;
   // One record more: the last of the block before, which the next key follows.
-  const std::size_t blockRecords = std::min<std::size_t>(kBlockRecords, count);
+  const std::size_t blockRecords = std::min<std::size_t>(dictfile::kCheckBlockRecords, count);
   const std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[(blockRecords + 1) * kRecord]);
   std::size_t carried = 0;
   for (std::uint64_t done = 0; done < count;) {

@@ -50,6 +50,8 @@ inline constexpr char kMagic[4] = {'L', 'X', 'D', 'X'};
 inline constexpr std::uint32_t kVersion = 1;
 inline constexpr std::size_t kHeaderBytes = 32;  // magic, version, kind, count, record size, library size
 inline constexpr std::size_t kRecordBytes = 64;  // key, library offset, entry length
+// The check at first open reads the records this many at a time (512 KB).
+inline constexpr std::size_t kCheckBlockRecords = 8192;
 inline constexpr std::size_t kKeyField = 56;     // zero-padded key, at least one zero
 inline constexpr std::size_t kOffsetAt = 56;
 inline constexpr std::size_t kLengthAt = 60;

@@ -386,7 +386,7 @@ bool AtomicFile::renameOverTarget(bool durable) {
   // Renamed while still open and locked, so that no cleaner takes it for stale.
   if (ok) faultPoint(FaultPoint::Rename);
   if (ok) ok = ::rename(m_tempBytes.constData(), m_targetBytes.constData()) == 0;
-  ::close(m_fd);  // a synced content cannot be lost by closing
+  ::close(m_fd);  // closing loses nothing: what was written is in the file, synced when durable
   m_fd = -1;
   if (!ok) {
     m_failed = true;

@@ -771,14 +771,16 @@ TEST_F(DictTest, CheckedIndexListedAndTrustedForOrderOnly) {
   }
 }
 
-// The open reads the records in blocks (2,048 records a block): a fault on
-// either side of a block's edge, or in the last record, is found as any other.
+// The open reads the records in blocks (dictfile::kCheckBlockRecords a
+// block): a fault on either side of a block's edge, or in the last record, is
+// found as any other.
 TEST_F(DictTest, CheckFindsFaultsAtTheEdgesOfItsBlocks) {
   vcCmCloseDict(m_word);
-  constexpr std::size_t kCount = 5000;
+  constexpr std::size_t kBlock = dictfile::kCheckBlockRecords;
+  constexpr std::size_t kCount = 2 * kBlock + 900;  // two whole blocks and a part
   std::vector<DictEntry> entries;
   for (std::size_t i = 0; i < kCount; ++i)
-    entries.push_back(entry(QStringLiteral("w%1").arg(i, 4, 10, QChar(u'0')).toLatin1().constData(), "", {{0, {"x"}}}));
+    entries.push_back(entry(QStringLiteral("w%1").arg(i, 5, 10, QChar(u'0')).toLatin1().constData(), "", {{0, {"x"}}}));
   ASSERT_TRUE(writeDictionary(DictKind::Word, entries, m_idx, m_lib));
   const std::string idx = lexor::test::readBytes(m_idx);
   auto at = [](std::size_t i) { return dictfile::kHeaderBytes + i * dictfile::kRecordBytes; };
@@ -797,10 +799,10 @@ TEST_F(DictTest, CheckFindsFaultsAtTheEdgesOfItsBlocks) {
     int open;
   } cases[] = {
       {"sound", idx, 0},
-      {"swapped across the first edge", swapped(2047), -1},
-      {"swapped just after the first edge", swapped(2048), -1},
-      {"swapped across the second edge", swapped(4095), -1},
-      {"same key across the edge", keyOf(2048, 2047), -1},
+      {"swapped across the first edge", swapped(kBlock - 1), -1},
+      {"swapped just after the first edge", swapped(kBlock), -1},
+      {"swapped across the second edge", swapped(2 * kBlock - 1), -1},
+      {"same key across the edge", keyOf(kBlock, kBlock - 1), -1},
       {"last two swapped", swapped(kCount - 2), -1},
       {"last key repeated", keyOf(kCount - 1, kCount - 2), -1},
       {"last entry empty", std::string(idx).replace(at(kCount - 1) + dictfile::kLengthAt, 4, 4, '\0'), -1},
@@ -809,7 +811,8 @@ TEST_F(DictTest, CheckFindsFaultsAtTheEdgesOfItsBlocks) {
     ASSERT_TRUE(lexor::test::writeBytes(m_idx, c.index));
     EXPECT_EQ(vcCmOpenDict(m_word), c.open) << c.what;
     if (c.open == 0) {
-      EXPECT_EQ(vcCmSearchWord(m_word, "W4999"), 1) << c.what;
+      EXPECT_EQ(vcCmSearchWord(m_word, QStringLiteral("W%1").arg(kCount - 1, 5, 10, QChar(u'0')).toStdString()), 1)
+          << c.what;
     }
     vcCmCloseDict(m_word);
   }
