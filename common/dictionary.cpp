@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cerrno>
@@ -560,14 +561,23 @@ std::mutex& checkListMutex() {
   return m;
 }
 
-constexpr std::uint64_t kCheckListMaxBytes = 16 * 1024;
-constexpr int kCheckListLines = 16;
+using dictfile::kCheckListLines;
+using dictfile::kCheckListMaxBytes;
 
-bool listedAsChecked(const std::string& line) {
+// The list as an open read it, so that the line it adds goes after it
+// without a second read.
+struct CheckList {
+  std::string text;
+  bool appendable = false;  // a regular file short enough, or none yet
+};
+
+bool listedAsChecked(const std::string& line, CheckList& list) {
   std::lock_guard<std::mutex> g(checkListMutex());
   const lexor::ReadResult r = lexor::readFile(dictfile::checkListPath(), kCheckListMaxBytes);
+  list.appendable = r || r.error == lexor::ReadError::CannotOpen;
   if (!r) return false;
-  const std::string_view text(reinterpret_cast<const char*>(r.data.data()), r.data.size());
+  list.text.assign(r.data.begin(), r.data.end());
+  const std::string_view text = list.text;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) break;
@@ -577,27 +587,51 @@ bool listedAsChecked(const std::string& line) {
   return false;
 }
 
+// One write to the end of a regular file; the kernel keeps writes of other
+// programs to the same end whole and apart.
+bool appendToList(const QString& path, std::string_view text) {
+  const int fd = ::open(QFile::encodeName(path).constData(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                  ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  return ok;
+}
 
-// Keeps the newest lines, one per index file; a list that cannot be written
-// only means the next open checks again.
-void listAsChecked(const std::string& line) {
+// Adds the line of an index that passed. A short list grows by one write at
+// its end (a whole save costs a first open a tenth more); a list grown to
+// kCheckListLines is saved anew with the newest line of each index file, up
+// to kCheckListLines. A line for a file that changed since only fails to
+// match, until the list is saved anew. A list that cannot be written only
+// means the next open checks again.
+void listAsChecked(const std::string& line, const CheckList& list) {
   std::lock_guard<std::mutex> g(checkListMutex());
   const QString path = dictfile::checkListPath();
-  // A line names its file by its first three fields: kind, device, inode.
-  std::size_t fileEnd = 0;
-  for (int field = 0; field < 3; ++field) fileEnd = line.find(' ', fileEnd) + 1;
-  const std::string_view file = std::string_view(line).substr(0, fileEnd);
-  std::vector<std::string> keep;
-  if (const lexor::ReadResult r = lexor::readFile(path, kCheckListMaxBytes)) {
-    const std::string_view text(reinterpret_cast<const char*>(r.data.data()), r.data.size());
-    for (std::size_t at = 0; at < text.size();) {
-      const std::size_t end = text.find('\n', at);
-      if (end == std::string_view::npos) break;
-      const std::string_view old = text.substr(at, end + 1 - at);
-      if (!old.starts_with(file)) keep.emplace_back(old);
-      at = end + 1;
-    }
+  const std::string_view text = list.text;
+  if (list.appendable && std::count(text.begin(), text.end(), '\n') < kCheckListLines) {
+    // A line that a crash cut short is ended first, so that it spoils no other.
+    const bool cut = !text.empty() && text.back() != '\n';
+    if (appendToList(path, cut ? '\n' + line : line)) return;
   }
+  // A line names its file by its first three fields: kind, device, inode.
+  auto fileOf = [](std::string_view l) {
+    std::size_t end = 0;
+    for (int field = 0; field < 3 && end != std::string_view::npos; ++field) end = l.find(' ', end + (field > 0));
+    return l.substr(0, end);
+  };
+  std::vector<std::string_view> keep;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) break;
+    const std::string_view old = text.substr(at, end + 1 - at);
+    // The newest line of each file: a later one replaces an earlier.
+    std::erase_if(keep, [&](std::string_view k) { return fileOf(k) == fileOf(old); });
+    keep.push_back(old);
+    at = end + 1;
+  }
+  std::erase_if(keep, [&](std::string_view k) { return fileOf(k) == fileOf(line); });
   keep.push_back(line);
   std::string out;
   for (std::size_t i = keep.size() > kCheckListLines ? keep.size() - kCheckListLines : 0; i < keep.size(); ++i)
@@ -658,25 +692,19 @@ int DictObject::open() {
   ::clock_gettime(CLOCK_REALTIME, &now);
   const bool settled = dictfile::settled(st, now);
   const std::string checked = dictfile::checkedLine(static_cast<std::uint32_t>(m_kind), st);
-  const bool listed = settled && listedAsChecked(checked);
-  // Mapped without reading ahead: a search touches a score of records.
-  void* map = MAP_FAILED;
-  if (idxBytes >= dictfile::kHeaderBytes && idxBytes <= kDictIndexMaxBytes)
-    map = ::mmap(nullptr, idxBytes, PROT_READ, MAP_PRIVATE, idxFd, 0);
-  if (map == MAP_FAILED) {
-    ::close(idxFd);
-    return -1;
-  }
-  m_map = static_cast<const std::uint8_t*>(map);
-  m_mapBytes = idxBytes;
   auto fail = [this, &idxFd] {
     if (idxFd >= 0) ::close(idxFd);
     idxFd = -1;
     close();
     return -1;
   };
-
-  const std::uint8_t* head = m_map;
+  // The header is read, not touched through the mapping: where page tables
+  // are dear (a virtual machine) faulting a page in costs ten small reads,
+  // and unmapping a touched mapping twenty more.
+  std::uint8_t head[dictfile::kHeaderBytes];
+  if (idxBytes < dictfile::kHeaderBytes || idxBytes > kDictIndexMaxBytes ||
+      !preadAll(idxFd, reinterpret_cast<char*>(head), sizeof head, 0))
+    return fail();
   const std::uint32_t count = lexor::getU32(head + 12);
   const std::uint64_t libSize = lexor::getU32(head + 20);
   if (std::memcmp(head, dictfile::kMagic, sizeof dictfile::kMagic) != 0 ||
@@ -687,12 +715,20 @@ int DictObject::open() {
   if (idxBytes != dictfile::kHeaderBytes + std::uint64_t{count} * dictfile::kRecordBytes) return fail();
   if (libSize > kDictLibraryMaxBytes) return fail();
 
+  // Mapped without reading ahead: a search touches a score of records.
+  void* map = ::mmap(nullptr, idxBytes, PROT_READ, MAP_PRIVATE, idxFd, 0);
+  if (map == MAP_FAILED) return fail();
+  m_map = static_cast<const std::uint8_t*>(map);
+  m_mapBytes = idxBytes;
+
+  CheckList list;
+  const bool listed = settled && listedAsChecked(checked, list);
   // Check every record once here, so that a search can trust the order and
   // the bounds: keys present and ascending, entries inside the library.
   // (An index listed as checked skips this walk; see checkListPath().)
   if (!listed) {
     if (!recordsSoundInFile(idxFd, count, libSize)) return fail();
-    if (settled) listAsChecked(checked);
+    if (settled) listAsChecked(checked, list);
   }
   ::close(idxFd);
   idxFd = -1;

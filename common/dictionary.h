@@ -80,7 +80,10 @@ RecordVectors limitRecordVectorsForTesting(std::optional<RecordVectors> most);
 // it is listed (checkListPath(), a few lines) by what changes whenever its
 // bytes can change: device, inode, size, modification and change times to
 // the nanosecond. The list is trusted for the order only; every search still
-// bounds what it reads.
+// bounds what it reads. It keeps the newest line of at most kCheckListLines
+// index files; a list larger than kCheckListMaxBytes is not read.
+inline constexpr int kCheckListLines = 16;
+inline constexpr std::uint64_t kCheckListMaxBytes = 16 * 1024;
 QString checkListPath();
 std::string checkedLine(std::uint32_t kind, const struct ::stat& st);
 // True when an index with these times may be listed at `now`: changed long

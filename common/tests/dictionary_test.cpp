@@ -12,6 +12,8 @@
 #include <random>
 #include <thread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ktcomm;
 using lexor::test::TempCwd;
@@ -692,6 +694,76 @@ TEST(DictCheckList, SettledTimesOnly) {
       {"times in the future", at(1'000'100, 1'000'100), false},
   };
   for (const auto& c : cases) EXPECT_EQ(dictfile::settled(c.st, now), c.settled) << c.what;
+}
+
+// The list grows by one line at its end while it is short, and is saved
+// anew, with the newest line of each index file, once it is full or cannot be
+// read as a list. Whatever stands in its place, the open succeeds, the index
+// ends up listed, and what a link points at is read but never written.
+TEST_F(DictTest, CheckListGrowsAtItsEndAndIsSavedAnewWhenFull) {
+  vcCmCloseDict(m_word);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // the index's times settle
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(m_idx).constData(), &st), 0);
+  const std::string line = dictfile::checkedLine(static_cast<std::uint32_t>(DictKind::Word), st);
+  // kind, device, inode: the file; then its size and times.
+  const std::string file = line.substr(0, line.find(' ', line.find(' ', line.find(' ') + 1) + 1));
+  const std::string stale = file + " 64 1.000000000 1.000000000\n";
+  auto others = [](int from, int n) {
+    std::string s;
+    for (int i = from; i < from + n; ++i) s += "1 9 " + std::to_string(1000 + i) + " 64 1.000000000 1.000000000\n";
+    return s;
+  };
+  const QString path = dictfile::checkListPath();
+  const QString outside = QDir::current().absoluteFilePath(QStringLiteral("outside.txt"));
+  enum class Before { Text, Nothing, NoFolder, Fifo, Link };
+  const struct {
+    const char* what;
+    Before before;
+    std::string text, after;
+  } cases[] = {
+      {"no list yet", Before::Nothing, "", line},
+      {"no cache folder yet", Before::NoFolder, "", line},
+      {"a short list grows at its end", Before::Text, others(0, 3), others(0, 3) + line},
+      {"a short list keeps the file's older line", Before::Text, stale + others(0, 2), stale + others(0, 2) + line},
+      {"a line cut short is ended first", Before::Text, others(0, 2) + "1 9 77 6", others(0, 2) + "1 9 77 6\n" + line},
+      {"a full list keeps the newest lines", Before::Text, others(0, dictfile::kCheckListLines),
+       others(1, dictfile::kCheckListLines - 1) + line},
+      {"a full list drops the file's older lines", Before::Text,
+       stale + others(0, dictfile::kCheckListLines - 2) + stale, others(0, dictfile::kCheckListLines - 2) + line},
+      {"a list too large to read is replaced", Before::Text, std::string(dictfile::kCheckListMaxBytes + 1, 'x'),
+       line},
+      {"a FIFO in its place is replaced", Before::Fifo, "", line},
+      {"a link in its place is read, then replaced", Before::Link, "", "kept\n" + line},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    const QByteArray encoded = QFile::encodeName(path);
+    switch (c.before) {
+      case Before::Text:
+        ASSERT_TRUE(lexor::test::writeBytes(path, c.text));
+        break;
+      case Before::Nothing:
+        break;
+      case Before::NoFolder:
+        ASSERT_TRUE(QDir(QFileInfo(path).path()).removeRecursively());
+        break;
+      case Before::Fifo:
+        ASSERT_EQ(::mkfifo(encoded.constData(), 0600), 0);
+        break;
+      case Before::Link:
+        ASSERT_TRUE(lexor::test::writeBytes(outside, "kept\n"));
+        ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), encoded.constData()), 0);
+        break;
+    }
+    ASSERT_EQ(vcCmOpenDict(m_word), 0);
+    vcCmCloseDict(m_word);
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(lexor::test::readBytes(path), c.after);
+    if (c.before == Before::Link) EXPECT_EQ(lexor::test::readBytes(outside), "kept\n");
+  }
 }
 
 TEST_F(DictTest, CheckedIndexListedAndTrustedForOrderOnly) {
