@@ -129,6 +129,17 @@ void loadImageReaders() {
   (void)QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
 }
 
+// The wait cursor shown from the splash to the main window is an animated
+// one of the cursor theme: made at the key, it would cost that way several
+// milliseconds of reading and of the display's work. Made here, on the
+// backdrop's window (made, not shown), it keeps the display busy while the
+// splash picture's thread fills the font database, which the next step
+// waits for; the display keeps it for the program's windows.
+void makeWaitCursor(QWidget& hidden) {
+  hidden.setCursor(Qt::WaitCursor);
+  hidden.unsetCursor();
+}
+
 // The main window's first layout measures its captions in the application
 // font and in the panels' 14-pixel size, Chinese text among them. Loading
 // those faces here, before the splash, keeps them off the way from the
@@ -249,8 +260,10 @@ bool StartProgram() {
     // The backdrop's window is made (not shown) here too: making a window
     // takes round trips to the display, off the way to the main window.
     // Neither it nor the image readers wait for the font database.
-    (void)loadForm(f.blank).winId();
+    BlankForm& blank = loadForm(f.blank);
+    (void)blank.winId();
     loadImageReaders();
+    makeWaitCursor(blank);
     loadWindowFaces();
     splash.handOver();
     loadForm(f.face);
