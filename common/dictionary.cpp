@@ -699,8 +699,8 @@ int DictObject::open() {
     return -1;
   };
   // The header is read, not touched through the mapping: where page tables
-  // are dear (a virtual machine) faulting a page in costs ten small reads,
-  // and unmapping a touched mapping twenty more.
+  // are dear (a virtual machine) faulting a page in costs about ten small
+  // reads, and unmapping a touched mapping about thirty more.
   std::uint8_t head[dictfile::kHeaderBytes];
   if (idxBytes < dictfile::kHeaderBytes || idxBytes > kDictIndexMaxBytes ||
       !preadAll(idxFd, reinterpret_cast<char*>(head), sizeof head, 0))

@@ -134,7 +134,7 @@ void loadImageReaders() {
 // milliseconds of reading and of the display's work. Made here, on the
 // backdrop's window (made, not shown), it keeps the display busy while the
 // splash picture's thread fills the font database, which the next step
-// waits for; the display keeps it for the program's windows.
+// waits for. Qt keeps the cursor it made for every later window.
 void makeWaitCursor(QWidget& hidden) {
   hidden.setCursor(Qt::WaitCursor);
   hidden.unsetCursor();
