@@ -571,20 +571,23 @@ struct CheckList {
   bool appendable = false;  // a regular file short enough, or none yet
 };
 
+// The lines of the list with their line ends; a last line without one
+// (cut short by a crash) is left out.
+std::vector<std::string_view> wholeLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string_view::npos; at = end + 1)
+    lines.push_back(text.substr(at, end + 1 - at));
+  return lines;
+}
+
 bool listedAsChecked(const std::string& line, CheckList& list) {
   std::lock_guard<std::mutex> g(checkListMutex());
   const lexor::ReadResult r = lexor::readFile(dictfile::checkListPath(), kCheckListMaxBytes);
   list.appendable = r || r.error == lexor::ReadError::CannotOpen;
   if (!r) return false;
   list.text.assign(r.data.begin(), r.data.end());
-  const std::string_view text = list.text;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) break;
-    if (text.substr(at, end + 1 - at) == line) return true;
-    at = end + 1;
-  }
-  return false;
+  const std::vector<std::string_view> lines = wholeLines(list.text);
+  return std::ranges::find(lines, line) != lines.end();
 }
 
 // One write to the end of a regular file; the kernel keeps writes of other
@@ -610,7 +613,8 @@ void listAsChecked(const std::string& line, const CheckList& list) {
   std::lock_guard<std::mutex> g(checkListMutex());
   const QString path = dictfile::checkListPath();
   const std::string_view text = list.text;
-  if (list.appendable && std::count(text.begin(), text.end(), '\n') < kCheckListLines) {
+  const std::vector<std::string_view> lines = wholeLines(text);
+  if (list.appendable && lines.size() < kCheckListLines) {
     // A line that a crash cut short is ended first, so that it spoils no other.
     const bool cut = !text.empty() && text.back() != '\n';
     if (appendToList(path, cut ? '\n' + line : line)) return;
@@ -621,18 +625,14 @@ void listAsChecked(const std::string& line, const CheckList& list) {
     for (int field = 0; field < 3 && end != std::string_view::npos; ++field) end = l.find(' ', end + (field > 0));
     return l.substr(0, end);
   };
+  // The newest line of each file: a later one replaces an earlier.
   std::vector<std::string_view> keep;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) break;
-    const std::string_view old = text.substr(at, end + 1 - at);
-    // The newest line of each file: a later one replaces an earlier.
-    std::erase_if(keep, [&](std::string_view k) { return fileOf(k) == fileOf(old); });
-    keep.push_back(old);
-    at = end + 1;
-  }
-  std::erase_if(keep, [&](std::string_view k) { return fileOf(k) == fileOf(line); });
-  keep.push_back(line);
+  auto add = [&](std::string_view l) {
+    std::erase_if(keep, [&](std::string_view k) { return fileOf(k) == fileOf(l); });
+    keep.push_back(l);
+  };
+  for (const std::string_view old : lines) add(old);
+  add(line);
   std::string out;
   for (std::size_t i = keep.size() > kCheckListLines ? keep.size() - kCheckListLines : 0; i < keep.size(); ++i)
     out += keep[i];
