@@ -103,6 +103,12 @@ void UpgradeReport::refuse(const QString& name, lexor::Refusal why) {
   if (!m_lines.contains(line)) m_lines << line;
 }
 
+void UpgradeReport::datesLost(const QString& dayFile) {
+  const QString line = QStringLiteral("%1：学习日期没有升级").arg(shownFileName(dayFile));
+  if (!m_lines.contains(line)) m_lines << line;
+  m_lostDates = true;
+}
+
 void UpgradeReport::add(const lexor::RefusedFiles& files) {
   for (const lexor::RefusedFile& f : files) refuse(f.name, f.why);
 }

@@ -40,6 +40,9 @@ class UpgradeReport {
  public:
   void refuse(const QString& name, lexor::Refusal why);
   void add(const lexor::RefusedFiles& files);
+  // A date file whose book came over without it: its pages lost their learn dates.
+  void datesLost(const QString& dayFile);
+  bool lostDates() const { return m_lostDates; }
   void wrote(int files) { m_written += files; }
   int written() const { return m_written; }
   bool clean() const { return m_lines.isEmpty(); }
@@ -49,6 +52,7 @@ class UpgradeReport {
  private:
   QStringList m_lines;
   int m_written = 0;
+  bool m_lostDates = false;
 };
 
 // A listed name as it can be shown: control characters spelt out.

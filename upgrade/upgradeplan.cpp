@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -249,9 +250,12 @@ const QStringList& droppedBooks() {
                                   QStringLiteral("10b1"), QStringLiteral("10b2"), QStringLiteral("13b1")};
   return ids;
 }
+// The learn dates move with the tags and pages: a page file converted
+// without its date file keeps its states but loses every first-learning
+// date, and those pages never come due.
 void renameMovedBook(FolderNames& names) {
-  names.rename(QStringLiteral("13b0.tag"), QStringLiteral("14b0.tag"));
-  names.rename(QStringLiteral("13b0.pag"), QStringLiteral("14b0.pag"));
+  for (const char* ext : {".tag", ".day", ".pag"})
+    names.rename(QStringLiteral("13b0") + QLatin1String(ext), QStringLiteral("14b0") + QLatin1String(ext));
 }
 
 }  // namespace
@@ -488,10 +492,12 @@ bool runUpgrade(const UpgradeRequest& request) {
     if (mode == 0) say(QString::fromUtf8(kMsgMode0) + QString::fromUtf8(kMsgImporterNote));
     if (mode == 1 && request.option == 2) say(QString::fromUtf8(kMsgImporterNote));
 
+    QSet<QString> booksWithTags;  // case-folded
     for (const QString& tag : ktcomm::matchingFiles(gbk(source + QStringLiteral("/*.tag")))) {
       const QString name = QFileInfo(tag).fileName();
       if (name.startsWith(QStringLiteral("note"))) continue;  // notebooks are copied as they are
       const QString book = name.left(name.size() - 4);
+      booksWithTags.insert(book.toCaseFolded());
       // Table C, applied to what comes from the old folder only: a dropped
       // book is not carried over, and the records of this edition that an
       // existing user folder holds for it (四级词汇 is 1b0) stay.
@@ -506,6 +512,16 @@ bool runUpgrade(const UpgradeRequest& request) {
     if (carriedMovedBook) {
       FolderNames names(work);
       renameMovedBook(names);
+    }
+    // A date file no tag file goes with was left behind by a rename: its
+    // book's pages came over without their learn dates.
+    for (const QString& day : ktcomm::matchingFiles(gbk(source + QStringLiteral("/*.day")))) {
+      const QString name = QFileInfo(day).fileName();
+      const QString book = name.left(name.size() - 4);
+      if (name.startsWith(QStringLiteral("note")) || droppedBooks().contains(book, Qt::CaseInsensitive) ||
+          booksWithTags.contains(book.toCaseFolded()))
+        continue;
+      report.datesLost(name);
     }
     for (const char* pattern : {"/note*.*", "/*.mdb"}) {
       const std::string group = gbk(source + QLatin1String(pattern));
@@ -539,6 +555,13 @@ bool runUpgrade(const UpgradeRequest& request) {
     // Nothing carried over: no word of success.
     say(QStringLiteral("没有写入任何学习记录，学习记录没有升级。"));
     return false;
+  }
+  if (report.lostDates()) {
+    // The records are there, but not all of them: no word of a finished upgrade.
+    say(QStringLiteral("学习记录升级了，但有些书的学习日期没能升级，这些书里学过的页不会按时出现在复习中。\r\n"
+                       "升级后的学习记录放在 ") +
+        QDir::toNativeSeparators(newUser) + QStringLiteral("  文件夹下。"));
+    return true;
   }
   say(QStringLiteral("学习记录升级完毕。\r\n升级后的学习记录放在 ") + QDir::toNativeSeparators(newUser) +
       QStringLiteral("  文件夹下。\r\n您在<<澄心记2003>>中应该在主界面上按 “用户管理” 按钮，\r\n"

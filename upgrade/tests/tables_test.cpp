@@ -39,11 +39,11 @@ TEST(UpgradeTables, RenameSwapAndDeleteAsTheTablesSay) {
   from(QStringLiteral("1b5"), "1b0", ".day");
   from(QStringLiteral("1b1"), "1b6", ".day");
   from(QStringLiteral("1b6"), "1b1", ".day");
-  for (const char* id : {"1b3", "10b1", "10b2", "13b0", "13b1"}) from(QLatin1String(id), id, ".day");
+  for (const char* id : {"1b3", "10b1", "10b2", "13b1"}) from(QLatin1String(id), id, ".day");
   expected.erase(QStringLiteral("10b0.tag"));
   expected.erase(QStringLiteral("10b0.pag"));
-  from(QStringLiteral("14b0"), "13b0", ".tag");
-  from(QStringLiteral("14b0"), "13b0", ".pag");
+  // The moved book takes its learn dates along.
+  for (const char* ext : {".tag", ".day", ".pag"}) from(QStringLiteral("14b0"), "13b0", ext);
   EXPECT_EQ(snapshot(dir.path()), expected);
 
   // Missing files are skipped without harm.
