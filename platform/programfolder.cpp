@@ -4,6 +4,7 @@
 // and two system users never share records. An installed package says so
 // with a marker file; it is never written at run time, even by root.
 #include "platform/files.h"
+#include "platform/fileset.h"
 #include "platform/paths.h"
 
 #include <QCoreApplication>
@@ -132,12 +133,6 @@ QStringList shippedCopies(const QString& installed) {
   return out;
 }
 
-// Brings the per-user copies of the shipped files up to the installed ones:
-// a missing copy is made; a copy still as shipped (its checksum is the
-// manifest's) is replaced by a newer shipped file; a copy the user changed,
-// or one the manifest does not vouch for, is kept. The manifest is written
-// last, so a run cut short leaves copies that already match the installed
-// files, which the next run records.
 // The installed files as the file system describes them (name, size,
 // modification time): while it is what the last refresh saw, no package
 // changed them, and nothing needs reading at start but the copies' presence.
@@ -151,6 +146,22 @@ QByteArray installedStamp(const QString& installed, const QStringList& shipped) 
   return stamp;
 }
 
+// The shipped files that stand or fall together: a book's index and library
+// (and any other file of its name) in one folder. An index of one version
+// beside the library of another scrambles the book, so a book is kept or
+// replaced whole.
+QString bookOfShipped(const QString& rel) {
+  const qsizetype slash = rel.lastIndexOf(QLatin1Char('/'));
+  const QString name = rel.mid(slash + 1);
+  return (rel.left(slash + 1) + name.section(QLatin1Char('.'), 0, 0)).toCaseFolded();
+}
+
+// Brings the per-user copies of the shipped files up to the installed ones:
+// a missing copy is made; a copy still as shipped (its checksum is the
+// manifest's) is replaced by a newer shipped file; a copy the user changed,
+// or one the manifest does not vouch for, is kept, and with it every other
+// file of its book. The manifest is written last, so a run cut short leaves
+// copies that already match the installed files, which the next run records.
 bool refreshCopies(const QString& installed, const QString& folder, QString* failed) {
   const QString manifestFile = QDir(folder).filePath(QString::fromLatin1(kShippedManifestName));
   const QString stampFile = manifestFile + QStringLiteral(".stamp");
@@ -169,33 +180,74 @@ bool refreshCopies(const QString& installed, const QString& folder, QString* fai
   Manifest after;
   for (const auto& [rel, d] : before)
     if (!shipped.contains(rel)) after[rel] = d;
+  // What each shipped file's copy is, judged file by file.
+  struct Copy {
+    QString rel, at;
+    Digest now;  // of the shipped file
+    bool make = false;  // missing, or still as an older package shipped it
+    bool mine = false;  // changed by the user, or not vouched for by the manifest
+  };
+  std::map<QString, std::vector<Copy>> books;  // by bookOfShipped
   for (const QString& rel : shipped) {
+    Copy c{rel, localPath(folder, rel), {}};
     const QString from = QDir(installed).filePath(rel);
     const ReadResult bytes = readFile(from, 1ull << 30);
     if (!bytes) {
       *failed = from;
       return false;
     }
-    const Digest now = digestOf(bytes.data);
-    const QString at = localPath(folder, rel);
-    const QFileInfo local(at);
+    c.now = digestOf(bytes.data);
+    const QFileInfo local(c.at);
     const auto recorded = before.find(rel);
-    bool copy = !local.exists() && !local.isSymLink();
-    if (!copy && local.isFile()) {
-      const ReadResult mine = readFile(at, 1ull << 30);
+    if (!local.exists() && !local.isSymLink()) {
+      c.make = true;
+    } else if (local.isFile() && !local.isSymLink()) {
+      const ReadResult mine = readFile(c.at, 1ull << 30);
       const std::optional<Digest> have = mine ? std::optional(digestOf(mine.data)) : std::nullopt;
-      if (have == now) after[rel] = now;
-      else if (have && recorded != before.end() && recorded->second == *have) copy = true;
-      else if (recorded != before.end()) after[rel] = recorded->second;  // the user's own version
-    } else if (!copy && recorded != before.end()) {
-      after[rel] = recorded->second;
+      if (have == c.now) after[rel] = c.now;
+      else if (have && recorded != before.end() && recorded->second == *have) c.make = true;
+      else c.mine = true;
+    } else {
+      c.mine = true;  // a link or a folder the user put there
     }
-    if (!copy) continue;
-    if (!QDir().mkpath(QFileInfo(at).path()) || !saveFile(at, std::span<const std::uint8_t>(bytes.data))) {
-      *failed = at;
+    if (c.mine && recorded != before.end()) after[rel] = recorded->second;  // the user's own version
+    books[bookOfShipped(rel)].push_back(std::move(c));
+  }
+  for (auto& [book, copies] : books) {
+    // One file of the book the user changed keeps the whole book as it is.
+    if (std::any_of(copies.begin(), copies.end(), [](const Copy& c) { return c.mine; })) {
+      // A copy left as an older package shipped it stays vouched for.
+      for (const Copy& c : copies)
+        if (const auto recorded = before.find(c.rel); c.make && recorded != before.end()) after[c.rel] = recorded->second;
+      continue;
+    }
+    // Read again only for the copies made: most starts make none.
+    std::vector<std::vector<std::uint8_t>> bytes;
+    std::vector<FileReplacement> set;
+    bytes.reserve(copies.size());
+    for (Copy& c : copies) {
+      if (!c.make) continue;
+      const QString from = QDir(installed).filePath(c.rel);
+      ReadResult r = readFile(from, 1ull << 30);
+      if (!r) {
+        *failed = from;
+        return false;
+      }
+      c.now = digestOf(r.data);  // what is written is what the manifest records
+      if (!QDir().mkpath(QFileInfo(c.at).path())) {
+        *failed = c.at;
+        return false;
+      }
+      bytes.push_back(std::move(r.data));
+      set.push_back({c.at, std::span<const std::uint8_t>(bytes.back())});
+    }
+    // The files of a book lie in one folder and change as one transaction.
+    if (!set.empty() && !replaceFiles(set)) {
+      *failed = set.front().target;
       return false;
     }
-    after[rel] = now;
+    for (const Copy& c : copies)
+      if (c.make) after[c.rel] = c.now;
   }
   if (after != before && !saveFile(manifestFile, formatManifest(after))) {
     *failed = manifestFile;

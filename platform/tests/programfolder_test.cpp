@@ -213,3 +213,72 @@ TEST(ProgramFolder, NewerShippedFilesReplaceOnlyCopiesTheUserLeftAlone) {
     }
   }
 }
+
+// A shipped book's index and library across three packages: one file of the
+// book that the user changed keeps both, so an index never meets a library
+// of another version; a book left alone is replaced whole.
+TEST(ProgramFolder, ABooksIndexAndLibraryAreKeptOrReplacedTogether) {
+  struct Files {
+    const char* index;  // nullptr: leave as it is; "": remove
+    const char* lib;
+  };
+  struct Case {
+    const char* name;
+    Files local2;   // the user's copies before the second package
+    Files shipped2;
+    Files want2;
+    Files local3;   // before the third
+    Files shipped3;
+    Files want3;
+  } cases[] = {
+      {"untouched, both corrected", {}, {"i2", "l2"}, {"i2", "l2"}, {}, {"i3", "l3"}, {"i3", "l3"}},
+      {"untouched, only the index corrected", {}, {"i2", "l1"}, {"i2", "l1"}, {}, {"i2", "l3"}, {"i2", "l3"}},
+      {"library edited, index corrected: both kept", {nullptr, "mine"}, {"i2", "l1"}, {"i1", "mine"}, {},
+       {"i3", "l3"}, {"i1", "mine"}},
+      {"index edited, library corrected: both kept", {"mine", nullptr}, {"i1", "l2"}, {"mine", "l1"}, {},
+       {"i3", "l3"}, {"mine", "l1"}},
+      {"library edited, both corrected: both kept", {nullptr, "mine"}, {"i2", "l2"}, {"i1", "mine"}, {},
+       {"i2", "l2"}, {"i1", "mine"}},
+      {"the edited library removed: the book comes back whole", {nullptr, "mine"}, {"i2", "l2"}, {"i1", "mine"},
+       {nullptr, ""}, {"i3", "l3"}, {"i3", "l3"}},
+      {"a removed index comes back with its library", {"", nullptr}, {"i2", "l2"}, {"i2", "l2"}, {}, {"i3", "l3"},
+       {"i3", "l3"}},
+  };
+  for (const Case& c : cases) {
+    Installation inst;
+    inst.write(QStringLiteral("bdclib/4b0"), "i1");
+    inst.write(QStringLiteral("bdclib/4b0.lib"), "l1");
+    const QString home = inst.dir.filePath(QStringLiteral("share/lexor2003"));
+    QString error;
+    ASSERT_TRUE(preparePerUserProgramFolder(inst.root(), home, &error)) << c.name;
+    QDir().mkpath(home + QStringLiteral("/ann.ile"));
+    test::writeBytes(home + QStringLiteral("/ann.ile/4b0.tag"), "tags");
+    test::writeBytes(home + QStringLiteral("/ann.ile/4b0.pag"), "pages");
+    const QString index = home + QStringLiteral("/bdclib/4b0"), lib = home + QStringLiteral("/bdclib/4b0.lib");
+    auto apply = [](const QString& at, const char* bytes) {
+      if (bytes && !*bytes) QFile::remove(at);
+      else if (bytes) test::writeBytes(at, bytes);
+    };
+    auto have = [](const QString& at) { return QFileInfo::exists(at) ? test::readBytes(at) : std::string("<missing>"); };
+    const struct {
+      Files local, shipped, want;
+    } steps[] = {{c.local2, c.shipped2, c.want2}, {c.local3, c.shipped3, c.want3}};
+    int package = 2;
+    for (const auto& s : steps) {
+      apply(index, s.local.index);
+      apply(lib, s.local.lib);
+      inst.write(QStringLiteral("bdclib/4b0"), s.shipped.index);
+      inst.write(QStringLiteral("bdclib/4b0.lib"), s.shipped.lib);
+      ASSERT_TRUE(preparePerUserProgramFolder(inst.root(), home, &error)) << c.name << error.toStdString();
+      EXPECT_EQ(have(index), std::string(s.want.index)) << c.name << ", package " << package;
+      EXPECT_EQ(have(lib), std::string(s.want.lib)) << c.name << ", package " << package;
+      // Every other file of the folder is as it was.
+      EXPECT_EQ(have(home + QStringLiteral("/bdclib/1b0")), "index of 1b0") << c.name;
+      EXPECT_EQ(have(home + QStringLiteral("/bdclib/1b0.lib")), "library of 1b0") << c.name;
+      EXPECT_EQ(have(home + QStringLiteral("/ann.ile/4b0.tag")), "tags") << c.name;
+      EXPECT_EQ(have(home + QStringLiteral("/ann.ile/4b0.pag")), "pages") << c.name;
+      EXPECT_EQ(QDir(home + QStringLiteral("/bdclib")).entryList(QDir::Files).size(), 5) << c.name;
+      ++package;
+    }
+  }
+}
