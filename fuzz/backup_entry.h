@@ -1,7 +1,7 @@
 #pragma once
 // One input as a backed-up note database and user file: the restore's
-// merge of the notes (mergeUserNotes, an SQLite file from outside) and its
-// copy of the files (copyFileList). A hostile database gives false, never a
+// merge of the notes (mergeUserNotes, an SQLite file from outside) and the
+// restore of the whole backup (restoreRecords). A hostile database gives false, never a
 // fault, and leaves a database the program can open. Fuzz program only.
 #include "fuzz/fuzz_common.h"
 #include "main/shell/backupplan.h"
@@ -17,7 +17,9 @@ namespace corvex::fuzz {
 inline bool runBackupRestore(const std::uint8_t* data, std::size_t size) {
   Limits limits;
   if (!clearUserFolder({"backup"})) return false;
-  MessagesScope quiet(std::make_shared<SilentMessages>());
+  auto yes = std::make_shared<SilentMessages>();
+  yes->answers = ~0u;  // the restore's one question is answered Yes
+  MessagesScope quiet(yes);
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   QDir().mkpath(QStringLiteral("backup"));
   writeInput("backup/usernote.mdb", bytes);
@@ -28,10 +30,10 @@ inline bool runBackupRestore(const std::uint8_t* data, std::size_t size) {
   LEXOR_FUZZ_EXPECT(sqlite3_open_v2("usernote.mdb", &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK);
   LEXOR_FUZZ_EXPECT(sqlite3_exec(db, "SELECT count(*) FROM English", nullptr, nullptr, nullptr) == SQLITE_OK);
   sqlite3_close(db);
-  const lexmain::CopyReport copied =
-      lexmain::copyFileList(lexmain::folderFiles(QStringLiteral("backup")), QStringLiteral("."));
-  LEXOR_FUZZ_EXPECT(copied.failed.isEmpty() || !copied.aborted);
-  if (copied.failed.isEmpty()) LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("3b0.tag")) == std::string(bytes));
+  const QString said = lexmain::restoreRecords(QStringLiteral("backup"), QDir::currentPath(), QStringLiteral(".."));
+  LEXOR_FUZZ_EXPECT(!said.isEmpty());
+  if (said.startsWith(QString::fromUtf8(lexmain::kMsgRestoreDone)))
+    LEXOR_FUZZ_EXPECT(readBack(QStringLiteral("3b0.tag")) == std::string(bytes));
   return limits.ok();
 }
 

@@ -103,8 +103,10 @@ void BackupForm::btBackup_Click() {
     lexor::messages().show(refusal);
     return;
   }
-  if (!QDir().mkpath(dest)) {
-    lexor::messages().show(finalCopyMessage(kMsgBackupDone, {dest}));
+  // The backup folder itself is put in place whole once the copies are done.
+  if (!QDir().mkpath(QFileInfo(dest).absolutePath())) {
+    lexor::messages().show(QStringLiteral("不能建立文件夹 %1，学习记录没有备份。")
+                               .arg(QDir::toNativeSeparators(QFileInfo(dest).absolutePath())));
     return;
   }
   m_dest = dest;
@@ -118,24 +120,8 @@ void BackupForm::btBackup_Click() {
 void BackupForm::runAfterUnload() {
   if (!m_go) return;
   m_go = false;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QStringList failed;
-  CopyReport r = copyFileList(folderFiles(m_current), m_dest);
-  failed << r.failed;
-  if (!r.aborted) {
-    const QString app = programFolderOfUser();
-    const QString notes = lexor::resolvePath(QDir(app).filePath(QString::fromLatin1(kNoteDbName)));
-    if (QFileInfo(notes).isFile()) {
-      r = copyFileList({notes}, m_dest);
-      failed << r.failed;
-    }
-    if (!r.aborted) failed << copyFileList(folderFiles(QDir(app).filePath(QStringLiteral("bdclib")),
-                                                       QStringLiteral("zj*")),
-                                           m_dest)
-                                  .failed;
-  }
-  QApplication::restoreOverrideCursor();
-  lexor::messages().show(finalCopyMessage(kMsgBackupDone, failed));
+  // The hourglass comes after the question, while the files are copied.
+  lexor::messages().show(backUpRecords(m_current, programFolderOfUser(), m_dest));
 }
 
 RestoreForm::RestoreForm(QWidget* parent)
@@ -171,26 +157,7 @@ void RestoreForm::btBackup_Click() {
 void RestoreForm::runAfterUnload() {
   if (!m_go) return;
   m_go = false;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QStringList failed;
-  const QString notesName = QString::fromLatin1(kNoteDbName);
-  // The notes are shared by every user: merged by word, never replaced.
-  QStringList userFiles;
-  for (const QString& f : folderFiles(m_chosen))
-    if (QFileInfo(f).fileName().compare(notesName, Qt::CaseInsensitive) != 0) userFiles << f;
-  CopyReport r = copyFileList(userFiles, m_current);
-  failed << r.failed;
-  if (!r.aborted) {
-    const QString app = programFolderOfUser();
-    const QString backupNotes = lexor::resolvePath(QDir(m_chosen).filePath(notesName));
-    if (QFileInfo(backupNotes).isFile() &&
-        !mergeUserNotes(backupNotes, lexor::resolvePath(QDir(app).filePath(notesName))))
-      failed << notesName;
-    failed << copyFileList(folderFiles(m_chosen, QStringLiteral("zj*")), QDir(app).filePath(QStringLiteral("bdclib")))
-                  .failed;
-  }
-  QApplication::restoreOverrideCursor();
-  lexor::messages().show(finalCopyMessage(kMsgRestoreDone, failed));
+  lexor::messages().show(restoreRecords(m_chosen, m_current, programFolderOfUser()));
 }
 
 }  // namespace lexmain

@@ -1,8 +1,10 @@
 #pragma once
 // Backup and restore without a window: where a backup goes, which folders a
-// restore accepts, copying a folder's files, and merging the user notes.
+// restore accepts, the backup and the restore of a user's whole set, and
+// merging the user notes.
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 namespace lexmain {
 
@@ -13,7 +15,13 @@ inline constexpr char kMsgNoBackupOfUser[] =
     "user1的学习记录，那么恢复前您应该先注册一个名为user1的用户，并使user1成为当前用户，然后再进行学习记录恢复。";
 inline constexpr char kMsgBackupDone[] = "学习记录备份结束";
 inline constexpr char kMsgRestoreDone[] = "学习记录恢复结束";
-inline constexpr char kMsgSomeNotCopied[] = "，但以下文件没有拷贝成功：";
+inline constexpr char kMsgBackupReplace[] = "该文件夹中已经有以前备份的学习记录。要用现在的学习记录全部替换吗？";
+inline constexpr char kMsgBackupKept[] = "学习记录没有备份，原来的备份没有改变。";
+inline constexpr char kMsgRestoreReplace[] =
+    "恢复会用备份中的学习记录替换您现在的学习记录（%1 个文件）。要全部替换吗？";
+inline constexpr char kMsgRestoreNotes[] =
+    "恢复会把备份中的批注数据按单词并入现在的批注数据，同一单词的批注将被替换。要继续吗？";
+inline constexpr char kMsgNothingRestored[] = "没有恢复任何学习记录，您现在的学习记录没有改变。";
 inline constexpr char kNoteDbName[] = "usernote.mdb";
 
 // True when the folder's last path component is the user folder's name,
@@ -28,24 +36,30 @@ QString backupDestination(const QString& chosen, const QString& current, const Q
 // The refusal of a restore from the chosen folder, or empty.
 QString restoreRefusal(const QString& chosen, const QString& current, const QString& userDir);
 
-// The files of a folder (no subfolders) matching the wildcard, without the
-// lock files that the programs hold while they save, sorted by name.
-QStringList folderFiles(const QString& folder, const QString& pattern = QStringLiteral("*"));
+// Backs up the user folder's files, the shared notes and the user books
+// (`bdclib/zj*`) of the program folder into `dest` as one whole: the set is
+// built in a new folder beside `dest` and renamed into place, so a backup
+// that cannot be finished (a full disk) leaves the old backup as it was.
+// Links and anything but regular files are never read, only named; each
+// copy keeps its file's permissions. Asks once before replacing an older
+// backup (Enter keeps it). The closing message.
+QString backUpRecords(const QString& userFolder, const QString& programFolder, const QString& dest);
 
-// Copies the files into `dest` through the save helper, asking before a file
-// is replaced ("No" skips it, "Cancel" stops). The names that failed.
-struct CopyReport {
-  QStringList failed;
-  bool aborted = false;
-};
-CopyReport copyFileList(const QStringList& files, const QString& dest);
+// Restores a backup folder: the user's records into the user folder and the
+// user books' index and library files into the program folder's `bdclib`,
+// as one transaction after one question (Enter keeps the current records);
+// the notes are merged by word. The backup folder is only read, plainly:
+// no link followed, no journal of it finished. The closing message says what
+// was restored, or that nothing was.
+QString restoreRecords(const QString& backup, const QString& userFolder, const QString& programFolder);
 
 // Adds the notes of the database `from` to `into` by word (a word in both
 // takes the note of `from`); `into` is made when missing. False when either
 // cannot be read or written.
 bool mergeUserNotes(const QString& from, const QString& into);
 
-// The final message: `done`, and the names that failed when any did.
-QString finalCopyMessage(const char* done, const QStringList& failed);
+// Test seam: the copies of a backup or restore fail as on a full disk once
+// this many bytes were written in total (-1 switches it off).
+void setCopyLimitForTesting(std::int64_t bytes);
 
 }  // namespace lexmain

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -77,38 +78,57 @@ TEST(BackupPlan, DestinationsAndRefusals) {
         << c.chosen;
 }
 
-using Backup = MainTest;
-
-TEST_F(Backup, BackupAndRestoreRoundTripMergesNotes) {
-  book("zjmine", 5);
-  degrees("1b0", {1, 2, 3});
-  lexor::test::writeBytes(user(QStringLiteral(".lexor.lock")), "");
-  writeNotes(homeFile(QStringLiteral("usernote.mdb")), {{"apple", "red"}, {"pear", "green"}});
-  QTemporaryDir target;
-  onDialog([&](QDialog& d) {
-    d.findChild<QLineEdit*>(QStringLiteral("dirBack"))->setText(target.path());
-    click(d, "btBackup");
-    return int(QDialog::Accepted);
-  });
-  {
-    BackupForm form;
+class Backup : public MainTest {
+ protected:
+  // Runs a dialog with the chosen folder, and its copy after it closed.
+  template <class Form>
+  void runForm(const QString& folder) {
+    onDialog([folder](QDialog& d) {
+      d.findChild<QLineEdit*>(QStringLiteral("dirBack"))->setText(folder);
+      click(d, "btBackup");
+      return int(QDialog::Accepted);
+    });
+    Form form;
     lexor::dialogs().exec(form);
     form.runAfterUnload();
   }
+};
+
+// The records of a user folder with bytes that tell which save they are.
+void putRecords(const QString& folder, const char* which) {
+  for (const char* name : {"1b0.tag", "1b0.pag", "card.lib", "cardbox1", "zjmine.tag", "zjmine.pag"})
+    lexor::test::writeBytes(QDir(folder).filePath(QLatin1String(name)), std::string(which) + " " + name);
+}
+
+// A backup, then a restore, through the windows: every record file comes
+// back to its own folder, the notes are merged, and each step says what it did.
+TEST_F(Backup, BackupAndRestoreRoundTripMergesNotes) {
+  book("zjmine", 5);
+  putRecords(user(QString()), "saved");
+  lexor::test::writeBytes(user(QStringLiteral(".lexor.lock")), "");
+  writeNotes(homeFile(QStringLiteral("usernote.mdb")), {{"apple", "red"}, {"pear", "green"}});
+  const auto userBefore = lexor::test::filesUnder(user(QString()));
+  const auto booksBefore = lexor::test::filesUnder(homeFile(QStringLiteral("bdclib")));
+  QTemporaryDir target;
+  runForm<BackupForm>(target.path());
   const QDir dest(target.filePath(QStringLiteral("tom.ile")));
-  for (const char* f : {"1b0.tag", "usernote.mdb", "zjmine", "zjmine.lib"})
+  for (const char* f : {"1b0.tag", "1b0.pag", "card.lib", "zjmine.tag", "usernote.mdb", "zjmine", "zjmine.lib"})
     EXPECT_TRUE(dest.exists(QString::fromLatin1(f))) << f;
   EXPECT_FALSE(dest.exists(QStringLiteral(".lexor.lock")));
-  EXPECT_EQ(svc->messages->texts().last(), QString::fromUtf8(kMsgBackupDone));
+  EXPECT_TRUE(svc->messages->texts().last().startsWith(QString::fromUtf8(kMsgBackupDone)));
   EXPECT_EQ(userSetting(QStringLiteral("BackupPath")), target.path());
+  EXPECT_EQ(QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("tom.ile")})
+      << "nothing but the backup folder is left beside it";
 
-  // Lose the records; the notes change meanwhile.
-  QFile::remove(user(QStringLiteral("1b0.tag")));
+  // The records move on and the books are lost; the notes change meanwhile.
+  putRecords(user(QString()), "later");
   QFile::remove(books(QStringLiteral("zjmine")));
   QFile::remove(books(QStringLiteral("zjmine.lib")));
   writeNotes(homeFile(QStringLiteral("usernote.mdb")), {{"apple", "ripe"}, {"plum", "new"}});
   svc->messages->shown.clear();
-  onDialog([&](QDialog& d) {
+  svc->messages->answers = {lexor::MsgAnswer::Yes};
+  svc->dialogs->dialogHandlers.push_back([&](QDialog& d) {
     // The last backup folder was saved; its tom.ile is offered at once.
     EXPECT_EQ(QDir::cleanPath(d.findChild<QLineEdit*>(QStringLiteral("dirBack"))->text()), dest.path());
     click(d, "btBackup");
@@ -119,12 +139,67 @@ TEST_F(Backup, BackupAndRestoreRoundTripMergesNotes) {
     lexor::dialogs().exec(form);
     form.runAfterUnload();
   }
-  EXPECT_TRUE(QFile::exists(user(QStringLiteral("1b0.tag"))));
-  EXPECT_TRUE(QFile::exists(books(QStringLiteral("zjmine"))));
-  EXPECT_TRUE(QFile::exists(books(QStringLiteral("zjmine.lib"))));
+  // Each file in its own folder, as it was backed up: no book in the user
+  // folder, no copy of the notes there.
+  EXPECT_EQ(lexor::test::filesUnder(user(QString())), userBefore);
+  EXPECT_EQ(lexor::test::filesUnder(homeFile(QStringLiteral("bdclib"))), booksBefore);
   const std::map<std::string, std::string> want = {{"apple", "red"}, {"pear", "green"}, {"plum", "new"}};
   EXPECT_EQ(readNotes(homeFile(QStringLiteral("usernote.mdb"))), want);
-  EXPECT_EQ(svc->messages->texts().last(), QString::fromUtf8(kMsgRestoreDone));
+  ASSERT_EQ(svc->messages->shown.size(), 2u) << svc->messages->texts().join(u'|').toStdString();
+  EXPECT_EQ(svc->messages->shown[0].buttons, lexor::MsgButtons::YesNoDefaultNo);
+  EXPECT_TRUE(svc->messages->texts().last().startsWith(QString::fromUtf8(kMsgRestoreDone)));
+  EXPECT_TRUE(svc->messages->texts().last().contains(QStringLiteral("恢复了 8 个文件（其中用户自编书的文件 2 个）")))
+      << svc->messages->texts().last().toStdString();
+}
+
+// One question for the whole restore, and one transaction: Enter and No
+// keep every current record and say that nothing was restored; Yes restores
+// the whole set. A backup with nothing new restores nothing and says so.
+TEST_F(Backup, RestoreAsksOnceAndRestoresTheWholeSetOrNothing) {
+  book("zjmine", 5);
+  QTemporaryDir target;
+  const QString backup = target.filePath(QStringLiteral("tom.ile"));
+  QDir().mkpath(backup);
+  putRecords(backup, "backed-up");
+  for (const char* f : {"zjmine", "zjmine.lib"})
+    lexor::test::writeBytes(QDir(backup).filePath(QLatin1String(f)), std::string("backed-up ") + f);
+  struct Case {
+    const char* name;
+    std::deque<lexor::MsgAnswer> answers;  // empty: Enter, the default button
+    bool restored;
+  } cases[] = {
+      {"Enter", {}, false},
+      {"No", {lexor::MsgAnswer::No}, false},
+      {"Yes", {lexor::MsgAnswer::Yes}, true},
+      {"the same again", {}, false},
+  };
+  putRecords(user(QString()), "current");
+  for (const Case& c : cases) {
+    const auto userBefore = lexor::test::filesUnder(user(QString()));
+    const auto booksBefore = lexor::test::filesUnder(homeFile(QStringLiteral("bdclib")));
+    svc->messages->shown.clear();
+    svc->messages->answers = c.answers;
+    runForm<RestoreForm>(backup);
+    const QStringList texts = svc->messages->texts();
+    ASSERT_FALSE(texts.isEmpty()) << c.name;
+    const bool asked = std::string(c.name) != "the same again";
+    ASSERT_EQ(texts.size(), asked ? 2 : 1) << c.name << ": " << texts.join(u'|').toStdString();
+    if (asked) EXPECT_EQ(svc->messages->shown[0].buttons, lexor::MsgButtons::YesNoDefaultNo) << c.name;
+    if (c.restored) {
+      EXPECT_TRUE(texts.last().startsWith(QString::fromUtf8(kMsgRestoreDone))) << c.name;
+      for (const char* f : {"1b0.tag", "1b0.pag", "card.lib", "cardbox1", "zjmine.tag", "zjmine.pag"})
+        EXPECT_EQ(lexor::test::readBytes(user(QLatin1String(f))), std::string("backed-up ") + f) << c.name;
+      for (const char* f : {"zjmine", "zjmine.lib"}) {
+        EXPECT_EQ(lexor::test::readBytes(books(QLatin1String(f))), std::string("backed-up ") + f) << c.name;
+        EXPECT_FALSE(QFile::exists(user(QLatin1String(f)))) << c.name << ": a book stays in bdclib";
+      }
+    } else {
+      EXPECT_FALSE(texts.last().contains(QString::fromUtf8(kMsgRestoreDone))) << c.name;
+      EXPECT_TRUE(texts.last().startsWith(QString::fromUtf8(kMsgNothingRestored))) << c.name;
+      EXPECT_EQ(lexor::test::filesUnder(user(QString())), userBefore) << c.name;
+      EXPECT_EQ(lexor::test::filesUnder(homeFile(QStringLiteral("bdclib"))), booksBefore) << c.name;
+    }
+  }
 }
 
 TEST_F(Backup, RefusedFoldersKeepTheDialogOpen) {
@@ -163,47 +238,56 @@ TEST_F(Backup, RefusedFoldersKeepTheDialogOpen) {
   EXPECT_EQ(userSetting(QStringLiteral("BackupPath")), QStringLiteral("<none>"));
 }
 
-TEST_F(Backup, FailedCopiesAreNamedInTheFinalMessage) {
-  degrees("1b0", {1});
-  QTemporaryDir target;
-  onDialog([&](QDialog& d) {
-    d.findChild<QLineEdit*>(QStringLiteral("dirBack"))->setText(target.path());
-    click(d, "btBackup");
-    return int(QDialog::Accepted);
-  });
-  BackupForm form;
-  lexor::dialogs().exec(form);
-  lexor::AtomicFile::setFailCommitForTesting(true);
-  form.runAfterUnload();
-  lexor::AtomicFile::setFailCommitForTesting(false);
-  EXPECT_TRUE(svc->messages->texts().last().startsWith(QString::fromUtf8(kMsgBackupDone) +
-                                                       QString::fromUtf8(kMsgSomeNotCopied)))
-      << svc->messages->texts().last().toStdString();
-  EXPECT_TRUE(svc->messages->texts().last().contains(QStringLiteral("1b0.tag")));
-}
-
 // A restore killed at any rename or sync leaves the user's old records or the
-// whole restored set, never some of each.
+// whole restored set (books and records together), never some of each.
 TEST(BackupRestore, AKilledRestoreLeavesTheOldRecordsOrAllRestoredOnes) {
   QTemporaryDir root;
-  const QString backup = root.filePath(QStringLiteral("backup/tom.ile")), current = root.filePath(QStringLiteral("tom.ile"));
-  const lexor::test::FolderState old = {{QStringLiteral("tom.ile/1b0.tag"), "old tags"},
-                                        {QStringLiteral("tom.ile/1b0.pag"), "old pages"},
+  const QString prog = root.filePath(QStringLiteral("prog"));
+  const QString backup = root.filePath(QStringLiteral("backup/tom.ile")), current = prog + QStringLiteral("/tom.ile");
+  const lexor::test::FolderState old = {{QStringLiteral("prog/tom.ile/1b0.tag"), "old tags"},
+                                        {QStringLiteral("prog/tom.ile/1b0.pag"), "old pages"},
+                                        {QStringLiteral("prog/bdclib/zjmine"), "old index"},
+                                        {QStringLiteral("prog/bdclib/zjmine.lib"), "old library"},
                                         {QStringLiteral("backup/tom.ile/1b0.tag"), "backed-up tags"},
                                         {QStringLiteral("backup/tom.ile/1b0.pag"), "backed-up pages"},
+                                        {QStringLiteral("backup/tom.ile/zjmine"), "backed-up index"},
+                                        {QStringLiteral("backup/tom.ile/zjmine.lib"), "backed-up library"},
                                         {QStringLiteral("backup/tom.ile/card.lib"), "$cards$"}};
   const lexor::test::KillReport r = lexor::test::killAtEveryPoint({
       [&] {
         lexor::test::emptyFolder(root.path());
         lexor::test::putFiles(root.path(), old);
         lexor::test::installTestServices();
-        lexor::test::testServices().messages->answers = {lexor::MsgAnswer::Yes, lexor::MsgAnswer::Yes};
+        lexor::test::testServices().messages->answers = {lexor::MsgAnswer::Yes};
       },
-      [&] { copyFileList(folderFiles(backup), current); },
-      [&] { return lexor::test::filesUnder(current); },
+      [&] { restoreRecords(backup, current, prog); },
+      [&] { return lexor::test::filesUnder(prog); },
       [&] { lexor::readFile(QDir(current).filePath(QStringLiteral("any"))); }});
   EXPECT_EQ(r.problems, QStringList());
   EXPECT_GT(r.points, 4);
+}
+
+// A backup killed at any point leaves the old backup folder whole or the new one.
+TEST(BackupRestore, AKilledBackupLeavesTheOldBackupOrTheNewOne) {
+  QTemporaryDir root;
+  const QString prog = root.filePath(QStringLiteral("prog")), dest = root.filePath(QStringLiteral("backup/tom.ile"));
+  const lexor::test::FolderState old = {{QStringLiteral("prog/tom.ile/1b0.tag"), "new tags"},
+                                        {QStringLiteral("prog/tom.ile/1b0.pag"), "new pages"},
+                                        {QStringLiteral("prog/bdclib/zjmine"), "index"},
+                                        {QStringLiteral("backup/tom.ile/1b0.tag"), "old tags"},
+                                        {QStringLiteral("backup/tom.ile/1b0.pag"), "old pages"}};
+  const lexor::test::KillReport r = lexor::test::killAtEveryPoint({
+      [&] {
+        lexor::test::emptyFolder(root.path());
+        lexor::test::putFiles(root.path(), old);
+        lexor::test::installTestServices();
+        lexor::test::testServices().messages->answers = {lexor::MsgAnswer::Yes};
+      },
+      [&] { backUpRecords(prog + QStringLiteral("/tom.ile"), prog, dest); },
+      [&] { return lexor::test::filesUnder(dest); },
+      [] {}});
+  EXPECT_EQ(r.problems, QStringList());
+  EXPECT_GT(r.points, 3);
 }
 
 }  // namespace

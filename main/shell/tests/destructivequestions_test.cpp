@@ -85,7 +85,9 @@ TEST(DestructiveQuestions, EnterAnswersNoWhereYesDestroys) {
     const char* text;
   } known[] = {
       {"main/shell/vantorcommon.cpp", "要替换它吗"},
-      {"main/shell/backupplan.cpp", "要替换它吗"},
+      {"main/shell/backupplan.cpp", "以前备份的学习记录。要用现在的学习记录全部替换吗"},
+      {"main/shell/backupplan.cpp", "替换您现在的学习记录"},
+      {"main/shell/backupplan.cpp", "同一单词的批注将被替换"},
       {"main/shell/selectbookrecords.cpp", "覆盖原有的那本书吗"},
       {"main/shell/selectbookrecords.cpp", "所有原有的陌生程度值都会消失"},
       {"main/notebooks/savetonoteform.cpp", "原有的单词都删除"},
