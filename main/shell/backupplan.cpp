@@ -77,9 +77,9 @@ struct Entry {
 
 // A folder's entries in name order, their kinds as the entries themselves
 // are (a link is a link, whatever it leads to).
-std::vector<Entry> listFolder(const QString& folder) {
+std::vector<Entry> listFolder(const QString& folder, bool* listed = nullptr) {
   std::vector<Entry> out;
-  lexor::forEachEntry(enc(folder).constData(), [&](const char* name, unsigned char type, int fd) {
+  const bool ok = lexor::forEachEntry(enc(folder).constData(), [&](const char* name, unsigned char type, int fd) {
     Kind kind = Kind::Other;
     if (type == DT_REG) kind = Kind::Regular;
     else if (type == DT_DIR) kind = Kind::Folder;
@@ -90,6 +90,7 @@ std::vector<Entry> listFolder(const QString& folder) {
     }
     out.push_back({QByteArray(name), kind});
   });
+  if (listed) *listed = ok;
   std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
   return out;
 }
@@ -338,8 +339,10 @@ QString backUpRecords(const QString& userFolder, const QString& programFolder, c
     if (e.kind == Kind::Other) skipped << shown;
     else set[e.name] = from;
   };
-  for (const Entry& e : listFolder(userFolder))
+  bool listed = false;
+  for (const Entry& e : listFolder(userFolder, &listed))
     if (!suiteOwnName(dec(e.name))) take(User, e, dec(e.name));
+  if (!listed) return failed(QStringLiteral("不能读取文件夹 %1").arg(QDir::toNativeSeparators(userFolder)));
   for (const Entry& e : listFolder(programFolder))
     if (dec(e.name).compare(QLatin1String(kNoteDbName), Qt::CaseInsensitive) == 0) {
       take(Program, e, dec(e.name));
