@@ -489,7 +489,7 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
     // One question for the whole set: answered No, or with Enter, nothing changes.
     const QString notesToo =
         notes.isEmpty() ? QString() : QStringLiteral("\n备份中的批注数据将按单词并入现在的批注数据。");
-    if (lexor::messages().show(replaced > 0 ? QString::fromUtf8(kMsgRestoreReplace).arg(replaced) + notesToo
+    if (lexor::messages().show(replaced > 0 ? QString::fromUtf8(kMsgRestoreReplace).arg(changes.size()).arg(replaced) + notesToo
                                             : QString::fromUtf8(kMsgRestoreNotes),
                                lexor::MsgButtons::YesNoDefaultNo, lexor::MsgIcon::Question) != lexor::MsgAnswer::Yes)
       return QString::fromUtf8(kMsgNothingRestored);

@@ -18,7 +18,7 @@ inline constexpr char kMsgRestoreDone[] = "学习记录恢复结束";
 inline constexpr char kMsgBackupReplace[] = "该文件夹中已经有以前备份的学习记录。要用现在的学习记录全部替换吗？";
 inline constexpr char kMsgBackupKept[] = "学习记录没有备份，原来的备份没有改变。";
 inline constexpr char kMsgRestoreReplace[] =
-    "恢复会用备份中的学习记录替换您现在的学习记录（%1 个文件）。要全部替换吗？";
+    "恢复会把备份中的 %1 个文件写回（其中 %2 个将替换您现在的学习记录）。要全部替换吗？";
 inline constexpr char kMsgRestoreNotes[] =
     "恢复会把备份中的批注数据按单词并入现在的批注数据，同一单词的批注将被替换。要继续吗？";
 inline constexpr char kMsgNothingRestored[] = "没有恢复任何学习记录，您现在的学习记录没有改变。";
