@@ -472,13 +472,18 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
   std::vector<std::pair<const File*, QString>> changes;  // the file and its target
   int replaced = 0, bookFiles = 0;
   QStringList targets;
+  // The current files are read as the backup's are: a link put in the user
+  // folder is replaced as a name, never read through.
+  const Fd userFd(openFolder(user)), booksFd(books.isEmpty() ? -1 : openFolder(books));
   for (const File& f : files) {
-    const QString target = (f.book ? books : user) + QLatin1Char('/') + dec(existingName(f.book ? inBooks : inUser, f.name));
+    const QByteArray name = existingName(f.book ? inBooks : inUser, f.name);
+    const QString target = (f.book ? books : user) + QLatin1Char('/') + dec(name);
     if (targets.contains(target)) continue;  // one name in two letter cases: the first
     targets << target;
-    const lexor::ReadResult now = lexor::readFile(target, kMaxFileBytes);
-    if (now && now.data == f.data.bytes) continue;
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) ++replaced;
+    const Loaded now = readPlain((f.book ? booksFd : userFd).get(), name);
+    if (!now.refused && !now.error && now.bytes == f.data.bytes) continue;
+    struct stat st {};
+    if (::fstatat((f.book ? booksFd : userFd).get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) ++replaced;
     if (f.book) ++bookFiles;
     changes.emplace_back(&f, target);
   }

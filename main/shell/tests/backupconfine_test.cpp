@@ -163,6 +163,20 @@ TEST_F(BackupConfined, LinksModesAndFullDisks) {
          EXPECT_FALSE(QFileInfo::exists(user(QStringLiteral("2b0.tag"))));
          EXPECT_FALSE(QFileInfo::exists(books(QStringLiteral("zjevil"))));
        }},
+      {"a restore replaces a link in the user folder as a name, never through it", Run::Restore,
+       [this](const QString& dest) {
+         QDir().mkpath(dest);
+         lexor::test::writeBytes(dest + QStringLiteral("/1b0.tag"), "backed-up tags");
+         linkTo(outside(QStringLiteral("secret")), user(QStringLiteral("1b0.tag")));
+         svc->messages->answers = {lexor::MsgAnswer::Yes};
+         return true;
+       },
+       {QString::fromUtf8(kMsgRestoreDone)},
+       [this](const QString&) {
+         EXPECT_FALSE(QFileInfo(user(QStringLiteral("1b0.tag"))).isSymLink());
+         EXPECT_EQ(lexor::test::readBytes(user(QStringLiteral("1b0.tag"))), "backed-up tags");
+         EXPECT_EQ(svc->messages->shown.size(), 1u) << "the link counts as a file replaced";
+       }},
       {"a restore keeps each file's permissions", Run::Restore,
        [this](const QString& dest) {
          QDir().mkpath(dest);
