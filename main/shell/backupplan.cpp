@@ -523,7 +523,10 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
     }
     if (failure.isEmpty()) {
       syncFolder(workFd.get());
-      const Locks locks(bookFiles > 0 ? QStringList{user, books} : QStringList{user});
+      // The program folder's lock too, which the transaction across its
+      // subfolders holds for its journal: every lock taken in path order.
+      const QString parent = QFileInfo(user).absolutePath();
+      const Locks locks(bookFiles > 0 ? QStringList{parent, user, books} : QStringList{parent, user});
       if (!locks.refused().isEmpty())
         failure = QStringLiteral("文件夹 %1 正被另一个程序使用").arg(QDir::toNativeSeparators(locks.refused()));
       else if (!lexor::renameTogether(set))
