@@ -464,6 +464,16 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
     if (l.error) return failed(readFailure(name, l.error));
     files.push_back({e.name, isBookFile(name), std::move(l)});
   }
+  // The user books this user's records need (those with tags or pages in the
+  // backup). bdclib is every user's: a book there that this user does not
+  // learn is another's to keep, and only comes back when it is missing.
+  QSet<QString> needed;
+  for (const File& f : files)
+    if (!f.book && dec(f.name).startsWith(QLatin1String("zj"), Qt::CaseInsensitive))
+      needed.insert(dec(f.name).chopped(4).toCaseFolded());
+  auto bookOf = [](const QString& name) {
+    return (name.endsWith(QLatin1String(".lib"), Qt::CaseInsensitive) ? name.chopped(4) : name).toCaseFolded();
+  };
   const bool anyBook = std::any_of(files.begin(), files.end(), [](const File& f) { return f.book; });
   if (anyBook && books.isEmpty()) return failed(QStringLiteral("找不到用户自编书的文件夹 bdclib"));
 
@@ -483,7 +493,9 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
     const Loaded now = readPlain((f.book ? booksFd : userFd).get(), name);
     if (!now.refused && !now.error && now.bytes == f.data.bytes) continue;
     struct stat st {};
-    if (::fstatat((f.book ? booksFd : userFd).get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) ++replaced;
+    const bool there = ::fstatat((f.book ? booksFd : userFd).get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (f.book && there && !needed.contains(bookOf(dec(f.name)))) continue;
+    if (there) ++replaced;
     if (f.book) ++bookFiles;
     changes.emplace_back(&f, target);
   }

@@ -46,7 +46,8 @@ QString restoreRefusal(const QString& chosen, const QString& current, const QStr
 QString backUpRecords(const QString& userFolder, const QString& programFolder, const QString& dest);
 
 // Restores a backup folder: the user's records into the user folder and the
-// user books' index and library files into the program folder's `bdclib`,
+// index and library files of the user books they need into the program
+// folder's `bdclib` (another user's book there stays; a missing one comes back),
 // as one transaction after one question (Enter keeps the current records);
 // the notes are merged by word. The backup folder is only read, plainly:
 // no link followed, no journal of it finished. The closing message says what

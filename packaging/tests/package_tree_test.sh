@@ -6,8 +6,9 @@
 #  - a user whose installation folder is read-only gets a per-user folder;
 #  - root, who could write the installation folder, writes nothing there;
 #  - a newer tree with a corrected book, a book the user edited and a new
-#    book replaces the unedited copy, keeps the edited one, adds the new one
-#    and leaves the records alone.
+#    book replaces the unedited copy, keeps the edited one with its index
+#    (corrected too in the package: a book is kept or replaced whole),
+#    adds the new one and leaves the records alone.
 # Usage: package_tree_test.sh <folder holding lexor2003_*.deb, or a .deb>.
 # Exit code 77 (skipped) when no package was built.
 set -euo pipefail
@@ -94,6 +95,10 @@ edited=$(echo "$books" | sed -n 2p)
 newbook=zzcheck.lib
 printf 'a corrected meaning' >>"$work/v2/opt/lexor2003/bdclib/$fixed"
 printf 'a corrected meaning' >>"$work/v2/opt/lexor2003/bdclib/$edited"
+# The edited book's index is corrected too: it must stay with the user's library.
+index="${edited%.*}"
+[ -f "$work/v2/opt/lexor2003/bdclib/$index" ] || { echo "FAIL: the book $edited has no index $index"; exit 1; }
+printf '\0\0\0\0' >>"$work/v2/opt/lexor2003/bdclib/$index"
 cp "$work/v2/opt/lexor2003/bdclib/$fixed" "$work/v2/opt/lexor2003/bdclib/$newbook"
 printf 'the user edited this' >>"$mine/bdclib/$edited"
 mkdir -p "$mine/ann.ile"
@@ -102,9 +107,11 @@ printf 'records' >"$mine/ann.ile/$fixed.tag"
 [ "$(id -u)" != 0 ] && chmod -R a-w "$work/v2/opt"
 records=$(cd "$mine" && find ./ann.ile -printf '%p %s %T@\n' | LC_ALL=C sort)
 userbook=$(sha256sum <"$mine/bdclib/$edited")
+userindex=$(sha256sum <"$mine/bdclib/$index")
 run user "$work/v2" "${programs[0]}"
 cmp -s "$mine/bdclib/$fixed" "$work/v2/opt/lexor2003/bdclib/$fixed" || fail "the corrected book $fixed did not replace the unedited copy"
 [ "$(sha256sum <"$mine/bdclib/$edited")" = "$userbook" ] || fail "the user's edited $edited was replaced"
+[ "$(sha256sum <"$mine/bdclib/$index")" = "$userindex" ] || fail "the index $index was replaced beside the user's edited library"
 cmp -s "$mine/bdclib/$newbook" "$work/v2/opt/lexor2003/bdclib/$newbook" || fail "the new book was not added"
 [ "$(cd "$mine" && find ./ann.ile -printf '%p %s %T@\n' | LC_ALL=C sort)" = "$records" ] || fail "the records were touched"
 grep -q "	bdclib/$newbook\$" "$mine/shipped.manifest" || fail "the manifest does not list the new book"

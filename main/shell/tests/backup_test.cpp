@@ -161,8 +161,10 @@ TEST_F(Backup, RestoreAsksOnceAndRestoresTheWholeSetOrNothing) {
   const QString backup = target.filePath(QStringLiteral("tom.ile"));
   QDir().mkpath(backup);
   putRecords(backup, "backed-up");
-  for (const char* f : {"zjmine", "zjmine.lib"})
+  for (const char* f : {"zjmine", "zjmine.lib", "zjother", "zjother.lib", "zjnew", "zjnew.lib"})
     lexor::test::writeBytes(QDir(backup).filePath(QLatin1String(f)), std::string("backed-up ") + f);
+  // Another user's book in bdclib, which this user has no records of: it stays as it is.
+  for (const char* f : {"zjother", "zjother.lib"}) lexor::test::writeBytes(books(QLatin1String(f)), "another user's");
   struct Case {
     const char* name;
     std::deque<lexor::MsgAnswer> answers;  // empty: Enter, the default button
@@ -189,10 +191,12 @@ TEST_F(Backup, RestoreAsksOnceAndRestoresTheWholeSetOrNothing) {
       EXPECT_TRUE(texts.last().startsWith(QString::fromUtf8(kMsgRestoreDone))) << c.name;
       for (const char* f : {"1b0.tag", "1b0.pag", "card.lib", "cardbox1", "zjmine.tag", "zjmine.pag"})
         EXPECT_EQ(lexor::test::readBytes(user(QLatin1String(f))), std::string("backed-up ") + f) << c.name;
-      for (const char* f : {"zjmine", "zjmine.lib"}) {
+      for (const char* f : {"zjmine", "zjmine.lib", "zjnew", "zjnew.lib"}) {
         EXPECT_EQ(lexor::test::readBytes(books(QLatin1String(f))), std::string("backed-up ") + f) << c.name;
         EXPECT_FALSE(QFile::exists(user(QLatin1String(f)))) << c.name << ": a book stays in bdclib";
       }
+      for (const char* f : {"zjother", "zjother.lib"})
+        EXPECT_EQ(lexor::test::readBytes(books(QLatin1String(f))), "another user's") << c.name;
     } else {
       EXPECT_FALSE(texts.last().contains(QString::fromUtf8(kMsgRestoreDone))) << c.name;
       EXPECT_TRUE(texts.last().startsWith(QString::fromUtf8(kMsgNothingRestored))) << c.name;
