@@ -554,7 +554,9 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
 
   QString text = QString::fromUtf8(kMsgRestoreDone);
   if (!changes.empty())
-    text += QStringLiteral("\n恢复了 %1 个文件（其中用户自编书的文件 %2 个）。").arg(changes.size()).arg(bookFiles);
+    text += bookFiles > 0
+                ? QStringLiteral("\n恢复了 %1 个文件（其中用户自编书的文件 %2 个）。").arg(changes.size()).arg(bookFiles)
+                : QStringLiteral("\n恢复了 %1 个文件。").arg(changes.size());
   if (!notes.isEmpty()) {
     const QString into = lexor::resolvePath(QDir(programFolder).filePath(QLatin1String(kNoteDbName)));
     if (mergeUserNotes(QDir(backup).filePath(dec(notes)), into))
