@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace databuild {
 
 std::string phoneticCodes(std::string_view sourceUtf8, PhoneticStats& stats) {
@@ -72,6 +74,94 @@ QString dictionaryIpa(QStringView synthesiserIpa) {
     }
   }
   return s;
+}
+
+namespace {
+
+constexpr char16_t kPrimary = u'\u02C8', kSecondary = u'\u02CC', kLength = u'\u02D0';
+
+// The vowel letters a shown pronunciation can hold (the code table's and the
+// ASCII ones, also those outside the British alphabet, so that a syllable
+// written with one still counts as a syllable).
+bool isShownVowel(QChar c) {
+  static const QString vowels = QStringLiteral("aeiouyæɑɔəʌɛ");
+  return vowels.contains(c);
+}
+
+// The British alphabet of the code table: the consonant and vowel letters,
+// the marks and the blank.
+bool inAlphabet(QChar c) {
+  static const QString letters = QStringLiteral("bdfghijklmnprstuvwzaeæɑɔəʌɛðθʃʒŋ\u02C8\u02CC\u02D0 -");
+  return letters.contains(c);
+}
+
+// The next character after i that is not a stress mark, or a null QChar.
+QChar nextSound(QStringView s, qsizetype i) {
+  for (++i; i < s.size(); ++i)
+    if (s[i] != QChar(kPrimary) && s[i] != QChar(kSecondary)) return s[i];
+  return {};
+}
+
+std::string lowerAscii(std::string_view word) {
+  std::string w(word);
+  for (char& c : w)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return w;
+}
+
+// Syllables (runs of vowel letters and length marks) of one blank-free part.
+int syllables(QStringView part) {
+  int n = 0;
+  bool inVowel = false;
+  for (QChar c : part) {
+    const bool v = isShownVowel(c) || (inVowel && c == QChar(kLength));
+    if (v && !inVowel) ++n;
+    inVowel = v;
+  }
+  return n;
+}
+
+}  // namespace
+
+std::string_view phoneticFault(QStringView shownIpa, std::string_view word) {
+  const QStringView s = shownIpa.trimmed();
+  if (s.isEmpty()) return "none";
+  const std::string w = lowerAscii(word);
+  if (s.contains(u'.')) return "dot";
+  if (s.contains(u'(') || s.contains(u')')) return "parentheses";
+  const auto wordBlanks = static_cast<qsizetype>(std::count(w.begin(), w.end(), ' '));
+  const bool wordHyphen = w.find('-') != std::string::npos;
+  if (s.startsWith(u'-') || s.endsWith(u'-') || s.contains(QStringLiteral(" -")) || s.contains(QStringLiteral("- ")) ||
+      (!wordHyphen && s.contains(u'-')))
+    return "partial";
+  if (s.contains(u',') || s.contains(u';') || s.count(u' ') > wordBlanks) return "variants";
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const QChar c = s[i];
+    const QChar next = i + 1 < s.size() ? s[i + 1] : QChar();
+    if (!inAlphabet(c) || (c == u'a' && next != u'i' && next != u'u') || (c == u'ɑ' && next != QChar(kLength)))
+      return "symbol";
+  }
+  for (qsizetype i = 0; i < s.size(); ++i)
+    if (s[i] == u'j' && !isShownVowel(nextSound(s, i))) return "əj";
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const QChar next = i + 1 < s.size() ? s[i + 1] : QChar();
+    if (s[i] == u'ɛ' && next != u'ə') return "ɛ";
+    if (s[i] == u'e' && next == u'ə') return "eə";
+  }
+  for (qsizetype i = 0; i < s.size(); ++i)
+    if (s[i] == u'r' && !isShownVowel(nextSound(s, i))) return "r";
+  // The source's '^' for ɡ, dropped, shows where the word begins or ends
+  // with a g that is sounded.
+  QString sounds = s.toString();
+  sounds.remove(QChar(kPrimary)).remove(QChar(kSecondary)).remove(QChar(kLength));
+  if (w.size() >= 2 && w[0] == 'g' && w[1] != 'n' && !sounds.startsWith(u'g') && !sounds.startsWith(u"dʒ") &&
+      !sounds.startsWith(u'ʒ'))
+    return "lost ɡ";
+  if (w.size() >= 2 && w.back() == 'g' && w[w.size() - 2] != 'n' && !sounds.endsWith(u'g') && !sounds.endsWith(u'ʒ'))
+    return "lost ɡ";
+  for (QStringView part : s.split(u' ', Qt::SkipEmptyParts))
+    if (syllables(part) >= 2 && !part.contains(QChar(kPrimary))) return "no stress";
+  return {};
 }
 
 std::string entryCodes(std::string_view sourceUtf8, std::string_view synthesiserIpa, PhoneticStats& stats) {

@@ -25,6 +25,23 @@ QString dictionaryIpa(QStringView synthesiserIpa);
 // the synthesiser's IPA (empty when there is none either).
 std::string entryCodes(std::string_view sourceUtf8, std::string_view synthesiserIpa, PhoneticStats& stats);
 
+// Why a pronunciation as a record shows it (the IPA decoded from the
+// record's codes by the engine's table) is not one a learner can copy, or
+// empty when it is: "none" (no pronunciation), "dot" (the source's '.' for
+// the secondary stress or between variants), "parentheses" (optional sounds,
+// "()"), "partial" (a form that begins or ends with '-'), "variants" (two
+// forms: a list comma, ';', or a blank where the word has none), "əj" (the
+// source's j for ʊ: a j before no vowel), "lost ɡ" (the word begins or ends
+// with a sounded g and the pronunciation does not: the source's '^' dropped),
+// "symbol" (a letter or mark outside the British alphabet of the code table:
+// o, c, x, y, capitals, a outside ai and au, ɑ without its length mark, ...),
+// "ɛ" (ɛ for the short e, which the rest write e), "eə" (the air vowel, which
+// the rest write ɛə), "r" (an r before no vowel: an American form) and
+// "no stress" (two or more syllables and no primary stress mark).
+// The data build takes a pronunciation only when this finds nothing, and its
+// check counts these kinds over every word of every book.
+std::string_view phoneticFault(QStringView shownIpa, std::string_view word);
+
 // The source also writes a few sounds with look-alike characters that the
 // code table's own folding does not know (the Cyrillic ie for the open e, the
 // modifier acute for the stress mark, no-break spaces); those are folded here
