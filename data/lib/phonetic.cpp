@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace databuild {
@@ -391,7 +392,30 @@ struct Candidate {
 
 }  // namespace
 
-int pronunciationDistance(QStringView a, QStringView b) { return editDistance(soundsOf(a), soundsOf(b)); }
+namespace {
+
+// The syllable (vowel run) the primary stress mark stands before, or -1.
+int stressedSyllable(QStringView s) {
+  int n = 0;
+  bool inVowel = false;
+  for (QChar c : s) {
+    if (c == u'ˈ') return n;
+    const bool v = isRecordVowel(c) || (inVowel && c == u'ː');
+    if (v && !inVowel) ++n;
+    inVowel = v;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int pronunciationDistance(QStringView a, QStringView b) {
+  // The stress on another syllable counts as two sounds (august ɔːˈgʌst, the
+  // adjective, against ˈɔːgəst, the month); where the mark stands within the
+  // syllable's consonants does not count.
+  const int sa = stressedSyllable(a), sb = stressedSyllable(b);
+  return editDistance(soundsOf(a), soundsOf(b)) + (sa >= 0 && sb >= 0 && sa != sb ? 2 : 0);
+}
 
 QString recordIpa(QStringView ipa) {
   Notations seen{};
@@ -461,18 +485,19 @@ QString readPhonetic(QStringView source, QStringView word, QStringView britishIp
     for (int n = 0; n < kNotations; ++n)
       if (seen[static_cast<std::size_t>(n)]) ++stats->notations[static_cast<std::size_t>(n)];
   }
-  // The variant nearest the British voice, else the first British one.
-  const Candidate* best = nullptr;
-  int bestDistance = 0;
-  for (const Candidate& c : candidates) {
-    if (!c.usable) continue;
-    const int d = britishIpa.isEmpty() ? 0 : pronunciationDistance(c.ipa, britishIpa);
-    if (!best || d < bestDistance) {
-      best = &c;
-      bestDistance = d;
-    }
+  // The first British variant (the source puts the main sense's first: lead
+  // liːd, live liv) that is within a sound of the nearest to the British
+  // voice; one further off is another accent's (bath bæθ beside bɑːθ).
+  int nearest = std::numeric_limits<int>::max();
+  std::vector<int> distance(candidates.size(), 0);
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (!candidates[i].usable) continue;
+    distance[i] = britishIpa.isEmpty() ? 0 : pronunciationDistance(candidates[i].ipa, britishIpa);
+    nearest = std::min(nearest, distance[i]);
   }
-  return best ? best->ipa : QString();
+  for (std::size_t i = 0; i < candidates.size(); ++i)
+    if (candidates[i].usable && distance[i] <= nearest + 1) return candidates[i].ipa;
+  return {};
 }
 
 std::string entryCodes(std::string_view sourceUtf8, std::string_view word, std::string_view synthesiserIpa,
@@ -534,10 +559,10 @@ bool inAlphabet(QChar c) {
   return letters.contains(c);
 }
 
-// The next character after i that is not a stress mark, or a null QChar.
+// The next character after i that is not a stress mark or a blank, or a null QChar.
 QChar nextSound(QStringView s, qsizetype i) {
   for (++i; i < s.size(); ++i)
-    if (s[i] != QChar(kPrimary) && s[i] != QChar(kSecondary)) return s[i];
+    if (s[i] != QChar(kPrimary) && s[i] != QChar(kSecondary) && s[i] != u' ') return s[i];
   return {};
 }
 
@@ -568,12 +593,13 @@ std::string_view phoneticFault(QStringView shownIpa, std::string_view word) {
   const std::string w = lowerAscii(word);
   if (s.contains(u'.')) return "dot";
   if (s.contains(u'(') || s.contains(u')')) return "parentheses";
-  const auto wordBlanks = static_cast<qsizetype>(std::count(w.begin(), w.end(), ' '));
+  // A hyphen of the word may be spoken as a break between its parts.
+  const auto wordBreaks = static_cast<qsizetype>(std::count(w.begin(), w.end(), ' ') + std::count(w.begin(), w.end(), '-'));
   const bool wordHyphen = w.find('-') != std::string::npos;
   if (s.startsWith(u'-') || s.endsWith(u'-') || s.contains(QStringLiteral(" -")) || s.contains(QStringLiteral("- ")) ||
       (!wordHyphen && s.contains(u'-')))
     return "partial";
-  if (s.contains(u',') || s.contains(u';') || s.count(u' ') > wordBlanks) return "variants";
+  if (s.contains(u',') || s.contains(u';') || s.count(u' ') > wordBreaks) return "variants";
   for (qsizetype i = 0; i < s.size(); ++i) {
     const QChar c = s[i];
     const QChar next = i + 1 < s.size() ? s[i + 1] : QChar();
@@ -587,21 +613,23 @@ std::string_view phoneticFault(QStringView shownIpa, std::string_view word) {
     if (s[i] == u'ɛ' && next != u'ə') return "ɛ";
     if (s[i] == u'e' && next == u'ə') return "eə";
   }
+  // British r stands before a vowel, also the next word's (for instance fɔːr ˈinstəns).
   for (qsizetype i = 0; i < s.size(); ++i) {
     const QChar next = nextSound(s, i);
     if (s[i] == u'r' && !isShownVowel(next) && next != u'j' && next != u'w') return "r";
   }
   // The source's '^' for ɡ, dropped, shows where the word begins or ends
-  // with a g that is sounded.
+  // with a g that is sounded (not in letters spoken by name: MG).
+  const bool spelledOut = std::none_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
   QString sounds = s.toString();
   sounds.remove(QChar(kPrimary)).remove(QChar(kSecondary)).remove(QChar(kLength));
-  if (w.size() >= 2 && w[0] == 'g' && w[1] != 'n' && !sounds.startsWith(u'g') && !sounds.startsWith(u"dʒ") &&
+  if (!spelledOut && w.size() >= 2 && w[0] == 'g' && w[1] != 'n' && !sounds.startsWith(u'g') && !sounds.startsWith(u"dʒ") &&
       !sounds.startsWith(u'ʒ'))
     return "lost ɡ";
-  if (w.size() >= 2 && w.back() == 'g' && w[w.size() - 2] != 'n' && !sounds.endsWith(u'g') && !sounds.endsWith(u'ʒ'))
+  if (!spelledOut && w.size() >= 2 && w.back() == 'g' && w[w.size() - 2] != 'n' && !sounds.endsWith(u'g') && !sounds.endsWith(u'ʒ'))
     return "lost ɡ";
-  for (QStringView part : s.split(u' ', Qt::SkipEmptyParts))
-    if (syllables(part) >= 2 && !part.contains(QChar(kPrimary))) return "no stress";
+  // A phrase's words may go unstressed (in the end inði ˈend); one needs the mark.
+  if (syllables(s) >= 2 && !s.contains(QChar(kPrimary))) return "no stress";
   return {};
 }
 

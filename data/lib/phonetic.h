@@ -77,14 +77,17 @@ QString dictionaryIpa(QStringView synthesiserIpa);
 QString recordIpa(QStringView ipa);
 
 // How far apart two pronunciations in the records' notation are: the edit
-// distance of their sounds (stress marks and blanks left out).
+// distance of their sounds (stress marks and blanks left out), two more when
+// both mark the primary stress and on different syllables.
 int pronunciationDistance(QStringView a, QStringView b);
 
-// The source's pronunciation of `word` in the records' notation: one variant
-// (the one nearest to the synthesiser's British pronunciation when one is
-// given, else the first British one), without the source's marks. Empty when
-// no variant can stand alone (partial forms only, American only, nothing
-// readable). The notations met are counted into *stats when given.
+// The source's pronunciation of `word` in the records' notation, without the
+// source's marks: one variant, the first that is British and whole (not
+// marked American, no r-coloured vowel, not partial) and, when the
+// synthesiser's British pronunciation is given, within one sound of the
+// variant nearest to it (bath: bɑːθ, not bæθ; live: liv, the source's first,
+// beside laiv; august: ˈɔːgəst, the month the voice says, not ɔːˈgʌst). Empty when no variant can stand alone. The notations met are
+// counted into *stats when given.
 QString readPhonetic(QStringView source, QStringView word, QStringView britishIpa = {},
                      PhoneticStats* stats = nullptr);
 

@@ -13,10 +13,11 @@
 
 namespace databuild {
 
-// The voice the words are spoken in: espeak-ng's British English (voice
-// "en", language en-gb), the accent of the phonetics the records show.
-inline constexpr const char* kWordVoice = "en";
-inline constexpr const char* kWordVoiceLanguage = "en-gb";
+// The voice the words are spoken in: espeak-ng's British English of Received
+// Pronunciation, the accent of the phonetics the records show (its plain
+// British voice "en" has the northern short a: after, bath, dance).
+inline constexpr const char* kWordVoice = "en-GB-x-rp";
+inline constexpr const char* kWordVoiceLanguage = "en-gb-x-rp";
 
 // A word to speak: as the book writes it, with the phonetic its record shows
 // (IPA in the records' notation, UTF-8; empty when it has none).

@@ -81,12 +81,20 @@ TEST(PhoneticReader, TakesTheVariantNearestTheBritishVoice) {
     const char* british;  // the synthesiser's, in the records' notation
     const char* shown;
   } cases[] = {
+      // Another accent's variant, far from the British voice, gives way.
       {"bæθ.bɑ:θ", "ˈbɑːθ", "bɑːθ"},
       {"bræs.brɑ:s", "ˈbrɑːs", "brɑːs"},
-      {"liv.laiv", "ˈliv", "liv"},
-      {"bәu.bau", "ˈbau", "bau"},
-      {"'ælai. ә'lai", "ˈælai", "ˈælai"},
-      {"'ælai. ә'lai", "əˈlai", "əˈlai"},
+      {"'ɑ:ftәz. 'æf-", "ˈæftəz", "ˈɑːftəz"},  // not for a partial one
+      // Variants near it keep the source's order: the main sense first.
+      {"liv.laiv", "ˈlaiv", "liv"},
+      {"li:d. led", "ˈliːd", "liːd"},
+      {"li:d. led", "ˈled", "led"},  // further off: the voice's, so that record and sound agree
+      {"sau. sәu", "ˈsəu", "sau"},
+      {"'æksəs; 'ækses", "ˈækses", "ˈæksəs"},
+      {"æk'ses; 'ækses", "ˈækses", "ˈækses"},  // the stress on another syllable is further
+      {"ɒ:'gʌst. 'ɒ:gәst", "ˈɔːgəst", "ˈɔːgəst"},
+      // Without the voice: the first.
+      {"bæθ.bɑ:θ", "", "bæθ"},
       // An American variant is never taken, however near.
       {"'brɔ:dklɔθ; (?@) 'brɔ:dklɔ:θ", "ˈbrɔːdklɔːθ", "ˈbrɔːdklɔθ"},
   };
@@ -164,6 +172,7 @@ TEST(PhoneticFault, FlagsEveryKindTheSourceNotationLeaves) {
       {"ˈbætərər", "batterer", "r"},
       {"ˈbuːdwɑːr", "boudoir", "r"},
       {"mæməl", "mammal", "no stress"},
+      {"ˌʌndə kənˌtrəul", "under control", "no stress"},
       {"ˌæbəˌdɛə", "Aberdare", "no stress"},
   };
   for (const Case& c : cases)
@@ -195,6 +204,10 @@ TEST(PhoneticFault, PassesTheBritishAlphabetAsTheRecordsShowIt) {
       {"ˈwel-ˈnəun", "well-known"},
       {"ˈaiskriːm ˈkəun", "ice-cream cone"},
       {"ˈæpl pai", "apple pie"},
+      {"inði ˈend", "in the end"},    // a phrase's small words go unstressed
+      {"fɔːr ˈinstəns", "for instance"},  // the linking r
+      {"ˌemˈdʒiː", "MG"},              // letters spoken by name
+      {"ˈbʌtl nek", "bottle-neck"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(phoneticFault(QString::fromUtf8(c.shown), c.word), "") << c.shown << " / " << c.word;
