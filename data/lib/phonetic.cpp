@@ -150,6 +150,9 @@ bool isRecordVowel(QChar c) {
   return vowels.contains(c);
 }
 
+// A letter that is a sound, not one of the modifier letters that mark stress and length.
+bool isSoundLetter(QChar c) { return c.isLetter() && c != u'ˈ' && c != u'ˌ' && c != u'ː'; }
+
 bool isCjk(QChar c) { return c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF; }
 
 // One code point for one sound, and ASCII for the marks; the source's own
@@ -476,7 +479,9 @@ QString readPhonetic(QStringView source, QStringView word, QStringView britishIp
           forms[0].remove(u' ');
         }
       }
-      for (const QString& f : forms) candidates.push_back({britishLetters(f, seen), usable});
+      for (const QString& f : forms)
+        if (std::any_of(f.begin(), f.end(), isSoundLetter))  // not a lone mark
+          candidates.push_back({britishLetters(f, seen), usable});
     }
   }
 
@@ -589,7 +594,7 @@ int syllables(QStringView part) {
 
 std::string_view phoneticFault(QStringView shownIpa, std::string_view word) {
   const QStringView s = shownIpa.trimmed();
-  if (s.isEmpty()) return "none";
+  if (std::none_of(s.begin(), s.end(), isSoundLetter)) return "none";
   const std::string w = lowerAscii(word);
   if (s.contains(u'.')) return "dot";
   if (s.contains(u'(') || s.contains(u')')) return "parentheses";

@@ -44,6 +44,7 @@ TEST(PhoneticReader, ReadsEveryNotationOfTheSourceAsTheRecordsShowIt) {
       {"'nju:s,peipәmæn,'nju:z-", "newspaperman", "ˈnjuːsˌpeipəmæn", Notation::CommaVariants},
       {"ɪg'zem(p)t; eg-", "exempt", "igˈzemt", Notation::SemicolonVariants},
       {"'ælin 'ælәn", "allen", "ˈælin", Notation::BlankVariants},
+      {"' aut'saidә", "outsider", "autˈsaidə", Notation::BlankVariants},
       {"'mjzlim; (?@) 'mʌzlem", "Muslim", "ˈmuzlim", Notation::AmericanMarked},
       {"(?@) 'mʌzlem", "Muslim", "", Notation::AmericanMarked},
       {"英 [bəˈru:k] 美 [ˈbɛrək, bəruk", "baruch", "bəˈruːk", Notation::Labels},
@@ -146,6 +147,7 @@ TEST(PhoneticFault, FlagsEveryKindTheSourceNotationLeaves) {
   } cases[] = {
       {"", "mammal", "none"},
       {"  ", "mammal", "none"},
+      {"ˈ", "outsider", "none"},
       {".ædvəˈtaizmənt", "advertisement", "dot"},
       {"liːd. led", "lead", "dot"},
       {"liv.laiv", "live", "dot"},
