@@ -78,9 +78,8 @@ std::string spokenText(const WordToSpeak& w) {
 
 bool speakWords(const std::vector<WordToSpeak>& words, const QString& samplePath, std::vector<VoicedWord>& voiced,
                 std::string* voiceLanguage, QString* error) {
-  // The programs' own synthesiser, so that recorded words and the speech
-  // fallback for words without a recording sound alike; the voice is set
-  // here, in the library both share.
+  // The programs' own synthesiser module; the British voice is selected
+  // here, in the espeak-ng library the module runs on.
   lexor::EspeakSpeech speech;
   if (!speech.available()) {
     if (error) *error = QStringLiteral("espeak-ng cannot start (is espeak-ng-data installed?)");
