@@ -30,6 +30,7 @@ const char* notationName(Notation n) {
     case Notation::Labels: return "labels";
     case Notation::StrayBlank: return "stray blanks";
     case Notation::InnerHyphen: return "- inside a form";
+    case Notation::DoubledMarks: return "doubled stress marks";
     case Notation::OldVowels: return "ou, ɑi, ɑu, a:";
     case Notation::OpenE: return "ɛ for e";
     case Notation::AirE: return "eə for ɛə";
@@ -467,6 +468,13 @@ QString readPhonetic(QStringView source, QStringView word, QStringView britishIp
         form.remove(u'-');
       }
       form.replace(u',', u'ˌ');
+      // Two marks together: the stronger stands.
+      for (qsizetype i = 0; i + 1 < form.size(); ++i)
+        if ((form[i] == u'ˈ' || form[i] == u'ˌ') && (form[i + 1] == u'ˈ' || form[i + 1] == u'ˌ')) {
+          note(seen, Notation::DoubledMarks);
+          if (form[i] == u'ˈ') form[i + 1] = u'ˈ';
+          form.remove(i--, 1);
+        }
       QStringList forms{form.simplified()};
       if (oneWord && forms[0].contains(u' ')) {
         const QStringList parts = forms[0].split(u' ', Qt::SkipEmptyParts);
@@ -536,12 +544,12 @@ std::string entryCodes(std::string_view sourceUtf8, std::string_view word, std::
     const std::string codes = corvex::ipaToCodes(british, &unmapped);
     const std::string_view fault = phoneticFault(corvex::codesToIpa(codes), word);
     // The source's reading, faulty too, stays when the synthesiser's is no better.
-    if (fault.empty() || read.isEmpty() || readFault == "partial") {
+    if (fault.empty() || read.isEmpty()) {
       if (!codes.empty()) ++stats.fromSynthesiser;
       return take(codes, unmapped, fault);
     }
   }
-  if (read.isEmpty() || readFault == "partial") return {};
+  if (read.isEmpty()) return {};
   return take(readCodes, readUnmapped, readFault);
 }
 
@@ -610,6 +618,13 @@ std::string_view phoneticFault(QStringView shownIpa, std::string_view word) {
     const QChar next = i + 1 < s.size() ? s[i + 1] : QChar();
     if (!inAlphabet(c) || (c == u'a' && next != u'i' && next != u'u') || (c == u'ɑ' && next != QChar(kLength)))
       return "symbol";
+  }
+  // A stress mark stands before its syllable: a vowel follows before the next mark or blank.
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (s[i] != QChar(kPrimary) && s[i] != QChar(kSecondary)) continue;
+    qsizetype j = i + 1;
+    while (j < s.size() && !isShownVowel(s[j]) && s[j] != QChar(kPrimary) && s[j] != QChar(kSecondary) && s[j] != u' ') ++j;
+    if (j == s.size() || !isShownVowel(s[j])) return "stress";
   }
   for (qsizetype i = 0; i < s.size(); ++i)
     if (s[i] == u'j' && !isShownVowel(nextSound(s, i))) return "əj";

@@ -58,6 +58,8 @@ TEST(PhoneticReader, ReadsEveryNotationOfTheSourceAsTheRecordsShowIt) {
       {"ĭnʹkrĭməns, IPA: /ˈɪnkɹɪməns/", "incremence", "inˈkriməns", Notation::Labels},
       {"' k æmәmail", "chamomile", "ˈkæməmail", Notation::StrayBlank},
       {"ә'sistәnt-ʃip", "assistantship", "əˈsistəntʃip", Notation::InnerHyphen},
+      {"''vækjuәm", "vacuum", "ˈvækjuəm", Notation::DoubledMarks},
+      {"ˌˈʌnəˈfekt", "unaffected", "ˈʌnəˈfekt", Notation::DoubledMarks},
       {"ә'doubi", "adobe", "əˈdəubi", Notation::OldVowels},
       {"'sentrәlɑiz", "centralise", "ˈsentrəlaiz", Notation::OldVowels},
       {"a:'ma:", "Armagh", "ɑːˈmɑː", Notation::OldVowels},
@@ -164,6 +166,8 @@ TEST(PhoneticFault, FlagsEveryKindTheSourceNotationLeaves) {
       {"ˈhɑbət", "hobbit", "symbol"},
       {"ˈkiləjmiːtə", "kilometre", "əj"},
       {"ˈkjkaut", "cookout", "əj"},
+      {"lɔˈ", "lochs", "stress"},
+      {"ˈkæməmailˌ", "chamomile", "stress"},
       {"ˈbɛd", "bed", "ɛ"},
       {"ˈpaɪ", "pie", "symbol"},  // ɪ never comes out of the table: the code folds it to i
       {"ˈɛəbæ", "airbag", "lost ɡ"},
