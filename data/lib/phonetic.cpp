@@ -75,17 +75,6 @@ QString phoneticSummary(const QString& what, const PhoneticStats& st) {
   return out.join(u'\n');
 }
 
-std::string phoneticCodes(std::string_view ipaUtf8, PhoneticStats& stats) {
-  const QString ipa = QString::fromUtf8(ipaUtf8.data(), static_cast<qsizetype>(ipaUtf8.size()));
-  int unmapped = 0;
-  std::string codes = corvex::ipaToCodes(ipa, &unmapped);
-  if (unmapped > 0) {
-    stats.unmapped += unmapped;
-    ++stats.entries;
-  }
-  return codes;
-}
-
 namespace {
 
 bool isVowel(QChar c) {

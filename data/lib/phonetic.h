@@ -116,8 +116,4 @@ std::string entryCodes(std::string_view sourceUtf8, std::string_view word, std::
 // check counts these kinds over every word of every book.
 std::string_view phoneticFault(QStringView shownIpa, std::string_view word);
 
-// IPA text (already in the records' notation, or the look-alikes the engine's
-// table folds) to codes; symbols without a code are left out and counted.
-std::string phoneticCodes(std::string_view ipaUtf8, PhoneticStats& stats);
-
 }  // namespace databuild
