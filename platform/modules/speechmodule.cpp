@@ -37,7 +37,9 @@ bool startLocked(const char* dataFolder) {
   if (status != ENS_OK) return false;
   if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr) != ENS_OK) return false;
   espeak_SetSynthCallback(collectSamples);
-  if (espeak_ng_SetVoiceByName("en-us") != ENS_OK && espeak_ng_SetVoiceByName("en") != ENS_OK) return false;
+  // The accent of the records' phonetics and of the recorded word sounds
+  // (Received Pronunciation); plain British English where the data lacks it.
+  if (espeak_ng_SetVoiceByName("en-GB-x-rp") != ENS_OK && espeak_ng_SetVoiceByName("en") != ENS_OK) return false;
   g_rate = espeak_ng_GetSampleRate();
   g_ok = g_rate > 0;
   return g_ok;
