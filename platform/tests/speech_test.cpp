@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <espeak-ng/speak_lib.h>
 #include <gtest/gtest.h>
 
 using namespace lexor;
@@ -34,6 +35,18 @@ TEST(EspeakSpeech, SpeaksAWord) {
   // A longer text gives longer speech; nothing to say gives nothing.
   EXPECT_GT(speech.synthesize(QStringLiteral("an apple a day keeps the doctor away")).seconds(), pcm.seconds());
   EXPECT_TRUE(speech.synthesize(QStringLiteral("  ")).data.empty());
+}
+
+// Words without a recording are spoken in the accent the phonetics are
+// written in and the recorded sounds are spoken in (bath with the long a).
+TEST(EspeakSpeech, SpeaksInTheAccentOfThePhonetics) {
+  EspeakSpeech speech;
+  if (!speech.available()) GTEST_SKIP() << "espeak-ng data is not installed";
+  ASSERT_FALSE(speech.synthesize(QStringLiteral("bath")).data.empty());
+  const espeak_VOICE* voice = espeak_GetCurrentVoice();
+  ASSERT_NE(voice, nullptr);
+  ASSERT_NE(voice->languages, nullptr);
+  EXPECT_STREQ(voice->languages + 1, "en-gb-x-rp");  // a priority byte, then the voice's language
 }
 
 TEST(EspeakSpeech, MissingDataMeansUnavailable) {
