@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <array>
+#include <utility>
 
 namespace corvex {
 namespace {
@@ -75,6 +76,53 @@ void removeFirstBracket(std::string& text) {
   }
 }
 
+// Every placeholder blanked by as many '_' as the word has bytes, so that the
+// blank is as long as the answer; a capital written before a placeholder
+// starts the word (as vcMakeSampleSentence reads it) and is blanked with it.
+// Whether there was a placeholder.
+bool blankPlaceholders(std::string& sentence, std::string_view word) {
+  if (word.empty()) return false;
+  std::string out;
+  bool any = false;
+  char before = 0;  // the single-byte character before, 0 after a pair
+  for (std::size_t i = 0; i < sentence.size();) {
+    const std::size_t n = charLen(sentence, i);
+    if (std::string_view(sentence).substr(i, n) == kPlaceholder) {
+      const bool capital = before >= 'A' && before <= 'Z' && (before == word[0] || before == word[0] - 32);
+      if (capital) out.pop_back();
+      out.append(word.size(), '_');
+      any = true;
+      before = 0;
+    } else {
+      out.append(sentence, i, n);
+      before = n == 1 ? sentence[i] : 0;
+    }
+    i += n;
+  }
+  sentence = std::move(out);
+  return any;
+}
+
+// A placeholder line ("～ up  拿起；捡起") split into its English part and
+// the Chinese translation that follows it: the translation starts at the
+// first double-byte character that is not a placeholder. Blanks between the
+// two go.
+void splitTranslation(std::string_view line, std::string& english, std::string& translation) {
+  std::size_t at = line.size();
+  for (std::size_t i = 0; i < line.size();) {
+    const std::size_t n = charLen(line, i);
+    if (n == 2 && line.substr(i, n) != kPlaceholder) {
+      at = i;
+      break;
+    }
+    i += n;
+  }
+  english = std::string(line.substr(0, at));
+  translation = std::string(line.substr(at));
+  ktcomm::StrongRtrim(english);
+  ktcomm::StrongRtrim(translation);
+}
+
 }  // namespace
 
 int vcMakeSampleSentence(std::string_view source, std::string& sentence, std::string_view word) {
@@ -89,8 +137,11 @@ int vcMakeSampleSentence(std::string_view source, std::string& sentence, std::st
 
 int BlankWordInSentence(std::string& sentence, std::string_view word, std::string& answer) {
   // The forms are built from a copy: the caller's word stays as it is.
+  if (blankPlaceholders(sentence, word)) {
+    answer = std::string(word);
+    return static_cast<int>(answer.size());
+  }
   std::vector<std::string> forms;
-  forms.emplace_back(kPlaceholder);
   forms.emplace_back(word);
   for (const char* suffix : {"s", "es", "ed", "er", "est", "ing"}) forms.push_back(std::string(word) + suffix);
   if (!word.empty()) {
@@ -107,7 +158,7 @@ int BlankWordInSentence(std::string& sentence, std::string_view word, std::strin
         static_cast<std::size_t>(at) + form.size() > sentence.size())
       continue;
     sentence.replace(static_cast<std::size_t>(at), form.size(), form.size(), '_');
-    answer = k == 0 ? std::string(word) : form;
+    answer = form;
     return static_cast<int>(answer.size());
   }
   answer.clear();
@@ -151,9 +202,10 @@ int vcGetClozeSentence(ktcomm::DictObject& dict, std::string_view word, ClozeSen
     cloze.meaning = lines[2 * r + 2];
     cloze.sample = cloze.sentence;
   } else {
-    cloze.sentence = lines[r + 1];
-    cloze.meaning.clear();
-    vcMakeSampleSentence(cloze.sentence, cloze.sample, word);
+    // The line's translation is the meaning, shown on its own line as the
+    // pairs' is, not left in the sentence.
+    splitTranslation(lines[r + 1], cloze.sentence, cloze.meaning);
+    vcMakeSampleSentence(lines[r + 1], cloze.sample, word);
   }
   cloze.answerLength = BlankWordInSentence(cloze.sentence, word, cloze.answer);
   cloze.sentenceLength = ktcomm::vcMystrlen(cloze.sentence);

@@ -53,7 +53,15 @@ TEST(TextSentence, BlankWordInSentence) {
       {"Boxes here.", "box", "_____ here.", "boxes"},
       {"She loved him.", "love", "She _____ him.", "loved"},
       {"The nicest one.", "nice", "The ______ one.", "nicest"},
-      {gbk("An ～ a day."), "apple", "An __ a day.", "apple"},  // the placeholder: the answer is the word
+      // The placeholder stands for the word: its blank is as long as the
+      // word, every placeholder is blanked, and a capital written before it
+      // starts the word and goes with it.
+      {gbk("An ～ a day."), "apple", "An _____ a day.", "apple"},
+      {gbk("～ up"), "give", "____ up", "give"},
+      {gbk("～ by ～"), "step", "____ by ____", "step"},
+      {gbk("A～ a day."), "apple", "_____ a day.", "apple"},
+      {gbk("a～ a day."), "apple", "a_____ a day.", "apple"},  // only a capital counts
+      {gbk("～s of it."), "lot", "___s of it.", "lot"},
       {"Nothing here.", "zebra", "Nothing here.", ""},
       {"Pineapple juice.", "apple", "Pineapple juice.", ""},  // only whole words
   };
@@ -133,14 +141,28 @@ TEST_F(TextCloze, ExamplePairs) {
   EXPECT_EQ(seen.size(), 3u);  // every pair can be chosen
 }
 
+// A placeholder line: the blank is as long as the word, and the line's
+// translation is the meaning (its own line in the drill), not part of the
+// sentence.
 TEST_F(TextCloze, PlaceholderLinesNeverPastTheSection) {
+  struct Sample {
+    std::string sentence, meaning, sample;
+  } samples[] = {
+      {"____ up", gbk("放弃"), "give up"},
+      {"____ in", gbk("屈服"), "give in"},
+  };
   std::set<std::string> seen;
   for (const ClozeSentence& c : atSeconds("give", 30)) {
-    EXPECT_TRUE(c.sentence == gbk("__ up放弃") || c.sentence == gbk("__ in屈服")) << c.sentence;
-    EXPECT_EQ(c.meaning, "");
-    EXPECT_EQ(c.meaningLength, 0);
-    EXPECT_EQ(c.sample, c.sentence == gbk("__ up放弃") ? "give up" : "give in");
+    const Sample* s = nullptr;
+    for (const Sample& x : samples)
+      if (x.sentence == c.sentence) s = &x;
+    ASSERT_NE(s, nullptr) << c.sentence;
+    EXPECT_EQ(c.meaning, s->meaning);
+    EXPECT_EQ(c.meaningLength, 2);
+    EXPECT_EQ(c.sample, s->sample);
     EXPECT_EQ(c.answer, "give");
+    EXPECT_EQ(c.answerLength, 4);
+    EXPECT_EQ(c.sentenceLength, 7);
     seen.insert(c.sentence);
   }
   EXPECT_EQ(seen.size(), 2u);

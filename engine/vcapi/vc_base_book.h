@@ -35,6 +35,14 @@ int vcWriteBookIndex(std::string_view book, std::span<const std::int32_t> positi
 // Word count of ..\bdclib\<book> (always that folder); -1 when missing or empty.
 int vcGetBookWordNum(std::string_view book);
 
+// A digest of the first `words` words of ..\bdclib\<book> (always that
+// folder), in index order, ASCII letters folded to lower case: what a user's
+// records of the book were made for (a changed meaning does not change it).
+// Reads the index and the library anew; the open book stays as it is.
+// 0 with the digest; -1 when a file cannot be opened; -2 when the index holds
+// fewer words, cannot be read, or a position lies outside the library.
+int vcGetBookWordsDigest(std::string_view book, int words, std::uint64_t& digest);
+
 // 1 when the word of the record at that position equals word, ASCII letters
 // folded to lower case; else 0 (also without an open library).
 int vcIsWordToFindInBook(std::int32_t position, std::string_view word);

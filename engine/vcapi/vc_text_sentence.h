@@ -19,8 +19,10 @@ namespace corvex {
 int vcMakeSampleSentence(std::string_view source, std::string& sentence, std::string_view word);
 
 // One cloze of a word: a sample sentence with the word (or a form of it)
-// blanked out by '_', its Chinese translation when the dictionary has one,
-// the whole sentence and the form that was blanked.
+// blanked out by '_', its Chinese translation when the dictionary has one
+// (the second line of an example pair, or the translation that ends a
+// placeholder line, which is taken out of the sentence), the whole sentence
+// and the form that was blanked.
 struct ClozeSentence {
   std::string sentence;
   std::string meaning;
@@ -40,11 +42,13 @@ int vcGetClozeSentence(ktcomm::DictObject& dict, std::string_view word, ClozeSen
 // the painter's font and pen, from the top. Returns the height drawn.
 int vcDisplayClozeSentence(QPainter& painter, std::string_view text, int right, int bottom);
 
-// The sentence with the first form of the word found in it overwritten by
-// '_' (the placeholder "～", the word, the word + s, es, ed, er, est, ing, the
-// word with its last letter made 'e' + d, r, st, and that form without its last
-// letter + ing). The form found goes into answer (the word for the
-// placeholder; empty when nothing was found). Returns the answer's length.
+// The sentence with the word blanked out by '_', one per byte of the answer:
+// every placeholder "～" (with a capital written before it that starts the
+// word) when there is one, the answer being the word; else the first form of
+// the word found (the word, the word + s, es, ed, er, est, ing, the word with
+// its last letter made 'e' + d, r, st, and that form without its last letter
+// + ing), overwritten, the answer being that form. The answer is empty when
+// nothing was found. Returns the answer's length.
 int BlankWordInSentence(std::string& sentence, std::string_view word, std::string& answer);
 
 }  // namespace corvex

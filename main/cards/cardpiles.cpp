@@ -140,23 +140,24 @@ CardOutcome CardPiles::dropOnTmpCard(DragItem item, int p) {
     out.piles = {p};
     return out;
   }
-  return addToTmp(item, p, false);
+  return addToTmp(item, p);
 }
 
 CardOutcome CardPiles::dropOnTmpName(DragItem item, int p) {
   // The name only takes a card while its pile is empty.
   if (p < 1 || p > kTmpPiles || !pile(p).empty()) return {};
-  return addToTmp(item, p, true);
+  return addToTmp(item, p);
 }
 
-CardOutcome CardPiles::addToTmp(DragItem item, int p, bool byName) {
+CardOutcome CardPiles::addToTmp(DragItem item, int p) {
   const int from = sourcePile(item);
   if (from < 0 || from == p) return {};
   const std::int32_t card = pile(from).current();
   CardPile& to = at(p);
   to.cards.push_back(card);
   to.index = to.count() - 1;
-  to.counter = byName ? QStringLiteral("1/1") : pileCounter(to.index, to.count());
+  // One counter format for every pile, whichever way the card came in.
+  to.counter = pileCounter(to.index, to.count());
   if (to.count() > to.capacity) to.capacity += 2;
   takeCurrent(from);
   CardOutcome out;

@@ -106,7 +106,7 @@ class CardPiles {
 
  private:
   CardPile& at(int p) { return m_piles[static_cast<std::size_t>(p)]; }
-  CardOutcome addToTmp(DragItem item, int p, bool byName);
+  CardOutcome addToTmp(DragItem item, int p);
   int sourcePile(DragItem item) const;  // the pile a card drag comes from, or -1
   void takeCurrent(int p);
   void clearPile(int p);

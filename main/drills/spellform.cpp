@@ -4,6 +4,7 @@
 #include "main/drills/drillwidgets.h"
 #include "main/drills/pronunciationwidgets.h"
 #include "main/learning/pageformwidgets.h"
+#include "main/learning/spellcomparison.h"
 #include "main/shell/cmlexorcommon.h"
 #include "main/shell/lexorglobals.h"
 #include "main/shell/vantorcommon.h"
@@ -95,7 +96,7 @@ void SpellForm::build() {
     if (PronHidden == 0) corvex::vcDispPronun(wordPosition(), p, 1, 2);
   };
   piContrast->onPaint = [this](QPainter& p) {
-    if (ContrastOn == -1) corvex::vcContrast(p, CurrentWord, TypedText);
+    if (ContrastOn == -1) DrawSpellingComparison(p, CurrentWord, TypedText);
   };
   piMean->onMouseDown = [this](int, int, int) { teWord->setFocus(); };
   piPron->onMouseDown = [this](int, int, int) { teWord->setFocus(); };

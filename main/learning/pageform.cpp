@@ -9,6 +9,7 @@
 #include "main/shell/vantorcommon.h"
 #include "makecardsform.h"
 #include "pagelogic.h"
+#include "closequestion.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
 #include "usernotes.h"
@@ -198,7 +199,14 @@ int PageForm::LoadPageAndWordTags() {
   // that changed them, since the next save makes it final.
   const auto tagFix = corvex::lastTagReconcile();
   const auto pageFix = corvex::lastPageReconcile();
-  if (tagFix.added() || tagFix.surplus() || pageFix.added() || pageFix.surplus()) {
+  if (!tagFix.surplus() && !pageFix.surplus() && (tagFix.added() || pageFix.added())) {
+    // Words appended to a user book (by this user or another one sharing it):
+    // the records of the words that were there stay as they are.
+    const QString added = tagFix.added() ? QStringLiteral(" %1 个").arg(tagFix.added()) : QString();
+    lexor::messages().show(
+        QStringLiteral("本书新增了%1单词，已为新增的单词添加学习记录，原有的学习记录不变。").arg(added),
+        lexor::MsgButtons::Ok, lexor::MsgIcon::Information);
+  } else if (tagFix.added() || tagFix.surplus() || pageFix.added() || pageFix.surplus()) {
     lexor::messages().show(
         QStringLiteral("本书的学习记录与本书的单词数不一致，已按本书调整：单词标志记录 %1 个，本书 %2 个单词；页标志记录 %3 页，本书 %4 页。")
             .arg(tagFix.fileCount).arg(tagFix.bookCount).arg(pageFix.fileCount).arg(pageFix.bookCount),
@@ -362,21 +370,30 @@ void PageForm::ReturnToMain() {
 }
 
 void PageForm::closeEvent(QCloseEvent* event) {
-  FormUnload();
+  if (!FormUnload(true)) {
+    event->ignore();
+    return;
+  }
   event->accept();
   deleteLater();
 }
 
-void PageForm::FormUnload() {
-  if (m_unloaded) return;
-  m_unloaded = true;
+bool PageForm::FormUnload(bool mayStay) {
+  if (m_unloaded) return true;
   auto& g = globals();
   saveNoteIfChanged();
   if (m_loaded && LearningSaved == 0 && g.FormLoadOk == 1) {
-    if (lexor::messages().show(QStringLiteral("保存一切操作结果?"), lexor::MsgButtons::YesNo, lexor::MsgIcon::Question) ==
-        lexor::MsgAnswer::Yes)
-      SaveLearning();
+    switch (askSaveOnClose()) {
+      case CloseAnswer::Save: SaveLearning(); break;
+      case CloseAnswer::Discard: break;
+      case CloseAnswer::Stay:
+        // Esc or the question's close box: the learner goes on learning.
+        if (mayStay) return false;
+        SaveLearning();  // a window that cannot stay loses nothing but by 否
+        break;
+    }
   }
+  m_unloaded = true;
   if (m_loaded && g.BookIndexDirty == 1) corvex::vcWriteBookIndex(lexor::toGbk(g.CurBookFile), g.BookIndex);
   g.WordTags.clear();
   g.PageTags.clear();
@@ -387,6 +404,7 @@ void PageForm::FormUnload() {
   g.GroupFirstPage = -1;
   g.GroupLastPage = -1;
   if (m_hidMain && forms().main) forms().main->show();
+  return true;
 }
 
 void PageForm::MakeCardsOfPages() {

@@ -156,7 +156,9 @@ class PageForm final : public QWidget, public PageToolbarHost {
   void buildToolbar();
   void buildSpellPanel();
   bool loadBook();
-  void FormUnload();
+  // The unload; false (nothing done) when the learner chose to stay and the
+  // window may stay (a close, not the window's destruction).
+  bool FormUnload(bool mayStay = false);
   void changeDegree(int row, int degree);
   bool degreeRowOk(int row) const;
   void repaintRow(int row);

@@ -9,6 +9,7 @@
 #include "main/shell/lexorwordfont.h"
 #include "engine/vcapi/vcapi.h"
 #include "pagelogic.h"
+#include "spellcomparison.h"
 #include "worddetailpanel.h"
 #include "platform/codepage.h"
 
@@ -243,7 +244,7 @@ void PageForm::buildSpellPanel() {
   piContrast->setFont(big);
   setColours(piContrast, kRowsBack);
   piContrast->onPaint = [this](QPainter& p) {
-    corvex::vcContrast(p, lexor::toGbk(teWord->text()), lexor::toGbk(CurWordText));
+    DrawSpellingComparison(p, lexor::toGbk(CurWordText), lexor::toGbk(teWord->text()));
   };
   piContrast->hide();
   auto mark = [this](const char* name, QStyle::StandardPixmap icon, int top) {

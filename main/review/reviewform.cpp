@@ -4,6 +4,7 @@
 
 #include "engine/vcapi/vcapi.h"
 #include "main/learning/cardboxpanel.h"
+#include "main/learning/closequestion.h"
 #include "main/learning/usernotes.h"
 #include "main/learning/worddetailpanel.h"
 #include "main/notebooks/notebooklogic.h"
@@ -253,23 +254,34 @@ void ReviewForm::ReturnFromReview() {
 void ReviewForm::reject() { close(); }
 
 void ReviewForm::closeEvent(QCloseEvent* event) {
-  FormUnload();
+  if (!FormUnload(true)) {
+    event->ignore();
+    return;
+  }
   event->accept();
   QDialog::done(m_saveOutcome == SaveOutcome::NotSaved ? Rejected : Accepted);
 }
 
-void ReviewForm::FormUnload() {
-  if (m_unloaded) return;
-  m_unloaded = true;
+bool ReviewForm::FormUnload(bool mayStay) {
+  if (m_unloaded) return true;
   auto& g = globals();
   TimerHint->stop();
-  for (int d = 0; d < 6; ++d) g.DegreeColors[static_cast<std::size_t>(d)] = kDegreeColors[static_cast<std::size_t>(d)];
   const bool loaded = m_loaded && g.FormLoadOk == 1;
+  if (loaded && Returning != 1) {
+    switch (askSaveOnClose()) {
+      case CloseAnswer::Save: SaveReview(); break;
+      case CloseAnswer::Discard: break;
+      case CloseAnswer::Stay:
+        // Esc or the question's close box: the review goes on.
+        if (mayStay) return false;
+        SaveReview();  // a window that cannot stay loses nothing but by 否
+        break;
+    }
+  }
+  m_unloaded = true;
+  for (int d = 0; d < 6; ++d) g.DegreeColors[static_cast<std::size_t>(d)] = kDegreeColors[static_cast<std::size_t>(d)];
   ClosePlan plan{false, NotebookWordCount};
   if (loaded) {
-    if (Returning != 1 && lexor::messages().show(QStringLiteral("保存一切操作结果?"), lexor::MsgButtons::YesNo,
-                                                 lexor::MsgIcon::Question) == lexor::MsgAnswer::Yes)
-      SaveReview();
     SaveNote();
     plan = closePlan(m_kind, m_saveOutcome, g.BookIndexDirty == 1, NotebookWordCount, m_removed);
     if (plan.writeIndex) corvex::vcWriteBookIndex(lexor::toGbk(g.CurBookFile), g.BookIndex);
@@ -300,6 +312,7 @@ void ReviewForm::FormUnload() {
   }
   CloseUserNoteDb();
   if (!m_kind.wrongWords && forms().main && (m_hidMain || !loaded)) forms().main->show();
+  return true;
 }
 
 }  // namespace lexmain

@@ -150,7 +150,9 @@ class ReviewForm final : public QDialog, public WordRowsControls {
   bool runOverRange(const QString& form, bool hideWindow, bool overRows = false, bool hideDetails = false);
   void startSoundExport(bool toCd);
   bool Form_Load();
-  void FormUnload();
+  // The unload; false (nothing done) when the learner chose to stay and the
+  // window may stay (a close, not the window's destruction).
+  bool FormUnload(bool mayStay = false);
   void setStatusText(int panel, const QString& text);
   void setRanges(const ReviewRanges& r);
   void showPage(int page);

@@ -65,7 +65,9 @@ int nextDetailTab(int kind, const std::array<bool, 9>& usable) {
 const QStringList& recallDisabledKeys() {
   static const QStringList keys{QStringLiteral("Contrast"), QStringLiteral("Spell"),  QStringLiteral("Browse"),
                                 QStringLiteral("ReSort"),   QStringLiteral("Cloze"),  QStringLiteral("Listen"),
-                                QStringLiteral("Others"),   QStringLiteral("Range")};
+                                QStringLiteral("Others"),   QStringLiteral("Range"),
+                                // The edit dialog would show the meaning being recalled.
+                                QStringLiteral("ModifyWord")};
   return keys;
 }
 

@@ -163,6 +163,7 @@ void ReviewForm::muType_Click() {
 
 void ReviewForm::ModifyCurrentWord() {
   auto& g = globals();
+  if (ThinkMeanOn == -1) return;  // its dialog shows the meaning being recalled
   const int w = m_rows.wordAt(CurRow);
   if (w < 0 || w >= static_cast<int>(g.BookIndex.size())) return;
   SaveNote();

@@ -2,6 +2,7 @@
 
 #include "areacommands.h"
 #include "bookchoice.h"
+#include "bookrecordsfit.h"
 #include "booktitles.h"
 #include "cmlexorcommon.h"
 #include "common/fileops.h"
@@ -75,12 +76,9 @@ void acceptBook(const BookSelection& c) {
     g.IsRootBook = 0;
   }
   if (c.userBook) {
-    // A user book made again with another number of words: its old records
-    // no longer fit, and go now that the user has confirmed it.
-    const int recorded = corvex::vcGetBookWordNumFromTagFile(lexor::toGbk(c.id));
-    if (recorded != c.count) {
-      deleteBookRecords(c.id);
-    }
+    // Another user may have appended words to the book or made it anew:
+    // records of words that are gone go only when the learner agrees.
+    settleUserBookRecords(c.id, c.title, c.count);
     const int row = c.row;
     g.ShowGradeEnabled = (row == 0 || row == 1 || row == 10) ? -1 : 0;
   }

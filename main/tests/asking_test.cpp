@@ -231,6 +231,36 @@ std::function<void(Probe&)> recallRow(void (*toggle)(Runner&)) {
   };
 }
 
+// A row for the word editing asked for during meaning recall: the toolbar
+// button as the learner clicks it (an edit dialog that opens is looked at
+// while it is up), then a click on the current row's meaning.
+template <class Runner>
+std::function<void(Probe&)> editDuringRecall(QAction* (*startRecall)(Runner&)) {
+  return [startRecall](Probe& p) {
+    Runner().run(
+        [startRecall](Runner& t, Probe& p) {
+          QAction* edit = startRecall(t);
+          ASSERT_NE(edit, nullptr);
+          const int w = t.form->CurWordText.isEmpty() ? 0 : t.form->CurWordText.mid(4).toInt();
+          p.answers = meaningAnswers(w);
+          QStringList inDialog;
+          lexor::test::testServices().dialogs->dialogHandlers.push_back([&inDialog](QDialog& d) {
+            d.show();
+            inDialog = readable();
+            d.hide();
+            return int(QDialog::Rejected);
+          });
+          edit->trigger();
+          p.seeBefore();
+          p.before += inDialog;
+          lexor::test::testServices().dialogs->dialogHandlers.clear();
+          t.form->piMean_MouseDown(t.form->CurRow, 1);
+          p.seeAfter();
+        },
+        p);
+  };
+}
+
 // A row for a drill that start opens over the window's whole range.
 template <class Runner, class Drill>
 std::function<void(Probe&)> drillRow(void (*answer)(Drill&, Probe&), void (*start)(Runner&)) {
@@ -273,6 +303,14 @@ std::vector<Case> cases() {
        }},
       {"review, meaning recall",
        recallRow<ReviewRunner>([](ReviewRunner& t) { t.form->ToggleThinkMean(); })},
+      {"review, meaning recall, then 修改单词", editDuringRecall<ReviewRunner>([](ReviewRunner& t) {
+         t.form->ToggleThinkMean();
+         return t.form->toolButton(QStringLiteral("ModifyWord"));
+       })},
+      {"page learning, meaning recall, then 修改单词", editDuringRecall<PageRunner>([](PageRunner& t) {
+         t.form->ToggleRecall();
+         return t.form->toolButton(QStringLiteral("Modify"));
+       })},
       {"review, spelling drill",
        drillRow<ReviewRunner, SpellForm>(dictation, [](ReviewRunner& t) { t.form->StartSpelling(); })},
       {"review, cloze drill",

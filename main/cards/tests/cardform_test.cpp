@@ -425,7 +425,7 @@ TEST_F(CardFormTest, DraggingOverBoxIconsLightsThemUpAndDrops) {
 
   EXPECT_TRUE(enter(*form->lbTmpCardName[0], card));
   drop(*form->lbTmpCardName[0], card);
-  EXPECT_EQ(form->pnTmpTotal[0]->text(), QStringLiteral("1/1"));
+  EXPECT_EQ(form->pnTmpTotal[0]->text(), QStringLiteral(" 1 / 1"));  // the main pile's format
   EXPECT_TRUE(form->Picture1[0]->isVisibleTo(form.get()));
 }
 

@@ -5,6 +5,7 @@
 #include "common/dictwriter.h"
 #include "main/drills/clozeform.h"
 #include "platform/codepage.h"
+#include "platform/testsupport/screentext.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -125,6 +126,49 @@ TEST_F(ClozeTest, F2SpeaksTheSentenceOrTheWordAndAutoSoundIsStored) {
   EXPECT_EQ(lexor::settings().get(QStringLiteral("lexor2003"), QStringLiteral("tester.ile"),
                                   QStringLiteral("AutoSentenceSound")),
             QStringLiteral("-1"));
+}
+
+}  // namespace
+}  // namespace lexmain::test
+
+namespace lexmain::test {
+namespace {
+
+// A word whose only samples are placeholder lines (phrases): the blank is as
+// long as the word, and the phrase's translation is the hint on its own line,
+// not part of the sentence.
+class ClozePhraseTest : public DrillTest {
+ protected:
+  void SetUp() override {
+    DrillTest::SetUp();
+    std::vector<ktcomm::DictEntry> entries(1);
+    entries[0].headword = "give";
+    entries[0].sections[ktcomm::SectionMeaning] = {gbk("v.给")};
+    entries[0].sections[ktcomm::SectionPhrases] = {gbk("～ up  放弃"), gbk("～ in  屈服")};
+    const QString idx = prog.path(QStringLiteral("dictlib/mivoec.idx"));
+    const QString lib = prog.path(QStringLiteral("dictlib/mivoec.lib"));
+    ASSERT_TRUE(ktcomm::writeDictionary(ktcomm::DictKind::Word, entries, idx, lib));
+    ktcomm::vcInitDictObject(globals().WordDict, lexor::toGbk(idx), lexor::toGbk(lib));
+    ASSERT_EQ(ktcomm::vcCmOpenDict(globals().WordDict), 0);
+    makeBook({{"give", "giv", gbk("v.给"), {}}});
+  }
+  void TearDown() override {
+    ktcomm::vcCmCloseDict(globals().WordDict);
+    DrillTest::TearDown();
+  }
+};
+
+TEST_F(ClozePhraseTest, ThePhraseBlankIsAsLongAsTheWordAndItsMeaningStandsAlone) {
+  ClozeForm form;
+  ASSERT_EQ(form.currentWord(), "give");
+  ASSERT_TRUE(form.hasSentence());
+  const QStringList painted = lexor::test::paintedText(*form.piESentence);
+  ASSERT_FALSE(painted.isEmpty());
+  const QString sentence = painted.first();  // the sentence, before the box's hint label
+  EXPECT_TRUE(sentence == QStringLiteral("____ up") || sentence == QStringLiteral("____ in")) << sentence.toStdString();
+  EXPECT_EQ(form.lbCSentence->text(), sentence.endsWith(QStringLiteral("up")) ? QStringLiteral("放弃") : QStringLiteral("屈服"));
+  type(form.teWord, QStringLiteral("give"));
+  EXPECT_EQ(form.state(), ClozeForm::State::Pausing);
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 #include "main/learning/pageformwidgets.h"
 #include "pronunciationfixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 
 namespace lexmain::test {
 namespace {
@@ -224,14 +228,43 @@ TEST_F(WaveFormTest, AFailedReadingOfTheRecordingStillPlays) {
   EXPECT_EQ(f->WaveStatus, WaveForm::Idle);
 }
 
-TEST_F(WaveFormTest, ARecorderThatCannotStartSaysSo) {
-  makeVoicedBook(2);
-  testServices().microphone->hasDevice = false;
-  auto f = open();
-  f->ShowNextWord();
-  f->btRecord_Click();
-  EXPECT_EQ(f->WaveStatus, WaveForm::Idle);
-  EXPECT_EQ(messagesShown().back(), kRecordError);
+// A recorder that cannot start says so in one box, the same at every press
+// of R: the engine's word on a device that will not open is part of it.
+TEST_F(WaveFormTest, ARecorderThatCannotStartSaysSoOnceAndTheSameEachTime) {
+  struct Case {
+    const char* what;
+    bool device;
+    bool folderGone;  // the recording file cannot be made: its folder is gone
+    QString box;
+  } cases[] = {
+      {"no device (a source added after the start is not seen)", false, false,
+       recordErrorText({QStringLiteral("wave in open error. ErrorNo 5")})},
+      {"the recording file cannot be made", true, true, QString::fromUtf8(kRecordError)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    makeVoicedBook(2);
+    testServices().microphone->hasDevice = c.device;
+    auto f = open();
+    f->ShowNextWord();
+    const QString here = QDir::currentPath();
+    QTemporaryDir gone;
+    if (c.folderGone) {
+      ASSERT_TRUE(QDir::setCurrent(gone.path()));
+      ASSERT_TRUE(QDir().rmdir(gone.path()));
+    }
+    testServices().messages->shown.clear();
+    for (int press = 0; press < 3; ++press) {
+      QKeyEvent r(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, QStringLiteral("r"));
+      QApplication::sendEvent(f.get(), &r);
+      EXPECT_EQ(f->WaveStatus, WaveForm::Idle);
+    }
+    QDir::setCurrent(here);
+    EXPECT_EQ(messagesShown(), (QStringList{c.box, c.box, c.box}));
+    EXPECT_TRUE(c.box.startsWith(QString::fromUtf8(kRecordError)));
+  }
+  EXPECT_EQ(recordErrorText({QStringLiteral("wave in open error. ErrorNo 5")}),
+            QStringLiteral("录音出错。请检查麦克风（录音设备）是否接好。\n（wave in open error. ErrorNo 5）"));
 }
 
 // Esc stops what runs (the word's voice, the recording, the own voice) and

@@ -277,13 +277,23 @@ TEST_F(PageFormTest, TagsOfAChangedBookAreMatchedToItsIndex) {
   ASSERT_EQ(globals().FormLoadOk, 1);
   EXPECT_EQ(globals().WordTags.size(), 200u);
   EXPECT_EQ(globals().PageTags.size(), 16u);
-  ASSERT_EQ(messagesShown().size(), 1);
-  EXPECT_TRUE(messagesShown()[0].startsWith(QStringLiteral("本书的学习记录与本书的单词数不一致")));
+  // Words appended: the records of the words that were there stay.
+  EXPECT_EQ(messagesShown(), QStringList{QStringLiteral("本书新增了 10 个单词，已为新增的单词添加学习记录，原有的学习记录不变。")});
   EXPECT_EQ(globals().CurPage, 14);  // the stop page survived in the trailing record
   EXPECT_EQ(f.pnDegree[0]->text(), QStringLiteral("0"));
   f.ReturnToMain();
   EXPECT_EQ(fileBytes(prog.path("tester.ile/1b0.tag")).size(), 800);
   EXPECT_EQ(fileBytes(prog.path("tester.ile/1b0.pag")).size(), 16 * 24);
+}
+
+TEST_F(PageFormTest, RecordsOfMoreWordsThanTheBookAreCutAndSaid) {
+  makeBook(100);
+  ASSERT_TRUE(prog.writeDegrees("1b0", std::vector<int>(110, 3)));
+  writePages(pages(16, 0));
+  open();
+  ASSERT_EQ(globals().FormLoadOk, 1);
+  ASSERT_EQ(messagesShown().size(), 1);
+  EXPECT_TRUE(messagesShown()[0].startsWith(QStringLiteral("本书的学习记录与本书的单词数不一致")));
 }
 
 }  // namespace

@@ -204,7 +204,8 @@ TEST_F(ReviewTest, RecallModeDisablesExactlyItsCommands) {
   QStringList during;
   for (QAction* a : f.ToolbarReview->actions())
     if (!a->objectName().isEmpty() && a->isEnabled()) during << a->objectName();
-  EXPECT_EQ(during, (QStringList{"Uppercase", "ThinkMean", "ModifyWord", "Return"}));
+  // 修改单词 too: its dialog would show the meaning being recalled.
+  EXPECT_EQ(during, (QStringList{"Uppercase", "ThinkMean", "Return"}));
   EXPECT_TRUE(f.piCurMean->isHidden());
   EXPECT_TRUE(std::all_of(f.MeaningShown.begin(), f.MeaningShown.end(), [](int m) { return m == 0; }));
   // Right toggles the current meaning and moves on.

@@ -91,7 +91,7 @@ TEST(ReviewKeys, DegreeStepsHoldAtTheEnds) {
   EXPECT_EQ(stepDegree(2, true), 3);
   EXPECT_EQ(stepDegree(2, false), 1);
   EXPECT_EQ(recallDisabledKeys(), (QStringList{"Contrast", "Spell", "Browse", "ReSort", "Cloze", "Listen", "Others",
-                                               "Range"}));
+                                               "Range", "ModifyWord"}));
 }
 
 TEST(ReviewSave, WhatTheSaveAndTheClosingWrite) {

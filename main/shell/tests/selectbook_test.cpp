@@ -3,6 +3,7 @@
 
 #include "engine/vcapi/vc_base_tags.h"
 #include "main/shell/bookchoice.h"
+#include "main/shell/bookrecordsfit.h"
 #include "main/shell/lexorglobals.h"
 #include "main/shell/selectbookform.h"
 #include "platform/services.h"
@@ -99,7 +100,12 @@ TEST_F(SelectBook, SilentRestoreLeavesWhatTheDialogsOkLeaves) {
       {"a root book", {{"7b0", 14}}, "7", "0", "7b0", nullptr},
       {"a category book", {{"8b0", 5}}, "8", "0", "8b0", nullptr},
       {"a user book found by its id", {{"zjabc", 4}, {"zjmine", 9}}, "0", "0", "zjmine", nullptr},
-      {"a user book listed first, stale records go", {{"zjabc", 12}}, "0", "0", "zjabc",
+      {"a user book listed first, grown since its records were made: they stay", {{"zjabc", 12}}, "0", "0", "zjabc",
+       [this] {
+         degrees("zjabc", std::vector<int>(10, 2));
+         learnedPages("zjabc", 1);
+       }},
+      {"a user book that lost words: asked, and Enter keeps the records", {{"zjabc", 8}}, "0", "0", "zjabc",
        [this] {
          degrees("zjabc", std::vector<int>(10, 2));
          learnedPages("zjabc", 1);
@@ -170,25 +176,29 @@ TEST_F(SelectBook, IdsOfSelectedEntries) {
   EXPECT_TRUE(form.btDelete->isEnabled());
 }
 
-TEST_F(SelectBook, StaleUserBookRecordsGoOnlyWhenConfirmed) {
-  book("zjabc", 12);
+TEST_F(SelectBook, StaleUserBookRecordsGoOnlyWhenConfirmedAndAgreed) {
+  book("zjabc", 8);  // fewer words than the records: made anew since
   degrees("zjabc", std::vector<int>(10, 2));
-  learnedPages("zjabc", 1);
+  learnedPages("zjabc", 2);
   userSetting(QStringLiteral("BookClassIdx"), QStringLiteral("0"));
   SelectBookForm form;
   EXPECT_EQ(form.SelectedBookId, QStringLiteral("zjabc"));
   EXPECT_TRUE(form.btRecover->isEnabled());
-  // Selecting it again, or cancelling, keeps the records.
+  // Selecting it again, or cancelling, keeps the records and asks nothing.
   form.lsClass->setCurrentRow(1);
   form.lsClass->setCurrentRow(0);
   EXPECT_TRUE(QFile::exists(user(QStringLiteral("zjabc.tag"))));
   EXPECT_TRUE(QFile::exists(user(QStringLiteral("zjabc.pag"))));
+  EXPECT_TRUE(svc->messages->shown.empty());
   onDialog([](QDialog& d) {
     click(d, "btOk");
     return int(QDialog::Accepted);
   });
+  svc->messages->answers.push_back(lexor::MsgAnswer::Yes);
   form.runModal();
   EXPECT_EQ(globals().SelectCancelled, 0);
+  EXPECT_EQ(svc->messages->texts(), QStringList{QString::fromUtf8(kMsgBookWordsChanged).arg(QStringLiteral("abc"))});
+  EXPECT_EQ(svc->messages->shown[0].buttons, lexor::MsgButtons::YesNoDefaultNo);
   EXPECT_FALSE(QFile::exists(user(QStringLiteral("zjabc.tag"))));
   EXPECT_FALSE(QFile::exists(user(QStringLiteral("zjabc.pag"))));
 }

@@ -1,0 +1,18 @@
+#include "closequestion.h"
+
+#include "platform/services.h"
+
+#include <QString>
+
+namespace lexmain {
+
+CloseAnswer askSaveOnClose() {
+  switch (lexor::messages().show(QString::fromUtf8(kMsgSaveAll), lexor::MsgButtons::YesNoCancel,
+                                 lexor::MsgIcon::Question)) {
+    case lexor::MsgAnswer::Yes: return CloseAnswer::Save;
+    case lexor::MsgAnswer::No: return CloseAnswer::Discard;
+    default: return CloseAnswer::Stay;
+  }
+}
+
+}  // namespace lexmain

@@ -1,0 +1,13 @@
+#pragma once
+// The question of a learning or review window closed with work not saved
+// ("保存一切操作结果?"): 是 saves, 否 throws the work away, and Esc or the
+// question's own close box (取消) takes the closing back, so that no key
+// meant to dismiss the question loses a session's learn dates and degrees.
+namespace lexmain {
+
+inline constexpr char kMsgSaveAll[] = "保存一切操作结果?";
+
+enum class CloseAnswer { Save, Discard, Stay };
+CloseAnswer askSaveOnClose();
+
+}  // namespace lexmain

@@ -1,0 +1,18 @@
+#pragma once
+// The comparison shown after a wrong spelling, the one drawing of every
+// spelling mode (page learning's spelling practice, the review's 听写练习):
+// the right word on the first line, each letter black where the answer has
+// it at that place and green where not; 25 pixels lower the answer, padded
+// with "?" to the word's length when it is shorter, black where it matches
+// and red where not, its letters beyond the word's length red; an answer of
+// 99 bytes or more reads "Too long." (Part 3.103, Part 7.102). Both texts are
+// code page 936 bytes.
+#include <string_view>
+
+class QPainter;
+
+namespace lexmain {
+
+void DrawSpellingComparison(QPainter& painter, std::string_view word, std::string_view answer);
+
+}  // namespace lexmain
