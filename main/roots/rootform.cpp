@@ -4,6 +4,7 @@
 
 #include "engine/vcapi/vcapi.h"
 #include "main/learning/cardboxpanel.h"
+#include "main/learning/closequestion.h"
 #include "main/learning/usernotes.h"
 #include "main/learning/worddetailpanel.h"
 #include "main/shell/cmlexorcommon.h"
@@ -260,19 +261,30 @@ void RootForm::ReturnToMain() {
 }
 
 void RootForm::closeEvent(QCloseEvent* event) {
-  FormUnload();
+  if (!FormUnload(true)) {
+    event->ignore();
+    return;
+  }
   event->accept();
 }
 
-void RootForm::FormUnload() {
-  if (m_unloaded) return;
-  m_unloaded = true;
+bool RootForm::FormUnload(bool mayStay) {
+  if (m_unloaded) return true;
   auto& g = globals();
-  TimerHint->stop();
   const RootCloseSteps steps = rootCloseSteps(m_loaded && g.FormLoadOk == 1, Saved == 1, g.BookIndexDirty == 1);
-  if (steps.ask && lexor::messages().show(QStringLiteral("保存一切操作结果?"), lexor::MsgButtons::YesNo,
-                                          lexor::MsgIcon::Question) == lexor::MsgAnswer::Yes)
-    SaveRootWork();
+  if (steps.ask) {
+    switch (askSaveOnClose()) {
+      case CloseAnswer::Save: SaveRootWork(); break;
+      case CloseAnswer::Discard: break;
+      case CloseAnswer::Stay:
+        // Esc or the question's close box: the learner goes on with the roots.
+        if (mayStay) return false;
+        SaveRootWork();  // a window that cannot stay loses nothing but by 否
+        break;
+    }
+  }
+  m_unloaded = true;
+  TimerHint->stop();
   if (steps.writeIndex) corvex::vcWriteBookIndex(lexor::toGbk(g.CurBookFile), g.BookIndex);
   if (m_loaded) SaveNote();
   g.WordTags.clear();
@@ -288,6 +300,7 @@ void RootForm::FormUnload() {
   corvex::vcCloseBookLib();
   CloseUserNoteDb();
   if (forms().main && (m_hidMain || !m_loaded)) forms().main->show();
+  return true;
 }
 
 }  // namespace lexmain

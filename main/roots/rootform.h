@@ -120,7 +120,8 @@ class RootForm final : public QWidget, public WordRowsControls {
   void buildToolbar();
   void buildRangePanel();
   bool Form_Load();
-  void FormUnload();
+  // False when the learner took the closing back (Esc at the save question).
+  bool FormUnload(bool mayStay = false);
   bool rangeStep(bool setSource);
   void runTool(const QString& command);
   void setStatusText(int panel, const QString& text);

@@ -169,6 +169,27 @@ TEST_F(RootFormTest, AnsweringNoKeepsTagsAndLibraryByteIdentical) {
   EXPECT_EQ(snapshot(), before);
 }
 
+// Esc at the save question (or its close box) takes the closing back: the
+// window stays with its work, nothing is written; only 否 discards.
+TEST_F(RootFormTest, EscAtTheSaveQuestionKeepsTheWindowAndItsWork) {
+  const auto before = snapshot();
+  RootForm& f = open();
+  f.show();
+  key(Qt::Key_4, QStringLiteral("4"));
+  answer(lexor::MsgAnswer::Cancel);
+  f.close();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(messagesShown(), QStringList{QStringLiteral("保存一切操作结果?")});
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(degree(0), 4) << "the session's work is still there";
+  answer(lexor::MsgAnswer::No);
+  f.close();
+  EXPECT_FALSE(f.isVisible());
+  form.reset();
+  EXPECT_EQ(messagesShown().size(), 2);
+  EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(RootFormTest, AnsweringYesWritesTagsAndStampedLibraryButNotTheIndex) {
   const QString index = prog->bookFolder() + QStringLiteral("/1b0");
   const QByteArray indexBefore = fileBytes(index);
