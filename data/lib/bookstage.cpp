@@ -77,6 +77,8 @@ std::string rootExplanation(const BuildContext& ctx, const PlannedRoot& r, TextS
 bool planBooks(BuildContext& ctx, QString* error) {
   for (const BookSpec& spec : shippedBooks()) {
     std::vector<int> entries = selectBook(ctx.source, spec, ctx.byFrequency);
+    // The content filter keeps obscenities and slurs out of every word book.
+    std::erase_if(entries, [&](int i) { return ctx.filter.blockedWord(ctx.source.entries[static_cast<std::size_t>(i)].word); });
     if (entries.empty()) continue;  // nothing in the source honestly fits: the book stays absent
     addBookWords(ctx, entries);
     ctx.books.push_back({spec, std::move(entries)});

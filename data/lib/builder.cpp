@@ -62,7 +62,7 @@ QString BuildReport::summary() const {
 }
 
 bool buildData(const BuildOptions& options, BuildReport& report, QString* error) {
-  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}};
+  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}};
   for (const char* sub : {"bdclib", "dictlib", "sound", "font", "doc", "wdpron2"}) {
     if (!ctx.out.mkpath(QString::fromLatin1(sub))) {
       if (error) *error = QStringLiteral("cannot create %1").arg(ctx.path(QString::fromLatin1(sub)));
@@ -81,7 +81,24 @@ bool buildData(const BuildOptions& options, BuildReport& report, QString* error)
     if (!loadSource(c.options.source, c.source, err)) return false;
     c.report.sourceEntries = static_cast<long>(c.source.entries.size());
     c.report.badRows = c.source.badRows;
-    c.byFrequency = selectByFrequency(c.source, c.options.frequencyWords, &c.report.unusableRanked);
+    if (!c.options.filterList.isEmpty()) {
+      std::string why;
+      if (!c.filter.addListFile(QFile::encodeName(c.options.filterList).toStdString(), &why)) {
+        if (err) *err = QString::fromStdString(why);
+        return false;
+      }
+    }
+    // The frequency levels hold no word the content filter blocks; the words
+    // after them move up so that every level stays full.
+    for (std::size_t want = c.options.frequencyWords;;) {
+      c.report.unusableRanked.clear();
+      c.byFrequency = selectByFrequency(c.source, want, &c.report.unusableRanked);
+      const std::size_t found = c.byFrequency.size();
+      std::erase_if(c.byFrequency, [&](int i) { return c.filter.blockedWord(c.source.entries[static_cast<std::size_t>(i)].word); });
+      if (c.byFrequency.size() >= c.options.frequencyWords || found < want) break;
+      want += c.options.frequencyWords - c.byFrequency.size();
+    }
+    if (c.byFrequency.size() > c.options.frequencyWords) c.byFrequency.resize(c.options.frequencyWords);
     return true;
   };
   // The sound comes before the books and the dictionary: its workers also give
