@@ -103,6 +103,11 @@ std::string meaningLibrary(const Source& src, const std::vector<int>& words, Tex
 // book shows it (GBK), within the engine's root text buffer.
 std::string rootExplanation(const BuildContext& ctx, const PlannedRoot& root, TextStats& stats);
 
+// The translations of the source as every text shows them (preparedTranslation):
+// the content filter's senses dropped, the lines ordered by the database's
+// evidence (none without it).
+void prepareTranslations(Source& src, const WordNet* net, const ContentFilter& filter);
+
 // Fills ctx.mainPos for the words of the root book.
 void noteMainPartsOfSpeech(BuildContext& ctx, const WordNet& net);
 

@@ -21,7 +21,7 @@ const char* const kOwnEntries[] = {
     // ethnic slurs and slurs on a group (WordNet's "ethnic slur" and "offensive term for")
     "boche", "caffer", "caffre", "chinaman", "dago", "darkey", "darky", "fagot", "ginzo", "greaseball", "half-breed",
     "half-caste", "honkie", "honky", "hymie", "injun", "jap", "kafir", "kraut", "krauthead", "nance", "nigra",
-    "picaninny", "piccaninny", "pickaninny", "poove", "pouf", "redskin", "sheeny", "slant-eye", "spick", "spik",
+    "picaninny", "piccaninny", "pickaninny", "poove", "pouf", "redskin", "sheeny", "slant-eye", "spik",
     "whitey", "wog", "wop", "yid",
     // sexual acts named by everyday words
     "sexual intercourse", "sexual activity", "sexual pleasure", "sexual gratification", "sexual stimulation",
@@ -145,10 +145,10 @@ bool ContentFilter::listed(const std::string& token, bool inText) const {
   auto allowed = m_allowed.find(token);
   if (allowed != m_allowed.end() && (allowed->second || !inText)) return false;
   if (m_words.count(token) != 0) return true;
-  // Forms the list does not spell out: plurals, verb forms, agent nouns and
-  // adjectives in -y of a listed word ("whores", "fucked", "shitting", "bitchy").
-  // Short stems take only the plural, so "titer" is not "tit" + "er".
-  static const char* const kSuffixes[] = {"s", "es", "ed", "d", "ing", "in", "er", "ers", "y"};
+  // Forms the list does not spell out: plurals and verb forms of a listed word
+  // ("whores", "fucked", "shitting"). Agent nouns and adjectives are not
+  // guessed: "scatter", "monger" and "spicy" are no forms of scat, mong, spic.
+  static const char* const kSuffixes[] = {"s", "es", "ed", "d", "ing", "in"};
   for (const char* suffix : kSuffixes) {
     const std::string_view s(suffix);
     if (token.size() <= s.size() || token.compare(token.size() - s.size(), s.size(), s) != 0) continue;
@@ -161,8 +161,10 @@ bool ContentFilter::listed(const std::string& token, bool inText) const {
       return m_words.count(st) != 0;
     };
     if (check(stem)) return true;
-    // A doubled last consonant ("shitting"), an e dropped before the ending ("raping").
-    if (stem.size() >= 4 && stem[stem.size() - 1] == stem[stem.size() - 2] && check(stem.substr(0, stem.size() - 1)))
+    // A doubled last consonant ("shitting"; not "fagged", whose stem is too
+    // short to tell), an e dropped before the ending ("raping").
+    if (!plural && s != "d" && stem.size() >= 5 && stem[stem.size() - 1] == stem[stem.size() - 2] &&
+        check(stem.substr(0, stem.size() - 1)))
       return true;
     if (!plural && check(stem + 'e')) return true;
   }

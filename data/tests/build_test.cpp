@@ -64,6 +64,7 @@ const char* const kWordNetVerb =
     "\"We abandoned the old car in the empty parking lot\"; \"they had to abandon the ship\"; \"she was abandoning hope caf\xc3\xa9\"; "
     "\"the crew left\"\n"
     "02000001 40 v 01 keep 0 001 ! 02228031 v 0101 01 + 08 00 | retain; \"keep the change\"\n"
+    "02200000 40 v 01 give 0 000 | transfer possession of something; \"they give presents at Christmas\"\n"
     "this line is not a synset\n";
 const char* const kWordNetNoun =
     "00204439 04 n 01 abandonment 0 001 + 02228031 v 0101 | the act of giving something up; \"his abandonment of the ship\"\n";
@@ -71,7 +72,8 @@ const char* const kWordNetAdj = "00200000 00 a 01 long(a) 0 000 | primarily temp
 const char* const kWordNetAdv = "00100000 02 r 01 weirdly 0 000 | in a weird manner; \"she was dressed weirdly for the party\"\n";
 // The index files (a lemma's synsets in sense order) and the tag counts.
 const char* const kWordNetIndex[][2] = {
-    {"index.verb", "  1 licence header\nabandon v 1 2 ! + 1 1 02228031\ngive_up v 1 0 1 0 02228031\nkeep v 1 1 ! 1 1 02000001\n"},
+    {"index.verb", "  1 licence header\nabandon v 1 2 ! + 1 1 02228031\ngive_up v 1 0 1 0 02228031\nkeep v 1 1 ! 1 1 02000001\n"
+                   "give v 1 0 1 1 02200000\n"},
     {"index.noun", "abandonment n 1 1 + 1 0 00204439\n"},
     {"index.adj", "long a 1 0 1 1 00200000\n"},
     {"index.adv", "weirdly r 1 0 1 0 00100000\n"},
@@ -260,6 +262,7 @@ TEST_F(DataBuild, DictionariesGiveMeaningPhoneticsFormsAndPhrases) {
   const std::string expected = g(
       "<<<词义>>>\r\nvt. 给，赠送\r\nvi. 捐赠\r\n"
       "<<<英释>>>\r\nv. transfer possession of something\r\n"
+      "<<<例句>>>\r\nthey give presents at Christmas\r\n【词义】vt. 给，赠送\r\n"
       "<<<短语>>>\r\n～ up  放弃，停止\r\n～ way  让路，让步\r\n"
       "<<<变化>>>\r\n过去式：gave\r\n过去分词：given\r\n");
   EXPECT_EQ(text, expected);
@@ -446,7 +449,8 @@ TEST_F(DataBuild, DictionaryHasExamplesRootsAndRelatedWords) {
       {"abandon", 6, {"反义词：keep", "派生词：abandonment"}},
       {"abandonment", 6, {"派生词：abandon"}},
       {"weirdly", 2, {"she was dressed weirdly for the party", "【词义】adv. 古怪地"}},
-      {"weirdly", 1, {"adv. in a strange manner"}},
+      // The English explanation of a word WordNet has comes from WordNet.
+      {"weirdly", 1, {"adv. in a weird manner"}},
       {"long", 2, {"he lived a long life by the sea", "【词义】a. 长的，远的，长期的，冗长的，过长的，高的，长久的，迟缓的，大量的，很多的，充足的，很长的"}},
       {"return", 5, {"re-（再，回）：return 返回；rebuild 重建"}},
       {"action", 5, {"act（行动，做）：action 行动；actor 男演员"}},
@@ -485,11 +489,12 @@ TEST_F(DataBuild, DictionaryHasExamplesRootsAndRelatedWords) {
   EXPECT_TRUE(sawInflected && sawWord);
   ktcomm::vcCmCloseDict(dict);
 
-  // abandon (2), abandonment, long, weirdly; keep's only example is a fragment
+  // abandon (2), give, long, weirdly; keep's only example is too short and
+  // abandonment's ("his abandonment of the ship") has no verb: fragments
   EXPECT_EQ(s_report->dict.wordsWithExamples, 4);
   EXPECT_EQ(s_report->dict.examples, 5);
   EXPECT_EQ(s_report->dict.examplesSkipped, 1);
-  EXPECT_EQ(s_report->dict.examplesNotSentences, 1);
+  EXPECT_EQ(s_report->dict.examplesNotSentences, 2);
   EXPECT_GE(s_report->dict.wordsWithRoots, 5);
   EXPECT_EQ(s_report->dict.wordsWithRelated, 3);
   for (const BookResult& b : s_report->books)
@@ -504,9 +509,9 @@ TEST(WordNetData, MalformedLinesAreCountedAndPointersResolved) {
   parseWordNetData("00000001 00 n 01 x 0 999 | too few pointers\n", 'n', net, &bad);
   resolveWordNet(net);
   EXPECT_EQ(bad, 2);
-  ASSERT_EQ(net.synsets.size(), 3u);
+  ASSERT_EQ(net.synsets.size(), 4u);
   EXPECT_EQ(net.synsets[0].words, (std::vector<std::string>{"abandon", "give up"}));
-  EXPECT_EQ(net.synsets[0].pointers.at(0).target, 2);
+  EXPECT_EQ(net.synsets[0].pointers.at(0).target, 3);
   EXPECT_EQ(net.synsets[0].pointers.at(1).target, 1);
   EXPECT_EQ(net.byLemma.at("give up"), std::vector<int>{0});
   const WordNetRelations rel = wordNetRelations(net, "Abandon");

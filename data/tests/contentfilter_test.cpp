@@ -19,15 +19,20 @@ const char* const kFixtureList =
     "  \"anal\",\n"
     "  \"asshole\",\n"
     "  \"bitch\",\n"
+    "  \"boob\",\n"
     "  \"blow job\",\n"
     "  \"bollocks\",\n"
     "  \"cock\",\n"
     "  \"cunt\",\n"
     "  \"escort\",\n"
+    "  \"fag\",\n"
     "  \"fuck\",\n"
+    "  \"mong\",\n"
     "  \"nigger\",\n"
     "  \"pussy\",\n"
     "  \"rape\",\n"
+    "  \"scat\",\n"
+    "  \"spic\",\n"
     "  \"sex\",\n"
     "  \"shit\",\n"
     "  \"slut\",\n"
@@ -101,6 +106,13 @@ TEST(ContentFilter, Table) {
       {Kind::Word, "retard", false, false},
       {Kind::Word, "hump", false, false},
       {Kind::Word, "Cockney", false, false},
+      // Agent nouns and adjectives are not guessed as forms of a listed word.
+      {Kind::Word, "scatter", false, false},
+      {Kind::Word, "fishmonger", false, false},
+      {Kind::Word, "spicy", false, false},
+      {Kind::Word, "booby", false, false},
+      {Kind::Word, "spick-and-span", false, false},
+      {Kind::Word, "fagged", false, false},
       // Related words: shown bare, so the insult or sexual bare use counts too.
       {Kind::Related, "retard", true, true},
       {Kind::Related, "hump", true, true},
