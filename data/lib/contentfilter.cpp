@@ -23,10 +23,10 @@ const char* const kOwnEntries[] = {
     "half-caste", "honkie", "honky", "hymie", "injun", "jap", "kafir", "kraut", "krauthead", "nance", "nigra",
     "picaninny", "piccaninny", "pickaninny", "poove", "pouf", "redskin", "sheeny", "slant-eye", "spik",
     "whitey", "wog", "wop", "yid",
-    // sexual acts named by everyday words
+    // sexual acts named by everyday words (goose: "pinch in the buttocks")
     "sexual intercourse", "sexual activity", "sexual pleasure", "sexual gratification", "sexual stimulation",
     "sexual arousal", "have sex", "had sex", "having sex", "make love", "making love", "made love", "get laid",
-    "have intercourse",
+    "have intercourse", "in the buttocks",
 };
 
 // Words a book may hold and a related-word line may show although the
@@ -40,8 +40,9 @@ const char* const kAllowedAsWord[] = {"intercourse", "nude", "rape", "sex", "sex
 
 // Words that a book may hold with the meaning its record shows, but that a
 // related-word line, which shows the bare word, must not offer: their
-// everyday bare use is an insult or a sexual one (idiot -> retard, screw -> hump).
-const char* const kNotRelated[] = {"chink", "dyke", "homo", "hump", "pansy", "puss", "queer", "retard"};
+// everyday bare use is an insult or a sexual one (idiot -> retard, screw -> hump,
+// breast -> knocker).
+const char* const kNotRelated[] = {"chink", "dyke", "homo", "hump", "knocker", "pansy", "puss", "queer", "retard"};
 
 // Our own Chinese sense terms: sexual acts, obscenities and insults. The
 // maintained Chinese list is not used: it holds words a dictionary needs

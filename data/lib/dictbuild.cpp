@@ -201,13 +201,18 @@ bool hasFiniteVerb(std::string_view sentence, const VerbForms* forms) {
       "he'd", "she's", "she'll", "she'd", "it's", "it'll", "we're", "we've", "we'll", "we'd", "they're", "they've",
       "they'll", "they'd", "that's", "there's", "what's", "let's"};
   static const std::unordered_set<std::string> kSubjects = {"i", "you", "we", "they"};
+  // A participle after a determiner is an adjective: "a limited circle of like minds".
+  static const std::unordered_set<std::string> kDeterminers = {
+      "a", "an", "the", "this", "that", "these", "those", "my", "your", "his", "her", "its", "our", "their",
+      "some", "any", "no", "every", "each", "very", "more", "most", "less", "least", "well", "newly", "badly"};
   const std::vector<std::string> words = lowerWords(sentence);
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (kFinite.count(w) != 0) return true;
-    if (w.size() > 4 && w.compare(w.size() - 2, 2, "ed") == 0) return true;
+    const bool adjectival = i > 0 && kDeterminers.count(words[i - 1]) != 0;
+    if (!adjectival && w.size() > 4 && w.compare(w.size() - 2, 2, "ed") == 0) return true;
     if (!forms) continue;
-    if (forms->finite.count(w) != 0) return true;
+    if (!adjectival && forms->finite.count(w) != 0) return true;
     // After its subject, maybe with one word between ("they always go").
     if (forms->base.count(w) != 0 &&
         (i == 0 || kSubjects.count(words[i - 1]) != 0 || (i >= 2 && kSubjects.count(words[i - 2]) != 0)))
@@ -365,6 +370,9 @@ QString englishText(std::string_view definition, const ContentFilter* filter, st
     static const QRegularExpression moreLabels(QStringLiteral("^(?:(?:[a-z]{1,6}[.,]+|&|or|auxi)(?: +|$))+"));
     text.remove(moreLabels);
     text.remove(crossReference());
+    // An inflection's pointer left at the end of a wrapped line ("... expressed. of Owe").
+    static const QRegularExpression trailingPointer(QStringLiteral("\\.\\s+of [A-Z][a-z]*$"));
+    text.replace(trailingPointer, QStringLiteral("."));
     text = text.simplified();
     while (text.endsWith(u';') || text.endsWith(u',')) text.chop(1);
     if (text.count(u'"') % 2 != 0) text.remove(u'"');

@@ -68,7 +68,8 @@ struct VerbForms {
   static VerbForms of(const Source& src);
 };
 // A finite verb: a form of be, have or do, a modal or a contraction of one; a
-// past tense or third person (`forms`, or any word in -ed); a verb's base
+// past tense or third person (`forms`, or any word in -ed) not right after a
+// determiner ("a limited circle" is an adjective's); a verb's base
 // form after a subject pronoun (I, you, we, they; one word may stand
 // between); or a verb's base form first (an imperative: "suck the poison
 // from the wound"). Without `forms`

@@ -121,6 +121,10 @@ TEST(ContentFilter, Table) {
       {Kind::Related, "twat", true, false},
       {Kind::Related, "bollocks", true, true},  // our own "bollock", plural
       {Kind::Related, "bosom", false, false},
+      {Kind::Related, "knocker", true, true},
+      {Kind::Word, "knocker", false, false},
+      {Kind::Definition, "pinch in the buttocks", true, true},
+      {Kind::Definition, "the fleshy part of the human body that you sit on; buttocks", false, false},
       {Kind::Related, "slow", false, false},
       // Texts (examples, phrases): any blocked word or listed phrase blocks,
       // the words a book holds only as words too.

@@ -111,6 +111,8 @@ TEST(Senses, EnglishExplanationLines) {
       {"imp. of Can", ""},
       {"-ing form of fund-raise", ""},
       {"n. a quoted \"word", "n. a quoted word"},
+      {"imp., p. p., or auxi To be necessary, fit, becoming, or\n   expedient; -- used without a subject expressed.\n of Owe",
+       "To be necessary, fit, becoming, or expedient; -- used without a subject expressed."},
       {"adj. of persons", "adj. of persons"},
   };
   for (const auto& r : rows) {
@@ -152,6 +154,7 @@ TEST(Senses, ExamplesAreWholeSentencesTheClozeCanBlank) {
       {"a long narrow opening in the wall", false},
       {"his abandonment of the ship", false},
       {"an abrupt change in the weather", false},
+      {"a limited circle of like minds", false},  // a participle as an adjective
       {"reduced circumstances", false},
       {"`extragalactic nebula' is a former name for `galaxy'", false},
   };
