@@ -569,7 +569,8 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
     // The engine's cloze drill serves the phrase lines of a word without
     // examples as its sentences, Chinese and all; a book word, which the drill
     // asks, has none then (its phrases stay in the phrase dictionary).
-    if (clozeServesPhraseLines(d) && extras.bookWords && extras.bookWords->count(foldWord(e.word)) != 0) {
+    if (kClozeServesPhraseLines && clozeServesPhraseLines(d) && extras.bookWords &&
+        extras.bookWords->count(foldWord(e.word)) != 0) {
       d.sections[ktcomm::SectionPhrases].clear();
       ++stats.phraseSectionsDropped;
     }

@@ -36,6 +36,13 @@ struct DictStats {
   int wordsWithRelated = 0;
 };
 
+// The engine's cloze drill (engine/sentence.cpp, vcGetClozeSentence) serves a
+// word's phrase lines, their Chinese left in, when the word has no examples.
+// While it does, a book word without examples gets no phrase lines (they stay
+// in the phrase dictionary); when the drill stops doing so, set this false
+// and the phrase lines return.
+inline constexpr bool kClozeServesPhraseLines = true;
+
 // What the word dictionary takes besides the word source.
 struct DictExtras {
   const WordNet* wordnet = nullptr;  // examples and related words; none when null

@@ -127,13 +127,13 @@ RawLine classify(const QString& line) {
 }
 
 // Whether line x (later in the source) goes before line y.
-bool overtakes(const RawLine& x, const RawLine& y, const PosEvidence* e) {
+bool overtakes(const RawLine& x, const RawLine& y, const PosEvidence* e, bool name) {
   auto count = [&](const RawLine& l) { return e && l.pos >= 0 ? e->count[l.pos] : 0; };
   if (x.cls == PosClass::Unknown || y.cls == PosClass::Unknown) return false;
   if (x.cls == PosClass::Numeral) return y.cls != PosClass::Numeral;
   if (y.cls == PosClass::Numeral) return false;
   if (x.cls == PosClass::Closed)
-    return y.cls == PosClass::Open && y.pos != PosEvidence::index('r') && count(y) < kClosedClassEvidence;
+    return !name && y.cls == PosClass::Open && y.pos != PosEvidence::index('r') && count(y) < kClosedClassEvidence;
   // x is a noun, verb, adjective or adverb line.
   if (y.cls == PosClass::Closed) return x.pos != PosEvidence::index('r') && count(x) >= kOpenClassMargin;
   return count(x) >= 3 * count(y) + kOpenClassMargin;
@@ -142,7 +142,7 @@ bool overtakes(const RawLine& x, const RawLine& y, const PosEvidence* e) {
 }  // namespace
 
 std::string preparedTranslation(std::string_view translationUtf8, const PosEvidence* evidence,
-                                const ContentFilter& filter) {
+                                const ContentFilter& filter, bool name) {
   const QString all = QString::fromUtf8(translationUtf8.data(), static_cast<qsizetype>(translationUtf8.size()));
   std::vector<RawLine> general, fields;
   bool changed = false;
@@ -182,7 +182,7 @@ std::string preparedTranslation(std::string_view translationUtf8, const PosEvide
   bool known = false;
   for (int k = 0; evidence && k < 4; ++k) known = known || evidence->known[k];
   for (std::size_t i = 1; known && i < general.size(); ++i)
-    for (std::size_t j = i; j > 0 && overtakes(general[j], general[j - 1], evidence); --j) {
+    for (std::size_t j = i; j > 0 && overtakes(general[j], general[j - 1], evidence, name); --j) {
       std::swap(general[j], general[j - 1]);
       changed = true;
     }

@@ -52,8 +52,10 @@ class ContentFilter;
 struct PosEvidence;
 inline constexpr int kClosedClassEvidence = 20;
 inline constexpr int kOpenClassMargin = 30;
+// `name`: the word is capitalised (May, the month), so a closed class (May's
+// aux. line, merged in by the source) never goes first.
 std::string preparedTranslation(std::string_view translationUtf8, const PosEvidence* evidence,
-                                const ContentFilter& filter);
+                                const ContentFilter& filter, bool name = false);
 
 // The data check's test for a specialist sense shown unmarked: the
 // translation (UTF-8) has only specialist lines and the text shown from it

@@ -72,6 +72,10 @@ TEST(Senses, OrderAndFilter) {
     const std::string got = preparedTranslation(r.translation, r.withEvidence ? &r.evidence : nullptr, filter);
     EXPECT_EQ(got, r.expected) << r.word;
   }
+  // A capitalised word is a name: May the month keeps n. 五月 first.
+  const PosEvidence month = evidence(3, 0, 0, 0);
+  EXPECT_EQ(preparedTranslation("n. 五月\naux. 可以", &month, filter, true), "n. 五月\naux. 可以");
+  EXPECT_EQ(preparedTranslation("n. 五月\naux. 可以", &month, filter, false), "aux. 可以\nn. 五月");
 }
 
 // A specialist's sense keeps its field where it is all the source has.
