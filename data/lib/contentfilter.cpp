@@ -19,7 +19,7 @@ const char* const kOwnEntries[] = {
     "fucker", "fuckhead", "fuckup", "horseshit", "minge", "motherfucking", "nookie", "nooky", "piss", "pissed",
     "shite", "shithead", "shitless", "shtup", "turd", "wanker",
     // ethnic slurs and slurs on a group (WordNet's "ethnic slur" and "offensive term for")
-    "boche", "caffer", "caffre", "chinaman", "dago", "darkey", "darky", "fagot", "ginzo", "greaseball", "half-breed",
+    "boche", "caffer", "caffre", "chinaman", "dago", "darkey", "darky", "ginzo", "greaseball", "half-breed",
     "half-caste", "honkie", "honky", "hymie", "injun", "jap", "kafir", "kraut", "krauthead", "nance", "nigra",
     "picaninny", "piccaninny", "pickaninny", "poove", "pouf", "redskin", "sheeny", "slant-eye", "spik",
     "whitey", "wog", "wop", "yid",
@@ -42,7 +42,8 @@ const char* const kAllowedAsWord[] = {"intercourse", "nude", "rape", "sex", "sex
 // related-word line, which shows the bare word, must not offer: their
 // everyday bare use is an insult or a sexual one (idiot -> retard, screw -> hump,
 // breast -> knocker).
-const char* const kNotRelated[] = {"chink", "dyke", "homo", "hump", "knocker", "pansy", "puss", "queer", "retard"};
+const char* const kNotRelated[] = {"chink", "dyke", "fagot", "homo", "hump", "knocker", "pansy", "puss", "queer",
+                                   "retard"};
 
 // Our own Chinese sense terms: sexual acts, obscenities and insults. The
 // maintained Chinese list is not used: it holds words a dictionary needs
