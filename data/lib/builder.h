@@ -1,8 +1,10 @@
 #pragma once
 // The whole data build: from the word source and the texts written for this
 // suite to the data folders beside the programs.
+#include "data/lib/datacheck.h"
 #include "data/lib/dictbuild.h"
 #include "data/lib/ecdict.h"
+#include "data/lib/headwords.h"
 #include "data/lib/meaning.h"
 #include "data/lib/phonetic.h"
 #include "data/lib/roots.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -57,13 +60,24 @@ struct BuildReport {
   std::vector<std::string> missingListWords;  // words of the root and category lists the source lacks
   std::vector<std::string> unusableRanked;    // frequent words no record can carry, left out of the levels
   std::vector<std::pair<std::string, qint64>> timings;  // stage, milliseconds
+  HeadwordCounts headwords;  // entries the word books left out, and headwords respelled
+  DataCheck check;           // the check of the built data
+
+  std::vector<std::pair<std::string, qint64>> folderBytes;  // data folder, bytes (and "" for the whole)
+  int jobs = 0;                                             // speech workers of the build
 
   QString summary() const;
+  // The figures of data/README.md, as Markdown (update-readme.sh puts them in).
+  QString figures() const;
 };
+
+// Where the builder leaves the figures in the program folder.
+inline constexpr char kFiguresFile[] = ".data-figures.md";
 
 struct PlannedBook {
   BookSpec spec;
   std::vector<int> entries;
+  std::vector<std::string> spellings;  // the headwords as the book writes them, one per entry
 };
 
 // The state that the stages share.
@@ -81,6 +95,10 @@ struct BuildContext {
   WordNet wordnet;                                  // empty without BuildOptions::wordnet
   std::unordered_set<std::string> withExamples;     // folded words with example sentences
   std::unordered_map<std::string, char> mainPos;    // root book words -> their most used part of speech (n, v, a, r)
+  HeadwordLexicon lexicon;                          // what the headword rule knows of the lexical database
+  std::function<bool(std::string_view)> blockedWord;  // the content filter's word test; empty: none
+
+  HeadwordRules headwordRules() const { return {&lexicon, blockedWord}; }
 
   std::string_view ipaOf(const std::string& word) const {
     auto it = spokenIpa.find(word);
@@ -110,5 +128,6 @@ bool buildSound(BuildContext& ctx, QString* error);         // dictlib/sound2003
 bool buildDictionaries(BuildContext& ctx, QString* error);  // dictlib/mivoec.*, mivoexp.*, wm20000.idx
 bool buildBooks(BuildContext& ctx, QString* error);         // bdclib/: the shipped books
 bool buildRootBooks(BuildContext& ctx, QString* error);     // bdclib/: 7b0, 8b0 and the root libraries
+bool checkData(BuildContext& ctx, QString* error);          // the check of everything built; fails on a fault that must not be
 
 }  // namespace databuild

@@ -54,7 +54,8 @@ bool buildDictionaries(BuildContext& ctx, QString* error) {
   const std::vector<int> phrases = selectPhrases(ctx.source, commonWords(ctx.source));
   DictExtras extras;
   if (!ctx.options.wordnet.isEmpty()) {
-    if (!loadWordNet(ctx.options.wordnet, ctx.wordnet, error)) return false;
+    // Read already when the books were planned (the headword rule needs it).
+    if (ctx.wordnet.empty() && !loadWordNet(ctx.options.wordnet, ctx.wordnet, error)) return false;
     extras.wordnet = &ctx.wordnet;
     noteMainPartsOfSpeech(ctx, ctx.wordnet);
   }

@@ -1,0 +1,320 @@
+#include "data/lib/datacheck.h"
+
+#include "data/lib/dictbuild.h"
+#include "data/lib/selection.h"
+
+#include "common/dictionary.h"
+#include "engine/booklib.h"
+#include "engine/phonetics.h"
+#include "engine/state.h"
+#include "engine/vcapi/vc_base.h"
+#include "engine/vcapi/vc_text_sentence.h"
+#include "platform/codepage.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <map>
+#include <random>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace databuild {
+
+namespace {
+
+constexpr std::size_t kExamplesShown = 5;
+
+struct KindInfo {
+  CheckKind kind;
+  const char* name;
+  bool mustBeZero;
+};
+
+const KindInfo kKinds[kCheckKinds] = {
+    {CheckKind::Phonetic, "phonetics: source notation left in, no stress, other alphabet", true},
+    {CheckKind::RelatedObscene, "related words: obscenities and slurs", true},
+    {CheckKind::SexualSense, "book records: sexual or insulting senses", true},
+    {CheckKind::ObsceneExample, "examples: obscenities", true},
+    {CheckKind::BlockedHeadword, "headwords: obscenities and slurs", true},
+    {CheckKind::UnlabelledSpecialist, "meanings: specialist sense without its field", false},
+    {CheckKind::BareLetter, "English explanations: bare part-of-speech letter", true},
+    {CheckKind::CrossReference, "English explanations: cross-reference only", true},
+    {CheckKind::Fragment, "examples: fragments", false},
+    {CheckKind::NotBlankable, "cloze: examples the drill cannot blank", true},
+    {CheckKind::PhraseCloze, "cloze: phrase lines with Chinese", true},
+    {CheckKind::Inflection, "headwords: inflected form beside its lemma", true},
+    {CheckKind::NotAWord, "headwords: not a word (abbreviation, misspelling, name)", true},
+    {CheckKind::MultiWord, "headwords: several words", true},
+    {CheckKind::Capitals, "headwords: common word in capitals", true},
+    {CheckKind::LowerCaseName, "headwords: month or day in lower case", true},
+};
+
+std::string utf8(std::string_view gbk) { return lexor::fromGbk(gbk).toStdString(); }
+
+bool hasHighByte(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+class Counter {
+ public:
+  explicit Counter(DataCheck& out) : m_out(out) {}
+  void mark(CheckKind k) { m_out.rows[static_cast<std::size_t>(k)].checked = true; }
+  void add(CheckKind k, const std::string& word, std::string_view detail = {}) {
+    CheckRow& r = m_out.rows[static_cast<std::size_t>(k)];
+    ++r.count;
+    if (r.examples.size() < kExamplesShown) r.examples.push_back(detail.empty() ? word : word + ": " + std::string(detail));
+  }
+
+ private:
+  DataCheck& m_out;
+};
+
+struct BookWordRecord {
+  std::string word, pron, meaning;  // pron without brackets; word ASCII, meaning GBK
+};
+
+bool readBook(const QString& base, std::vector<BookWordRecord>& out, QString* error) {
+  // The index is read through the name as given (the engine's user-book path).
+  const std::string name = QFile::encodeName(base).toStdString();
+  const int oldFlag = corvex::engine().base.m_reviewNoteBookFlag;
+  corvex::vcSetReviewNoteBookFlag(1);
+  bool ok = corvex::vcOpenBookLib(name) > 0;
+  const int n = ok ? corvex::vcOpenBookIdxAndReturnNum(name) : -1;
+  std::vector<std::int32_t> index(static_cast<std::size_t>(std::max(n, 0)));
+  ok = ok && n >= 0 && (n == 0 || corvex::vcReadBookIndex(index) == 0);
+  corvex::vcCloseBookIdx();
+  for (std::int32_t pos : index) {
+    if (!ok) break;
+    auto raw = corvex::booklib::readRecord(pos, corvex::booklib::kCommentSpan);
+    if (!raw) {
+      ok = false;
+      break;
+    }
+    const corvex::booklib::BookRecord r = corvex::booklib::parseRecord(*raw);
+    std::string pron = r.pron.size() >= 2 ? r.pron.substr(1, r.pron.size() - 2) : std::string();
+    out.push_back({r.word, std::move(pron), r.meaning});
+  }
+  corvex::vcCloseBookLib();
+  corvex::vcSetReviewNoteBookFlag(oldFlag);
+  if (!ok && error) *error = QStringLiteral("cannot read the book %1").arg(base);
+  return ok;
+}
+
+bool allCapitals(std::string_view w) {
+  int letters = 0;
+  for (char c : w) {
+    if (c >= 'a' && c <= 'z') return false;
+    letters += c >= 'A' && c <= 'Z';
+  }
+  return letters >= 2;
+}
+
+void checkHeadword(const DataCheckInput& in, const std::string& word, const std::unordered_set<std::string>& book,
+                   Counter& c) {
+  if (word.find(' ') != std::string::npos) {
+    c.add(CheckKind::MultiWord, word);
+    return;
+  }
+  const std::string respelled = headwordSpelling(word, in.headwords);
+  if (respelled != word) {
+    c.add(allCapitals(word) ? CheckKind::Capitals : CheckKind::LowerCaseName, word, respelled);
+    return;
+  }
+  if (!in.source) return;
+  const Entry* e = in.source->find(word);
+  if (!e) return;
+  // The entry as the book spells it: the rule judges the word, not the
+  // letter case the source happened to file it under.
+  Entry as = *e;
+  as.word = word;
+  HeadwordRules rules = in.headwords;
+  rules.blocked = nullptr;  // counted on its own
+  switch (headwordFault(*in.source, as, book, rules)) {
+    case HeadwordFault::Abbreviation:
+    case HeadwordFault::NotAWord: c.add(CheckKind::NotAWord, word); break;
+    case HeadwordFault::Inflection: c.add(CheckKind::Inflection, word); break;
+    case HeadwordFault::AllCapitals: c.add(CheckKind::Capitals, word); break;
+    default: break;
+  }
+}
+
+void checkEntry(const DataCheckInput& in, const std::string& word, const ktcomm::DictEntry& entry, Counter& c) {
+  const auto& english = entry.sections[ktcomm::SectionEnglish];
+  for (const std::string& l : english) {
+    if (bareLetterLine(l)) c.add(CheckKind::BareLetter, word, l);
+    if (crossReferenceLine(l)) c.add(CheckKind::CrossReference, word, l);
+  }
+  const auto& ex = entry.sections[ktcomm::SectionExamples];
+  for (std::size_t k = 0; k < ex.size(); k += 2) {
+    const std::string& s = ex[k];
+    if (!exampleSentence(s)) c.add(CheckKind::Fragment, word, s);
+    if (in.blockedText && in.blockedText(utf8(s))) c.add(CheckKind::ObsceneExample, word, s);
+    std::string blanked = s, answer;
+    if (corvex::BlankWordInSentence(blanked, word, answer) <= 0) c.add(CheckKind::NotBlankable, word, s);
+  }
+  // Without examples the drill takes the phrase lines as its sentences.
+  if (ex.empty())
+    for (const std::string& p : entry.sections[ktcomm::SectionPhrases])
+      if (hasHighByte(p)) c.add(CheckKind::PhraseCloze, word, utf8(p));
+  if (in.blockedWord)
+    for (const std::string& r : relatedWordsOf(entry.sections[ktcomm::SectionRelated]))
+      if (in.blockedWord(r)) c.add(CheckKind::RelatedObscene, word, r);
+  if (in.unlabelledSpecialist)
+    for (const std::string& m : entry.sections[ktcomm::SectionMeaning])
+      if (in.unlabelledSpecialist(utf8(m))) c.add(CheckKind::UnlabelledSpecialist, word, utf8(m));
+}
+
+}  // namespace
+
+bool sampleBookWords(const QString& folder, unsigned seed, int count, QString& out, QString* error) {
+  const QDir dir(folder);
+  // Folded word -> (its spelling and record, the books that hold it).
+  std::map<std::string, std::pair<BookWordRecord, QStringList>> words;
+  for (const BookSpec& spec : shippedBooks()) {
+    const QString base = dir.filePath(QStringLiteral("bdclib/") + QString::fromStdString(spec.id));
+    if (!QFile::exists(base + QStringLiteral(".lib"))) continue;
+    std::vector<BookWordRecord> records;
+    if (!readBook(base, records, error)) return false;
+    for (BookWordRecord& r : records) {
+      auto& slot = words[foldWord(r.word)];
+      if (slot.second.isEmpty()) slot.first = std::move(r);
+      slot.second << QString::fromStdString(spec.title);
+    }
+  }
+  ktcomm::DictObject dict;
+  dict.init(QFile::encodeName(dir.filePath(QStringLiteral("dictlib/mivoec.idx"))).toStdString(),
+            QFile::encodeName(dir.filePath(QStringLiteral("dictlib/mivoec.lib"))).toStdString());
+  if (words.empty() || dict.open() != 0) {
+    if (error) *error = QStringLiteral("no books or no word dictionary in %1").arg(folder);
+    return false;
+  }
+  std::vector<const std::pair<BookWordRecord, QStringList>*> all;
+  for (const auto& [folded, w] : words) all.push_back(&w);
+  // The generator's sequence is fixed by the standard: the same seed gives
+  // the same words on every system.
+  std::mt19937 gen(seed);
+  QStringList blocks;
+  for (int k = 0; k < count && !all.empty(); ++k) {
+    const std::size_t pick = gen() % all.size();
+    const auto& [rec, books] = *all[pick];
+    all.erase(all.begin() + static_cast<std::ptrdiff_t>(pick));
+    const std::optional<ktcomm::DictEntry> e = dict.lookup(rec.word);
+    auto first = [&](int section) {
+      return e && !e->sections[static_cast<std::size_t>(section)].empty()
+                 ? lexor::fromGbk(e->sections[static_cast<std::size_t>(section)].front())
+                 : QStringLiteral("-");
+    };
+    QStringList related;
+    if (e)
+      for (const std::string& l : e->sections[ktcomm::SectionRelated]) related << lexor::fromGbk(l);
+    QString block = QStringLiteral("%1. %2  [%3]  (%4)\n").arg(k + 1).arg(QString::fromStdString(rec.word),
+                                                                   corvex::codesToIpa(rec.pron), books.join(u' '));
+    block += QStringLiteral("   词义: %1\n").arg(first(ktcomm::SectionMeaning));
+    block += QStringLiteral("   书中: %1\n").arg(lexor::fromGbk(rec.meaning));
+    block += QStringLiteral("   英释: %1\n").arg(first(ktcomm::SectionEnglish));
+    block += QStringLiteral("   例句: %1\n").arg(first(ktcomm::SectionExamples));
+    block += QStringLiteral("   相关词: %1").arg(related.isEmpty() ? QStringLiteral("-") : related.join(QStringLiteral(" / ")));
+    blocks << block;
+  }
+  dict.close();
+  out = blocks.join(u'\n');
+  return true;
+}
+
+bool bareLetterLine(std::string_view l) {
+  if (l.size() < 2 || l[0] < 'a' || l[0] > 'z') return false;
+  if (l[1] == ' ') return true;  // "r during the day", "s ..."
+  // Letters only the lexical database uses: satellite, adverb.
+  return l[1] == '.' && (l[0] == 's' || l[0] == 'r') && (l.size() == 2 || l[2] == ' ');
+}
+
+bool crossReferenceLine(std::string_view l) {
+  // An old dictionary's pointer: "v. i. See Thee.", "pron. Them. See Hem.".
+  while (!l.empty() && (l.back() == ' ' || l.back() == '\r')) l.remove_suffix(1);
+  const std::size_t see = l.rfind("See ");
+  if (see == std::string_view::npos || l.empty() || l.back() != '.') return false;
+  const std::string_view target = l.substr(see + 4, l.size() - see - 5);
+  if (target.empty() || target[0] < 'A' || target[0] > 'Z') return false;
+  return std::all_of(target.begin(), target.end(), [](char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '-' || ch == ' ';
+  });
+}
+
+std::vector<const CheckRow*> DataCheck::failures() const {
+  std::vector<const CheckRow*> out;
+  for (const CheckRow& r : rows)
+    if (r.checked && r.mustBeZero && r.count > 0) out.push_back(&r);
+  return out;
+}
+
+QString DataCheck::table() const {
+  QStringList out;
+  out << QStringLiteral("data check over %1 book words (%2 distinct):").arg(bookWords).arg(distinctWords);
+  for (const CheckRow& r : rows) {
+    QString line = QStringLiteral("  %1%2 | ").arg(QString::fromLatin1(r.name), r.mustBeZero ? QStringLiteral(" (must be 0)") : QString());
+    if (!r.checked) {
+      out << line + QStringLiteral("not checked");
+      continue;
+    }
+    line += QString::number(r.count);
+    QStringList ex;
+    for (const std::string& e : r.examples) ex << QString::fromStdString(e);
+    if (!ex.isEmpty()) line += QStringLiteral(" | ") + ex.join(QStringLiteral("; "));
+    out << line;
+  }
+  return out.join(u'\n');
+}
+
+bool checkBuiltData(const DataCheckInput& in, DataCheck& out, QString* error) {
+  out = DataCheck();
+  for (const KindInfo& k : kKinds) out.rows.push_back({k.kind, k.name, k.mustBeZero});
+  Counter c(out);
+  for (CheckKind k : {CheckKind::BareLetter, CheckKind::CrossReference, CheckKind::Fragment, CheckKind::NotBlankable,
+                      CheckKind::PhraseCloze, CheckKind::Inflection, CheckKind::NotAWord, CheckKind::MultiWord,
+                      CheckKind::Capitals, CheckKind::LowerCaseName})
+    c.mark(k);
+  if (in.phoneticFault) c.mark(CheckKind::Phonetic);
+  if (in.blockedWord) {
+    c.mark(CheckKind::RelatedObscene);
+    c.mark(CheckKind::BlockedHeadword);
+  }
+  if (in.blockedSense) c.mark(CheckKind::SexualSense);
+  if (in.blockedText) c.mark(CheckKind::ObsceneExample);
+  if (in.unlabelledSpecialist) c.mark(CheckKind::UnlabelledSpecialist);
+
+  const QDir dir(in.folder);
+  ktcomm::DictObject dict;
+  dict.init(QFile::encodeName(dir.filePath(QStringLiteral("dictlib/mivoec.idx"))).toStdString(),
+            QFile::encodeName(dir.filePath(QStringLiteral("dictlib/mivoec.lib"))).toStdString());
+  if (dict.open() != 0) {
+    if (error) *error = QStringLiteral("cannot open the word dictionary in %1").arg(dir.filePath(QStringLiteral("dictlib")));
+    return false;
+  }
+  // A word's dictionary entry is the same in every book: read once.
+  std::unordered_set<std::string> entriesSeen;
+  for (const BookToCheck& b : in.books) {
+    std::vector<BookWordRecord> records;
+    if (!readBook(dir.filePath(QStringLiteral("bdclib/") + QString::fromStdString(b.id)), records, error)) return false;
+    std::unordered_set<std::string> bookFolded;
+    for (const BookWordRecord& r : records) bookFolded.insert(foldWord(r.word));
+    for (const BookWordRecord& r : records) {
+      ++out.bookWords;
+      if (in.phoneticFault) {
+        const QString ipa = corvex::codesToIpa(r.pron);
+        const std::string_view kind = in.phoneticFault(ipa, r.word);
+        if (!kind.empty()) c.add(CheckKind::Phonetic, r.word, std::string(kind) + " [" + ipa.toStdString() + ']');
+      }
+      if (in.blockedSense && in.blockedSense(utf8(r.meaning))) c.add(CheckKind::SexualSense, r.word, utf8(r.meaning));
+      if (in.blockedWord && in.blockedWord(r.word)) c.add(CheckKind::BlockedHeadword, r.word, b.id);
+      if (b.wordBook) checkHeadword(in, r.word, bookFolded, c);
+      if (!entriesSeen.insert(foldWord(r.word)).second) continue;
+      if (const std::optional<ktcomm::DictEntry> e = dict.lookup(r.word)) checkEntry(in, r.word, *e, c);
+    }
+  }
+  out.distinctWords = static_cast<long>(entriesSeen.size());
+  dict.close();
+  return true;
+}
+
+}  // namespace databuild
