@@ -109,7 +109,7 @@ bool planBooks(BuildContext& ctx, QString* error) {
   // sound (which speaks the headwords as the books write them).
   if (!ctx.options.wordnet.isEmpty() && ctx.wordnet.empty()) {
     if (!loadWordNet(ctx.options.wordnet, ctx.wordnet, error)) return false;
-    ctx.lexicon = headwordLexicon(ctx.wordnet, wordNetTimeNames(ctx.options.wordnet));
+    ctx.lexicon = headwordLexicon(ctx.wordnet, wordNetTimeSynsets(ctx.options.wordnet), ctx.source);
   }
   const HeadwordRules rules = ctx.headwordRules();
   const std::vector<int> levels = levelCandidates(ctx, rules);

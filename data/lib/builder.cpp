@@ -162,7 +162,9 @@ QString BuildReport::figures() const {
   return out.join(u'\n') + u'\n';
 }
 
-bool checkData(BuildContext& ctx, QString* error) {
+namespace {
+
+DataCheckInput checkInput(const BuildContext& ctx) {
   DataCheckInput in;
   in.folder = ctx.out.path();
   for (const PlannedBook& b : ctx.books) in.books.push_back({b.spec.id, true});
@@ -172,7 +174,27 @@ bool checkData(BuildContext& ctx, QString* error) {
   in.headwords = ctx.headwordRules();
   in.blockedWord = ctx.blockedWord;
   in.phoneticFault = [](QStringView ipa, std::string_view word) { return phoneticFault(ipa, word); };
-  if (!checkBuiltData(in, ctx.report.check, error)) return false;
+  return in;
+}
+
+}  // namespace
+
+bool checkBuiltFolder(const BuildOptions& options, DataCheck& check, QString* error) {
+  BuildReport report;
+  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}};
+  if (!loadSource(options.source, ctx.source, error)) return false;
+  if (!options.wordnet.isEmpty()) {
+    if (!loadWordNet(options.wordnet, ctx.wordnet, error)) return false;
+    ctx.lexicon = headwordLexicon(ctx.wordnet, wordNetTimeSynsets(options.wordnet), ctx.source);
+  }
+  for (const BookSpec& spec : shippedBooks())
+    if (QFile::exists(ctx.path(QStringLiteral("bdclib/%1.lib").arg(QString::fromStdString(spec.id)))))
+      ctx.books.push_back({spec, {}, {}});
+  return checkBuiltData(checkInput(ctx), check, error);
+}
+
+bool checkData(BuildContext& ctx, QString* error) {
+  if (!checkBuiltData(checkInput(ctx), ctx.report.check, error)) return false;
   const std::vector<const CheckRow*> faults = ctx.report.check.failures();
   if (faults.empty()) return true;
   QStringList names;

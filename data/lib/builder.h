@@ -110,6 +110,10 @@ struct BuildContext {
 
 bool buildData(const BuildOptions& options, BuildReport& report, QString* error);
 
+// The check of data built before (options.out), with the source and the
+// lexical database of options: false with a message when something cannot be read.
+bool checkBuiltFolder(const BuildOptions& options, DataCheck& check, QString* error);
+
 // The meaning library's bytes: 224-byte records (word, meaning) of the given
 // words, sorted by the word with letters folded; *count gets the records written.
 std::string meaningLibrary(const Source& src, const std::vector<int>& words, TextStats& stats, int* count);

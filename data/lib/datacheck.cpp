@@ -141,10 +141,11 @@ void checkHeadword(const DataCheckInput& in, const std::string& word, const std:
 
 void checkEntry(const DataCheckInput& in, const std::string& word, const ktcomm::DictEntry& entry, Counter& c) {
   const auto& english = entry.sections[ktcomm::SectionEnglish];
-  for (const std::string& l : english) {
-    if (bareLetterLine(l)) c.add(CheckKind::BareLetter, word, l);
-    if (crossReferenceLine(l)) c.add(CheckKind::CrossReference, word, l);
-  }
+  // Counted by word, as a reader meets them: one bad line spoils the section.
+  auto bare = std::find_if(english.begin(), english.end(), [](const std::string& l) { return bareLetterLine(l); });
+  if (bare != english.end()) c.add(CheckKind::BareLetter, word, *bare);
+  auto ref = std::find_if(english.begin(), english.end(), [](const std::string& l) { return crossReferenceLine(l); });
+  if (ref != english.end()) c.add(CheckKind::CrossReference, word, *ref);
   const auto& ex = entry.sections[ktcomm::SectionExamples];
   for (std::size_t k = 0; k < ex.size(); k += 2) {
     const std::string& s = ex[k];

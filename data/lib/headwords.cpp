@@ -57,28 +57,40 @@ std::string linePos(std::string_view l) {
   return p;
 }
 
-// A meaning that stands for itself: not only a field's term ("[计] 调用"), a
-// name ("[人名] 坎斯"), an archaism ("[古]注意的"), a foreign word ("<法>运动队")
-// or an expansion of an abbreviation. Meanings gathered from the web
-// ("[网络] ...") are everyday ones.
-bool plainMeaning(const Entry& e) {
-  for (std::string_view l : lines(e.translation)) {
-    const std::string pos = linePos(l);
-    if (pos == "abbr") continue;
-    std::string_view rest = pos.empty() ? l : l.substr(pos.size() + 1);
-    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    if (rest.starts_with("[网络]")) return true;
-    if (rest.starts_with("[") || rest.starts_with("<") || rest.starts_with("【")) continue;
-    if (!rest.empty()) return true;
-  }
+// What a meaning line is: an everyday meaning, a field's term ("[计] 重构的"),
+// or no meaning of a word to learn: a name ("[人名] 坎斯"), an archaism
+// ("[古]注意的"), a foreign word ("<法>运动队"), an abbreviation's expansion.
+// Meanings gathered from the web ("[网络] ...") are everyday ones.
+enum class Meaning { Everyday, Field, Other };
+
+Meaning meaningKind(std::string_view l) {
+  const std::string pos = linePos(l);
+  if (pos == "abbr") return Meaning::Other;
+  std::string_view rest = pos.empty() ? l : l.substr(pos.size() + 1);
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  if (rest.starts_with("<")) return Meaning::Other;
+  if (!rest.starts_with("[")) return rest.empty() ? Meaning::Other : Meaning::Everyday;
+  const std::size_t close = rest.find(']');
+  const std::string_view label = rest.substr(1, close == std::string_view::npos ? 0 : close - 1);
+  if (label == "网络") return Meaning::Everyday;
+  for (std::string_view other : {"人名", "地名", "姓氏", "古", "废", "罕"})
+    if (label == other) return Meaning::Other;
+  return Meaning::Field;
+}
+
+bool hasMeaning(const Entry& e, Meaning kind) {
+  for (std::string_view l : lines(e.translation))
+    if (meaningKind(l) == kind) return true;
   return false;
 }
 
-// An English explanation of its own, not an old dictionary's pointer ("See Mathematical.").
+// An English explanation of its own, not an old dictionary's pointer
+// ("See Mathematical.", "Alt. of Saute").
 bool explained(const Entry& e) {
   for (std::string_view l : lines(e.definition)) {
     const std::size_t see = l.find("See ");
     if (see != std::string_view::npos && see + 4 < l.size() && isUpper(l[see + 4])) continue;
+    if (l.find("Alt. of ") != std::string_view::npos) continue;
     return true;
   }
   return false;
@@ -124,27 +136,50 @@ bool realWord(const Source& src, const Entry& e, const std::string& folded, cons
   const std::string lemma = foldWord(lemmaOf(e));
   if (!lemma.empty() && isLemma(rules, lemma)) return true;
   if (wordCompound(src, folded, rules)) return true;
-  // Words the database lacks: known by frequency, or taught and explained,
-  // with an everyday meaning.
+  // Words the database lacks: known by frequency or taught, with an everyday
+  // meaning, or with a field's meaning and an English explanation.
   if (!plainLetters(e.word)) return false;
-  const bool known = e.frq > 0 || e.bnc > 0 || ((schoolWord(e) || e.oxford > 0) && explained(e));
-  return known && plainMeaning(e);
+  const bool explains = explained(e);
+  const bool known = e.frq > 0 || e.bnc > 0 || ((schoolWord(e) || e.oxford > 0) && explains);
+  return known && (hasMeaning(e, Meaning::Everyday) || (explains && hasMeaning(e, Meaning::Field)));
+}
+
+// The first meaning of a translation, without its part of speech and field
+// label: "n. [计] 跳跃, 跳过" -> "跳跃".
+std::string firstMeaning(std::string_view translation) {
+  for (std::string_view l : lines(translation)) {
+    const std::string pos = linePos(l);
+    std::string_view rest = pos.empty() ? l : l.substr(pos.size() + 1);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    if (rest.starts_with("[")) rest.remove_prefix(std::min(rest.size(), rest.find(']') + 1));
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    std::size_t end = rest.size();
+    for (std::string_view sep : {",", "，", ";", "；", "(", "（", "/"}) end = std::min(end, rest.find(sep));
+    if (end > 0 && end != std::string_view::npos) return std::string(rest.substr(0, end));
+  }
+  return {};
 }
 
 // An inflected form that is also a word of its own: a lemma of the database
-// ("building", "left") or a part of speech its lemma lacks ("concerning" prep.).
+// ("building", "left"), or a form whose meaning the source does not mark as
+// the lemma's inflection and that brings a part of speech ("concerning"
+// prep.) or a meaning ("cheers" 干杯) its lemma lacks.
 bool ownWord(const Source& src, const Entry& e, const std::string& folded, const std::string& lemma,
              const HeadwordRules& rules) {
   if (isLemma(rules, folded)) return true;
+  // The source's own note of an inflection: "（accident的复数）", "bear的过去分词".
+  for (std::string_view mark : {"复数", "过去式", "过去分词", "现在分词", "第三人称", "比较级", "最高级", "ing形式"})
+    if (e.translation.find(mark) != std::string::npos) return false;
+  const Entry* base = src.find(lemma);
+  if (!base) return true;
   std::string first;
   for (std::string_view l : lines(e.translation))
     if (!(first = linePos(l)).empty()) break;
-  if (first.empty()) return false;
-  const Entry* base = src.find(lemma);
-  if (!base) return true;
-  for (std::string_view l : lines(base->translation))
-    if (linePos(l) == first) return false;
-  return true;
+  bool sharedPos = first.empty();
+  for (std::string_view l : lines(base->translation)) sharedPos = sharedPos || linePos(l) == first;
+  if (!sharedPos) return true;
+  const std::string meaning = firstMeaning(e.translation);
+  return !meaning.empty() && base->translation.find(meaning) == std::string::npos;
 }
 
 void note(HeadwordCounts* counts, HeadwordFault f, const std::string& word) {
@@ -170,8 +205,8 @@ const char* headwordFaultName(HeadwordFault f) {
   return "";
 }
 
-std::unordered_set<std::string> timeNamesOfDataNoun(std::string_view text) {
-  std::unordered_set<std::string> out;
+TimeSynsets timeSynsetsOfDataNoun(std::string_view text) {
+  TimeSynsets out;
   for (std::string_view line : lines(text)) {
     // offset, lexicographer file, part of speech, word count, words with lexical ids
     std::vector<std::string_view> t;
@@ -184,44 +219,67 @@ std::unordered_set<std::string> timeNamesOfDataNoun(std::string_view text) {
     }
     if (t.size() < 5 || t[1] != "28" || t[2] != "n") continue;
     const long count = std::strtol(std::string(t[3]).c_str(), nullptr, 16);
+    std::vector<std::string> words;
     for (long k = 0; k < count && 4 + 2 * static_cast<std::size_t>(k) < t.size(); ++k) {
       std::string w(t[4 + 2 * static_cast<std::size_t>(k)]);
       const std::size_t paren = w.find('(');
       if (paren != std::string::npos) w.erase(paren);
-      if (!w.empty() && isUpper(w[0]) && w.find('_') == std::string::npos) out.insert(w);
+      std::replace(w.begin(), w.end(), '_', ' ');
+      words.push_back(std::move(w));
     }
+    out.push_back(std::move(words));
   }
   return out;
 }
 
-std::unordered_set<std::string> wordNetTimeNames(const QString& folder) {
+TimeSynsets wordNetTimeSynsets(const QString& folder) {
   QFile f(folder + QStringLiteral("/data.noun"));
   if (!f.open(QIODevice::ReadOnly)) return {};
   const QByteArray bytes = f.readAll();
-  return timeNamesOfDataNoun(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  return timeSynsetsOfDataNoun(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-HeadwordLexicon headwordLexicon(const WordNet& net, const std::unordered_set<std::string>& timeNames) {
+namespace {
+
+// The synset of a word's main sense: the most tagged sense of its most
+// tagged part of speech; without tags, the database's first sense. Null
+// when the database lacks the word, or (untagged) when it needs tags.
+const WordNetSynset* mainSynset(const WordNet& net, const std::string& folded, bool needTags) {
+  const char pos = mainPartOfSpeech(net, folded);
+  if (pos == 0 && needTags) return nullptr;
+  for (const WordNetSense& sense : wordNetSenses(net, folded)) {
+    const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(sense.synset)];
+    const char p = syn.pos == 's' ? 'a' : syn.pos;
+    if (pos == 0 || p == pos) return needTags && sense.tagCount == 0 ? nullptr : &syn;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+HeadwordLexicon headwordLexicon(const WordNet& net, const TimeSynsets& time, const Source& src) {
   HeadwordLexicon lex;
   lex.loaded = !net.empty();
   lex.lemmas.reserve(net.byLemma.size());
   for (const auto& [lemma, synsets] : net.byLemma) lex.lemmas.insert(lemma);
-  for (const WordNetSynset& s : net.synsets)
-    for (const std::string& w : s.words)
-      if (std::none_of(w.begin(), w.end(), isUpper)) lex.lowerSpellings.insert(w);
-  // A name of time gives the word its capital only where it is the word's
-  // main sense: "may" is first the month, "march" first the month among its
-  // nouns, but "sun" is first the star, not the day's short name.
-  for (const std::string& name : timeNames) {
-    const std::string folded = foldWord(name);
-    if (mainPartOfSpeech(net, folded) != 'n') continue;
-    for (const WordNetSense& sense : wordNetSenses(net, folded)) {
-      const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(sense.synset)];
-      if (syn.pos != 'n') continue;
-      if (sense.tagCount > 0 && std::find(syn.words.begin(), syn.words.end(), name) != syn.words.end())
-        lex.capitalised[folded] = name;
-      break;
+  // A name of time gives the word its capital only where the time synset is
+  // the word's main sense: "may" is first the month, "march" first the month
+  // among its nouns, but "sun" is first the star, not Sunday's short name.
+  for (const std::vector<std::string>& words : time) {
+    for (const std::string& name : words) {
+      if (name.empty() || !isUpper(name[0]) || name.find(' ') != std::string::npos) continue;
+      const std::string folded = foldWord(name);
+      const WordNetSynset* main = mainSynset(net, folded, true);
+      if (main && main->pos == 'n' && main->words == words) lex.capitalised[folded] = name;
     }
+  }
+  for (const Entry& e : src.entries) {
+    if (!allCapitals(e.word) || e.isPhrase()) continue;
+    const std::string folded = foldWord(e.word);
+    const WordNetSynset* main = mainSynset(net, folded, false);
+    if (main && std::find(main->words.begin(), main->words.end(), e.word) == main->words.end() &&
+        std::find(main->words.begin(), main->words.end(), folded) != main->words.end())
+      lex.lowered[folded] = folded;
   }
   return lex;
 }
@@ -233,7 +291,10 @@ std::string headwordSpelling(std::string_view word, const HeadwordRules& rules) 
     auto it = rules.lexicon->capitalised.find(folded);
     if (it != rules.lexicon->capitalised.end()) return it->second;
   }
-  if (allCapitals(word) && rules.lexicon->lowerSpellings.count(folded)) return folded;
+  if (allCapitals(word)) {
+    auto it = rules.lexicon->lowered.find(folded);
+    if (it != rules.lexicon->lowered.end()) return it->second;
+  }
   return std::string(word);
 }
 

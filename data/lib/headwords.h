@@ -38,20 +38,24 @@ const char* headwordFaultName(HeadwordFault f);
 struct HeadwordLexicon {
   bool loaded = false;                       // false: no lexical database, its tests are skipped
   std::unordered_set<std::string> lemmas;    // lower case, blanks between words
-  std::unordered_set<std::string> lowerSpellings;  // lemmas the database writes in lower case
   // Folded word -> its spelling where the word's main sense (the most tagged
   // sense of its most tagged part of speech) is a name of time that is
   // written with a capital: a month, a day of the week, a holiday ("may" -> "May").
   std::unordered_map<std::string, std::string> capitalised;
+  // Source words in capitals whose main sense the database writes in lower
+  // case ("CORE" -> "core"; not "TV", "PM").
+  std::unordered_map<std::string, std::string> lowered;
 };
 
-// The lexicon from a loaded database and the capitalised names of time
-// (timeNames: spellings of the noun.time synsets that begin with a capital).
-HeadwordLexicon headwordLexicon(const WordNet& net, const std::unordered_set<std::string>& timeNames);
-// The capitalised words of the time names in data.noun (lexicographer file
-// 28, noun.time) of a database folder; empty when the file cannot be read.
-std::unordered_set<std::string> wordNetTimeNames(const QString& folder);
-std::unordered_set<std::string> timeNamesOfDataNoun(std::string_view dataNoun);
+// The words of each noun.time synset (lexicographer file 28) of data.noun.
+using TimeSynsets = std::vector<std::vector<std::string>>;
+
+// The lexicon from a loaded database, its time synsets and the source (for
+// the words in capitals).
+HeadwordLexicon headwordLexicon(const WordNet& net, const TimeSynsets& time, const Source& src);
+// The time synsets of a database folder; empty when data.noun cannot be read.
+TimeSynsets wordNetTimeSynsets(const QString& folder);
+TimeSynsets timeSynsetsOfDataNoun(std::string_view dataNoun);
 
 struct HeadwordRules {
   const HeadwordLexicon* lexicon = nullptr;  // null: only the source's own marks count

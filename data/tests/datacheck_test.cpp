@@ -27,6 +27,10 @@ const char* const kSource =
     "build,bild,,v. 建造,,,,cet4,400,400,,,\n"
     "concerning,kən'sə:niŋ,,prep. 关于,,,,cet4,3395,2659,0:concern/1:i,,\n"
     "concern,kən'sə:n,,\"n. 关心\\nvt. 涉及\",,,,cet4,900,900,,,\n"
+    "cheers,,,interj. 干杯,,,,cet4,14296,10460,0:cheer/1:s3,,\n"
+    "cheer,tʃiə,,\"n. 愉快\\ninterj. 加油\",,,,cet4,4621,5070,,,\n"
+    "regards,,,n. 问候,,,,cet4,20654,25706,0:regard/1:3,,\n"
+    "regard,ri'gɑ:d,,\"n. 关心, 问候\\nvt. 视为\",,,,cet4,2084,945,,,\n"
     "CORE,kɒ:,n. the center of an object,n. 核心,,,,cet4,2380,1900,,,\n"
     "PM,,,\"出纳员, 军需官\",,,,,824,3146,,,\n"
     "TV,,,电视,,,,zk cet4,730,1457,,,\n"
@@ -46,9 +50,9 @@ const char* const kSource =
 HeadwordLexicon lexicon() {
   HeadwordLexicon lex;
   lex.loaded = true;
-  lex.lemmas = {"apple", "build", "building", "concern", "core", "pm", "tv", "may", "ice", "cream", "goose", "mammal", "damn"};
-  lex.lowerSpellings = {"apple", "build", "building", "concern", "core", "may", "ice", "cream", "goose", "mammal", "damn"};
+  lex.lemmas = {"apple", "build", "building", "concern", "cheer", "regard", "core", "pm", "tv", "may", "ice", "cream", "goose", "mammal", "damn"};
   lex.capitalised = {{"may", "May"}};
+  lex.lowered = {{"core", "core"}};
   return lex;
 }
 
@@ -74,21 +78,22 @@ TEST(Headwords, OneRuleLeavesOutWhatIsNoWordAndMendsTheLetterCase) {
   HeadwordCounts counts;
   const Headwords h = wordBookHeadwords(
       src,
-      entriesOf(src, {"apple", "apples", "reservior", "building", "build", "concerning", "concern", "CORE", "PM", "TV",
+      entriesOf(src, {"apple", "apples", "reservior", "building", "build", "concerning", "concern", "cheers", "cheer",
+                      "regards", "regard", "CORE", "PM", "TV",
                       "may", "cance", "attent", "systematical", "mathematic", "ice-cream", "n't", "i.e.", "give up",
                       "damn"}),
       rules, &counts);
   // Kept: lemmas, inflections that are words of their own (a lemma of the
-  // database, a part of speech the lemma lacks), a taught and explained word
-  // the database lacks, a compound of words; respelled: the common word in
-  // capitals, the month.
-  EXPECT_EQ(h.spellings, (std::vector<std::string>{"apple", "building", "build", "concerning", "concern", "core", "TV",
-                                                   "May", "systematical", "ice-cream"}));
+  // database, a part of speech or a meaning the lemma lacks), a taught and
+  // explained word the database lacks, a compound of words; respelled: the
+  // common word in capitals, the month.
+  EXPECT_EQ(h.spellings, (std::vector<std::string>{"apple", "building", "build", "concerning", "concern", "cheers",
+                                                   "cheer", "regard", "core", "TV", "May", "systematical", "ice-cream"}));
   const struct {
     HeadwordFault fault;
     std::vector<std::string> words;
   } left[] = {
-      {HeadwordFault::Inflection, {"apples"}},
+      {HeadwordFault::Inflection, {"apples", "regards"}},  // marked as a plural; no meaning of its own
       {HeadwordFault::NotAWord, {"reservior", "cance", "attent", "mathematic", "n't"}},
       {HeadwordFault::AllCapitals, {"PM"}},
       {HeadwordFault::Abbreviation, {"i.e."}},
@@ -108,14 +113,16 @@ TEST(Headwords, OneRuleLeavesOutWhatIsNoWordAndMendsTheLetterCase) {
   EXPECT_EQ(b.spellings, (std::vector<std::string>{"apple", "CORE", "may"}));
 }
 
-TEST(Headwords, TimeNamesOfTheLexicalDatabase) {
+TEST(Headwords, TimeSynsetsOfTheLexicalDatabase) {
   const char* const data =
       "  1 licence\n"
       "15211484 28 n 01 May 0 000 | the month following April and preceding June\n"
       "15163979 28 n 02 Monday 0 Mon 0 000 | the second day of the week\n"
       "15163980 28 n 01 weekday 0 000 | any day except Sunday\n"
+      "15184000 28 n 02 New_Year's_Day 0 New_Year's 0 000 | the first day of the year\n"
       "15211500 20 n 01 may 0 000 | thorny Eurasian shrub\n";
-  EXPECT_EQ(timeNamesOfDataNoun(data), (std::unordered_set<std::string>{"May", "Monday", "Mon"}));
+  EXPECT_EQ(timeSynsetsOfDataNoun(data),
+            (TimeSynsets{{"May"}, {"Monday", "Mon"}, {"weekday"}, {"New Year's Day", "New Year's"}}));
 }
 
 TEST(DataCheck, CountsEachKindOfFaultOverTheBuiltData) {
