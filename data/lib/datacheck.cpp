@@ -180,7 +180,7 @@ bool sampleBookWords(const QString& folder, unsigned seed, int count, QString& o
     for (BookWordRecord& r : records) {
       auto& slot = words[foldWord(r.word)];
       if (slot.second.isEmpty()) slot.first = std::move(r);
-      slot.second << QString::fromStdString(spec.title);
+      slot.second << QString::fromStdString(spec.id + ' ' + spec.title);
     }
   }
   ktcomm::DictObject dict;
@@ -210,7 +210,7 @@ bool sampleBookWords(const QString& folder, unsigned seed, int count, QString& o
     if (e)
       for (const std::string& l : e->sections[ktcomm::SectionRelated]) related << lexor::fromGbk(l);
     QString block = QStringLiteral("%1. %2  [%3]  (%4)\n").arg(k + 1).arg(QString::fromStdString(rec.word),
-                                                                   corvex::codesToIpa(rec.pron), books.join(u' '));
+                                                                   corvex::codesToIpa(rec.pron), books.join(QStringLiteral(", ")));
     block += QStringLiteral("   词义: %1\n").arg(first(ktcomm::SectionMeaning));
     block += QStringLiteral("   书中: %1\n").arg(lexor::fromGbk(rec.meaning));
     block += QStringLiteral("   英释: %1\n").arg(first(ktcomm::SectionEnglish));
