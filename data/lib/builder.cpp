@@ -172,7 +172,11 @@ DataCheckInput checkInput(const BuildContext& ctx) {
   in.books.push_back({"8b0", false});
   in.source = &ctx.source;
   in.headwords = ctx.headwordRules();
-  in.blockedWord = ctx.blockedWord;
+  const ContentFilter& filter = ctx.filter;
+  in.blockedWord = [&filter](std::string_view w) { return filter.blockedWord(w); };
+  in.blockedRelatedWord = [&filter](std::string_view w) { return filter.blockedRelatedWord(w); };
+  in.blockedText = [&filter](std::string_view t) { return filter.blockedText(t); };
+  in.blockedSense = [&filter](std::string_view m) { return filter.blockedSense(m); };
   in.phoneticFault = [](QStringView ipa, std::string_view word) { return phoneticFault(ipa, word); };
   return in;
 }
@@ -183,6 +187,13 @@ bool checkBuiltFolder(const BuildOptions& options, DataCheck& check, QString* er
   BuildReport report;
   BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}};
   if (!loadSource(options.source, ctx.source, error)) return false;
+  if (!options.filterList.isEmpty()) {
+    std::string why;
+    if (!ctx.filter.addListFile(QFile::encodeName(options.filterList).toStdString(), &why)) {
+      if (error) *error = QString::fromStdString(why);
+      return false;
+    }
+  }
   if (!options.wordnet.isEmpty()) {
     if (!loadWordNet(options.wordnet, ctx.wordnet, error)) return false;
     ctx.lexicon = headwordLexicon(ctx.wordnet, wordNetTimeSynsets(options.wordnet), ctx.source);
@@ -223,7 +234,24 @@ bool buildData(const BuildOptions& options, BuildReport& report, QString* error)
     if (!loadSource(c.options.source, c.source, err)) return false;
     c.report.sourceEntries = static_cast<long>(c.source.entries.size());
     c.report.badRows = c.source.badRows;
-    c.byFrequency = selectByFrequency(c.source, c.options.frequencyWords, &c.report.unusableRanked);
+    if (!c.options.filterList.isEmpty()) {
+      std::string why;
+      if (!c.filter.addListFile(QFile::encodeName(c.options.filterList).toStdString(), &why)) {
+        if (err) *err = QString::fromStdString(why);
+        return false;
+      }
+    }
+    // The frequency levels hold no word the content filter blocks; the words
+    // after them move up so that every level stays full.
+    for (std::size_t want = c.options.frequencyWords;;) {
+      c.report.unusableRanked.clear();
+      c.byFrequency = selectByFrequency(c.source, want, &c.report.unusableRanked);
+      const std::size_t found = c.byFrequency.size();
+      std::erase_if(c.byFrequency, [&](int i) { return c.filter.blockedWord(c.source.entries[static_cast<std::size_t>(i)].word); });
+      if (c.byFrequency.size() >= c.options.frequencyWords || found < want) break;
+      want += c.options.frequencyWords - c.byFrequency.size();
+    }
+    if (c.byFrequency.size() > c.options.frequencyWords) c.byFrequency.resize(c.options.frequencyWords);
     return true;
   };
   // The sound comes before the books and the dictionary: its workers also give

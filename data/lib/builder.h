@@ -2,6 +2,7 @@
 // The whole data build: from the word source and the texts written for this
 // suite to the data folders beside the programs.
 #include "data/lib/datacheck.h"
+#include "data/lib/contentfilter.h"
 #include "data/lib/dictbuild.h"
 #include "data/lib/ecdict.h"
 #include "data/lib/headwords.h"
@@ -30,6 +31,7 @@ struct BuildOptions {
   QString scratch;       // a folder for the workers' lists and results
   QStringList fontDirs;  // where to find DejaVuSans.ttf and CharisSIL-Regular.ttf
   QString wordnet;       // the lexical database's folder (data.noun, ...); empty: no examples or related words
+  QString filterList;    // the content filter's maintained list (naughty-words' en.json); empty: our own lists only
   int jobs = 2;          // speech worker processes
   bool sound = true;     // false: no pronunciation library (tests that do not need it)
   std::size_t frequencyWords = 20000;  // words of the frequency levels and the meaning library
@@ -93,12 +95,14 @@ struct BuildContext {
   std::unordered_map<std::string, std::string> spokenIpa;  // word -> the synthesiser's IPA
   QDir out;
   WordNet wordnet;                                  // empty without BuildOptions::wordnet
+  ContentFilter filter;                             // the one content filter of every stage
   std::unordered_set<std::string> withExamples;     // folded words with example sentences
   std::unordered_map<std::string, char> mainPos;    // root book words -> their most used part of speech (n, v, a, r)
   HeadwordLexicon lexicon;                          // what the headword rule knows of the lexical database
-  std::function<bool(std::string_view)> blockedWord;  // the content filter's word test; empty: none
 
-  HeadwordRules headwordRules() const { return {&lexicon, blockedWord}; }
+  HeadwordRules headwordRules() const {
+    return {&lexicon, [this](std::string_view w) { return filter.blockedWord(w); }};
+  }
 
   std::string_view ipaOf(const std::string& word) const {
     auto it = spokenIpa.find(word);

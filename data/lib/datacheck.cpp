@@ -158,9 +158,9 @@ void checkEntry(const DataCheckInput& in, const std::string& word, const ktcomm:
   if (ex.empty())
     for (const std::string& p : entry.sections[ktcomm::SectionPhrases])
       if (hasHighByte(p)) c.add(CheckKind::PhraseCloze, word, utf8(p));
-  if (in.blockedWord)
+  if (in.blockedRelatedWord)
     for (const std::string& r : relatedWordsOf(entry.sections[ktcomm::SectionRelated]))
-      if (in.blockedWord(r)) c.add(CheckKind::RelatedObscene, word, r);
+      if (in.blockedRelatedWord(r)) c.add(CheckKind::RelatedObscene, word, r);
   if (in.unlabelledSpecialist)
     for (const std::string& m : entry.sections[ktcomm::SectionMeaning])
       if (in.unlabelledSpecialist(utf8(m))) c.add(CheckKind::UnlabelledSpecialist, word, utf8(m));
@@ -276,10 +276,8 @@ bool checkBuiltData(const DataCheckInput& in, DataCheck& out, QString* error) {
                       CheckKind::Capitals, CheckKind::LowerCaseName})
     c.mark(k);
   if (in.phoneticFault) c.mark(CheckKind::Phonetic);
-  if (in.blockedWord) {
-    c.mark(CheckKind::RelatedObscene);
-    c.mark(CheckKind::BlockedHeadword);
-  }
+  if (in.blockedWord) c.mark(CheckKind::BlockedHeadword);
+  if (in.blockedRelatedWord) c.mark(CheckKind::RelatedObscene);
   if (in.blockedSense) c.mark(CheckKind::SexualSense);
   if (in.blockedText) c.mark(CheckKind::ObsceneExample);
   if (in.unlabelledSpecialist) c.mark(CheckKind::UnlabelledSpecialist);

@@ -56,7 +56,8 @@ struct DataCheckInput {
   // Predicates of the other stages; an empty one leaves its kind unchecked.
   // The kind of fault of a record's phonetic as shown (IPA) for its word, empty when none.
   std::function<std::string_view(QStringView, std::string_view)> phoneticFault;
-  std::function<bool(std::string_view)> blockedWord;    // UTF-8 word
+  std::function<bool(std::string_view)> blockedWord;    // UTF-8 word, as a headword
+  std::function<bool(std::string_view)> blockedRelatedWord;  // UTF-8 word, shown bare as a related word
   std::function<bool(std::string_view)> blockedText;    // UTF-8 English text
   std::function<bool(std::string_view)> blockedSense;   // UTF-8 Chinese meaning
   std::function<bool(std::string_view)> unlabelledSpecialist;  // UTF-8 meaning line

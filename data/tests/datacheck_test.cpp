@@ -161,7 +161,8 @@ TEST(DataCheck, CountsEachKindOfFaultOverTheBuiltData) {
   in.source = &src;
   in.headwords = {&lex, {}};
   in.phoneticFault = [](QStringView ipa, std::string_view word) { return phoneticFault(ipa, word); };
-  in.blockedWord = [](std::string_view w) { return w == "twat" || w == "damn"; };
+  in.blockedWord = [](std::string_view w) { return w == "damn"; };
+  in.blockedRelatedWord = [](std::string_view w) { return w == "twat" || w == "damn"; };
   in.blockedText = [](std::string_view t) { return t.find("goosed") != std::string_view::npos; };
   in.blockedSense = [](std::string_view m) { return m.find("性交") != std::string_view::npos; };
   DataCheck check;
