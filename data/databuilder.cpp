@@ -8,6 +8,8 @@
 //     only the check of data built before
 //   databuilder --sample <program folder> [--seed N] [--count N]
 //     prints a fixed-seed sample of the built word books' words for reading
+//   databuilder --count-phonetics <ecdict.csv>
+//     the notations of the source's phonetic column, counted over all of it
 //   databuilder --speak <word list> <sample file> <result>
 //     one worker of the parallel speech synthesis, started by the builder itself
 #include "data/lib/builder.h"
@@ -61,6 +63,19 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("%s\n", text.toUtf8().constData());
+    return 0;
+  }
+  if (args.size() == 2 && args.first() == QStringLiteral("--count-phonetics")) {
+    databuild::Source source;
+    QString error;
+    if (!databuild::loadSource(args[1], source, &error)) {
+      std::fprintf(stderr, "databuilder: %s\n", qPrintable(error));
+      return 1;
+    }
+    databuild::PhoneticStats stats;
+    for (const databuild::Entry& e : source.entries)
+      databuild::entryCodes(e.phonetic, e.word, {}, stats);
+    std::printf("%s\n", qPrintable(databuild::phoneticSummary(QStringLiteral("whole source"), stats)));
     return 0;
   }
   if (!args.isEmpty() && args.first() == QStringLiteral("--phonetic-font")) {

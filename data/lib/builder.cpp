@@ -66,19 +66,14 @@ QString BuildReport::summary() const {
              .arg(dict.wordsWithRelated)
              .arg(dict.examplesNotSentences);
   out << QStringLiteral("meaning library: %1 words").arg(meaningWords);
-  out << QStringLiteral("sound library: %1 words, %2 without sound").arg(spokenWords).arg(silentWords);
+  out << QStringLiteral("sound library: %1 words, %2 without sound, voice %3")
+             .arg(spokenWords)
+             .arg(silentWords)
+             .arg(QString::fromStdString(voice));
   out << QStringLiteral("characters outside code page 936 replaced by '?': %1").arg(text.unmapped);
   out << QStringLiteral("meanings shortened to fit a record: %1").arg(text.shortened);
-  out << QStringLiteral("book records: phonetic symbols without a code (left out): %1 in %2 records; "
-                        "phonetics from the synthesiser where the source has none: %3")
-             .arg(bookPhonetics.unmapped)
-             .arg(bookPhonetics.entries)
-             .arg(bookPhonetics.fromSynthesiser);
-  out << QStringLiteral("word dictionary: phonetic symbols without a code (left out): %1 in %2 entries; "
-                        "phonetics from the synthesiser: %3")
-             .arg(dictPhonetics.unmapped)
-             .arg(dictPhonetics.entries)
-             .arg(dictPhonetics.fromSynthesiser);
+  out << phoneticSummary(QStringLiteral("book records"), bookPhonetics);
+  out << phoneticSummary(QStringLiteral("word dictionary"), dictPhonetics);
   if (!check.rows.empty()) out << check.table();
   for (const auto& [stage, ms] : timings) out << QStringLiteral("time %1: %2 s").arg(QString::fromStdString(stage)).arg(ms / 1000.0, 0, 'f', 1);
   return out.join(u'\n');

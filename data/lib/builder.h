@@ -57,6 +57,7 @@ struct BuildReport {
   int meaningWords = 0;
   int spokenWords = 0;   // words in the sound index
   int silentWords = 0;   // words the synthesiser gave no sound for
+  std::string voice;     // the language of the voice that spoke them (en-gb)
   int roots = 0;
   int categories = 0;
   std::vector<std::string> missingListWords;  // words of the root and category lists the source lacks

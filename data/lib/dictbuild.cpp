@@ -249,7 +249,7 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
     ktcomm::DictEntry d;
     d.headword = e.word;
     const auto spoken = ipa.find(e.word);
-    d.phonetics = entryCodes(e.phonetic, spoken == ipa.end() ? std::string_view() : std::string_view(spoken->second), phon);
+    d.phonetics = entryCodes(e.phonetic, e.word, spoken == ipa.end() ? std::string_view() : std::string_view(spoken->second), phon);
     if (d.phonetics.size() > ktcomm::kDictPronBytes) d.phonetics.clear();
     d.sections[ktcomm::SectionMeaning] = gbkLines(fullMeaning(e.translation), text);
     d.sections[ktcomm::SectionEnglish] = gbkLines(englishText(e.definition), text);

@@ -9,21 +9,35 @@
 
 #include <QFile>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace databuild {
 
 bool buildSound(BuildContext& ctx, QString* error) {
   if (!ctx.options.sound) return true;
   // One voice per word; the index finds words with letters folded, so
-  // spellings that differ only in case share it.
-  std::vector<std::string> words;
-  std::unordered_set<std::string> seen;
-  for (const std::string& w : ctx.bookWords)
-    if (seen.insert(foldWord(w)).second) words.push_back(w);
+  // spellings that differ only in case share it. The lower-case spelling
+  // speaks for them all: a lower-case word whose capitalised form is another
+  // word (polish, Polish) is the one a learner of common words needs.
+  std::vector<WordToSpeak> words;
+  std::unordered_map<std::string, std::size_t> byFolded;
+  for (const std::string& w : ctx.bookWords) {
+    const auto [it, added] = byFolded.emplace(foldWord(w), words.size());
+    if (added) {
+      words.push_back({w, {}});
+    } else if (w == it->first) {
+      words[it->second].word = w;
+    }
+  }
+  // The record's phonetic goes with each word, so that where the spelling's
+  // letter case changes the pronunciation, the one the record shows is spoken.
+  for (WordToSpeak& w : words)
+    if (const Entry* e = ctx.source.find(w.word))
+      w.phonetic = readPhonetic(QString::fromStdString(e->phonetic), QString::fromStdString(w.word)).toStdString();
 
   std::vector<VoicedWord> voiced;
-  if (!speakInParallel(ctx.options.program, words, ctx.options.jobs, ctx.options.scratch, voiced, error))
+  if (!speakInParallel(ctx.options.program, words, ctx.options.jobs, ctx.options.scratch, voiced,
+                       &ctx.report.voice, error))
     return false;
 
   std::vector<std::unique_ptr<QFile>> files;

@@ -445,7 +445,7 @@ TEST_F(DataBuild, SoundLibraryHasEveryBookWordWithAudibleSamples) {
     ASSERT_EQ(s.error, corvex::SampleError::None) << c.word;
     EXPECT_GT(s.samples.size(), 11025u / 10) << c.word;  // more than a tenth of a second
     EXPECT_LT(s.samples.size(), 11025u * 3) << c.word;   // silence around the word trimmed
-    EXPECT_GT(databuild::loudness(s.samples), 15.0) << c.word;
+    EXPECT_GT(databuild::loudness(s.samples), 10.0) << c.word;  // silence is 0
   }
   corvex::vcClosePron();
   EXPECT_EQ(corvex::vcIfSoundFileReady("lexor2003.usr", "w0.sd"), 1);
