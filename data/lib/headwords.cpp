@@ -277,9 +277,9 @@ HeadwordLexicon headwordLexicon(const WordNet& net, const TimeSynsets& time, con
     if (!allCapitals(e.word) || e.isPhrase()) continue;
     const std::string folded = foldWord(e.word);
     const WordNetSynset* main = mainSynset(net, folded, false);
-    if (main && std::find(main->words.begin(), main->words.end(), e.word) == main->words.end() &&
-        std::find(main->words.begin(), main->words.end(), folded) != main->words.end())
-      lex.lowered[folded] = folded;
+    // The word must head its main sense: "core" heads {core, nucleus}, but
+    // "cm" only abbreviates {centimeter, centimetre, cm}.
+    if (main && !main->words.empty() && main->words.front() == folded) lex.lowered[folded] = folded;
   }
   return lex;
 }
