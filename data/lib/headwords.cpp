@@ -242,15 +242,13 @@ TimeSynsets wordNetTimeSynsets(const QString& folder) {
 namespace {
 
 // The synset of a word's main sense: the most tagged sense of its most
-// tagged part of speech; without tags, the database's first sense. Null
-// when the database lacks the word, or (untagged) when it needs tags.
-const WordNetSynset* mainSynset(const WordNet& net, const std::string& folded, bool needTags) {
+// tagged part of speech. Null when the tagged corpus never saw the word.
+const WordNetSynset* mainSynset(const WordNet& net, const std::string& folded) {
   const char pos = mainPartOfSpeech(net, folded);
-  if (pos == 0 && needTags) return nullptr;
+  if (pos == 0) return nullptr;
   for (const WordNetSense& sense : wordNetSenses(net, folded)) {
     const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(sense.synset)];
-    const char p = syn.pos == 's' ? 'a' : syn.pos;
-    if (pos == 0 || p == pos) return needTags && sense.tagCount == 0 ? nullptr : &syn;
+    if ((syn.pos == 's' ? 'a' : syn.pos) == pos) return sense.tagCount > 0 ? &syn : nullptr;
   }
   return nullptr;
 }
@@ -269,17 +267,20 @@ HeadwordLexicon headwordLexicon(const WordNet& net, const TimeSynsets& time, con
     for (const std::string& name : words) {
       if (name.empty() || !isUpper(name[0]) || name.find(' ') != std::string::npos) continue;
       const std::string folded = foldWord(name);
-      const WordNetSynset* main = mainSynset(net, folded, true);
+      const WordNetSynset* main = mainSynset(net, folded);
       if (main && main->pos == 'n' && main->words == words) lex.capitalised[folded] = name;
     }
   }
   for (const Entry& e : src.entries) {
     if (!allCapitals(e.word) || e.isPhrase()) continue;
+    // The word in lower case must head a sense of its own: "core" heads
+    // {core, nucleus}, "fax" {fax, telefax}, but "cm" only abbreviates
+    // {centimeter, centimetre, cm} and {curium, Cm}.
     const std::string folded = foldWord(e.word);
-    const WordNetSynset* main = mainSynset(net, folded, false);
-    // The word must head its main sense: "core" heads {core, nucleus}, but
-    // "cm" only abbreviates {centimeter, centimetre, cm}.
-    if (main && !main->words.empty() && main->words.front() == folded) lex.lowered[folded] = folded;
+    for (const WordNetSense& sense : wordNetSenses(net, folded)) {
+      const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(sense.synset)];
+      if (!syn.words.empty() && syn.words.front() == folded) lex.lowered[folded] = folded;
+    }
   }
   return lex;
 }

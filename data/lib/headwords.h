@@ -42,8 +42,8 @@ struct HeadwordLexicon {
   // sense of its most tagged part of speech) is a name of time that is
   // written with a capital: a month, a day of the week, a holiday ("may" -> "May").
   std::unordered_map<std::string, std::string> capitalised;
-  // Source words in capitals whose main sense the database heads with the
-  // word in lower case ("CORE" -> "core"; not "TV", "PM", nor the unit "CM").
+  // Source words in capitals that head a sense of the database in lower
+  // case ("CORE" -> "core"; not "TV", "PM", nor the unit "CM").
   std::unordered_map<std::string, std::string> lowered;
 };
 
