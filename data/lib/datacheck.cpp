@@ -231,15 +231,17 @@ bool bareLetterLine(std::string_view l) {
 }
 
 bool crossReferenceLine(std::string_view l) {
-  // An old dictionary's pointer: "v. i. See Thee.", "pron. Them. See Hem.".
-  while (!l.empty() && (l.back() == ' ' || l.back() == '\r')) l.remove_suffix(1);
-  const std::size_t see = l.rfind("See ");
-  if (see == std::string_view::npos || l.empty() || l.back() != '.') return false;
-  const std::string_view target = l.substr(see + 4, l.size() - see - 5);
-  if (target.empty() || target[0] < 'A' || target[0] > 'Z') return false;
-  return std::all_of(target.begin(), target.end(), [](char ch) {
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '-' || ch == ' ';
-  });
+  // An old dictionary's pointer: "v. i. See Thee.", "pron. Them. See Hem.",
+  // "pron. See the Note under Her, pron.": "See" opens the line or a sentence
+  // of it and names a headword or "the" note.
+  for (std::size_t see = l.find("See "); see != std::string_view::npos; see = l.find("See ", see + 1)) {
+    std::string_view before = l.substr(0, see);
+    while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
+    if (!before.empty() && before.back() != '.' && before.back() != ';') continue;
+    const std::string_view target = l.substr(see + 4);
+    if (!target.empty() && ((target[0] >= 'A' && target[0] <= 'Z') || target.starts_with("the "))) return true;
+  }
+  return false;
 }
 
 std::vector<const CheckRow*> DataCheck::failures() const {

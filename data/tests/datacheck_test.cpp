@@ -212,6 +212,7 @@ TEST(DataCheck, EnglishExplanationLines) {
       {"v. i. See Thee.", false, true},
       {"pron. Them. See Hem.", false, true},
       {"n. & adv. See Aught.", false, true},
+      {"pron. See the Note under Her, pron.", false, true},
       {"n. a pointer to see the others", false, false},
       {"adj. See also the table below for sizes", false, false},
   };
