@@ -30,6 +30,7 @@ const char* notationName(Notation n) {
     case Notation::Labels: return "labels";
     case Notation::StrayBlank: return "stray blanks";
     case Notation::InnerHyphen: return "- inside a form";
+    case Notation::DoubledMarks: return "doubled stress marks";
     case Notation::OldVowels: return "ou, ɑi, ɑu, a:";
     case Notation::OpenE: return "ɛ for e";
     case Notation::AirE: return "eə for ɛə";
@@ -72,17 +73,6 @@ QString phoneticSummary(const QString& what, const PhoneticStats& st) {
              .arg(st.unmapped)
              .arg(st.entries);
   return out.join(u'\n');
-}
-
-std::string phoneticCodes(std::string_view ipaUtf8, PhoneticStats& stats) {
-  const QString ipa = QString::fromUtf8(ipaUtf8.data(), static_cast<qsizetype>(ipaUtf8.size()));
-  int unmapped = 0;
-  std::string codes = corvex::ipaToCodes(ipa, &unmapped);
-  if (unmapped > 0) {
-    stats.unmapped += unmapped;
-    ++stats.entries;
-  }
-  return codes;
 }
 
 namespace {
@@ -149,6 +139,9 @@ bool isRecordVowel(QChar c) {
   static const QString vowels = QStringLiteral("aeiouæɑɔəʌɛ");
   return vowels.contains(c);
 }
+
+// A letter that is a sound, not one of the modifier letters that mark stress and length.
+bool isSoundLetter(QChar c) { return c.isLetter() && c != u'ˈ' && c != u'ˌ' && c != u'ː'; }
 
 bool isCjk(QChar c) { return c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF; }
 
@@ -464,6 +457,13 @@ QString readPhonetic(QStringView source, QStringView word, QStringView britishIp
         form.remove(u'-');
       }
       form.replace(u',', u'ˌ');
+      // Two marks together: the stronger stands.
+      for (qsizetype i = 0; i + 1 < form.size(); ++i)
+        if ((form[i] == u'ˈ' || form[i] == u'ˌ') && (form[i + 1] == u'ˈ' || form[i + 1] == u'ˌ')) {
+          note(seen, Notation::DoubledMarks);
+          if (form[i] == u'ˈ') form[i + 1] = u'ˈ';
+          form.remove(i--, 1);
+        }
       QStringList forms{form.simplified()};
       if (oneWord && forms[0].contains(u' ')) {
         const QStringList parts = forms[0].split(u' ', Qt::SkipEmptyParts);
@@ -476,7 +476,9 @@ QString readPhonetic(QStringView source, QStringView word, QStringView britishIp
           forms[0].remove(u' ');
         }
       }
-      for (const QString& f : forms) candidates.push_back({britishLetters(f, seen), usable});
+      for (const QString& f : forms)
+        if (std::any_of(f.begin(), f.end(), isSoundLetter))  // not a lone mark
+          candidates.push_back({britishLetters(f, seen), usable});
     }
   }
 
@@ -531,12 +533,12 @@ std::string entryCodes(std::string_view sourceUtf8, std::string_view word, std::
     const std::string codes = corvex::ipaToCodes(british, &unmapped);
     const std::string_view fault = phoneticFault(corvex::codesToIpa(codes), word);
     // The source's reading, faulty too, stays when the synthesiser's is no better.
-    if (fault.empty() || read.isEmpty() || readFault == "partial") {
+    if (fault.empty() || read.isEmpty()) {
       if (!codes.empty()) ++stats.fromSynthesiser;
       return take(codes, unmapped, fault);
     }
   }
-  if (read.isEmpty() || readFault == "partial") return {};
+  if (read.isEmpty()) return {};
   return take(readCodes, readUnmapped, readFault);
 }
 
@@ -589,7 +591,7 @@ int syllables(QStringView part) {
 
 std::string_view phoneticFault(QStringView shownIpa, std::string_view word) {
   const QStringView s = shownIpa.trimmed();
-  if (s.isEmpty()) return "none";
+  if (std::none_of(s.begin(), s.end(), isSoundLetter)) return "none";
   const std::string w = lowerAscii(word);
   if (s.contains(u'.')) return "dot";
   if (s.contains(u'(') || s.contains(u')')) return "parentheses";
@@ -605,6 +607,13 @@ std::string_view phoneticFault(QStringView shownIpa, std::string_view word) {
     const QChar next = i + 1 < s.size() ? s[i + 1] : QChar();
     if (!inAlphabet(c) || (c == u'a' && next != u'i' && next != u'u') || (c == u'ɑ' && next != QChar(kLength)))
       return "symbol";
+  }
+  // A stress mark stands before its syllable: a vowel follows before the next mark or blank.
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (s[i] != QChar(kPrimary) && s[i] != QChar(kSecondary)) continue;
+    qsizetype j = i + 1;
+    while (j < s.size() && !isShownVowel(s[j]) && s[j] != QChar(kPrimary) && s[j] != QChar(kSecondary) && s[j] != u' ') ++j;
+    if (j == s.size() || !isShownVowel(s[j])) return "stress";
   }
   for (qsizetype i = 0; i < s.size(); ++i)
     if (s[i] == u'j' && !isShownVowel(nextSound(s, i))) return "əj";

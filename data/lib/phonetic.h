@@ -40,6 +40,7 @@ enum class Notation {
   Labels,         // Chinese labels (英, 美, 意大利语) and "IPA:"
   StrayBlank,     // blanks inside the one form of a one-word entry
   InnerHyphen,    // '-' inside a form
+  DoubledMarks,   // two stress marks together
   OldVowels,      // ou or oʊ for əu, ɑi and ɑu for ai and au, a: for ɑː
   OpenE,          // ɛ for the short e
   AirE,           // eə for the air vowel ɛə
@@ -93,7 +94,7 @@ QString readPhonetic(QStringView source, QStringView word, QStringView britishIp
 
 // The codes of an entry's pronunciation: the source's when phoneticFault finds
 // nothing in it; else the synthesiser's British one (rewritten as above) when
-// there is one; else the source's all the same unless it is partial or empty.
+// there is one and it has no fault; else the source's all the same, if any.
 std::string entryCodes(std::string_view sourceUtf8, std::string_view word, std::string_view synthesiserIpa,
                        PhoneticStats& stats);
 
@@ -107,15 +108,12 @@ std::string entryCodes(std::string_view sourceUtf8, std::string_view word, std::
 // with a sounded g and the pronunciation does not: the source's '^' dropped),
 // "symbol" (a letter or mark outside the British alphabet of the code table:
 // o, c, x, y, capitals, a outside ai and au, ɑ without its length mark, ...),
+// "stress" (a stress mark with no vowel after it in its syllable: "lɔˈ"),
 // "ɛ" (ɛ for the short e, which the rest write e), "eə" (the air vowel, which
 // the rest write ɛə), "r" (an r before no vowel, j or w: an American form) and
 // "no stress" (two or more syllables and no primary stress mark).
 // The data build takes a pronunciation only when this finds nothing, and its
 // check counts these kinds over every word of every book.
 std::string_view phoneticFault(QStringView shownIpa, std::string_view word);
-
-// IPA text (already in the records' notation, or the look-alikes the engine's
-// table folds) to codes; symbols without a code are left out and counted.
-std::string phoneticCodes(std::string_view ipaUtf8, PhoneticStats& stats);
 
 }  // namespace databuild

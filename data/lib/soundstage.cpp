@@ -35,6 +35,19 @@ bool buildSound(BuildContext& ctx, QString* error) {
     if (const Entry* e = ctx.source.find(w.word))
       w.phonetic = readPhonetic(QString::fromStdString(e->phonetic), QString::fromStdString(w.word)).toStdString();
 
+  const std::size_t spokenCount = words.size();
+  // Words of the word dictionary whose source pronunciation cannot be shown
+  // (a partial or American form, no stress) get the British voice's too, in
+  // IPA only: the dictionary takes it as the books do.
+  for (const Entry& e : ctx.source.entries) {
+    if (e.isPhrase() || e.translation.empty() || e.phonetic.find_first_not_of(' ') == std::string::npos ||
+        byFolded.count(foldWord(e.word)) != 0 || e.word.find_first_of("\t\n") != std::string::npos)
+      continue;
+    PhoneticStats own;
+    entryCodes(e.phonetic, e.word, {}, own);
+    if (!own.refused.empty()) words.push_back({e.word, {}, true});
+  }
+
   std::vector<VoicedWord> voiced;
   if (!speakInParallel(ctx.options.program, words, ctx.options.jobs, ctx.options.scratch, voiced,
                        &ctx.report.voice, error))
@@ -50,7 +63,10 @@ bool buildSound(BuildContext& ctx, QString* error) {
     files.push_back(std::move(f));
   }
   corvex::SoundLibraryWriter writer(ctx.path(QStringLiteral("dictlib/sound2003.idx")), ctx.path(QStringLiteral("wdpron2")));
+  int spoken = 0;
   for (const VoicedWord& v : voiced) {
+    if (v.count == 0) continue;  // transcribed only
+    ++spoken;
     const QFile* f = v.worker < files.size() ? files[v.worker].get() : nullptr;
     const uchar* m = v.worker < maps.size() ? maps[v.worker] : nullptr;
     if (!f || !m || static_cast<qint64>(v.offset) + v.count > f->size()) {
@@ -69,7 +85,7 @@ bool buildSound(BuildContext& ctx, QString* error) {
   for (const VoicedWord& v : voiced)
     if (!v.ipa.empty()) ctx.spokenIpa.emplace(v.word, v.ipa);
   ctx.report.spokenWords = writer.wordCount();
-  ctx.report.silentWords = static_cast<int>(words.size() - voiced.size());
+  ctx.report.silentWords = static_cast<int>(spokenCount) - spoken;
   for (auto& f : files) f->remove();
   return true;
 }

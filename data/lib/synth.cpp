@@ -78,9 +78,8 @@ std::string spokenText(const WordToSpeak& w) {
 
 bool speakWords(const std::vector<WordToSpeak>& words, const QString& samplePath, std::vector<VoicedWord>& voiced,
                 std::string* voiceLanguage, QString* error) {
-  // The programs' own synthesiser, so that recorded words and the speech
-  // fallback for words without a recording sound alike; the voice is set
-  // here, in the library both share.
+  // The programs' own synthesiser module; the British voice is selected
+  // here, in the espeak-ng library the module runs on.
   lexor::EspeakSpeech speech;
   if (!speech.available()) {
     if (error) *error = QStringLiteral("espeak-ng cannot start (is espeak-ng-data installed?)");
@@ -100,6 +99,10 @@ bool speakWords(const std::vector<WordToSpeak>& words, const QString& samplePath
   }
   std::vector<std::int16_t> pcm;
   for (const WordToSpeak& w : words) {
+    if (w.transcribeOnly) {
+      voiced.push_back({w.word, 0, static_cast<std::uint32_t>(fileBytes), 0, ipaOf(w.word)});
+      continue;
+    }
     const std::string text = spokenText(w);
     const lexor::Pcm spoken = speech.synthesize(QString::fromStdString(text));
     if (spoken.bitsPerSample != 16 || spoken.channels != 1 || spoken.data.size() < 2) continue;
@@ -172,7 +175,7 @@ bool speakInParallel(const QString& program, const std::vector<WordToSpeak>& wor
   for (int k = 0; k < workers; ++k) {
     std::string list;
     for (std::size_t i = static_cast<std::size_t>(k); i < words.size(); i += static_cast<std::size_t>(workers))
-      list += words[i].word + '\t' + words[i].phonetic + '\n';
+      list += words[i].word + '\t' + words[i].phonetic + (words[i].transcribeOnly ? "\tipa\n" : "\n");
     const QString listPath = QDir(scratchFolder).filePath(QStringLiteral("speak%1.txt").arg(k));
     const QString resultPath = QDir(scratchFolder).filePath(QStringLiteral("voiced%1.txt").arg(k));
     QFile lf(listPath);
@@ -246,8 +249,10 @@ int speakWorkerMain(const QStringList& args) {
   std::vector<WordToSpeak> words;
   for (const QByteArray& line : lf.readAll().split('\n')) {
     if (line.isEmpty()) continue;
-    const qsizetype tab = line.indexOf('\t');
-    words.push_back({line.left(tab < 0 ? line.size() : tab).toStdString(), tab < 0 ? std::string() : line.mid(tab + 1).toStdString()});
+    // word <TAB> phonetic [<TAB> "ipa" for a word only to transcribe]
+    const QList<QByteArray> fields = line.split('\t');
+    words.push_back({fields[0].toStdString(), fields.size() > 1 ? fields[1].toStdString() : std::string(),
+                     fields.size() > 2 && fields[2] == "ipa"});
   }
   std::vector<VoicedWord> voiced;
   std::string language;

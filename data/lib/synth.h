@@ -20,13 +20,15 @@ inline constexpr const char* kWordVoice = "en-GB-x-rp";
 inline constexpr const char* kWordVoiceLanguage = "en-gb-x-rp";
 
 // A word to speak: as the book writes it, with the phonetic its record shows
-// (IPA in the records' notation, UTF-8; empty when it has none).
+// (IPA in the records' notation, UTF-8; empty when it has none). A word only
+// to transcribe gets its pronunciation in IPA and no sound.
 struct WordToSpeak {
   std::string word;
   std::string phonetic;
+  bool transcribeOnly = false;
 };
 
-// One word's voice in a worker's scratch file.
+// One word's voice in a worker's scratch file (count 0 for a word only transcribed).
 struct VoicedWord {
   std::string word;          // as given (ASCII)
   std::uint32_t worker = 0;  // whose scratch file holds it

@@ -44,6 +44,7 @@ TEST(PhoneticReader, ReadsEveryNotationOfTheSourceAsTheRecordsShowIt) {
       {"'nju:s,peipәmæn,'nju:z-", "newspaperman", "ˈnjuːsˌpeipəmæn", Notation::CommaVariants},
       {"ɪg'zem(p)t; eg-", "exempt", "igˈzemt", Notation::SemicolonVariants},
       {"'ælin 'ælәn", "allen", "ˈælin", Notation::BlankVariants},
+      {"' aut'saidә", "outsider", "autˈsaidə", Notation::BlankVariants},
       {"'mjzlim; (?@) 'mʌzlem", "Muslim", "ˈmuzlim", Notation::AmericanMarked},
       {"(?@) 'mʌzlem", "Muslim", "", Notation::AmericanMarked},
       {"英 [bəˈru:k] 美 [ˈbɛrək, bəruk", "baruch", "bəˈruːk", Notation::Labels},
@@ -57,6 +58,8 @@ TEST(PhoneticReader, ReadsEveryNotationOfTheSourceAsTheRecordsShowIt) {
       {"ĭnʹkrĭməns, IPA: /ˈɪnkɹɪməns/", "incremence", "inˈkriməns", Notation::Labels},
       {"' k æmәmail", "chamomile", "ˈkæməmail", Notation::StrayBlank},
       {"ә'sistәnt-ʃip", "assistantship", "əˈsistəntʃip", Notation::InnerHyphen},
+      {"''vækjuәm", "vacuum", "ˈvækjuəm", Notation::DoubledMarks},
+      {"ˌˈʌnəˈfekt", "unaffected", "ˈʌnəˈfekt", Notation::DoubledMarks},
       {"ә'doubi", "adobe", "əˈdəubi", Notation::OldVowels},
       {"'sentrәlɑiz", "centralise", "ˈsentrəlaiz", Notation::OldVowels},
       {"a:'ma:", "Armagh", "ɑːˈmɑː", Notation::OldVowels},
@@ -146,6 +149,7 @@ TEST(PhoneticFault, FlagsEveryKindTheSourceNotationLeaves) {
   } cases[] = {
       {"", "mammal", "none"},
       {"  ", "mammal", "none"},
+      {"ˈ", "outsider", "none"},
       {".ædvəˈtaizmənt", "advertisement", "dot"},
       {"liːd. led", "lead", "dot"},
       {"liv.laiv", "live", "dot"},
@@ -162,6 +166,8 @@ TEST(PhoneticFault, FlagsEveryKindTheSourceNotationLeaves) {
       {"ˈhɑbət", "hobbit", "symbol"},
       {"ˈkiləjmiːtə", "kilometre", "əj"},
       {"ˈkjkaut", "cookout", "əj"},
+      {"lɔˈ", "lochs", "stress"},
+      {"ˈkæməmailˌ", "chamomile", "stress"},
       {"ˈbɛd", "bed", "ɛ"},
       {"ˈpaɪ", "pie", "symbol"},  // ɪ never comes out of the table: the code folds it to i
       {"ˈɛəbæ", "airbag", "lost ɡ"},

@@ -16,7 +16,7 @@ TEST(WordVoice, WorkersSpeakWithTheBritishVoice) {
   QTemporaryDir scratch;
   ASSERT_TRUE(scratch.isValid());
   const std::vector<WordToSpeak> words = {
-      {"ballet", ""}, {"large", ""}, {"Polish", "ˈpɔliʃ"}, {"consul", ""}, {"after", ""}};
+      {"ballet", ""}, {"large", ""}, {"Polish", "ˈpɔliʃ"}, {"consul", ""}, {"after", ""}, {"mammal", "", true}};
   std::vector<VoicedWord> voiced;
   std::string language;
   QString error;
@@ -34,7 +34,10 @@ TEST(WordVoice, WorkersSpeakWithTheBritishVoice) {
   EXPECT_EQ(voiced[2].ipa, "pˈɒlɪʃ");
   EXPECT_EQ(voiced[3].ipa, "kˈɒnsəl");
   EXPECT_EQ(voiced[4].ipa, "ˈɑːftɐ");
-  for (const VoicedWord& v : voiced) EXPECT_GT(v.count, 11025u / 10) << v.word;
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_GT(voiced[i].count, 11025u / 10) << voiced[i].word;
+  // A word only to transcribe has its pronunciation and no sound.
+  EXPECT_EQ(voiced[5].ipa, "mˈæməl");
+  EXPECT_EQ(voiced[5].count, 0u);
 }
 
 TEST(WordVoice, ACapitalisedSpellingIsSpokenAsItsRecordReads) {
