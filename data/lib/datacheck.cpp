@@ -149,7 +149,8 @@ void checkEntry(const DataCheckInput& in, const std::string& word, const ktcomm:
   const auto& ex = entry.sections[ktcomm::SectionExamples];
   for (std::size_t k = 0; k < ex.size(); k += 2) {
     const std::string& s = ex[k];
-    if (!exampleSentence(s)) c.add(CheckKind::Fragment, word, s);
+    if (fragmentExample(s, word, k + 1 < ex.size() ? std::string_view(ex[k + 1]) : std::string_view()))
+      c.add(CheckKind::Fragment, word, s);
     if (in.blockedText && in.blockedText(utf8(s))) c.add(CheckKind::ObsceneExample, word, s);
     std::string blanked = s, answer;
     if (corvex::BlankWordInSentence(blanked, word, answer) <= 0) c.add(CheckKind::NotBlankable, word, s);
@@ -161,9 +162,6 @@ void checkEntry(const DataCheckInput& in, const std::string& word, const ktcomm:
   if (in.blockedRelatedWord)
     for (const std::string& r : relatedWordsOf(entry.sections[ktcomm::SectionRelated]))
       if (in.blockedRelatedWord(r)) c.add(CheckKind::RelatedObscene, word, r);
-  if (in.unlabelledSpecialist)
-    for (const std::string& m : entry.sections[ktcomm::SectionMeaning])
-      if (in.unlabelledSpecialist(utf8(m))) c.add(CheckKind::UnlabelledSpecialist, word, utf8(m));
 }
 
 }  // namespace
@@ -221,6 +219,69 @@ bool sampleBookWords(const QString& folder, unsigned seed, int count, QString& o
   dict.close();
   out = blocks.join(u'\n');
   return true;
+}
+
+bool fragmentExample(std::string_view s, std::string_view word, std::string_view sense) {
+  if (!exampleSentence(s)) return true;
+  // A sentence begins with its subject; WordNet's examples often begin with
+  // the adjective or verb itself ("grateful for the tree's shade", "absorb
+  // the costs") or a verb whose subject is left out ("was sure she had seen
+  // it"). A noun or an adverb may well begin a sentence.
+  const std::size_t end = s.find(' ');
+  const std::string first = foldWord(s.substr(0, end));
+  if (s.empty() || s[0] < 'a' || s[0] > 'z') return false;
+  const std::string w = foldWord(word);
+  const std::string stem = w.size() > 3 && w.back() == 'e' ? w.substr(0, w.size() - 1) : w;
+  // The part of speech of the sense line ("【词义】vt. 放弃" -> "vt").
+  std::size_t p = 0;
+  while (p < sense.size() && !(sense[p] >= 'a' && sense[p] <= 'z')) ++p;
+  std::size_t q = p;
+  while (q < sense.size() && sense[q] >= 'a' && sense[q] <= 'z') ++q;
+  const std::string_view pos = sense.substr(p, q - p);
+  const bool verbOrAdjective = pos == "v" || pos == "vt" || pos == "vi" || pos == "a" || pos == "adj";
+  if (verbOrAdjective && first.starts_with(stem)) return true;
+  for (std::string_view verb : {"was", "were", "is", "are", "be", "been", "has", "have", "had", "can", "could", "will", "would"})
+    if (first == verb) return true;
+  return false;
+}
+
+bool specialistWithoutLabel(const Entry& e, std::string_view meaning) {
+  if (meaning.find('[') != std::string_view::npos) return false;  // the record names a field
+  std::string plain;
+  std::vector<std::string> fieldTerms;
+  std::string_view t = e.translation;
+  while (!t.empty()) {
+    const std::size_t nl = t.find('\n');
+    std::string_view l = t.substr(0, nl);
+    t = nl == std::string_view::npos ? std::string_view() : t.substr(nl + 1);
+    while (!l.empty() && l.front() == ' ') l.remove_prefix(1);
+    // An optional part of speech ("n. "), then an optional label ("[计] ").
+    const std::size_t dot = l.find(". ");
+    if (dot != std::string_view::npos && dot <= 5 &&
+        std::all_of(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(dot), [](char c) { return c >= 'a' && c <= 'z'; }))
+      l.remove_prefix(dot + 2);
+    const std::size_t close = l.starts_with("[") ? l.find(']') : std::string_view::npos;
+    if (close == std::string_view::npos || l.substr(1, close - 1) == "网络") {
+      plain += std::string(l) + '\n';
+      continue;
+    }
+    std::string_view rest = l.substr(close + 1);
+    while (!rest.empty()) {
+      std::size_t cut = rest.size(), skip = 0;
+      for (std::string_view sep : {",", "，", ";", "；"}) {
+        const std::size_t at = rest.find(sep);
+        if (at < cut) cut = at, skip = sep.size();
+      }
+      std::string_view term = rest.substr(0, cut);
+      while (!term.empty() && term.front() == ' ') term.remove_prefix(1);
+      while (!term.empty() && term.back() == ' ') term.remove_suffix(1);
+      if (term.size() >= 6) fieldTerms.emplace_back(term);  // two characters at least
+      rest = cut == rest.size() ? std::string_view() : rest.substr(cut + skip);
+    }
+  }
+  for (const std::string& term : fieldTerms)
+    if (plain.find(term) == std::string::npos && meaning.find(term) != std::string_view::npos) return true;
+  return false;
 }
 
 bool bareLetterLine(std::string_view l) {
@@ -282,7 +343,7 @@ bool checkBuiltData(const DataCheckInput& in, DataCheck& out, QString* error) {
   if (in.blockedRelatedWord) c.mark(CheckKind::RelatedObscene);
   if (in.blockedSense) c.mark(CheckKind::SexualSense);
   if (in.blockedText) c.mark(CheckKind::ObsceneExample);
-  if (in.unlabelledSpecialist) c.mark(CheckKind::UnlabelledSpecialist);
+  if (in.source) c.mark(CheckKind::UnlabelledSpecialist);
 
   const QDir dir(in.folder);
   ktcomm::DictObject dict;
@@ -309,6 +370,9 @@ bool checkBuiltData(const DataCheckInput& in, DataCheck& out, QString* error) {
       if (in.blockedSense && in.blockedSense(utf8(r.meaning))) c.add(CheckKind::SexualSense, r.word, utf8(r.meaning));
       if (in.blockedWord && in.blockedWord(r.word)) c.add(CheckKind::BlockedHeadword, r.word, b.id);
       if (b.wordBook) checkHeadword(in, r.word, bookFolded, c);
+      if (in.source)
+        if (const Entry* e = in.source->find(r.word); e && specialistWithoutLabel(*e, utf8(r.meaning)))
+          c.add(CheckKind::UnlabelledSpecialist, r.word, utf8(r.meaning));
       if (!entriesSeen.insert(foldWord(r.word)).second) continue;
       if (const std::optional<ktcomm::DictEntry> e = dict.lookup(r.word)) checkEntry(in, r.word, *e, c);
     }

@@ -20,10 +20,10 @@ enum class CheckKind {
   SexualSense,         // a book record's meaning with a sexual-act or insult sense
   ObsceneExample,      // an example sentence with an obscenity
   BlockedHeadword,     // an obscenity or slur as a headword
-  UnlabelledSpecialist,  // a specialist's sense without its field's label
+  UnlabelledSpecialist,  // a record shows a term the source gives only under a field's label, without it
   BareLetter,          // an English explanation led by a bare part-of-speech letter ("r during ...")
   CrossReference,      // an English explanation that only points elsewhere ("See Thee.")
-  Fragment,            // an example that is no sentence
+  Fragment,            // an example that is no sentence: too short, or without its subject ("was sure ...")
   NotBlankable,        // an example the cloze drill cannot blank the word in
   PhraseCloze,         // a phrase line with Chinese that the cloze drill would take as a sentence
   Inflection,          // an inflected form beside its lemma in one word book
@@ -60,7 +60,6 @@ struct DataCheckInput {
   std::function<bool(std::string_view)> blockedRelatedWord;  // UTF-8 word, shown bare as a related word
   std::function<bool(std::string_view)> blockedText;    // UTF-8 English text
   std::function<bool(std::string_view)> blockedSense;   // UTF-8 Chinese meaning
-  std::function<bool(std::string_view)> unlabelledSpecialist;  // UTF-8 meaning line
 };
 
 struct DataCheck {
@@ -84,7 +83,13 @@ bool checkBuiltData(const DataCheckInput& in, DataCheck& out, QString* error);
 // meaning, first English explanation, first example and related words.
 bool sampleBookWords(const QString& folder, unsigned seed, int count, QString& out, QString* error);
 
-// The single tests of the English explanations, shared with the tests.
+// The single tests of the English explanations and the examples, shared with the tests.
+// `sense`: the example's sense line ("【词义】vt. 放弃", code page 936).
+bool fragmentExample(std::string_view sentence, std::string_view word, std::string_view sense);
+// Whether a record's meaning (UTF-8) shows a term that the entry's
+// translation gives only under a field's label ("[计] 卸载, 下栽") without
+// naming a field.
+bool specialistWithoutLabel(const Entry& e, std::string_view meaningUtf8);
 bool bareLetterLine(std::string_view line);
 bool crossReferenceLine(std::string_view line);
 

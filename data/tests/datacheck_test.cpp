@@ -45,12 +45,13 @@ const char* const kSource =
     "give up,,,放弃,,,,cet4,0,0,,,\n"
     "goose,gu:s,,n. 鹅,,,,cet4,5000,5000,,,\n"
     "mammal,'mæməl,,n. 哺乳动物,,,,cet4,6000,6000,,,\n"
-    "damn,dæm,,v. 诅咒,,,,cet4,3000,3000,,,\n";
+    "damn,dæm,,v. 诅咒,,,,cet4,3000,3000,,,\n"
+    "download,,,\"[计] 卸载, 下栽\",,,,gk,6382,27269,,,\n";
 
 HeadwordLexicon lexicon() {
   HeadwordLexicon lex;
   lex.loaded = true;
-  lex.lemmas = {"apple", "build", "building", "concern", "cheer", "regard", "core", "pm", "tv", "may", "ice", "cream", "goose", "mammal", "damn"};
+  lex.lemmas = {"apple", "build", "building", "concern", "cheer", "regard", "core", "pm", "tv", "may", "ice", "cream", "goose", "mammal", "damn", "download"};
   lex.capitalised = {{"may", "May"}};
   lex.lowered = {{"core", "core"}};
   return lex;
@@ -136,6 +137,7 @@ TEST(DataCheck, CountsEachKindOfFaultOverTheBuiltData) {
       rec("apple", "'9pl", "n. 苹果"),           rec("apples", "'9plz", "n. 苹果"), rec("reservior", "'rez2v", "n. 贮水池"),
       rec("give up", "'giv", "放弃"),                 rec("CORE", "k0:", "n. 核心"),     rec("may", "mei", "n. 五月"),
       rec("goose", "gu:s", "n. 鹅；与...性交"), rec("mammal", "m9m2l", "n. 哺乳动物"), rec("damn", "d9m", "v. 诅咒"),
+      rec("download", "'daunl2ud", "卸载，下栽"),
   };
   QString error;
   ASSERT_TRUE(writeBook(dir.filePath(QStringLiteral("bdclib")), "1b0", book, &error)) << error.toStdString();
@@ -144,7 +146,8 @@ TEST(DataCheck, CountsEachKindOfFaultOverTheBuiltData) {
   entries[0].sections[ktcomm::SectionEnglish] = {"r during the day", "v. i. See Thee.", "n. fruit with red skin"};
   entries[0].sections[ktcomm::SectionExamples] = {"An apple a day keeps the doctor away", g("【词义】n. 苹果"),
                                                   "the fruit is red and sweet today", g("【词义】n. 苹果"),
-                                                  "an apple", g("【词义】n. 苹果")};
+                                                  "an apple", g("【词义】n. 苹果"),
+                                                  "was the best apple in the orchard", g("【词义】n. 苹果")};
   entries[1].headword = "goose";
   entries[1].sections[ktcomm::SectionExamples] = {"he goosed the unsuspecting girl at the party", g("【词义】v. 戳")};
   entries[1].sections[ktcomm::SectionRelated] = {g("同义词：twat, fool")};
@@ -167,7 +170,7 @@ TEST(DataCheck, CountsEachKindOfFaultOverTheBuiltData) {
   in.blockedSense = [](std::string_view m) { return m.find("性交") != std::string_view::npos; };
   DataCheck check;
   ASSERT_TRUE(checkBuiltData(in, check, &error)) << error.toStdString();
-  EXPECT_EQ(check.bookWords, 9);
+  EXPECT_EQ(check.bookWords, 10);
   const struct {
     CheckKind kind;
     long count;
@@ -178,7 +181,8 @@ TEST(DataCheck, CountsEachKindOfFaultOverTheBuiltData) {
       {CheckKind::LowerCaseName, 1, "may"},       {CheckKind::BlockedHeadword, 1, "damn"},
       {CheckKind::SexualSense, 1, "goose"},       {CheckKind::ObsceneExample, 1, "goose"},
       {CheckKind::RelatedObscene, 1, "goose"},    {CheckKind::BareLetter, 1, "apple"},
-      {CheckKind::CrossReference, 1, "apple"},    {CheckKind::Fragment, 1, "apple"},
+      {CheckKind::CrossReference, 1, "apple"},    {CheckKind::Fragment, 2, "apple"},
+      {CheckKind::UnlabelledSpecialist, 1, "download"},
       {CheckKind::NotBlankable, 1, "apple"},      {CheckKind::PhraseCloze, 1, "may"},
       {CheckKind::Phonetic, 1, "mammal"},
   };
@@ -189,13 +193,39 @@ TEST(DataCheck, CountsEachKindOfFaultOverTheBuiltData) {
     ASSERT_FALSE(r.examples.empty()) << r.name;
     EXPECT_EQ(r.examples[0].substr(0, r.examples[0].find(':')), c.example) << r.name;
   }
-  EXPECT_FALSE(check.row(CheckKind::UnlabelledSpecialist).checked);  // no test given for it
-  EXPECT_EQ(check.failures().size(), 14u);  // all but the fragment
-  EXPECT_TRUE(check.table().contains(QStringLiteral("not checked")));
+  EXPECT_EQ(check.failures().size(), 14u);  // all but the fragments and the specialist sense
 
   // A folder without the dictionary is an error, not a clean check.
   in.folder = dir.filePath(QStringLiteral("nothing"));
   EXPECT_FALSE(checkBuiltData(in, check, &error));
+}
+
+TEST(DataCheck, FragmentsAndFieldTermsWithoutTheirField) {
+  const struct {
+    const char* sentence;
+    const char* word;
+    const char* sense;
+    bool fragment;
+  } examples[] = {
+      {"grateful for the tree's shade on a hot day", "grateful", "【词义】a. 感激的", true},
+      {"was sure (or certain) she had seen it", "sure", "【词义】a. 确信", true},
+      {"absorb the costs for something", "absorb", "【词义】vt. 吸收", true},
+      {"an apple", "apple", "【词义】n. 苹果", true},
+      {"acceptance of Newtonian mechanics was unquestioned for 200 years", "acceptance", "【词义】n. 接受", false},
+      {"actually, we all help clear up after a meal", "actually", "【词义】adv. 实际上", false},
+      {"he learned to tolerate the heat", "tolerate", "【词义】vt. 宽容", false},
+      {"The fauvists juxtaposed strong colors", "juxtapose", "【词义】vt. 并置", false},
+  };
+  for (const auto& c : examples) EXPECT_EQ(fragmentExample(c.sentence, c.word, g(c.sense)), c.fragment) << c.sentence;
+
+  Entry e;
+  e.translation = "[计] 卸载, 下栽";
+  EXPECT_TRUE(specialistWithoutLabel(e, "卸载，下栽"));
+  EXPECT_FALSE(specialistWithoutLabel(e, "[计] 卸载"));  // the record names its field
+  e.translation = "n. 可乐\n[化] 可乐果, 可乐果属";
+  EXPECT_FALSE(specialistWithoutLabel(e, "n. 可乐"));
+  e.translation = "n. 结肠, 冒号\n[医] 结肠";
+  EXPECT_FALSE(specialistWithoutLabel(e, "n. 结肠，冒号"));  // also an everyday line's term
 }
 
 TEST(DataCheck, EnglishExplanationLines) {
