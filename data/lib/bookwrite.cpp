@@ -12,7 +12,7 @@ namespace databuild {
 BookWord bookWord(const Entry& e, std::string_view synthesiserIpa, TextStats& text, PhoneticStats& phon) {
   BookWord w;
   w.word = e.word;
-  w.pron = entryCodes(e.phonetic, synthesiserIpa, phon);
+  w.pron = entryCodes(e.phonetic, e.word, synthesiserIpa, phon);
   // '$' word '[' pron ']': the ']' must stand at byte kPronCloseAt at the latest.
   if (1 + w.word.size() + 1 + w.pron.size() > kPronCloseAt) w.pron.clear();
   const std::size_t used = w.word.size() + w.pron.size() + 2;

@@ -1,5 +1,6 @@
 #include "data/lib/dictbuild.h"
 
+#include "data/lib/datacheck.h"
 #include "data/lib/selection.h"
 #include "engine/vcapi/vc_text_sentence.h"
 #include "platform/codepage.h"
@@ -106,7 +107,10 @@ std::vector<std::string> exampleLines(const Entry& e, const WordNet& net, const 
       ++stats.examplesSkipped;
       continue;
     }
-    if (!exampleSentence(ex.sentence, verbs)) {
+    const std::string hint = gbk(QStringLiteral("【词义】") + meaningForPos(meanings, ex.pos), text);
+    // The data check's own test: also a verb or adjective's example that
+    // begins with the word itself ("absorb the costs") or with "was".
+    if (fragmentExample(ex.sentence, e.word, hint, verbs)) {
       ++stats.examplesNotSentences;
       continue;
     }
@@ -120,7 +124,7 @@ std::vector<std::string> exampleLines(const Entry& e, const WordNet& net, const 
     }
     if (taken == kExamplesPerWord) break;
     out.push_back(ex.sentence);
-    out.push_back(gbk(QStringLiteral("【词义】") + meaningForPos(meanings, ex.pos), text));
+    out.push_back(hint);
     ++taken;
   }
   return out;
@@ -200,7 +204,20 @@ bool hasFiniteVerb(std::string_view sentence, const VerbForms* forms) {
       "mustn't", "cannot", "i'm", "i've", "i'll", "i'd", "you're", "you've", "you'll", "you'd", "he's", "he'll",
       "he'd", "she's", "she'll", "she'd", "it's", "it'll", "we're", "we've", "we'll", "we'd", "they're", "they've",
       "they'll", "they'd", "that's", "there's", "what's", "let's"};
-  static const std::unordered_set<std::string> kSubjects = {"i", "you", "we", "they"};
+  // The simple past of the irregular verbs: English grammar's closed list.
+  static const std::unordered_set<std::string> kIrregularPast = {
+      "arose", "awoke", "bore", "beat", "became", "began", "bent", "bet", "bid", "bit", "bled", "blew", "broke",
+      "bred", "brought", "built", "burnt", "burst", "bought", "cast", "caught", "chose", "clung", "came", "cost",
+      "crept", "dealt", "dug", "dove", "drew", "dreamt", "drank", "drove", "ate", "fell", "fed", "felt", "fought",
+      "found", "fled", "flung", "flew", "forbade", "forgot", "forgave", "froze", "got", "gave", "went", "ground",
+      "grew", "hung", "heard", "hid", "held", "hurt", "kept", "knelt", "knew", "laid", "led", "leapt", "learnt",
+      "left", "lent", "lay", "lit", "lost", "made", "meant", "met", "paid", "quit", "rode", "rang", "rose", "ran",
+      "said", "saw", "sought", "sold", "sent", "shook", "shed", "shone", "shot", "shrank", "sang", "sank", "sat",
+      "slept", "slid", "slung", "smelt", "spoke", "sped", "spent", "spilt", "spun", "spat", "sprang", "stood",
+      "stole", "stuck", "stung", "stank", "strode", "struck", "strung", "strove", "swore", "swept", "swam",
+      "swung", "took", "taught", "tore", "told", "thought", "threw", "thrust", "trod", "understood", "woke",
+      "wore", "wove", "wept", "won", "wound", "wrote"};
+  static const std::unordered_set<std::string> kSubjects = {"i", "you", "we", "they", "he", "she"};
   // A participle after a determiner is an adjective: "a limited circle of like minds".
   static const std::unordered_set<std::string> kDeterminers = {
       "a", "an", "the", "this", "that", "these", "those", "my", "your", "his", "her", "its", "our", "their",
@@ -210,13 +227,13 @@ bool hasFiniteVerb(std::string_view sentence, const VerbForms* forms) {
     const std::string& w = words[i];
     if (kFinite.count(w) != 0) return true;
     const bool adjectival = i > 0 && kDeterminers.count(words[i - 1]) != 0;
+    if (!adjectival && kIrregularPast.count(w) != 0) return true;
+    // The word after a subject pronoun, maybe with one word between ("we all help").
+    if ((i >= 1 && kSubjects.count(words[i - 1]) != 0) || (i >= 2 && kSubjects.count(words[i - 2]) != 0)) return true;
     if (!adjectival && w.size() > 4 && w.compare(w.size() - 2, 2, "ed") == 0) return true;
     if (!forms) continue;
     if (!adjectival && forms->finite.count(w) != 0) return true;
-    // After its subject, maybe with one word between ("they always go").
-    if (forms->base.count(w) != 0 &&
-        (i == 0 || kSubjects.count(words[i - 1]) != 0 || (i >= 2 && kSubjects.count(words[i - 2]) != 0)))
-      return true;
+    if (i == 0 && forms->base.count(w) != 0) return true;  // an imperative
   }
   return false;
 }
@@ -539,7 +556,7 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
     ktcomm::DictEntry d;
     d.headword = e.word;
     const auto spoken = ipa.find(e.word);
-    d.phonetics = entryCodes(e.phonetic, spoken == ipa.end() ? std::string_view() : std::string_view(spoken->second), phon);
+    d.phonetics = entryCodes(e.phonetic, e.word, spoken == ipa.end() ? std::string_view() : std::string_view(spoken->second), phon);
     if (d.phonetics.size() > ktcomm::kDictPronBytes) d.phonetics.clear();
     d.sections[ktcomm::SectionMeaning] = gbkLines(fullMeaning(e.translation), text);
     bool fromWordNet = false;

@@ -74,13 +74,12 @@ struct VerbForms {
   std::unordered_set<std::string> finite;  // their past tenses and third persons
   static VerbForms of(const Source& src);
 };
-// A finite verb: a form of be, have or do, a modal or a contraction of one; a
-// past tense or third person (`forms`, or any word in -ed) not right after a
-// determiner ("a limited circle" is an adjective's); a verb's base
-// form after a subject pronoun (I, you, we, they; one word may stand
-// between); or a verb's base form first (an imperative: "suck the poison
-// from the wound"). Without `forms`
-// only the first two kinds and the -ed words count.
+// A finite verb: a form of be, have or do, a modal or a contraction of one;
+// an irregular verb's past, a word in -ed or a past tense or third person
+// of `forms`, none right after a determiner ("a limited circle" is an
+// adjective's); the word after a subject pronoun (I, you, we, they, he, she;
+// one word may stand between: "we all help"); or a verb of `forms` first
+// (an imperative: "keep the change").
 bool hasFiniteVerb(std::string_view sentence, const VerbForms* forms);
 bool exampleSentence(std::string_view example, const VerbForms* forms);
 

@@ -64,7 +64,8 @@ bool buildDictionaries(BuildContext& ctx, QString* error) {
   DictExtras extras;
   extras.filter = &ctx.filter;
   if (!ctx.options.wordnet.isEmpty()) {
-    if (!loadWordNet(ctx.options.wordnet, ctx.wordnet, error)) return false;
+    // Read already when the books were planned (the headword rule needs it).
+    if (ctx.wordnet.empty() && !loadWordNet(ctx.options.wordnet, ctx.wordnet, error)) return false;
     applyContentFilter(ctx.wordnet, ctx.filter);
     extras.wordnet = &ctx.wordnet;
     noteMainPartsOfSpeech(ctx, ctx.wordnet);

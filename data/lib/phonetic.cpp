@@ -5,20 +5,74 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 namespace databuild {
 
-std::string phoneticCodes(std::string_view sourceUtf8, PhoneticStats& stats) {
-  QString ipa = QString::fromUtf8(sourceUtf8.data(), static_cast<qsizetype>(sourceUtf8.size()));
-  ipa.replace(QChar(0x0454), QChar(0x025B))   // є -> ɛ
-      .replace(QChar(0x02CA), QChar(0x02C8))  // ˊ -> ˈ
-      .replace(QChar(0x00A0), QChar(u' '));
-  int unmapped = 0;
-  std::string codes = corvex::ipaToCodes(ipa, &unmapped);
-  if (unmapped > 0) {
-    stats.unmapped += unmapped;
-    ++stats.entries;
+const char* notationName(Notation n) {
+  switch (n) {
+    case Notation::CyrillicSchwa: return "ә (Cyrillic) for ə";
+    case Notation::LookAlike: return "other look-alike code points";
+    case Notation::Caret: return "^ for ɡ";
+    case Notation::Backslashes: return "\\ for ə";
+    case Notation::JForU: return "j for ʊ";
+    case Notation::DotStress: return ". for ˌ";
+    case Notation::DotVariants: return "variants glued by .";
+    case Notation::CommaVariants: return "variants after ,";
+    case Notation::SemicolonVariants: return "variants after ;";
+    case Notation::BlankVariants: return "variants after a blank";
+    case Notation::AmericanMarked: return "American variants marked (?@) or 美";
+    case Notation::Partial: return "partial forms (-)";
+    case Notation::Parentheses: return "parentheses";
+    case Notation::Brackets: return "brackets and slashes";
+    case Notation::Labels: return "labels";
+    case Notation::StrayBlank: return "stray blanks";
+    case Notation::InnerHyphen: return "- inside a form";
+    case Notation::DoubledMarks: return "doubled stress marks";
+    case Notation::OldVowels: return "ou, ɑi, ɑu, a:";
+    case Notation::OpenE: return "ɛ for e";
+    case Notation::AirE: return "eə for ɛə";
+    case Notation::Count: break;
   }
-  return codes;
+  return "";
+}
+
+void PhoneticStats::add(const PhoneticStats& o) {
+  unmapped += o.unmapped;
+  entries += o.entries;
+  fromSynthesiser += o.fromSynthesiser;
+  sourcePhonetics += o.sourcePhonetics;
+  for (int i = 0; i < kNotations; ++i) notations[static_cast<std::size_t>(i)] += o.notations[static_cast<std::size_t>(i)];
+  for (const auto& [k, n] : o.refused) refused[k] += n;
+  for (const auto& [k, n] : o.shownFaults) shownFaults[k] += n;
+}
+
+QString phoneticSummary(const QString& what, const PhoneticStats& st) {
+  QStringList notations;
+  for (int n = 0; n < kNotations; ++n)
+    if (st.notations[static_cast<std::size_t>(n)] > 0)
+      notations << QStringLiteral("%1 %2").arg(QString::fromUtf8(notationName(static_cast<Notation>(n))))
+                       .arg(st.notations[static_cast<std::size_t>(n)]);
+  auto kinds = [](const std::map<std::string, int>& m) {
+    QStringList l;
+    for (const auto& [k, n] : m) l << QStringLiteral("%1 %2").arg(QString::fromStdString(k)).arg(n);
+    return l.isEmpty() ? QStringLiteral("none") : l.join(QStringLiteral(", "));
+  };
+  QStringList out;
+  out << QStringLiteral("%1: %2 source phonetics read; notations: %3")
+             .arg(what)
+             .arg(st.sourcePhonetics)
+             .arg(notations.isEmpty() ? QStringLiteral("none") : notations.join(QStringLiteral(", ")));
+  out << QStringLiteral("%1: source readings not taken: %2; phonetics from the synthesiser: %3; "
+                        "given with a fault all the same: %4; symbols without a code (left out): %5 in %6")
+             .arg(what, kinds(st.refused))
+             .arg(st.fromSynthesiser)
+             .arg(kinds(st.shownFaults))
+             .arg(st.unmapped)
+             .arg(st.entries);
+  return out.join(u'\n');
 }
 
 namespace {
@@ -74,13 +128,518 @@ QString dictionaryIpa(QStringView synthesiserIpa) {
   return s;
 }
 
-std::string entryCodes(std::string_view sourceUtf8, std::string_view synthesiserIpa, PhoneticStats& stats) {
-  if (sourceUtf8.find_first_not_of(' ') != std::string_view::npos || synthesiserIpa.empty())
-    return phoneticCodes(sourceUtf8, stats);
-  const QString ipa = dictionaryIpa(QString::fromUtf8(synthesiserIpa.data(), static_cast<qsizetype>(synthesiserIpa.size())));
-  std::string codes = phoneticCodes(ipa.toStdString(), stats);
-  if (!codes.empty()) ++stats.fromSynthesiser;
-  return codes;
+namespace {
+
+constexpr char16_t kAmerican = u'\uE000';  // stands for "(?@)" and 美 while the variants are split
+
+using Notations = std::array<bool, kNotations>;
+void note(Notations& seen, Notation n) { seen[static_cast<std::size_t>(n)] = true; }
+
+bool isRecordVowel(QChar c) {
+  static const QString vowels = QStringLiteral("aeiouæɑɔəʌɛ");
+  return vowels.contains(c);
+}
+
+// A letter that is a sound, not one of the modifier letters that mark stress and length.
+bool isSoundLetter(QChar c) { return c.isLetter() && c != u'ˈ' && c != u'ˌ' && c != u'ː'; }
+
+bool isCjk(QChar c) { return c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF; }
+
+// One code point for one sound, and ASCII for the marks; the source's own
+// stand-ins (^ for ɡ, a run of \ for ə) become what they stand for.
+QString foldLookAlikes(QStringView in, Notations& seen) {
+  QString out;
+  out.reserve(in.size());
+  for (qsizetype i = 0; i < in.size(); ++i) {
+    const char16_t c = in[i].unicode();
+    switch (c) {
+      case u'\u04D9':  // ә
+        note(seen, Notation::CyrillicSchwa);
+        out += u'ə';
+        break;
+      case u'\u0275':  // ɵ
+        note(seen, Notation::LookAlike);
+        out += u'ə';
+        break;
+      case u'\u0454': case u'\u03B5':  // є ε
+        note(seen, Notation::LookAlike);
+        out += u'ɛ';
+        break;
+      case u'\u02CA': case u'\u00B4': case u'\u02B9': case u'\u2019': case u'\u2032':  // ˊ ´ ʹ ’ ′
+        note(seen, Notation::LookAlike);
+        out += u'ˈ';
+        break;
+      case u'\'':
+        out += u'ˈ';
+        break;
+      case u'\u00A0': case u'\u3000':
+        note(seen, Notation::LookAlike);
+        out += u' ';
+        break;
+      case u'\uFF08': note(seen, Notation::LookAlike); out += u'('; break;
+      case u'\uFF09': note(seen, Notation::LookAlike); out += u')'; break;
+      case u'\uFF1B': note(seen, Notation::LookAlike); out += u';'; break;
+      case u'\uFF0C': note(seen, Notation::LookAlike); out += u','; break;
+      case u'\uFF1A': note(seen, Notation::LookAlike); out += u'ː'; break;
+      case u'\u2011': case u'\u2010': note(seen, Notation::LookAlike); out += u'-'; break;
+      case u'\uE143': case u'\u012D': note(seen, Notation::LookAlike); out += u'i'; break;  // private-use ɪ, ĭ
+      case u'\u016B': note(seen, Notation::LookAlike); out += QStringLiteral("uː"); break;  // ū
+      case u'\u00E9': note(seen, Notation::LookAlike); out += u'e'; break;                  // é
+      case u'^': note(seen, Notation::Caret); out += u'g'; break;
+      case u'\\':
+        note(seen, Notation::Backslashes);
+        while (i + 1 < in.size() && in[i + 1] == u'\\') ++i;
+        out += u'ə';
+        break;
+      case u'\u0261': out += u'g'; break;  // ɡ
+      case u'\u0252': out += u'ɔ'; break;  // ɒ
+      case u'\u026A': out += u'i'; break;  // ɪ
+      case u'\u028A': out += u'u'; break;  // ʊ
+      case u'\u025C': out += u'ə'; break;  // ɜ
+      case u'\u0279': out += u'r'; break;  // ɹ
+      case u'\u02A7': out += QStringLiteral("tʃ"); break;
+      case u'\u02A4': out += QStringLiteral("dʒ"); break;
+      case u':': out += u'ː'; break;
+      case u'\u02CF': out += u'ˌ'; break;
+      case u'\t': out += u' '; break;
+      default:
+        out += QChar(c);
+    }
+  }
+  return out;
+}
+
+// The vowel letters of the records' notation (after foldLookAlikes).
+QString britishLetters(QString s, Notations& seen) {
+  QString out;
+  out.reserve(s.size() + 4);
+  auto nextSoundAt = [&](qsizetype i) {
+    for (; i < s.size(); ++i)
+      if (s[i] != u'ˈ' && s[i] != u'ˌ') return s[i];
+    return QChar();
+  };
+  // A glide stands before a vowel; the source writes ʊ as j elsewhere
+  // ("əj", "kjk"). From the right, so that "gjjl" is gjul.
+  for (qsizetype i = s.size() - 1; i >= 0; --i)
+    if (s[i] == u'j' && !isRecordVowel(nextSoundAt(i + 1))) {
+      note(seen, Notation::JForU);
+      s[i] = u'u';
+    }
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const QChar c = s[i];
+    const QChar next = i + 1 < s.size() ? s[i + 1] : QChar();
+    if (c == u'o' && next == u'u') {
+      note(seen, Notation::OldVowels);
+      out += u'ə';
+    } else if (c == u'ɑ' && (next == u'i' || next == u'u')) {
+      note(seen, Notation::OldVowels);
+      out += u'a';
+    } else if (c == u'a' && next == u'ː') {
+      note(seen, Notation::OldVowels);
+      out += u'ɑ';
+    } else if (c == u'a' && next != u'i' && next != u'u') {
+      out += u'æ';
+    } else if (c == u'ɛ' && next != u'ə') {
+      note(seen, Notation::OpenE);
+      out += u'e';
+    } else if (c == u'e' && next == u'ə') {
+      note(seen, Notation::AirE);
+      out += u'ɛ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Sounds only: no stress marks, no blanks.
+QString soundsOf(QStringView s) {
+  QString out;
+  for (QChar c : s)
+    if (c != u'ˈ' && c != u'ˌ' && c != u' ') out += c;
+  return out;
+}
+
+int editDistance(QStringView a, QStringView b) {
+  std::vector<int> row(static_cast<std::size_t>(b.size()) + 1);
+  for (std::size_t j = 0; j < row.size(); ++j) row[j] = static_cast<int>(j);
+  for (qsizetype i = 1; i <= a.size(); ++i) {
+    int diagonal = row[0];
+    row[0] = static_cast<int>(i);
+    for (qsizetype j = 1; j <= b.size(); ++j) {
+      const int up = row[static_cast<std::size_t>(j)];
+      row[static_cast<std::size_t>(j)] =
+          std::min({up + 1, row[static_cast<std::size_t>(j - 1)] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = up;
+    }
+  }
+  return row.back();
+}
+
+// Parenthesised groups leave: optional sounds ("ə(r)", "(ə)l"), notes
+// ("(for v.)"), "()"; "(?@)" becomes the American mark of the variant it opens.
+QString dropParentheses(QStringView s, Notations& seen) {
+  QString out;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (s[i] == u')') {
+      note(seen, Notation::Parentheses);
+      continue;
+    }
+    if (s[i] != u'(') {
+      out += s[i];
+      continue;
+    }
+    note(seen, Notation::Parentheses);
+    const qsizetype close = s.indexOf(u')', i + 1);
+    if (close < 0) continue;
+    if (s.sliced(i + 1, close - i - 1).contains(u'@')) out += QChar(kAmerican);
+    i = close;
+  }
+  return out;
+}
+
+// Whether the rest of the form after position i ends with '-' (a partial
+// variant follows the comma there: "əbˈdʒektivli,ɔb-").
+bool beforePartial(QStringView s, qsizetype i) {
+  qsizetype end = i + 1;
+  while (end < s.size() && s[end] != u',' && s[end] != u';' && s[end] != u' ' && s[end] != QChar(kAmerican)) ++end;
+  return end > i + 1 && s[end - 1] == u'-';
+}
+
+struct Piece {
+  QString text;
+  bool american = false;
+};
+
+// Splits at the marks that always part variants: ';', '/', a comma or a dot
+// before a blank, a '-' or the end.
+std::vector<Piece> splitVariants(QStringView s, Notations& seen) {
+  std::vector<Piece> pieces(1);
+  auto cut = [&]() { pieces.emplace_back(); };
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const QChar c = s[i];
+    const QChar next = i + 1 < s.size() ? s[i + 1] : QChar(u' ');
+    if (c == u';') {
+      note(seen, Notation::SemicolonVariants);
+      cut();
+    } else if (c == u'/' || c == u'[' || c == u']') {
+      note(seen, Notation::Brackets);
+      if (c == u'/') cut();
+    } else if (c == u',' && (next == u' ' || next == u'-' || next == u',' || next == u'ˈ' || beforePartial(s, i))) {
+      note(seen, Notation::CommaVariants);
+      cut();
+    } else if (c == u'.' && (next == u' ' || next == u'-')) {
+      note(seen, Notation::DotVariants);
+      cut();
+    } else if (c == QChar(kAmerican)) {
+      if (!pieces.back().text.trimmed().isEmpty()) cut();
+      pieces.back().american = true;
+    } else {
+      pieces.back().text += c;
+    }
+  }
+  return pieces;
+}
+
+bool hasPrimary(QStringView s) { return s.contains(u'ˈ'); }
+
+QChar firstSound(QStringView s) {
+  for (QChar c : s)
+    if (c != u'ˈ' && c != u'ˌ' && c != u',' && c != u' ') return c;
+  return {};
+}
+
+// A '.' inside a form is the secondary stress, except between two forms of
+// the whole word: those begin with the same sound and are stressed alike
+// ("liv.laiv", "əˈbjuːs.əˈbjuːz"), where the stress mark's syllable and the
+// rest differ ("ə.briːviˈeiʃən", "ˈblʌd.mɔbiːl").
+std::vector<QString> splitDots(const QString& s, Notations& seen) {
+  std::vector<QString> out;
+  qsizetype from = 0;
+  QString current;
+  qsizetype i = s.indexOf(u'.');
+  while (i >= 0) {
+    qsizetype nextDot = s.indexOf(u'.', i + 1);
+    const QStringView left = QStringView(s).sliced(from, i - from);
+    const QStringView right = QStringView(s).sliced(i + 1, (nextDot < 0 ? s.size() : nextDot) - i - 1);
+    const QChar l = firstSound(left), r = firstSound(right);
+    if (!l.isNull() && l == r && hasPrimary(left) == hasPrimary(right)) {
+      note(seen, Notation::DotVariants);
+      out.push_back(current + left.toString());
+      current.clear();
+    } else {
+      note(seen, Notation::DotStress);
+      current += left.toString() + u'ˌ';
+    }
+    from = i + 1;
+    i = nextDot;
+  }
+  out.push_back(current + QStringView(s).sliced(from).toString());
+  return out;
+}
+
+struct Candidate {
+  QString ipa;
+  bool usable = true;  // British and whole
+};
+
+}  // namespace
+
+namespace {
+
+// The syllable (vowel run) the primary stress mark stands before, or -1.
+int stressedSyllable(QStringView s) {
+  int n = 0;
+  bool inVowel = false;
+  for (QChar c : s) {
+    if (c == u'ˈ') return n;
+    const bool v = isRecordVowel(c) || (inVowel && c == u'ː');
+    if (v && !inVowel) ++n;
+    inVowel = v;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int pronunciationDistance(QStringView a, QStringView b) {
+  // The stress on another syllable counts as two sounds (august ɔːˈgʌst, the
+  // adjective, against ˈɔːgəst, the month); where the mark stands within the
+  // syllable's consonants does not count.
+  const int sa = stressedSyllable(a), sb = stressedSyllable(b);
+  return editDistance(soundsOf(a), soundsOf(b)) + (sa >= 0 && sb >= 0 && sa != sb ? 2 : 0);
+}
+
+QString recordIpa(QStringView ipa) {
+  Notations seen{};
+  return britishLetters(foldLookAlikes(ipa, seen), seen);
+}
+
+QString readPhonetic(QStringView source, QStringView word, QStringView britishIpa, PhoneticStats* stats) {
+  Notations seen{};
+  QString s = foldLookAlikes(source, seen);
+  // Labels: Chinese words (美 marks the American form), "IPA:".
+  QString text;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (isCjk(s[i])) {
+      note(seen, Notation::Labels);
+      if (s[i] == u'美') text += QChar(kAmerican);
+      continue;
+    }
+    if (QStringView(s).sliced(i).startsWith(u"IPA")) {
+      note(seen, Notation::Labels);
+      i += 2;
+      continue;
+    }
+    text += s[i];
+  }
+  text = dropParentheses(text, seen);
+  const bool oneWord = !word.contains(u' ');
+
+  std::vector<Candidate> candidates;
+  for (const Piece& piece : splitVariants(text, seen)) {
+    const QString trimmed = piece.text.trimmed();
+    if (trimmed.isEmpty()) continue;
+    if (piece.american) note(seen, Notation::AmericanMarked);
+    for (QString form : splitDots(trimmed, seen)) {
+      form = form.trimmed();
+      if (form.isEmpty()) continue;
+      // An r-coloured vowel is the American form.
+      bool usable = !piece.american && !form.contains(u'ɚ') && !form.contains(u'ɝ');
+      if (form.startsWith(u'-') || form.endsWith(u'-')) {
+        note(seen, Notation::Partial);
+        usable = false;
+      }
+      while (form.startsWith(u'-')) form.remove(0, 1);
+      while (form.endsWith(u'-')) form.chop(1);
+      if (form.contains(u'-')) {
+        note(seen, Notation::InnerHyphen);
+        form.remove(u'-');
+      }
+      form.replace(u',', u'ˌ');
+      // Two marks together: the stronger stands.
+      for (qsizetype i = 0; i + 1 < form.size(); ++i)
+        if ((form[i] == u'ˈ' || form[i] == u'ˌ') && (form[i + 1] == u'ˈ' || form[i + 1] == u'ˌ')) {
+          note(seen, Notation::DoubledMarks);
+          if (form[i] == u'ˈ') form[i + 1] = u'ˈ';
+          form.remove(i--, 1);
+        }
+      QStringList forms{form.simplified()};
+      if (oneWord && forms[0].contains(u' ')) {
+        const QStringList parts = forms[0].split(u' ', Qt::SkipEmptyParts);
+        const auto stressed = std::count_if(parts.begin(), parts.end(), [](const QString& p) { return hasPrimary(p); });
+        if (stressed >= 2) {
+          note(seen, Notation::BlankVariants);
+          forms = parts;
+        } else {
+          note(seen, Notation::StrayBlank);
+          forms[0].remove(u' ');
+        }
+      }
+      for (const QString& f : forms)
+        if (std::any_of(f.begin(), f.end(), isSoundLetter))  // not a lone mark
+          candidates.push_back({britishLetters(f, seen), usable});
+    }
+  }
+
+  if (stats && !source.trimmed().isEmpty()) {
+    ++stats->sourcePhonetics;
+    for (int n = 0; n < kNotations; ++n)
+      if (seen[static_cast<std::size_t>(n)]) ++stats->notations[static_cast<std::size_t>(n)];
+  }
+  // The first British variant (the source puts the main sense's first: lead
+  // liːd, live liv) that is within a sound of the nearest to the British
+  // voice; one further off is another accent's (bath bæθ beside bɑːθ).
+  int nearest = std::numeric_limits<int>::max();
+  std::vector<int> distance(candidates.size(), 0);
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (!candidates[i].usable) continue;
+    distance[i] = britishIpa.isEmpty() ? 0 : pronunciationDistance(candidates[i].ipa, britishIpa);
+    nearest = std::min(nearest, distance[i]);
+  }
+  for (std::size_t i = 0; i < candidates.size(); ++i)
+    if (candidates[i].usable && distance[i] <= nearest + 1) return candidates[i].ipa;
+  return {};
+}
+
+std::string entryCodes(std::string_view sourceUtf8, std::string_view word, std::string_view synthesiserIpa,
+                       PhoneticStats& stats) {
+  const QString source = QString::fromUtf8(sourceUtf8.data(), static_cast<qsizetype>(sourceUtf8.size()));
+  const QString w = QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+  const QString british =
+      synthesiserIpa.empty()
+          ? QString()
+          : recordIpa(dictionaryIpa(QString::fromUtf8(synthesiserIpa.data(), static_cast<qsizetype>(synthesiserIpa.size()))));
+  const bool hasSource = !source.trimmed().isEmpty();
+  const QString read = hasSource ? readPhonetic(source, w, british, &stats) : QString();
+
+  int readUnmapped = 0;
+  const std::string readCodes = corvex::ipaToCodes(read, &readUnmapped);
+  const std::string_view readFault =
+      read.isEmpty() ? std::string_view(hasSource ? "unreadable" : "none") : phoneticFault(corvex::codesToIpa(readCodes), word);
+  auto take = [&](const std::string& codes, int unmapped, std::string_view fault) {
+    if (unmapped > 0) {
+      stats.unmapped += unmapped;
+      ++stats.entries;
+    }
+    if (!fault.empty() && !codes.empty()) ++stats.shownFaults[std::string(fault)];
+    return codes;
+  };
+  if (readFault.empty()) return take(readCodes, readUnmapped, {});
+  if (hasSource) ++stats.refused[std::string(readFault)];
+
+  if (!british.isEmpty()) {
+    int unmapped = 0;
+    const std::string codes = corvex::ipaToCodes(british, &unmapped);
+    const std::string_view fault = phoneticFault(corvex::codesToIpa(codes), word);
+    // The source's reading, faulty too, stays when the synthesiser's is no better.
+    if (fault.empty() || read.isEmpty()) {
+      if (!codes.empty()) ++stats.fromSynthesiser;
+      return take(codes, unmapped, fault);
+    }
+  }
+  if (read.isEmpty()) return {};
+  return take(readCodes, readUnmapped, readFault);
+}
+
+namespace {
+
+constexpr char16_t kPrimary = u'\u02C8', kSecondary = u'\u02CC', kLength = u'\u02D0';
+
+// The vowel letters a shown pronunciation can hold (the code table's and the
+// ASCII ones, also those outside the British alphabet, so that a syllable
+// written with one still counts as a syllable).
+bool isShownVowel(QChar c) {
+  static const QString vowels = QStringLiteral("aeiouyæɑɔəʌɛ");
+  return vowels.contains(c);
+}
+
+// The British alphabet of the code table: the consonant and vowel letters,
+// the marks and the blank.
+bool inAlphabet(QChar c) {
+  static const QString letters = QStringLiteral("bdfghijklmnprstuvwzaeæɑɔəʌɛðθʃʒŋ\u02C8\u02CC\u02D0 -");
+  return letters.contains(c);
+}
+
+// The next character after i that is not a stress mark or a blank, or a null QChar.
+QChar nextSound(QStringView s, qsizetype i) {
+  for (++i; i < s.size(); ++i)
+    if (s[i] != QChar(kPrimary) && s[i] != QChar(kSecondary) && s[i] != u' ') return s[i];
+  return {};
+}
+
+std::string lowerAscii(std::string_view word) {
+  std::string w(word);
+  for (char& c : w)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return w;
+}
+
+// Syllables (runs of vowel letters and length marks) of one blank-free part.
+int syllables(QStringView part) {
+  int n = 0;
+  bool inVowel = false;
+  for (QChar c : part) {
+    const bool v = isShownVowel(c) || (inVowel && c == QChar(kLength));
+    if (v && !inVowel) ++n;
+    inVowel = v;
+  }
+  return n;
+}
+
+}  // namespace
+
+std::string_view phoneticFault(QStringView shownIpa, std::string_view word) {
+  const QStringView s = shownIpa.trimmed();
+  if (std::none_of(s.begin(), s.end(), isSoundLetter)) return "none";
+  const std::string w = lowerAscii(word);
+  if (s.contains(u'.')) return "dot";
+  if (s.contains(u'(') || s.contains(u')')) return "parentheses";
+  // A hyphen of the word may be spoken as a break between its parts.
+  const auto wordBreaks = static_cast<qsizetype>(std::count(w.begin(), w.end(), ' ') + std::count(w.begin(), w.end(), '-'));
+  const bool wordHyphen = w.find('-') != std::string::npos;
+  if (s.startsWith(u'-') || s.endsWith(u'-') || s.contains(QStringLiteral(" -")) || s.contains(QStringLiteral("- ")) ||
+      (!wordHyphen && s.contains(u'-')))
+    return "partial";
+  if (s.contains(u',') || s.contains(u';') || s.count(u' ') > wordBreaks) return "variants";
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const QChar c = s[i];
+    const QChar next = i + 1 < s.size() ? s[i + 1] : QChar();
+    if (!inAlphabet(c) || (c == u'a' && next != u'i' && next != u'u') || (c == u'ɑ' && next != QChar(kLength)))
+      return "symbol";
+  }
+  // A stress mark stands before its syllable: a vowel follows before the next mark or blank.
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (s[i] != QChar(kPrimary) && s[i] != QChar(kSecondary)) continue;
+    qsizetype j = i + 1;
+    while (j < s.size() && !isShownVowel(s[j]) && s[j] != QChar(kPrimary) && s[j] != QChar(kSecondary) && s[j] != u' ') ++j;
+    if (j == s.size() || !isShownVowel(s[j])) return "stress";
+  }
+  for (qsizetype i = 0; i < s.size(); ++i)
+    if (s[i] == u'j' && !isShownVowel(nextSound(s, i))) return "əj";
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const QChar next = i + 1 < s.size() ? s[i + 1] : QChar();
+    if (s[i] == u'ɛ' && next != u'ə') return "ɛ";
+    if (s[i] == u'e' && next == u'ə') return "eə";
+  }
+  // British r stands before a vowel, also the next word's (for instance fɔːr ˈinstəns).
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const QChar next = nextSound(s, i);
+    if (s[i] == u'r' && !isShownVowel(next) && next != u'j' && next != u'w') return "r";
+  }
+  // The source's '^' for ɡ, dropped, shows where the word begins or ends
+  // with a g that is sounded (not in letters spoken by name: MG).
+  const bool spelledOut = std::none_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  QString sounds = s.toString();
+  sounds.remove(QChar(kPrimary)).remove(QChar(kSecondary)).remove(QChar(kLength));
+  if (!spelledOut && w.size() >= 2 && w[0] == 'g' && w[1] != 'n' && !sounds.startsWith(u'g') && !sounds.startsWith(u"dʒ") &&
+      !sounds.startsWith(u'ʒ'))
+    return "lost ɡ";
+  if (!spelledOut && w.size() >= 2 && w.back() == 'g' && w[w.size() - 2] != 'n' && !sounds.endsWith(u'g') && !sounds.endsWith(u'ʒ'))
+    return "lost ɡ";
+  // A phrase's words may go unstressed (in the end inði ˈend); one needs the mark.
+  if (syllables(s) >= 2 && !s.contains(QChar(kPrimary))) return "no stress";
+  return {};
 }
 
 }  // namespace databuild

@@ -9,21 +9,48 @@
 
 #include <QFile>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace databuild {
 
 bool buildSound(BuildContext& ctx, QString* error) {
   if (!ctx.options.sound) return true;
   // One voice per word; the index finds words with letters folded, so
-  // spellings that differ only in case share it.
-  std::vector<std::string> words;
-  std::unordered_set<std::string> seen;
-  for (const std::string& w : ctx.bookWords)
-    if (seen.insert(foldWord(w)).second) words.push_back(w);
+  // spellings that differ only in case share it. The lower-case spelling
+  // speaks for them all: a lower-case word whose capitalised form is another
+  // word (polish, Polish) is the one a learner of common words needs.
+  std::vector<WordToSpeak> words;
+  std::unordered_map<std::string, std::size_t> byFolded;
+  for (const std::string& w : ctx.bookWords) {
+    const auto [it, added] = byFolded.emplace(foldWord(w), words.size());
+    if (added) {
+      words.push_back({w, {}});
+    } else if (w == it->first) {
+      words[it->second].word = w;
+    }
+  }
+  // The record's phonetic goes with each word, so that where the spelling's
+  // letter case changes the pronunciation, the one the record shows is spoken.
+  for (WordToSpeak& w : words)
+    if (const Entry* e = ctx.source.find(w.word))
+      w.phonetic = readPhonetic(QString::fromStdString(e->phonetic), QString::fromStdString(w.word)).toStdString();
+
+  const std::size_t spokenCount = words.size();
+  // Words of the word dictionary whose source pronunciation cannot be shown
+  // (a partial or American form, no stress) get the British voice's too, in
+  // IPA only: the dictionary takes it as the books do.
+  for (const Entry& e : ctx.source.entries) {
+    if (e.isPhrase() || e.translation.empty() || e.phonetic.find_first_not_of(' ') == std::string::npos ||
+        byFolded.count(foldWord(e.word)) != 0 || e.word.find_first_of("\t\n") != std::string::npos)
+      continue;
+    PhoneticStats own;
+    entryCodes(e.phonetic, e.word, {}, own);
+    if (!own.refused.empty()) words.push_back({e.word, {}, true});
+  }
 
   std::vector<VoicedWord> voiced;
-  if (!speakInParallel(ctx.options.program, words, ctx.options.jobs, ctx.options.scratch, voiced, error))
+  if (!speakInParallel(ctx.options.program, words, ctx.options.jobs, ctx.options.scratch, voiced,
+                       &ctx.report.voice, error))
     return false;
 
   std::vector<std::unique_ptr<QFile>> files;
@@ -36,7 +63,10 @@ bool buildSound(BuildContext& ctx, QString* error) {
     files.push_back(std::move(f));
   }
   corvex::SoundLibraryWriter writer(ctx.path(QStringLiteral("dictlib/sound2003.idx")), ctx.path(QStringLiteral("wdpron2")));
+  int spoken = 0;
   for (const VoicedWord& v : voiced) {
+    if (v.count == 0) continue;  // transcribed only
+    ++spoken;
     const QFile* f = v.worker < files.size() ? files[v.worker].get() : nullptr;
     const uchar* m = v.worker < maps.size() ? maps[v.worker] : nullptr;
     if (!f || !m || static_cast<qint64>(v.offset) + v.count > f->size()) {
@@ -55,7 +85,7 @@ bool buildSound(BuildContext& ctx, QString* error) {
   for (const VoicedWord& v : voiced)
     if (!v.ipa.empty()) ctx.spokenIpa.emplace(v.word, v.ipa);
   ctx.report.spokenWords = writer.wordCount();
-  ctx.report.silentWords = static_cast<int>(words.size() - voiced.size());
+  ctx.report.silentWords = static_cast<int>(spokenCount) - spoken;
   for (auto& f : files) f->remove();
   return true;
 }

@@ -1,5 +1,6 @@
 #include "data/lib/synth.h"
 
+#include "data/lib/phonetic.h"
 #include "data/lib/samples.h"
 #include "platform/speech.h"
 
@@ -40,17 +41,55 @@ std::string ipaOf(const std::string& word) {
   return out;
 }
 
+std::string lowerCase(std::string_view word) {
+  std::string w(word);
+  for (char& c : w)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return w;
+}
+
+QString recordForm(const std::string& synthesiserIpa) {
+  return recordIpa(dictionaryIpa(QString::fromStdString(synthesiserIpa)));
+}
+
 }  // namespace
 
-bool speakWords(const std::vector<std::string>& words, const QString& samplePath, std::vector<VoicedWord>& voiced,
-                QString* error) {
-  // The programs' own synthesiser, so that recorded words and the speech
-  // fallback for words without a recording sound alike.
+bool selectWordVoice() {
+  return espeak_SetVoiceByName(kWordVoice) == EE_OK && currentVoiceLanguage() == kWordVoiceLanguage;
+}
+
+std::string currentVoiceLanguage() {
+  const espeak_VOICE* v = espeak_GetCurrentVoice();
+  // The languages are a list of a priority byte and a name each; the first names the voice's own.
+  if (!v || !v->languages || !v->languages[0]) return {};
+  return std::string(v->languages + 1);
+}
+
+std::string spokenText(const WordToSpeak& w) {
+  const std::string lower = lowerCase(w.word);
+  if (lower == w.word || w.phonetic.empty()) return w.word;
+  const std::string asWritten = ipaOf(w.word), inLowerCase = ipaOf(lower);
+  if (asWritten == inLowerCase) return w.word;
+  const QString phonetic = QString::fromStdString(w.phonetic);
+  return pronunciationDistance(recordForm(inLowerCase), phonetic) < pronunciationDistance(recordForm(asWritten), phonetic)
+             ? lower
+             : w.word;
+}
+
+bool speakWords(const std::vector<WordToSpeak>& words, const QString& samplePath, std::vector<VoicedWord>& voiced,
+                std::string* voiceLanguage, QString* error) {
+  // The programs' own synthesiser module; the British voice is selected
+  // here, in the espeak-ng library the module runs on.
   lexor::EspeakSpeech speech;
   if (!speech.available()) {
     if (error) *error = QStringLiteral("espeak-ng cannot start (is espeak-ng-data installed?)");
     return false;
   }
+  if (!selectWordVoice()) {
+    if (error) *error = QStringLiteral("espeak-ng has no British English voice \"%1\"").arg(QLatin1StringView(kWordVoice));
+    return false;
+  }
+  if (voiceLanguage) *voiceLanguage = currentVoiceLanguage();
 
   auto file = std::make_unique<QFile>(samplePath);
   std::uint64_t fileBytes = 0;
@@ -59,8 +98,13 @@ bool speakWords(const std::vector<std::string>& words, const QString& samplePath
     return false;
   }
   std::vector<std::int16_t> pcm;
-  for (const std::string& w : words) {
-    const lexor::Pcm spoken = speech.synthesize(QString::fromStdString(w));
+  for (const WordToSpeak& w : words) {
+    if (w.transcribeOnly) {
+      voiced.push_back({w.word, 0, static_cast<std::uint32_t>(fileBytes), 0, ipaOf(w.word)});
+      continue;
+    }
+    const std::string text = spokenText(w);
+    const lexor::Pcm spoken = speech.synthesize(QString::fromStdString(text));
     if (spoken.bitsPerSample != 16 || spoken.channels != 1 || spoken.data.size() < 2) continue;
     pcm.resize(spoken.data.size() / 2);
     for (std::size_t i = 0; i < pcm.size(); ++i)
@@ -76,7 +120,8 @@ bool speakWords(const std::vector<std::string>& words, const QString& samplePath
       if (error) *error = QStringLiteral("cannot write %1").arg(file->fileName());
       return false;
     }
-    voiced.push_back({w, 0, static_cast<std::uint32_t>(fileBytes), static_cast<std::uint32_t>(s.size()), {}});
+    // The pronunciation of what was spoken, so that a phonetic taken from it matches the sound.
+    voiced.push_back({w.word, 0, static_cast<std::uint32_t>(fileBytes), static_cast<std::uint32_t>(s.size()), ipaOf(text)});
     fileBytes += s.size();
   }
   if (!file->flush()) {
@@ -84,10 +129,6 @@ bool speakWords(const std::vector<std::string>& words, const QString& samplePath
     return false;
   }
   file->close();
-  // Pronunciations by the British voice, to match the source's notation;
-  // the voice is changed only now that every word has been spoken.
-  if (espeak_SetVoiceByName("en") == EE_OK)
-    for (VoicedWord& v : voiced) v.ipa = ipaOf(v.word);
   return true;
 }
 
@@ -125,15 +166,16 @@ QString samplePath(const QString& scratchFolder, std::uint32_t worker) {
   return QDir(scratchFolder).filePath(QStringLiteral("voice%1.raw").arg(worker));
 }
 
-bool speakInParallel(const QString& program, const std::vector<std::string>& words, int workers,
-                     const QString& scratchFolder, std::vector<VoicedWord>& voiced, QString* error) {
+bool speakInParallel(const QString& program, const std::vector<WordToSpeak>& words, int workers,
+                     const QString& scratchFolder, std::vector<VoicedWord>& voiced, std::string* voiceLanguage,
+                     QString* error) {
   workers = std::max(1, std::min<int>(workers, static_cast<int>(std::max<std::size_t>(words.size(), 1))));
   std::vector<std::unique_ptr<QProcess>> procs;
   QStringList results;
   for (int k = 0; k < workers; ++k) {
     std::string list;
     for (std::size_t i = static_cast<std::size_t>(k); i < words.size(); i += static_cast<std::size_t>(workers))
-      list += words[i] + '\n';
+      list += words[i].word + '\t' + words[i].phonetic + (words[i].transcribeOnly ? "\tipa\n" : "\n");
     const QString listPath = QDir(scratchFolder).filePath(QStringLiteral("speak%1.txt").arg(k));
     const QString resultPath = QDir(scratchFolder).filePath(QStringLiteral("voiced%1.txt").arg(k));
     QFile lf(listPath);
@@ -167,9 +209,23 @@ bool speakInParallel(const QString& program, const std::vector<std::string>& wor
       if (error) *error = QStringLiteral("cannot read %1").arg(results[k]);
       return false;
     }
-    const QByteArray text = f.readAll();
+    const QByteArray all = f.readAll();
+    std::string_view text(all.constData(), static_cast<std::size_t>(all.size()));
+    // The first line names the language of the voice that spoke.
+    const std::size_t nl = text.find('\n');
+    const std::string_view language = text.substr(0, nl);
+    if (nl == std::string_view::npos || language != kWordVoiceLanguage) {
+      if (error)
+        *error = QStringLiteral("speech worker %1 spoke with the voice \"%2\", not %3")
+                     .arg(k)
+                     .arg(QString::fromUtf8(language.data(), static_cast<qsizetype>(language.size())),
+                          QLatin1StringView(kWordVoiceLanguage));
+      return false;
+    }
+    if (voiceLanguage) *voiceLanguage = std::string(language);
+    text.remove_prefix(nl + 1);
     auto& part = parts[static_cast<std::size_t>(k)];
-    if (!parseVoiced(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), part)) {
+    if (!parseVoiced(text, part)) {
       if (error) *error = QStringLiteral("bad worker result %1").arg(results[k]);
       return false;
     }
@@ -181,7 +237,7 @@ bool speakInParallel(const QString& program, const std::vector<std::string>& wor
   for (std::size_t i = 0; i < words.size(); ++i) {
     auto& part = parts[i % parts.size()];
     std::size_t& n = next[i % parts.size()];
-    if (n < part.size() && part[n].word == words[i]) voiced.push_back(part[n++]);
+    if (n < part.size() && part[n].word == words[i].word) voiced.push_back(part[n++]);
   }
   return true;
 }
@@ -190,16 +246,22 @@ int speakWorkerMain(const QStringList& args) {
   if (args.size() != 3) return 2;
   QFile lf(args[0]);
   if (!lf.open(QIODevice::ReadOnly)) return 3;
-  std::vector<std::string> words;
-  for (const QByteArray& line : lf.readAll().split('\n'))
-    if (!line.isEmpty()) words.emplace_back(line.constData(), static_cast<std::size_t>(line.size()));
+  std::vector<WordToSpeak> words;
+  for (const QByteArray& line : lf.readAll().split('\n')) {
+    if (line.isEmpty()) continue;
+    // word <TAB> phonetic [<TAB> "ipa" for a word only to transcribe]
+    const QList<QByteArray> fields = line.split('\t');
+    words.push_back({fields[0].toStdString(), fields.size() > 1 ? fields[1].toStdString() : std::string(),
+                     fields.size() > 2 && fields[2] == "ipa"});
+  }
   std::vector<VoicedWord> voiced;
+  std::string language;
   QString error;
-  if (!speakWords(words, args[1], voiced, &error)) {
+  if (!speakWords(words, args[1], voiced, &language, &error)) {
     fprintf(stderr, "%s\n", qPrintable(error));
     return 1;
   }
-  const std::string text = formatVoiced(voiced);
+  const std::string text = language + '\n' + formatVoiced(voiced);
   QFile rf(args[2]);
   if (!rf.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
       rf.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))

@@ -13,7 +13,22 @@
 
 namespace databuild {
 
-// One word's voice in a worker's scratch file.
+// The voice the words are spoken in: espeak-ng's British English of Received
+// Pronunciation, the accent of the phonetics the records show (its plain
+// British voice "en" has the northern short a: after, bath, dance).
+inline constexpr const char* kWordVoice = "en-GB-x-rp";
+inline constexpr const char* kWordVoiceLanguage = "en-gb-x-rp";
+
+// A word to speak: as the book writes it, with the phonetic its record shows
+// (IPA in the records' notation, UTF-8; empty when it has none). A word only
+// to transcribe gets its pronunciation in IPA and no sound.
+struct WordToSpeak {
+  std::string word;
+  std::string phonetic;
+  bool transcribeOnly = false;
+};
+
+// One word's voice in a worker's scratch file (count 0 for a word only transcribed).
 struct VoicedWord {
   std::string word;          // as given (ASCII)
   std::uint32_t worker = 0;  // whose scratch file holds it
@@ -22,14 +37,26 @@ struct VoicedWord {
   std::string ipa;           // the synthesiser's British pronunciation, IPA (UTF-8)
 };
 
-// The worker's side: speaks `words` in order and appends their samples to
-// the file samplePath; then gives each word's pronunciation in IPA as the
-// synthesiser's British voice has it (the books use it where the source has
-// none). Words the synthesiser gives no sound for are left out.
-// False with a message when the synthesiser cannot start or the file cannot
-// be written.
-bool speakWords(const std::vector<std::string>& words, const QString& samplePath, std::vector<VoicedWord>& voiced,
-                QString* error);
+// The worker's side: speaks `words` in order with the British voice and
+// appends their samples to the file samplePath; then gives each word's
+// pronunciation in IPA as that voice has it (the books use it where the
+// source has none or one that cannot be read). Words the synthesiser gives no
+// sound for are left out. *voiceLanguage gets the language of the voice that
+// spoke. False with a message when the synthesiser cannot start, has no
+// British voice or the file cannot be written.
+bool speakWords(const std::vector<WordToSpeak>& words, const QString& samplePath, std::vector<VoicedWord>& voiced,
+                std::string* voiceLanguage, QString* error);
+
+// The text spoken for a word, with the British voice selected: the word as
+// written; but where it has capitals and the synthesiser pronounces the
+// lower-case spelling otherwise (Polish, the nationality, and polish), the
+// spelling whose pronunciation is nearer the record's phonetic.
+std::string spokenText(const WordToSpeak& w);
+
+// Selects the British voice; false when the synthesiser has none.
+bool selectWordVoice();
+// The language of the synthesiser's current voice ("en-gb"), empty when none.
+std::string currentVoiceLanguage();
 
 // Worker results travel as text lines "word<TAB>worker<TAB>offset<TAB>count<TAB>ipa".
 std::string formatVoiced(const std::vector<VoicedWord>& voiced);
@@ -39,9 +66,11 @@ bool parseVoiced(std::string_view text, std::vector<VoicedWord>& voiced);
 // "--speak <word list> <sample file> <result file>", hands each every
 // workers-th word and gathers their results, in the order of `words`, into
 // `voiced`; the samples lie in scratchFolder/voice<k>.raw (see samplePath).
-// False with a message when a worker fails.
-bool speakInParallel(const QString& program, const std::vector<std::string>& words, int workers,
-                     const QString& scratchFolder, std::vector<VoicedWord>& voiced, QString* error);
+// *voiceLanguage gets the language the workers spoke in. False with a message
+// when a worker fails or one spoke with another voice than kWordVoiceLanguage.
+bool speakInParallel(const QString& program, const std::vector<WordToSpeak>& words, int workers,
+                     const QString& scratchFolder, std::vector<VoicedWord>& voiced, std::string* voiceLanguage,
+                     QString* error);
 QString samplePath(const QString& scratchFolder, std::uint32_t worker);
 
 // Entry point of a worker process (the arguments after "--speak"); the

@@ -344,25 +344,25 @@ bool loadWordNet(const QString& folder, WordNet& out, QString* error) {
 
 std::vector<WordNetSense> wordNetSenses(const WordNet& net, std::string_view word) {
   const std::string w = lower(word);
-  std::vector<WordNetSense> all;
   auto it = net.senses.find(w);
-  if (it != net.senses.end() && !it->second.empty()) {
-    all = it->second;
-  } else {
-    auto by = net.byLemma.find(w);
-    if (by != net.byLemma.end())
-      for (int s : by->second) all.push_back({s, 0});
-  }
-  // Letter case: a sense counts when its synset spells the word as it is; a
-  // capitalised word whose spelling no synset has takes them all.
-  auto spelled = [&](const WordNetSense& s) {
-    for (const std::string& l : net.synsets[static_cast<std::size_t>(s.synset)].words)
-      if (l == word) return true;
-    return false;
-  };
-  std::vector<WordNetSense> exact;
+  if (it != net.senses.end() && !it->second.empty()) return it->second;
+  std::vector<WordNetSense> out;
+  auto by = net.byLemma.find(w);
+  if (by != net.byLemma.end())
+    for (int s : by->second) out.push_back({s, 0});
+  return out;
+}
+
+std::vector<WordNetSense> spelledSenses(const WordNet& net, std::string_view word) {
+  std::vector<WordNetSense> all = wordNetSenses(net, word), exact;
+  // A sense counts when its synset spells the word as it is; a word whose
+  // spelling no synset has takes them all ("phd": "PhD").
   for (const WordNetSense& s : all)
-    if (spelled(s)) exact.push_back(s);
+    for (const std::string& l : net.synsets[static_cast<std::size_t>(s.synset)].words)
+      if (l == word) {
+        exact.push_back(s);
+        break;
+      }
   return exact.empty() ? all : exact;
 }
 
@@ -378,7 +378,7 @@ int PosEvidence::index(char pos) {
 
 PosEvidence posEvidence(const WordNet& net, std::string_view word) {
   PosEvidence e;
-  for (const WordNetSense& s : wordNetSenses(net, word)) {
+  for (const WordNetSense& s : spelledSenses(net, word)) {
     const int k = PosEvidence::index(net.synsets[static_cast<std::size_t>(s.synset)].pos);
     if (k < 0) continue;
     e.known[k] = true;
@@ -389,7 +389,11 @@ PosEvidence posEvidence(const WordNet& net, std::string_view word) {
 
 char mainPartOfSpeech(const WordNet& net, std::string_view word) {
   static const char kinds[] = {'n', 'v', 'a', 'r'};
-  const PosEvidence e = posEvidence(net, word);
+  PosEvidence e;
+  for (const WordNetSense& s : wordNetSenses(net, word)) {
+    const int k = PosEvidence::index(net.synsets[static_cast<std::size_t>(s.synset)].pos);
+    if (k >= 0) e.count[k] += s.tagCount;
+  }
   int best = -1;
   for (int k = 0; k < 4; ++k)
     if (e.count[k] > 0 && (best < 0 || e.count[k] > e.count[best])) best = k;
@@ -397,7 +401,7 @@ char mainPartOfSpeech(const WordNet& net, std::string_view word) {
 }
 
 std::vector<WordNetSense> mainSenses(const WordNet& net, std::string_view word) {
-  const std::vector<WordNetSense> all = wordNetSenses(net, word);
+  const std::vector<WordNetSense> all = spelledSenses(net, word);
   std::vector<WordNetSense> out;
   const int top = all.empty() ? 0 : all.front().tagCount;
   for (const WordNetSense& s : all)
@@ -408,7 +412,7 @@ std::vector<WordNetSense> mainSenses(const WordNet& net, std::string_view word) 
 std::vector<WordNetGloss> wordNetGlosses(const WordNet& net, std::string_view word) {
   std::vector<WordNetGloss> out;
   std::unordered_set<std::string> seen;
-  for (const WordNetSense& s : wordNetSenses(net, word)) {
+  for (const WordNetSense& s : spelledSenses(net, word)) {
     const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(s.synset)];
     if (syn.restricted || syn.gloss.empty() || !seen.insert(syn.gloss).second) continue;
     out.push_back({syn.pos == 's' ? 'a' : syn.pos, syn.gloss, s.tagCount});
@@ -445,7 +449,7 @@ WordNetRelations wordNetRelations(const WordNet& net, std::string_view word, std
     std::vector<std::string>& list = kind == 0 ? out.synonyms : kind == 1 ? out.antonyms : out.derived;
     if (seen[from][kind].insert(l).second) list.push_back(w);
   };
-  for (const WordNetSense& sense : wordNetSenses(net, word)) {
+  for (const WordNetSense& sense : spelledSenses(net, word)) {
     const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(sense.synset)];
     if (syn.restricted || kinds.find(syn.pos == 's' ? 'a' : syn.pos) == std::string_view::npos) continue;
     from = sense.tagCount > 0 ? 0 : 1;

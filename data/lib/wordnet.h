@@ -103,11 +103,13 @@ struct WordNetExample {
 };
 
 // A word's senses, the most often tagged first; a lemma the index lacks gets
-// its synsets in file order, none counted. The letter case counts where the
-// database has the word in more than one: "march" is not the month "March";
-// a word takes the senses spelled as it is when there are any, else those
-// of any letter case ("phd": "PhD").
+// its synsets in file order, none counted. Letter case ignored.
 std::vector<WordNetSense> wordNetSenses(const WordNet& net, std::string_view word);
+// The same where the letter case counts, as the texts of a word take them
+// (posEvidence, mainSenses, wordNetGlosses, wordNetExamples, wordNetRelations):
+// "march" is not the month "March"; a word takes the senses spelled as it is
+// when there are any, else those of any letter case ("phd": "PhD").
+std::vector<WordNetSense> spelledSenses(const WordNet& net, std::string_view word);
 
 // How often the tagged corpus has the word in each part of speech (n, v, a
 // with the satellites, r), and whether the database has it in that part of

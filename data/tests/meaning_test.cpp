@@ -104,7 +104,7 @@ TEST(Phonetics, SynthesiserIpaInDictionaryNotation) {
   for (const Case& c : cases)
     EXPECT_EQ(dictionaryIpa(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
   PhoneticStats st;
-  EXPECT_EQ(entryCodes("", "wˈɪədli", st), "'wi2dli");
-  EXPECT_EQ(entryCodes("'æpl", "ˈapəl", st), "'9pl");  // the source wins when it has one
+  EXPECT_EQ(entryCodes("", "weirdly", "wˈɪədli", st), "'wi2dli");
+  EXPECT_EQ(entryCodes("'æpl", "apple", "ˈapəl", st), "'9pl");  // the source wins when it has one
   EXPECT_EQ(st.fromSynthesiser, 1);
 }
