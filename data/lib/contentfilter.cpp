@@ -11,13 +11,21 @@ namespace {
 // Our own English entries, for what the maintained list misses: the lemmas
 // WordNet marks obscene, vulgar or an ethnic slur in their main sense (found by
 // reading the marked synsets against the list), compounds and forms of listed
-// words that its entries do not reach, and words whose only everyday use is
-// sexual. Entries of several words block that phrase in texts.
+// words that its entries do not reach (found by reading every word of the
+// examples, lemmas and common headwords against the list), and words whose
+// only everyday use is sexual. Entries of several words block that phrase in
+// texts. Words are matched whole: no stem is guessed ("scatter" is no form of
+// scat, "spicy" none of spic).
 const char* const kOwnEntries[] = {
     // obscene and vulgar
     "arse", "bollock", "bonk", "bugger", "buggery", "chickenshit", "cocksucker", "crap", "dickhead", "dogshit",
     "fucker", "fuckhead", "fuckup", "horseshit", "minge", "motherfucking", "nookie", "nooky", "piss", "pissed",
     "shite", "shithead", "shitless", "shtup", "turd", "wanker",
+    // forms of listed words that the data holds (the filter matches whole words only)
+    "arses", "assholes", "bastards", "bitchy", "cocksuckers", "cunts", "dildos", "fags", "faggots", "fucked",
+    "fuckers", "fucks", "fuckups", "masturbated", "masturbates", "negroes", "niggers", "orgies", "paedophiles",
+    "pedophiles", "pisses", "pussies", "raped", "rapes", "rapists", "shits", "shitted", "shitting", "sluts",
+    "turds", "twats", "wankers", "whored", "whores", "whoring",
     // ethnic slurs and slurs on a group (WordNet's "ethnic slur" and "offensive term for")
     "boche", "caffer", "caffre", "chinaman", "dago", "darkey", "darky", "ginzo", "greaseball", "half-breed",
     "half-caste", "honkie", "honky", "hymie", "injun", "jap", "kafir", "kraut", "krauthead", "nance", "nigra",
@@ -29,21 +37,26 @@ const char* const kOwnEntries[] = {
     "have intercourse", "in the buttocks",
 };
 
-// Words a book may hold and a related-word line may show although the
-// maintained list names them: words the examination lists teach (the source's
-// tags) whose main sense is a general one (WordNet's most tagged sense: cock
-// tilts and is a rooster, a butt is an end, to escort is to accompany). The
-// first kind passes in texts too; the second only as a word, since its texts
-// are mostly about sex (sex, sexual) or crime (rape).
-const char* const kAllowedEverywhere[] = {"bondage", "butt", "cock", "domination", "escort", "grope", "snatch", "suck"};
-const char* const kAllowedAsWord[] = {"intercourse", "nude", "rape", "sex", "sexual", "sexuality", "sexually", "spunk"};
+// Words a book may hold although the maintained list names them: words the
+// examination lists teach (the source's tags) whose main sense is a general
+// one (WordNet's most tagged sense: cock tilts and is a rooster, a butt is an
+// end, to escort is to accompany; cum is Latin "with", as in summa cum
+// laude). The first kind passes in texts too; the second only as a word,
+// since its texts are mostly about sex (sex, sexual) or crime (rape), and
+// its obscene or offensive senses go by the Chinese sense terms (ass: 驴 and
+// 笨蛋 stay). Of the second kind, ass and negro are kept out of related-word
+// lines too (kNotRelated).
+const char* const kAllowedEverywhere[] = {"bondage", "butt",   "cock", "cum", "domination",
+                                          "escort",  "grope", "snatch", "suck"};
+const char* const kAllowedAsWord[] = {"ass",  "intercourse", "negro",    "nude",     "rape",
+                                      "sex", "sexual",      "sexuality", "sexually", "spunk"};
 
 // Words that a book may hold with the meaning its record shows, but that a
 // related-word line, which shows the bare word, must not offer: their
 // everyday bare use is an insult or a sexual one (idiot -> retard, screw -> hump,
 // breast -> knocker).
-const char* const kNotRelated[] = {"chink", "dyke", "fagot", "homo", "hump", "knocker", "pansy", "puss", "queer",
-                                   "retard"};
+const char* const kNotRelated[] = {"ass",   "chink", "dyke",  "fagot", "homo",  "hump",
+                                   "knocker", "negro", "pansy", "puss",  "queer", "retard"};
 
 // Our own Chinese sense terms: sexual acts, obscenities and insults. The
 // maintained Chinese list is not used: it holds words a dictionary needs
@@ -146,31 +159,7 @@ bool ContentFilter::addListFile(const std::string& path, std::string* error) {
 bool ContentFilter::listed(const std::string& token, bool inText) const {
   auto allowed = m_allowed.find(token);
   if (allowed != m_allowed.end() && (allowed->second || !inText)) return false;
-  if (m_words.count(token) != 0) return true;
-  // Forms the list does not spell out: plurals and verb forms of a listed word
-  // ("whores", "fucked", "shitting"). Agent nouns and adjectives are not
-  // guessed: "scatter", "monger" and "spicy" are no forms of scat, mong, spic.
-  static const char* const kSuffixes[] = {"s", "es", "ed", "d", "ing", "in"};
-  for (const char* suffix : kSuffixes) {
-    const std::string_view s(suffix);
-    if (token.size() <= s.size() || token.compare(token.size() - s.size(), s.size(), s) != 0) continue;
-    std::string stem = token.substr(0, token.size() - s.size());
-    const bool plural = s == "s" || s == "es";
-    if (stem.size() < (plural ? 3u : 4u)) continue;
-    auto check = [&](const std::string& st) {
-      auto a = m_allowed.find(st);
-      if (a != m_allowed.end() && (a->second || !inText)) return false;
-      return m_words.count(st) != 0;
-    };
-    if (check(stem)) return true;
-    // A doubled last consonant ("shitting"; not "fagged", whose stem is too
-    // short to tell), an e dropped before the ending ("raping").
-    if (!plural && s != "d" && stem.size() >= 5 && stem[stem.size() - 1] == stem[stem.size() - 2] &&
-        check(stem.substr(0, stem.size() - 1)))
-      return true;
-    if (!plural && check(stem + 'e')) return true;
-  }
-  return false;
+  return m_words.count(token) != 0;
 }
 
 bool ContentFilter::blockedWord(std::string_view word) const {

@@ -44,7 +44,7 @@ class ContentFilter {
 
  private:
   void addEntry(std::string_view entry);
-  // A lower-case word on a list, or a form of one; `inText`: the words
+  // A lower-case word on a list (whole words only); `inText`: the words
   // allowed only as words count as listed.
   bool listed(const std::string& token, bool inText) const;
   bool blockedTokens(std::string_view text, bool inText) const;

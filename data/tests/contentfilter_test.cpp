@@ -22,12 +22,15 @@ const char* const kFixtureList =
     "  \"boob\",\n"
     "  \"blow job\",\n"
     "  \"bollocks\",\n"
+    "  \"ass\",\n"
     "  \"cock\",\n"
+    "  \"cum\",\n"
     "  \"cunt\",\n"
     "  \"escort\",\n"
     "  \"fag\",\n"
     "  \"fuck\",\n"
     "  \"mong\",\n"
+    "  \"negro\",\n"
     "  \"nigger\",\n"
     "  \"pussy\",\n"
     "  \"rape\",\n"
@@ -83,14 +86,18 @@ TEST(ContentFilter, Table) {
       {Kind::Word, "pussy", true, false},
       {Kind::Word, "nigger", true, false},
       {Kind::Word, "cock", false, false},
+      {Kind::Word, "ass", false, false},  // 驴: a book word; its obscene senses go by the sense terms
+      {Kind::Word, "negro", false, false},
+      {Kind::Word, "cum", false, false},
       {Kind::Word, "escort", false, false},
       {Kind::Word, "suck", false, false},
       {Kind::Word, "sex", false, false},
       {Kind::Word, "rape", false, false},
-      // Forms of a listed word, and our own entries without the list.
-      {Kind::Word, "fucking", true, false},
-      {Kind::Word, "whores", true, false},
-      {Kind::Word, "shitting", true, false},
+      // Whole words only: forms of listed words are our own entries where the data has them.
+      {Kind::Word, "fucking", false, false},  // not in the fixture list (the package has it)
+      {Kind::Word, "whores", true, true},
+      {Kind::Word, "shitting", true, true},
+      {Kind::Word, "fucked", true, true},
       {Kind::Word, "fuckup", true, true},
       {Kind::Word, "crap", true, true},
       {Kind::Word, "wop", true, true},
@@ -119,8 +126,10 @@ TEST(ContentFilter, Table) {
       {Kind::Related, "tit", true, false},
       {Kind::Related, "titty", true, false},
       {Kind::Related, "twat", true, false},
-      {Kind::Related, "bollocks", true, true},  // our own "bollock", plural
+      {Kind::Related, "bollocks", true, false},
       {Kind::Related, "bosom", false, false},
+      {Kind::Related, "ass", true, true},
+      {Kind::Related, "negro", true, true},
       {Kind::Related, "knocker", true, true},
       {Kind::Word, "knocker", false, false},
       {Kind::Definition, "pinch in the buttocks", true, true},
@@ -129,10 +138,13 @@ TEST(ContentFilter, Table) {
       // Texts (examples, phrases): any blocked word or listed phrase blocks,
       // the words a book holds only as words too.
       {Kind::Text, "he gave her a blow job", true, false},
-      {Kind::Text, "The woman was raped on her way home at night", true, false},
+      {Kind::Text, "The woman was raped on her way home at night", true, true},  // our own "raped"
       {Kind::Text, "they had sex in the back seat", true, true},
       {Kind::Text, "what a load of bull-shit", true, false},
       {Kind::Text, "suck the poison from the wound", false, false},
+      {Kind::Text, "she graduated summa cum laude", false, false},
+      {Kind::Text, "the farmer rode an ass to market", true, false},
+      {Kind::Text, "spicy food and scattered seeds", false, false},
       {Kind::Text, "he sat on the edge of the bed", false, false},
       {Kind::Text, "the blow knocked him down", false, false},
       {Kind::Text, "she wrote a job application", false, false},
