@@ -300,10 +300,12 @@ GlossLabel glossLabel(const QString& line) {
   return g;
 }
 
-// "See Thee.", "See also Hem.", "Cf. Aught.": the old dictionary's pointers to other entries.
+// "See Thee.", "See also Hem.", "Cf. Aught.", "See the Note under Her, pron.":
+// the old dictionary's pointers to other entries.
 const QRegularExpression& crossReference() {
   static const QRegularExpression re(
-      QStringLiteral("\\b(?:See|Cf\\.)(?: also)? [A-Z][A-Za-z\\-]*(?:(?:,| and| or) [A-Z][A-Za-z\\-]*)*\\.?"));
+      QStringLiteral("\\b(?:See|Cf\\.)(?: also)? (?:the [Nn]otes? (?:under|on|at) )?[A-Z][A-Za-z\\-]*"
+                     "(?:(?:,| and| or) (?:[A-Z][A-Za-z\\-]*|[a-z]{1,6}\\.))*\\.?"));
   return re;
 }
 

@@ -73,6 +73,13 @@ std::vector<SenseLine> parseTranslation(std::string_view utf8) {
     if (pm.hasMatch()) {
       s.pos = pm.captured(1).remove(u' ');
       line = line.mid(pm.capturedLength());
+      // A field named after the part of speech ("adv. [表] 分开") is shown
+      // as a field too, though the line is an everyday one.
+      auto inner = fieldLabel().match(line);
+      if (s.field.isEmpty() && inner.hasMatch()) {
+        s.field = inner.captured(1).trimmed();
+        line = line.mid(inner.capturedLength()).trimmed();
+      }
     }
     s.items = splitItems(line);
     if (s.items.isEmpty()) continue;

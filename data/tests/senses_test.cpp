@@ -84,6 +84,7 @@ TEST(Senses, SpecialistSensesShowTheirField) {
   EXPECT_EQ(fullMeaning("[计] 卸载, 下栽"), QStringLiteral("【计】卸载，下栽"));
   EXPECT_EQ(bookMeaning("[计] 卸载, 下栽", 60, stats), g("【计】卸载，下栽"));
   EXPECT_EQ(fullMeaning("n. 苹果\n[医] 苹果"), QStringLiteral("n. 苹果"));  // a general line: the field line goes
+  EXPECT_EQ(fullMeaning("adv. [表]分开, 单独"), QStringLiteral("adv. 【表】分开，单独"));  // a field after the part of speech
   const struct {
     const char* translation;
     const char* shown;
@@ -110,6 +111,8 @@ TEST(Senses, EnglishExplanationLines) {
       {"r. on a ship", "adv. on a ship"},
       {"v. i. See Thee.\ndefinite article. A word placed before nouns", "definite article. A word placed before nouns"},
       {"pron. Them. See Hem.\npron. The objective case of he. See He.", "pron. The objective case of he."},
+      {"pron. See the Note under Her, pron.", ""},
+      {"The pronoun of the second person. See the Note under Ye.", "The pronoun of the second person."},
       {"n. & adv. See Aught.\nimp., p. p., or auxi Was or were under obligation to pay;",
        "Was or were under obligation to pay"},
       {"imp. of Can", ""},
@@ -130,6 +133,7 @@ TEST(Senses, EnglishExplanationLines) {
   } checks[] = {
       {"r during the time", true},        {"s within a short distance", true}, {"a. involving the mind", true},
       {"v. i. See Thee.", true},          {"pron. Them. See Hem.", true},      {"n. & adv. See Aught.", true},
+      {"pron. See the Note under Her, pron.", true},
       {"imp. of Can", true},              {"n. a quoted \"word", true},        {"adv. during the time", false},
       {"adj. of persons", false},         {"n. the act of going", false},      {"v. have", false},
   };
