@@ -46,8 +46,8 @@ const char* const kOwnEntries[] = {
 // its obscene or offensive senses go by the Chinese sense terms (ass: 驴 and
 // 笨蛋 stay). Of the second kind, ass and negro are kept out of related-word
 // lines too (kNotRelated).
-const char* const kAllowedEverywhere[] = {"bondage", "butt",   "cock", "cum", "domination",
-                                          "escort",  "grope", "snatch", "suck"};
+const char* const kAllowedEverywhere[] = {"bondage", "butt",  "cock",   "cocks", "cum",
+                                          "domination", "escort", "grope", "snatch", "suck"};
 const char* const kAllowedAsWord[] = {"ass",  "intercourse", "negro",    "nude",     "rape",
                                       "sex", "sexual",      "sexuality", "sexually", "spunk"};
 

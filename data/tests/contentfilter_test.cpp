@@ -24,6 +24,7 @@ const char* const kFixtureList =
     "  \"bollocks\",\n"
     "  \"ass\",\n"
     "  \"cock\",\n"
+    "  \"cocks\",\n"
     "  \"cum\",\n"
     "  \"cunt\",\n"
     "  \"escort\",\n"
@@ -142,6 +143,7 @@ TEST(ContentFilter, Table) {
       {Kind::Text, "they had sex in the back seat", true, true},
       {Kind::Text, "what a load of bull-shit", true, false},
       {Kind::Text, "suck the poison from the wound", false, false},
+      {Kind::Text, "The cocks crowed all morning", false, false},
       {Kind::Text, "she graduated summa cum laude", false, false},
       {Kind::Text, "the farmer rode an ass to market", true, false},
       {Kind::Text, "spicy food and scattered seeds", false, false},
