@@ -168,6 +168,11 @@ bool ContentFilter::blockedWord(std::string_view word) const {
   return listed(t.front(), false);
 }
 
+bool ContentFilter::listedButAllowed(std::string_view word) const {
+  const std::vector<std::string> t = tokens(word);
+  return t.size() == 1 && m_words.count(t.front()) != 0 && m_allowed.count(t.front()) != 0;
+}
+
 bool ContentFilter::blockedRelatedWord(std::string_view word) const {
   if (blockedWord(word)) return true;
   const std::vector<std::string> t = tokens(word);

@@ -41,6 +41,10 @@ class ContentFilter {
   // the list names them pass ("being the sex (of plant or animal) that
   // produces gametes" passes; "have sexual intercourse with" does not).
   bool blockedDefinition(std::string_view text) const;
+  // A word a list names that passes as a word all the same (ass, cock, sex):
+  // its senses that also hold a blocked word (ass among arse and bum) are the
+  // ones the list means, and give it nothing (applyContentFilter).
+  bool listedButAllowed(std::string_view word) const;
 
  private:
   void addEntry(std::string_view entry);

@@ -313,9 +313,15 @@ void applyContentFilter(WordNet& net, const ContentFilter& filter) {
   // beside trio and triad, bollocks beside botch and bungle) does not make the
   // sense obscene; the filter drops that lemma where it would be shown. Nor
   // does a synset restricted here make its lemmas restricted elsewhere.
-  for (WordNetSynset& syn : net.synsets) {
+  for (std::size_t i = 0; i < net.synsets.size(); ++i) {
+    WordNetSynset& syn = net.synsets[i];
     if (!syn.restricted && filter.blockedDefinition(syn.gloss)) syn.restricted = true;
     std::erase_if(syn.examples, [&](const std::string& ex) { return filter.blockedText(ex); });
+    bool blockedLemma = false;
+    for (const std::string& w : syn.words) blockedLemma = blockedLemma || filter.blockedWord(w);
+    if (!blockedLemma) continue;
+    for (const std::string& w : syn.words)
+      if (filter.listedButAllowed(w)) net.hiddenSenses.insert(lower(w) + '\t' + std::to_string(i));
   }
 }
 
@@ -355,6 +361,10 @@ std::vector<WordNetSense> wordNetSenses(const WordNet& net, std::string_view wor
 
 std::vector<WordNetSense> spelledSenses(const WordNet& net, std::string_view word) {
   std::vector<WordNetSense> all = wordNetSenses(net, word), exact;
+  if (!net.hiddenSenses.empty()) {
+    const std::string prefix = lower(word) + '\t';
+    std::erase_if(all, [&](const WordNetSense& s) { return net.hiddenSenses.count(prefix + std::to_string(s.synset)) != 0; });
+  }
   // A sense counts when its synset spells the word as it is; a word whose
   // spelling no synset has takes them all ("phd": "PhD").
   for (const WordNetSense& s : all)

@@ -54,6 +54,8 @@ struct WordNet {
   // Lower-case lemma -> its senses, the most often tagged first (the index
   // files' order among equals).
   std::unordered_map<std::string, std::vector<WordNetSense>> senses;
+  // "lemma\tsynset number": senses a word has but does not show (applyContentFilter).
+  std::unordered_set<std::string> hiddenSenses;
   // Lower-case lemmas whose main sense (their most tagged) is a restricted
   // synset, and the single words a usage-domain pointer marks so: never
   // offered as related words.
@@ -89,7 +91,9 @@ void parseWordNetIndex(std::string_view text, char pos, WordNet& out, long* bad 
 void resolveWordNet(WordNet& net);
 // The content filter's part: a synset whose definition the filter blocks is
 // restricted too (screw's "have sexual intercourse with"); example sentences
-// it blocks are dropped. Lemmas are left to the filter where they are shown.
+// it blocks are dropped. Lemmas are left to the filter where they are shown,
+// except that a word a list names but lets pass (ass) does not show its
+// senses that also hold a blocked word (ass with arse and bum).
 void applyContentFilter(WordNet& net, const ContentFilter& filter);
 
 // Reads data.*, index.* and cntlist.rev of a folder. False with a message

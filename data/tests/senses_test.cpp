@@ -208,7 +208,12 @@ const char* const kSource =
     "spice,,,n. 香料,,,,cet4,4000,4000,,,\n"
     "up,,,adv. 向上,,,,zk,60,50,,,\n"
     "spice up,,,使增加香味或兴趣,,,,,0,0,,,\n"
-    "make love,,,做爱,,,,,0,0,,,\n";
+    "make love,,,做爱,,,,,0,0,,,\n"
+    "ass,,,\"n. 驴, 傻瓜, 笨蛋, 屁股\",,,,cet6,3000,3000,,,\n"
+    "donkey,,,n. 驴,,,,zk,4000,4000,,,\n"
+    "bum,,,n. 屁股,,,,cet6,9000,9000,,,\n"
+    "backside,,,n. 后部,,,,cet6,9000,9000,,,\n"
+    "fool,,,n. 傻瓜,,,,zk,2000,2000,,,\n";
 
 const char* const kNoun =
     "06000001 04 n 02 despite 0 contempt 0 000 | lack of respect; \"the despite in which outsiders were held\"\n"
@@ -222,7 +227,10 @@ const char* const kNoun =
     "05000001 08 n 04 breast 0 bosom 0 tit 0 titty 0 000 | either of two soft fleshy milk-secreting glandular organs\n"
     "05000002 08 n 04 cunt 0 pussy 0 slit 0 twat 0 000 | obscene terms for female genitals\n"
     "05000003 08 n 02 slit 0 gash 0 000 | a long narrow opening\n"
-    "08000001 15 n 02 United_States 0 US 0 000 | North American republic\n";
+    "08000001 15 n 02 United_States 0 US 0 000 | North American republic\n"
+    "05000010 08 n 04 buttocks 0 backside 0 bum 0 ass 0 000 | the fleshy part of the human body that you sit on\n"
+    "02000010 05 n 02 donkey 0 ass 0 000 | domestic beast of burden\n"
+    "10000010 18 n 02 ass 0 fool 0 000 | a pompous fool\n";
 const char* const kVerb =
     "01300002 35 v 01 goose 0 000 | pinch in the buttocks; \"he goosed the unsuspecting girl\"\n"
     "02000001 38 v 01 rush 0 000 | move fast; \"He rushed down the hall to receive his guests\"\n"
@@ -240,7 +248,8 @@ const char* const kIndex[][2] = {
      "prison_guard n 1 0 1 0 10000001\nidiot n 1 0 1 1 10000002\nimbecile n 1 0 1 0 10000002\n"
      "retard n 1 0 1 0 10000002\nbreast n 1 0 1 1 05000001\nbosom n 1 0 1 0 05000001\ntit n 1 0 1 0 05000001\n"
      "slit n 2 0 2 1 05000003 05000002\ngash n 1 0 1 0 05000003\ntwat n 1 0 1 0 05000002\n"
-     "us n 1 0 1 0 08000001\n"},
+     "us n 1 0 1 0 08000001\nass n 3 0 3 1 05000010 02000010 10000010\nbum n 1 0 1 0 05000010\n"
+     "backside n 1 0 1 0 05000010\ndonkey n 1 0 1 0 02000010\nfool n 1 0 1 0 10000010\n"},
     {"index.verb",
      "goose v 1 0 1 0 01300002\nrush v 1 0 1 1 02000001\naccompany v 1 0 1 1 02000002\n"
      "screw v 1 0 1 1 01426415\nhump v 1 0 1 0 01426415\nbonk v 1 0 1 0 01426415\n"},
@@ -248,7 +257,7 @@ const char* const kIndex[][2] = {
     {"index.adv", ""},
     {"cntlist.rev",
      "goose%1:05:00:: 1 3\nrush%1:04:00:: 1 8\nrush%2:38:00:: 1 20\naccompany%2:42:00:: 1 10\n"
-     "screw%2:35:00:: 1 11\nidiot%1:18:00:: 1 2\nbreast%1:08:00:: 1 5\nslit%1:08:00:: 1 2\n"},
+     "screw%2:35:00:: 1 11\nidiot%1:18:00:: 1 2\nbreast%1:08:00:: 1 5\nslit%1:08:00:: 1 2\nass%1:08:00:: 1 3\n"},
 };
 
 struct Built {
@@ -266,7 +275,9 @@ struct Built {
     }
     // A few entries of the maintained list, in its shape.
     QFile list(dir.filePath(QStringLiteral("en.json")));
-    if (!list.open(QIODevice::WriteOnly) || list.write("[\n  \"tit\",\n  \"titty\",\n  \"twat\"\n]\n") < 0) return;
+    if (!list.open(QIODevice::WriteOnly) ||
+        list.write("[\n  \"ass\",\n  \"bum\",\n  \"tit\",\n  \"titty\",\n  \"twat\"\n]\n") < 0)
+      return;
     list.close();
     std::string why;
     if (!filter.addListFile(QFile::encodeName(list.fileName()).toStdString(), &why)) return;
@@ -325,6 +336,11 @@ TEST(Senses, WhatTheDictionaryShows) {
       // breast: bosom, not tit; slit: gash, nothing of the obscene synset.
       {"breast", ktcomm::SectionRelated, {"同义词：bosom"}},
       {"slit", ktcomm::SectionRelated, {"同义词：gash"}},
+      // ass: a book word with its meanings; its senses beside the list's words
+      // (bum) give nothing, the donkey and the fool do.
+      {"ass", ktcomm::SectionMeaning, {"n. 驴，傻瓜，笨蛋，屁股"}},
+      {"ass", ktcomm::SectionRelated, {"同义词：donkey, fool"}},
+      {"ass", ktcomm::SectionEnglish, {"n. domestic beast of burden", "n. a pompous fool"}},
       // us: the pronoun has no explanation of the United States.
       {"us", ktcomm::SectionEnglish, {}},
       // A book word without examples gives no phrase lines for the cloze to serve.
