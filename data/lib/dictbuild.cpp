@@ -190,7 +190,8 @@ VerbForms VerbForms::of(const Source& src) {
     for (const QString& part : QString::fromStdString(e.exchange).split(u'/')) {
       if (part.size() < 3 || part.at(1) != u':') continue;
       const QChar kind = part.at(0);
-      if (kind == u'p' || kind == u'3') v.finite.insert(foldWord(part.mid(2).trimmed().toStdString()));
+      if (kind == u'p') v.pastTense.insert(foldWord(part.mid(2).trimmed().toStdString()));
+      if (kind == u'3') v.thirdPerson.insert(foldWord(part.mid(2).trimmed().toStdString()));
     }
   }
   return v;
@@ -222,17 +223,33 @@ bool hasFiniteVerb(std::string_view sentence, const VerbForms* forms) {
   static const std::unordered_set<std::string> kDeterminers = {
       "a", "an", "the", "this", "that", "these", "those", "my", "your", "his", "her", "its", "our", "their",
       "some", "any", "no", "every", "each", "very", "more", "most", "less", "least", "well", "newly", "badly"};
+  // Words after which a form in -s is a plural noun, not a verb ("under fire
+  // from the enemy's guns", "our shattered dreams of peace").
+  static const std::unordered_set<std::string> kBeforeNoun = {
+      "of", "in", "on", "at", "by", "for", "from", "with", "to", "into", "under", "over", "about", "and", "or"};
   const std::vector<std::string> words = lowerWords(sentence);
+  std::vector<bool> adjectival(words.size(), false);
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (kFinite.count(w) != 0) return true;
-    const bool adjectival = i > 0 && kDeterminers.count(words[i - 1]) != 0;
-    if (!adjectival && kIrregularPast.count(w) != 0) return true;
+    adjectival[i] = i > 0 && kDeterminers.count(words[i - 1]) != 0;
+    // A past without its subject opens a fragment ("wanted a proper dinner").
+    const bool past = i > 0 && !adjectival[i];
+    if (past && kIrregularPast.count(w) != 0) return true;
     // The word after a subject pronoun, maybe with one word between ("we all help").
     if ((i >= 1 && kSubjects.count(words[i - 1]) != 0) || (i >= 2 && kSubjects.count(words[i - 2]) != 0)) return true;
-    if (!adjectival && w.size() > 4 && w.compare(w.size() - 2, 2, "ed") == 0) return true;
+    // Any word in -ed without the source's verbs; with them only their pasts
+    // ("wicked" and "naked" are adjectives).
+    if (!forms && past && w.size() > 4 && w.compare(w.size() - 2, 2, "ed") == 0) return true;
     if (!forms) continue;
-    if (!adjectival && forms->finite.count(w) != 0) return true;
+    if (past && forms->pastTense.count(w) != 0) return true;
+    // A third person in -s: after a word that can be its subject, not before "of".
+    if (i > 0 && forms->thirdPerson.count(w) != 0) {
+      const std::string& before = words[i - 1];
+      const bool nounBefore = !adjectival[i] && kBeforeNoun.count(before) == 0 && !before.ends_with("'s");
+      const bool ofAfter = i + 1 < words.size() && (words[i + 1] == "of" || words[i + 1] == "and");
+      if (nounBefore && !ofAfter) return true;
+    }
     if (i == 0 && forms->base.count(w) != 0) return true;  // an imperative
   }
   return false;

@@ -70,16 +70,21 @@ bool exampleSentence(std::string_view example);
 
 // Verb forms that make a finite verb, from the source's inflections.
 struct VerbForms {
-  std::unordered_set<std::string> base;    // verbs: words with a past tense in the source
-  std::unordered_set<std::string> finite;  // their past tenses and third persons
+  std::unordered_set<std::string> base;         // verbs: words with a past tense in the source
+  std::unordered_set<std::string> pastTense;    // their past tenses
+  std::unordered_set<std::string> thirdPerson;  // their third persons
   static VerbForms of(const Source& src);
 };
 // A finite verb: a form of be, have or do, a modal or a contraction of one;
-// an irregular verb's past, a word in -ed or a past tense or third person
-// of `forms`, none right after a determiner ("a limited circle" is an
-// adjective's); the word after a subject pronoun (I, you, we, they, he, she;
-// one word may stand between: "we all help"); or a verb of `forms` first
-// (an imperative: "keep the change").
+// an irregular verb's past, a past tense of `forms` (without them any word
+// in -ed; with them "wicked" is no past), none
+// first ("wanted a proper dinner" lacks its subject) or right after a
+// determiner ("a limited circle" is an adjective's); a third person of
+// `forms` after a word that can be its subject and not before "of" ("an
+// apple a day keeps", not "our shattered dreams of peace", "the enemy's
+// guns"); the word after a subject pronoun (I, you, we, they, he, she; one
+// word may stand between: "we all help"); or a verb of `forms` first (an
+// imperative: "keep the change").
 bool hasFiniteVerb(std::string_view sentence, const VerbForms* forms);
 bool exampleSentence(std::string_view example, const VerbForms* forms);
 

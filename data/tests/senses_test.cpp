@@ -146,6 +146,10 @@ TEST(Senses, ExamplesAreWholeSentencesTheClozeCanBlank) {
   QString error;
   ASSERT_TRUE(loadSourceText("word,phonetic,translation,exchange\n"
                              "sit,,v. 坐,p:sat/d:sat/3:sits\n"
+                             "keep,,v. 保持,p:kept/d:kept/3:keeps\n"
+                             "dream,,v. 做梦,p:dreamed/d:dreamed/3:dreams\n"
+                             "gun,,v. 射击,p:gunned/d:gunned/3:guns\n"
+                             "want,,v. 想要,p:wanted/d:wanted/3:wants\n"
                              "suck,,v. 吸,p:sucked/d:sucked/3:sucks\n"
                              "like,,v. 喜欢,p:liked/d:liked/3:likes\n",
                              src, &error));
@@ -163,6 +167,11 @@ TEST(Senses, ExamplesAreWholeSentencesTheClozeCanBlank) {
       {"his abandonment of the ship", false},
       {"an abrupt change in the weather", false},
       {"a limited circle of like minds", false},  // a participle as an adjective
+      {"wanted a proper dinner; not just a snack", false},  // no subject
+      {"our shattered dreams of peace and prosperity", false},
+      {"under wicked fire from the enemy's guns", false},
+      {"An apple a day keeps the doctor away", true},
+      {"she sits by the window every morning", true},
       {"reduced circumstances", false},
       {"`extragalactic nebula' is a former name for `galaxy'", false},
   };
