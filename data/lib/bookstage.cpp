@@ -1,12 +1,14 @@
 // The shipped books, the root and category books and the root libraries.
 #include "data/lib/builder.h"
 #include "data/lib/bookwrite.h"
+#include "data/lib/headwords.h"
 #include "data/lib/roots.h"
 #include "data/lib/selection.h"
 
 #include "engine/roots_writer.h"
 
 #include <QFile>
+#include <limits>
 
 namespace databuild {
 
@@ -31,8 +33,10 @@ std::vector<BookWord> recordsOf(BuildContext& ctx, const std::vector<int>& entri
   words.reserve(entries.size());
   for (std::size_t k = 0; k < entries.size(); ++k) {
     const Entry& e = ctx.source.entries[static_cast<std::size_t>(entries[k])];
-    words.push_back(bookWord(e, ctx.ipaOf(e.word), ctx.report.text, ctx.report.bookPhonetics));
-    if (spellings) words.back().word = (*spellings)[k];
+    // The synthesiser spoke the word as the book writes it.
+    const std::string& spelling = spellings ? (*spellings)[k] : e.word;
+    words.push_back(bookWord(e, ctx.ipaOf(spelling), ctx.report.text, ctx.report.bookPhonetics));
+    words.back().word = spelling;
   }
   return words;
 }
@@ -74,12 +78,47 @@ std::string rootExplanation(const BuildContext& ctx, const PlannedRoot& r, TextS
   return text;
 }
 
+namespace {
+
+// The frequency levels take the most frequent entries that can be headwords
+// at all, so that a level keeps its thousand words; the inflections are
+// judged within each level, as in every other book.
+std::vector<int> levelCandidates(BuildContext& ctx, const HeadwordRules& rules) {
+  std::vector<int> out;
+  const std::unordered_set<std::string> none;
+  for (int i : selectByFrequency(ctx.source, std::numeric_limits<std::size_t>::max())) {
+    if (out.size() >= ctx.options.frequencyWords) break;
+    const Entry& e = ctx.source.entries[static_cast<std::size_t>(i)];
+    const HeadwordFault f = headwordFault(ctx.source, e, none, rules);
+    if (f == HeadwordFault::None) {
+      out.push_back(i);
+      continue;
+    }
+    HeadwordCounts& c = ctx.report.headwords;
+    const auto k = static_cast<std::size_t>(f);
+    ++c.left[k];
+    if (c.examples[k].size() < 8) c.examples[k].push_back(e.word);
+  }
+  return out;
+}
+
+}  // namespace
+
 bool planBooks(BuildContext& ctx, QString* error) {
+  // The headword rule needs the lexical database: it is read here, before the
+  // sound (which speaks the headwords as the books write them).
+  if (!ctx.options.wordnet.isEmpty() && ctx.wordnet.empty()) {
+    if (!loadWordNet(ctx.options.wordnet, ctx.wordnet, error)) return false;
+    ctx.lexicon = headwordLexicon(ctx.wordnet, wordNetTimeSynsets(ctx.options.wordnet), ctx.source);
+  }
+  const HeadwordRules rules = ctx.headwordRules();
+  const std::vector<int> levels = levelCandidates(ctx, rules);
   for (const BookSpec& spec : shippedBooks()) {
-    std::vector<int> entries = selectBook(ctx.source, spec, ctx.byFrequency);
-    if (entries.empty()) continue;  // nothing in the source honestly fits: the book stays absent
-    addBookWords(ctx, entries);
-    ctx.books.push_back({spec, std::move(entries)});
+    const std::vector<int> selected = selectBook(ctx.source, spec, levels);
+    if (selected.empty()) continue;  // nothing in the source honestly fits: the book stays absent
+    Headwords h = wordBookHeadwords(ctx.source, selected, rules, &ctx.report.headwords);
+    addBookWords(ctx, h.spellings);
+    ctx.books.push_back({spec, std::move(h.entries), std::move(h.spellings)});
   }
   QByteArray text;
   std::vector<RootLine> rootLines, categoryLines;
@@ -100,7 +139,7 @@ bool planBooks(BuildContext& ctx, QString* error) {
 bool buildBooks(BuildContext& ctx, QString* error) {
   const QString folder = ctx.path(QStringLiteral("bdclib"));
   for (const PlannedBook& b : ctx.books) {
-    if (!writeBook(folder, b.spec.id, recordsOf(ctx, b.entries), error)) return false;
+    if (!writeBook(folder, b.spec.id, recordsOf(ctx, b.entries, &b.spellings), error)) return false;
     ctx.report.books.push_back({b.spec.id, b.spec.title, static_cast<int>(b.entries.size()), withExamples(ctx, b.entries)});
   }
   return true;

@@ -2,8 +2,12 @@
 
 #include "data/lib/selection.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
+
+#include "platform/files.h"
 
 namespace databuild {
 
@@ -31,6 +35,24 @@ QString BuildReport::summary() const {
                .arg(unusableRanked.size())
                .arg(m.join(u' '));
   }
+  {
+    QStringList kinds;
+    for (int k = 1; k < kHeadwordFaults; ++k) {
+      const auto f = static_cast<std::size_t>(k);
+      QString line = QStringLiteral("%1 %2").arg(QString::fromLatin1(headwordFaultName(static_cast<HeadwordFault>(k))))
+                         .arg(headwords.left[f]);
+      QStringList ex;
+      for (const std::string& w : headwords.examples[f]) ex << QString::fromStdString(w);
+      if (!ex.isEmpty()) line += QStringLiteral(" (") + ex.join(QStringLiteral(", ")) + u')';
+      kinds << line;
+    }
+    QStringList ex;
+    for (const std::string& w : headwords.respelledExamples) ex << QString::fromStdString(w);
+    out << QStringLiteral("word books: source entries left out: ") + kinds.join(QStringLiteral("; "));
+    out << QStringLiteral("word books: headwords respelled (months and days, common words in capitals): %1 (%2)")
+               .arg(headwords.respelled)
+               .arg(ex.join(QStringLiteral(", ")));
+  }
   out << QStringLiteral("word dictionary: %1 entries, phrase dictionary: %2 entries, headwords left out: %3")
              .arg(dictWords)
              .arg(dictPhrases)
@@ -43,6 +65,16 @@ QString BuildReport::summary() const {
              .arg(dict.wordsWithRoots)
              .arg(dict.wordsWithRelated)
              .arg(dict.examplesNotSentences);
+  out << QStringLiteral("word dictionary: examples left out: %1 of minor senses, %2 the cloze cannot blank, %3 blocked; "
+                        "related words blocked: %4; phrases blocked: %5; book words whose phrase lines would serve as "
+                        "cloze items (phrases left out): %6; English explanations from WordNet: %7 words")
+             .arg(dict.examplesMinor)
+             .arg(dict.examplesNotBlankable)
+             .arg(dict.examplesBlocked)
+             .arg(dict.relatedBlocked)
+             .arg(dict.phrasesBlocked)
+             .arg(dict.phraseSectionsDropped)
+             .arg(dict.englishFromWordNet);
   out << QStringLiteral("meaning library: %1 words").arg(meaningWords);
   out << QStringLiteral("sound library: %1 words, %2 without sound, voice %3")
              .arg(spokenWords)
@@ -52,12 +84,143 @@ QString BuildReport::summary() const {
   out << QStringLiteral("meanings shortened to fit a record: %1").arg(text.shortened);
   out << phoneticSummary(QStringLiteral("book records"), bookPhonetics);
   out << phoneticSummary(QStringLiteral("word dictionary"), dictPhonetics);
+  if (!check.rows.empty()) out << check.table();
   for (const auto& [stage, ms] : timings) out << QStringLiteral("time %1: %2 s").arg(QString::fromStdString(stage)).arg(ms / 1000.0, 0, 'f', 1);
   return out.join(u'\n');
 }
 
+namespace {
+
+QString n(qint64 v) { return QLocale(QLocale::English).toString(v); }
+
+qint64 folderSize(const QString& path) {
+  qint64 total = 0;
+  QDirIterator it(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    it.next();
+    total += it.fileInfo().size();
+  }
+  return total;
+}
+
+QString megabytes(qint64 bytes) { return QStringLiteral("%1 MB").arg(static_cast<double>(bytes) / 1e6, 0, 'f', 1); }
+
+}  // namespace
+
+QString BuildReport::figures() const {
+  QStringList out;
+  qint64 totalMs = 0;
+  QStringList stages;
+  for (const auto& [stage, ms] : timings) {
+    totalMs += ms;
+    stages << QStringLiteral("%1 %2 s").arg(QString::fromStdString(stage)).arg(ms / 1000.0, 0, 'f', 1);
+  }
+  out << QStringLiteral("Measured with %1 speech workers: %2 s in all (%3).")
+             .arg(jobs)
+             .arg(totalMs / 1000.0, 0, 'f', 1)
+             .arg(stages.join(QStringLiteral(", ")));
+  QStringList sizes;
+  qint64 whole = 0;
+  for (const auto& [folder, bytes] : folderBytes) {
+    if (folder.empty()) whole = bytes;
+    else sizes << QStringLiteral("`%1/` %2").arg(QString::fromStdString(folder), megabytes(bytes));
+  }
+  out << QStringLiteral("%1 in all: %2.").arg(megabytes(whole), sizes.join(QStringLiteral(", ")));
+  out << QString() << QStringLiteral("| book | words | with examples |") << QStringLiteral("|---|---|---|");
+  int fourLevel = 0;
+  for (const BookResult& b : books) {
+    out << QStringLiteral("| `%1` %2 | %3 | %4 |")
+               .arg(QString::fromStdString(b.id), QString::fromStdString(b.title), n(b.words), n(b.withExamples));
+    if (b.id == "1b0") fourLevel = b.withExamples;
+  }
+  out << QString();
+  out << QStringLiteral("Source entries %1. Word dictionary %2 entries, phrase dictionary %3, meaning library %4 words, "
+                        "sound library %5 words (%6 without sound).")
+             .arg(n(sourceEntries), n(dictWords), n(dictPhrases), n(meaningWords), n(spokenWords), n(silentWords));
+  out << QStringLiteral("Example sentences: %1 for %2 words (%3 of the words of 四级词汇); %4 left out as not plain "
+                        "text or too long, %5 as no sentences. Root texts for %6 words; related words for %7 words.")
+             .arg(n(dict.examples), n(dict.wordsWithExamples), n(fourLevel), n(dict.examplesSkipped),
+                  n(dict.examplesNotSentences), n(dict.wordsWithRoots), n(dict.wordsWithRelated));
+  out << QStringLiteral("%1 characters outside code page 936 replaced by `?`; %2 meanings shortened to fit a record; "
+                        "%3 book records took the synthesiser's pronunciation (%4 symbols without a code left out).")
+             .arg(n(text.unmapped), n(text.shortened), n(bookPhonetics.fromSynthesiser), n(bookPhonetics.unmapped));
+  out << QStringLiteral("Root book: %1 roots, prefixes and suffixes; category book: %2 categories; %3 list words not in "
+                        "the source.")
+             .arg(roots)
+             .arg(categories)
+             .arg(missingListWords.size());
+  QStringList left;
+  for (int k = 1; k < kHeadwordFaults; ++k)
+    left << QStringLiteral("%1 %2").arg(QString::fromLatin1(headwordFaultName(static_cast<HeadwordFault>(k))))
+                .arg(n(headwords.left[static_cast<std::size_t>(k)]));
+  out << QStringLiteral("Word books: source entries left out by the headword rule: %1; headwords respelled: %2.")
+             .arg(left.join(QStringLiteral(", ")), n(headwords.respelled));
+  if (!check.rows.empty()) {
+    out << QString() << QStringLiteral("The check of the built data (%1 book words, %2 distinct):")
+                            .arg(n(check.bookWords), n(check.distinctWords));
+    out << QString() << QStringLiteral("| kind | must be 0 | count |") << QStringLiteral("|---|---|---|");
+    for (const CheckRow& r : check.rows)
+      out << QStringLiteral("| %1 | %2 | %3 |")
+                 .arg(QString::fromLatin1(r.name), r.mustBeZero ? QStringLiteral("yes") : QStringLiteral("no"),
+                      r.checked ? n(r.count) : QStringLiteral("not checked"));
+  }
+  return out.join(u'\n') + u'\n';
+}
+
+namespace {
+
+DataCheckInput checkInput(const BuildContext& ctx) {
+  DataCheckInput in;
+  in.folder = ctx.out.path();
+  for (const PlannedBook& b : ctx.books) in.books.push_back({b.spec.id, true});
+  in.books.push_back({"7b0", false});
+  in.books.push_back({"8b0", false});
+  in.source = &ctx.source;
+  in.headwords = ctx.headwordRules();
+  const ContentFilter& filter = ctx.filter;
+  in.blockedWord = [&filter](std::string_view w) { return filter.blockedWord(w); };
+  in.blockedRelatedWord = [&filter](std::string_view w) { return filter.blockedRelatedWord(w); };
+  in.blockedText = [&filter](std::string_view t) { return filter.blockedText(t); };
+  in.blockedSense = [&filter](std::string_view m) { return filter.blockedSense(m); };
+  in.phoneticFault = [](QStringView ipa, std::string_view word) { return phoneticFault(ipa, word); };
+  return in;
+}
+
+}  // namespace
+
+bool checkBuiltFolder(const BuildOptions& options, DataCheck& check, QString* error) {
+  BuildReport report;
+  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}};
+  if (!loadSource(options.source, ctx.source, error)) return false;
+  if (!options.filterList.isEmpty()) {
+    std::string why;
+    if (!ctx.filter.addListFile(QFile::encodeName(options.filterList).toStdString(), &why)) {
+      if (error) *error = QString::fromStdString(why);
+      return false;
+    }
+  }
+  if (!options.wordnet.isEmpty()) {
+    if (!loadWordNet(options.wordnet, ctx.wordnet, error)) return false;
+    ctx.lexicon = headwordLexicon(ctx.wordnet, wordNetTimeSynsets(options.wordnet), ctx.source);
+  }
+  for (const BookSpec& spec : shippedBooks())
+    if (QFile::exists(ctx.path(QStringLiteral("bdclib/%1.lib").arg(QString::fromStdString(spec.id)))))
+      ctx.books.push_back({spec, {}, {}});
+  return checkBuiltData(checkInput(ctx), check, error);
+}
+
+bool checkData(BuildContext& ctx, QString* error) {
+  if (!checkBuiltData(checkInput(ctx), ctx.report.check, error)) return false;
+  const std::vector<const CheckRow*> faults = ctx.report.check.failures();
+  if (faults.empty()) return true;
+  QStringList names;
+  for (const CheckRow* r : faults) names << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(r->name)).arg(r->count);
+  if (error) *error = QStringLiteral("faults that must not occur: ") + names.join(QStringLiteral("; "));
+  return false;
+}
+
 bool buildData(const BuildOptions& options, BuildReport& report, QString* error) {
-  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}};
+  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}};
   for (const char* sub : {"bdclib", "dictlib", "sound", "font", "doc", "wdpron2"}) {
     if (!ctx.out.mkpath(QString::fromLatin1(sub))) {
       if (error) *error = QStringLiteral("cannot create %1").arg(ctx.path(QString::fromLatin1(sub)));
@@ -76,17 +239,46 @@ bool buildData(const BuildOptions& options, BuildReport& report, QString* error)
     if (!loadSource(c.options.source, c.source, err)) return false;
     c.report.sourceEntries = static_cast<long>(c.source.entries.size());
     c.report.badRows = c.source.badRows;
-    c.byFrequency = selectByFrequency(c.source, c.options.frequencyWords, &c.report.unusableRanked);
+    if (!c.options.filterList.isEmpty()) {
+      std::string why;
+      if (!c.filter.addListFile(QFile::encodeName(c.options.filterList).toStdString(), &why)) {
+        if (err) *err = QString::fromStdString(why);
+        return false;
+      }
+    }
+    // The frequency levels hold no word the content filter blocks; the words
+    // after them move up so that every level stays full.
+    for (std::size_t want = c.options.frequencyWords;;) {
+      c.report.unusableRanked.clear();
+      c.byFrequency = selectByFrequency(c.source, want, &c.report.unusableRanked);
+      const std::size_t found = c.byFrequency.size();
+      std::erase_if(c.byFrequency, [&](int i) { return c.filter.blockedWord(c.source.entries[static_cast<std::size_t>(i)].word); });
+      if (c.byFrequency.size() >= c.options.frequencyWords || found < want) break;
+      want += c.options.frequencyWords - c.byFrequency.size();
+    }
+    if (c.byFrequency.size() > c.options.frequencyWords) c.byFrequency.resize(c.options.frequencyWords);
     return true;
   };
   // The sound comes before the books and the dictionary: its workers also give
   // the pronunciations that the source lacks.
   const bool ok = stage("source", load) && stage("docs", buildDocs) && stage("plan", planBooks) &&
                   stage("sound", buildSound) && stage("dictionaries", buildDictionaries) &&
-                  stage("books", buildBooks) && stage("root books", buildRootBooks);
+                  stage("books", buildBooks) && stage("root books", buildRootBooks) && stage("check", checkData);
   // The engine's book writer locks the folder while it saves; the shipped
   // folder needs no lock file left behind.
   QFile::remove(ctx.path(QStringLiteral("bdclib/.lexor.lock")));
+  // The figures are written once the check ran, also when it found faults:
+  // they are what the faults are read from.
+  if (report.check.rows.empty()) return false;
+  report.jobs = options.jobs;
+  for (const char* sub : {"wdpron2", "dictlib", "bdclib", "font", "doc", "sound"})
+    report.folderBytes.emplace_back(sub, folderSize(ctx.path(QString::fromLatin1(sub))));
+  report.folderBytes.emplace_back("", folderSize(ctx.out.path()));
+  // The figures that data/README.md quotes, from this build (update-readme.sh).
+  if (!lexor::saveFile(ctx.path(QString::fromLatin1(kFiguresFile)), report.figures().toStdString())) {
+    if (error) *error = QStringLiteral("cannot write %1").arg(ctx.path(QString::fromLatin1(kFiguresFile)));
+    return false;
+  }
   return ok;
 }
 

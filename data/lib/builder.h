@@ -1,8 +1,11 @@
 #pragma once
 // The whole data build: from the word source and the texts written for this
 // suite to the data folders beside the programs.
+#include "data/lib/datacheck.h"
+#include "data/lib/contentfilter.h"
 #include "data/lib/dictbuild.h"
 #include "data/lib/ecdict.h"
+#include "data/lib/headwords.h"
 #include "data/lib/meaning.h"
 #include "data/lib/phonetic.h"
 #include "data/lib/roots.h"
@@ -12,6 +15,7 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,6 +31,7 @@ struct BuildOptions {
   QString scratch;       // a folder for the workers' lists and results
   QStringList fontDirs;  // where to find DejaVuSans.ttf and CharisSIL-Regular.ttf
   QString wordnet;       // the lexical database's folder (data.noun, ...); empty: no examples or related words
+  QString filterList;    // the content filter's maintained list (naughty-words' en.json); empty: our own lists only
   int jobs = 2;          // speech worker processes
   bool sound = true;     // false: no pronunciation library (tests that do not need it)
   std::size_t frequencyWords = 20000;  // words of the frequency levels and the meaning library
@@ -58,13 +63,24 @@ struct BuildReport {
   std::vector<std::string> missingListWords;  // words of the root and category lists the source lacks
   std::vector<std::string> unusableRanked;    // frequent words no record can carry, left out of the levels
   std::vector<std::pair<std::string, qint64>> timings;  // stage, milliseconds
+  HeadwordCounts headwords;  // entries the word books left out, and headwords respelled
+  DataCheck check;           // the check of the built data
+
+  std::vector<std::pair<std::string, qint64>> folderBytes;  // data folder, bytes (and "" for the whole)
+  int jobs = 0;                                             // speech workers of the build
 
   QString summary() const;
+  // The figures of data/README.md, as Markdown (update-readme.sh puts them in).
+  QString figures() const;
 };
+
+// Where the builder leaves the figures in the program folder.
+inline constexpr char kFiguresFile[] = ".data-figures.md";
 
 struct PlannedBook {
   BookSpec spec;
   std::vector<int> entries;
+  std::vector<std::string> spellings;  // the headwords as the book writes them, one per entry
 };
 
 // The state that the stages share.
@@ -80,8 +96,14 @@ struct BuildContext {
   std::unordered_map<std::string, std::string> spokenIpa;  // word -> the synthesiser's IPA
   QDir out;
   WordNet wordnet;                                  // empty without BuildOptions::wordnet
+  ContentFilter filter;                             // the one content filter of every stage
   std::unordered_set<std::string> withExamples;     // folded words with example sentences
   std::unordered_map<std::string, char> mainPos;    // root book words -> their most used part of speech (n, v, a, r)
+  HeadwordLexicon lexicon;                          // what the headword rule knows of the lexical database
+
+  HeadwordRules headwordRules() const {
+    return {&lexicon, [this](std::string_view w) { return filter.blockedWord(w); }};
+  }
 
   std::string_view ipaOf(const std::string& word) const {
     auto it = spokenIpa.find(word);
@@ -93,6 +115,10 @@ struct BuildContext {
 
 bool buildData(const BuildOptions& options, BuildReport& report, QString* error);
 
+// The check of data built before (options.out), with the source and the
+// lexical database of options: false with a message when something cannot be read.
+bool checkBuiltFolder(const BuildOptions& options, DataCheck& check, QString* error);
+
 // The meaning library's bytes: 224-byte records (word, meaning) of the given
 // words, sorted by the word with letters folded; *count gets the records written.
 std::string meaningLibrary(const Source& src, const std::vector<int>& words, TextStats& stats, int* count);
@@ -100,6 +126,11 @@ std::string meaningLibrary(const Source& src, const std::vector<int>& words, Tex
 // "act（行动，做）：action 行动；actor 演员": a root's explanation as the root
 // book shows it (GBK), within the engine's root text buffer.
 std::string rootExplanation(const BuildContext& ctx, const PlannedRoot& root, TextStats& stats);
+
+// The translations of the source as every text shows them (preparedTranslation):
+// the content filter's senses dropped, the lines ordered by the database's
+// evidence (none without it).
+void prepareTranslations(Source& src, const WordNet* net, const ContentFilter& filter);
 
 // Fills ctx.mainPos for the words of the root book.
 void noteMainPartsOfSpeech(BuildContext& ctx, const WordNet& net);
@@ -111,5 +142,6 @@ bool buildSound(BuildContext& ctx, QString* error);         // dictlib/sound2003
 bool buildDictionaries(BuildContext& ctx, QString* error);  // dictlib/mivoec.*, mivoexp.*, wm20000.idx
 bool buildBooks(BuildContext& ctx, QString* error);         // bdclib/: the shipped books
 bool buildRootBooks(BuildContext& ctx, QString* error);     // bdclib/: 7b0, 8b0 and the root libraries
+bool checkData(BuildContext& ctx, QString* error);          // the check of everything built; fails on a fault that must not be
 
 }  // namespace databuild

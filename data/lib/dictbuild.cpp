@@ -1,6 +1,8 @@
 #include "data/lib/dictbuild.h"
 
+#include "data/lib/datacheck.h"
 #include "data/lib/selection.h"
+#include "engine/vcapi/vc_text_sentence.h"
 #include "platform/codepage.h"
 
 #include <QRegularExpression>
@@ -52,36 +54,97 @@ QString meaningForPos(const QStringList& lines, char pos) {
   return lines.isEmpty() ? QString() : lines.first();
 }
 
-std::vector<std::string> exampleLines(const Entry& e, const WordNet& net, TextStats& text, DictStats& stats) {
+// The parts of speech (n, v, a, r) the Chinese lines give.
+bool closedClassLine(const QString& label);
+
+std::string chineseKinds(const std::vector<SenseLine>& lines) {
+  std::string kinds;
+  bool closedOnly = !lines.empty();
+  for (const SenseLine& l : lines) closedOnly = closedOnly && closedClassLine(l.pos);
+  for (char pos : {'n', 'v', 'a', 'r'})
+    for (const SenseLine& l : lines)
+      if (labelHasPartOfSpeech(l.pos, pos)) {
+        kinds += pos;
+        break;
+      }
+  // Lines of no part of speech WordNet has: a closed class has none of its
+  // senses ("us" is no country); anything else (abbr., no label) may have all.
+  if (kinds.empty() && !closedOnly) kinds = "nvar";
+  return kinds;
+}
+
+// Parts of speech a line of a closed class (which WordNet lacks) or a numeral names.
+bool closedClassLine(const QString& label) {
+  static const QStringList closed = {QStringLiteral("prep."), QStringLiteral("conj."), QStringLiteral("pron."),
+                                     QStringLiteral("art."),  QStringLiteral("aux."),  QStringLiteral("int."),
+                                     QStringLiteral("interj."), QStringLiteral("num.")};
+  return closed.contains(label.section(u'&', 0, 0).trimmed());
+}
+
+// The examples of the word's main senses (wordNetExamples), in the order the
+// tagged corpus has their senses, that are whole sentences and that the
+// engine's cloze can blank. A sense whose part of speech none of the word's
+// Chinese lines has is not shown (its hint would be another sense's); when
+// the first Chinese line is of a closed class (despite: prep.), a sense the
+// tagged corpus has fewer than kClosedClassEvidence times is a minor one
+// ("the despite in which outsiders were held").
+std::vector<std::string> exampleLines(const Entry& e, const WordNet& net, const ContentFilter& filter,
+                                      const VerbForms* verbs, const std::vector<SenseLine>& lines,
+                                      std::string_view kinds, TextStats& text, DictStats& stats) {
   std::vector<std::string> out;
   const QStringList meanings = fullMeaning(e.translation).split(u'\n', Qt::SkipEmptyParts);
+  const bool closedFirst = !lines.empty() && closedClassLine(lines.front().pos);
+  const PosEvidence evidence = posEvidence(net, e.word);
   std::size_t taken = 0;
   for (const WordNetExample& ex : wordNetExamples(net, e.word, inflectedForms(e.exchange))) {
+    const bool hasLine = kinds.find(ex.pos == 's' ? 'a' : ex.pos) != std::string_view::npos;
+    const int k = PosEvidence::index(ex.pos);
+    if (!hasLine || (closedFirst && (k < 0 || evidence.count[k] < kClosedClassEvidence))) {
+      ++stats.examplesMinor;
+      continue;
+    }
     if (!plainAscii(ex.sentence) || ex.sentence.size() > kExampleLineBytes) {
       ++stats.examplesSkipped;
       continue;
     }
-    if (!exampleSentence(ex.sentence)) {
+    const std::string hint = gbk(QStringLiteral("【词义】") + meaningForPos(meanings, ex.pos), text);
+    // The data check's own test: also a verb or adjective's example that
+    // begins with the word itself ("absorb the costs") or with "was".
+    if (fragmentExample(ex.sentence, e.word, hint, verbs)) {
       ++stats.examplesNotSentences;
+      continue;
+    }
+    if (filter.blockedText(ex.sentence)) {
+      ++stats.examplesBlocked;
+      continue;
+    }
+    if (!clozeBlankable(ex.sentence, e.word)) {
+      ++stats.examplesNotBlankable;
       continue;
     }
     if (taken == kExamplesPerWord) break;
     out.push_back(ex.sentence);
-    out.push_back(gbk(QStringLiteral("【词义】") + meaningForPos(meanings, ex.pos), text));
+    out.push_back(hint);
     ++taken;
   }
   return out;
 }
 
 std::vector<std::string> relatedLines(const Entry& e, const WordNet& net, const std::unordered_set<std::string>& headwords,
-                                      TextStats& text) {
-  const WordNetRelations rel = wordNetRelations(net, e.word);
+                                      const ContentFilter& filter, std::string_view kinds, TextStats& text,
+                                      DictStats& stats) {
+  const WordNetRelations rel = wordNetRelations(net, e.word, kinds);
   std::vector<std::string> out;
   auto line = [&](const QString& label, const std::vector<std::string>& words) {
     QStringList kept;
-    for (const std::string& w : words)
-      if (kept.size() < static_cast<qsizetype>(kRelatedPerKind) && headwords.count(foldWord(w)) != 0)
-        kept << QString::fromStdString(w);
+    for (const std::string& w : words) {
+      if (kept.size() >= static_cast<qsizetype>(kRelatedPerKind) || headwords.count(foldWord(w)) == 0) continue;
+      if (filter.blockedRelatedWord(w)) {
+        ++stats.relatedBlocked;
+        continue;
+      }
+      kept << QString::fromStdString(w);
+    }
     if (!kept.isEmpty()) out.push_back(gbk(label + kept.join(QStringLiteral(", ")), text));
   };
   line(QStringLiteral("同义词："), rel.synonyms);
@@ -99,7 +162,102 @@ bool generalMeaning(std::string_view translation) {
 
 }  // namespace
 
-bool exampleSentence(std::string_view example) {
+namespace {
+
+std::vector<std::string> lowerWords(std::string_view text) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : ' ';
+    const bool part = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '\'';
+    if (part) {
+      cur += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    } else if (!cur.empty()) {
+      out.push_back(cur);
+      cur.clear();
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+VerbForms VerbForms::of(const Source& src) {
+  VerbForms v;
+  for (const Entry& e : src.entries) {
+    if (e.exchange.find("p:") == std::string::npos || e.isPhrase()) continue;
+    v.base.insert(foldWord(e.word));
+    for (const QString& part : QString::fromStdString(e.exchange).split(u'/')) {
+      if (part.size() < 3 || part.at(1) != u':') continue;
+      const QChar kind = part.at(0);
+      if (kind == u'p') v.pastTense.insert(foldWord(part.mid(2).trimmed().toStdString()));
+      if (kind == u'3') v.thirdPerson.insert(foldWord(part.mid(2).trimmed().toStdString()));
+    }
+  }
+  return v;
+}
+
+bool hasFiniteVerb(std::string_view sentence, const VerbForms* forms) {
+  static const std::unordered_set<std::string> kFinite = {
+      "am", "is", "are", "was", "were", "has", "have", "had", "do", "does", "did", "will", "would", "shall",
+      "should", "can", "could", "may", "might", "must", "ought", "isn't", "aren't", "wasn't", "weren't", "hasn't",
+      "haven't", "hadn't", "don't", "doesn't", "didn't", "won't", "wouldn't", "can't", "couldn't", "shouldn't",
+      "mustn't", "cannot", "i'm", "i've", "i'll", "i'd", "you're", "you've", "you'll", "you'd", "he's", "he'll",
+      "he'd", "she's", "she'll", "she'd", "it's", "it'll", "we're", "we've", "we'll", "we'd", "they're", "they've",
+      "they'll", "they'd", "that's", "there's", "what's", "let's"};
+  // The simple past of the irregular verbs: English grammar's closed list.
+  static const std::unordered_set<std::string> kIrregularPast = {
+      "arose", "awoke", "bore", "beat", "became", "began", "bent", "bet", "bid", "bit", "bled", "blew", "broke",
+      "bred", "brought", "built", "burnt", "burst", "bought", "cast", "caught", "chose", "clung", "came", "cost",
+      "crept", "dealt", "dug", "dove", "drew", "dreamt", "drank", "drove", "ate", "fell", "fed", "felt", "fought",
+      "found", "fled", "flung", "flew", "forbade", "forgot", "forgave", "froze", "got", "gave", "went", "ground",
+      "grew", "hung", "heard", "hid", "held", "hurt", "kept", "knelt", "knew", "laid", "led", "leapt", "learnt",
+      "left", "lent", "lay", "lit", "lost", "made", "meant", "met", "paid", "quit", "rode", "rang", "rose", "ran",
+      "said", "saw", "sought", "sold", "sent", "shook", "shed", "shone", "shot", "shrank", "sang", "sank", "sat",
+      "slept", "slid", "slung", "smelt", "spoke", "sped", "spent", "spilt", "spun", "spat", "sprang", "stood",
+      "stole", "stuck", "stung", "stank", "strode", "struck", "strung", "strove", "swore", "swept", "swam",
+      "swung", "took", "taught", "tore", "told", "thought", "threw", "thrust", "trod", "understood", "woke",
+      "wore", "wove", "wept", "won", "wound", "wrote"};
+  static const std::unordered_set<std::string> kSubjects = {"i", "you", "we", "they", "he", "she"};
+  // A participle after a determiner is an adjective: "a limited circle of like minds".
+  static const std::unordered_set<std::string> kDeterminers = {
+      "a", "an", "the", "this", "that", "these", "those", "my", "your", "his", "her", "its", "our", "their",
+      "some", "any", "no", "every", "each", "very", "more", "most", "less", "least", "well", "newly", "badly"};
+  // Words after which a form in -s is a plural noun, not a verb ("under fire
+  // from the enemy's guns", "our shattered dreams of peace").
+  static const std::unordered_set<std::string> kBeforeNoun = {
+      "of", "in", "on", "at", "by", "for", "from", "with", "to", "into", "under", "over", "about", "and", "or"};
+  const std::vector<std::string> words = lowerWords(sentence);
+  std::vector<bool> adjectival(words.size(), false);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (kFinite.count(w) != 0) return true;
+    adjectival[i] = i > 0 && kDeterminers.count(words[i - 1]) != 0;
+    // A past without its subject opens a fragment ("wanted a proper dinner").
+    const bool past = i > 0 && !adjectival[i];
+    if (past && kIrregularPast.count(w) != 0) return true;
+    // The word after a subject pronoun, maybe with one word between ("we all help").
+    if ((i >= 1 && kSubjects.count(words[i - 1]) != 0) || (i >= 2 && kSubjects.count(words[i - 2]) != 0)) return true;
+    // Any word in -ed without the source's verbs; with them only their pasts
+    // ("wicked" and "naked" are adjectives).
+    if (!forms && past && w.size() > 4 && w.compare(w.size() - 2, 2, "ed") == 0) return true;
+    if (!forms) continue;
+    if (past && forms->pastTense.count(w) != 0) return true;
+    // A third person in -s: after a word that can be its subject, not before "of".
+    if (i > 0 && forms->thirdPerson.count(w) != 0) {
+      const std::string& before = words[i - 1];
+      const bool nounBefore = !adjectival[i] && kBeforeNoun.count(before) == 0 && !before.ends_with("'s");
+      const bool ofAfter = i + 1 < words.size() && (words[i + 1] == "of" || words[i + 1] == "and");
+      if (nounBefore && !ofAfter) return true;
+    }
+    if (i == 0 && forms->base.count(w) != 0) return true;  // an imperative
+  }
+  return false;
+}
+
+bool exampleSentence(std::string_view example) { return exampleSentence(example, nullptr); }
+
+bool exampleSentence(std::string_view example, const VerbForms* forms) {
   if (example.find('`') != std::string_view::npos) return false;  // WordNet's quotes around a mentioned word
   int words = 0;
   bool inWord = false, letter = false;
@@ -113,9 +271,93 @@ bool exampleSentence(std::string_view example) {
       letter = letter || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     }
   }
-  return words >= kSentenceWords;
+  return words >= kSentenceWords && hasFiniteVerb(example, forms);
 }
 
+bool clozeServesPhraseLines(const ktcomm::DictEntry& entry) {
+  return entry.sections[ktcomm::SectionExamples].empty() && !entry.sections[ktcomm::SectionPhrases].empty();
+}
+
+bool clozeBlankable(std::string_view sentence, std::string_view word) {
+  std::string copy(sentence), answer;
+  return corvex::BlankWordInSentence(copy, word, answer) > 0;
+}
+
+namespace {
+
+// The first word of an English explanation line and what it is written as.
+struct GlossLabel {
+  std::size_t length = 0;  // bytes of the label and the blanks after it, 0 when none
+  QString written;         // "n.", "adj.", ...; empty: leave out
+  bool bare = false;       // a part-of-speech letter without its dot, or a letter the data does not use
+};
+
+GlossLabel glossLabel(const QString& line) {
+  static const QRegularExpression re(QStringLiteral("^([a-z]{1,7}\\.?)(?: |$)"));
+  GlossLabel g;
+  const auto m = re.match(line);
+  if (!m.hasMatch()) return g;
+  const QString t = m.captured(1);
+  static const std::pair<const char*, const char*> map[] = {
+      {"n", "n."},      {"n.", "n."},       {"v", "v."},       {"v.", "v."},       {"a", "adj."},
+      {"a.", "adj."},   {"s", "adj."},      {"s.", "adj."},    {"adj.", "adj."},   {"r", "adv."},
+      {"r.", "adv."},   {"adv.", "adv."},   {"prep.", "prep."}, {"pron.", "pron."}, {"conj.", "conj."},
+      {"interj.", "interj."}, {"int.", "int."}, {"art.", "art."}, {"aux.", "aux."}, {"num.", "num."}};
+  for (const auto& [from, to] : map)
+    if (t == QLatin1String(from)) {
+      g.length = static_cast<std::size_t>(m.capturedLength());
+      g.written = QLatin1String(to);
+      g.bare = !t.endsWith(u'.') || t == QStringLiteral("a.") || t == QStringLiteral("s.") || t == QStringLiteral("r.");
+      return g;
+    }
+  if (t.size() == 1) {  // "e that is to say": a letter that names nothing
+    g.length = static_cast<std::size_t>(m.capturedLength());
+    g.bare = true;
+  }
+  return g;
+}
+
+// "See Thee.", "See also Hem.", "Cf. Aught.", "See the Note under Her, pron.":
+// the old dictionary's pointers to other entries.
+const QRegularExpression& crossReference() {
+  static const QRegularExpression re(
+      QStringLiteral("\\b(?:See|Cf\\.)(?: also)? (?:the [Nn]otes? (?:under|on|at) )?[A-Z][A-Za-z\\-]*"
+                     "(?:(?:,| and| or) (?:[A-Z][A-Za-z\\-]*|[a-z]{1,6}\\.))*\\.?"));
+  return re;
+}
+
+// "imp. of Can", "pl. of I", "p. pr. & vb. n. of Relent", "-ing form of fund-raise".
+// WordNet's own "(adj.) of persons", "of legislation" are no references: the
+// words before "of" must name an inflection.
+bool inflectionReference(const QString& text) {
+  const QStringList t = text.simplified().split(u' ');
+  const qsizetype of = t.indexOf(QStringLiteral("of"));
+  if (of < 1 || of + 2 != t.size()) return false;
+  static const QStringList inflections = {
+      QStringLiteral("imp."),   QStringLiteral("imp.,"),  QStringLiteral("p."),     QStringLiteral("p.,"),
+      QStringLiteral("pp."),    QStringLiteral("pr."),    QStringLiteral("pl."),    QStringLiteral("vb."),
+      QStringLiteral("superl."), QStringLiteral("compar."), QStringLiteral("form"), QStringLiteral("plural"),
+      QStringLiteral("-ing"),   QStringLiteral("past"),   QStringLiteral("participle")};
+  static const QStringList joiners = {QStringLiteral("&"), QStringLiteral("or"), QStringLiteral("auxi")};
+  bool inflection = false;
+  for (qsizetype i = 0; i < of; ++i) {
+    if (inflections.contains(t[i])) inflection = true;
+    else if (!joiners.contains(t[i]) && !(t[i].size() <= 8 && (t[i].endsWith(u'.') || t[i].endsWith(u','))))
+      return false;
+  }
+  return inflection;
+}
+
+}  // namespace
+
+bool badGlossLine(std::string_view line) {
+  const QString l = QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())).trimmed();
+  const GlossLabel g = glossLabel(l);
+  if (g.bare) return true;
+  if (crossReference().match(l).hasMatch()) return true;
+  if (inflectionReference(l.mid(static_cast<qsizetype>(g.length)))) return true;
+  return l.count(u'"') % 2 != 0;
+}
 std::vector<std::string> relatedWordsOf(const std::vector<std::string>& section) {
   std::vector<std::string> out;
   for (const std::string& line : section) {
@@ -140,26 +382,105 @@ std::vector<std::string> inflectedForms(std::string_view exchange) {
 
 // The English explanations: a line that starts with blanks continues the
 // one before it (the older explanations wrap their sentences).
-QString englishText(std::string_view definition) {
-  static const std::pair<QString, QString> abbreviations[] = {
-      {QStringLiteral("r. "), QStringLiteral("adv. ")},
-      {QStringLiteral("a. "), QStringLiteral("adj. ")},
-      {QStringLiteral("s. "), QStringLiteral("adj. ")},
-  };
+QString englishText(std::string_view definition, const ContentFilter* filter, std::string_view kinds) {
   QStringList lines;
   for (const QString& raw : QString::fromUtf8(definition.data(), static_cast<qsizetype>(definition.size())).split(u'\n')) {
     if (raw.trimmed().isEmpty()) continue;
     if (!lines.isEmpty() && raw.front().isSpace()) lines.back() += u' ' + raw.trimmed();
     else lines << raw.trimmed();
   }
-  if (lines.size() > kEnglishLines) lines = lines.mid(0, kEnglishLines);
-  for (QString& line : lines)
-    for (const auto& [from, to] : abbreviations)
-      if (line.startsWith(from)) {
-        line = to + line.mid(from.size());
-        break;
-      }
-  return lines.join(u'\n');
+  QStringList out;
+  for (const QString& line : lines) {
+    if (out.size() == kEnglishLines) break;
+    const GlossLabel g = glossLabel(line);
+    // A noun, verb, adjective or adverb line of a part of speech the Chinese
+    // lines do not give explains another word ("us": the United States).
+    static const std::pair<const char*, char> open[] = {{"n.", 'n'}, {"v.", 'v'}, {"adj.", 'a'}, {"adv.", 'r'}};
+    bool other = false;
+    for (const auto& [label, pos] : open)
+      if (g.written == QLatin1String(label) && kinds.find(pos) == std::string_view::npos) other = true;
+    if (other) continue;
+    QString text = line.mid(static_cast<qsizetype>(g.length)).trimmed();
+    if (inflectionReference(text) || inflectionReference(line)) continue;  // "imp. of Can"
+    // The old dictionary's further labels ("v. t.", "pron. & a.", "imp., p. p., or auxi").
+    static const QRegularExpression moreLabels(QStringLiteral("^(?:(?:[a-z]{1,6}[.,]+|&|or|auxi)(?: +|$))+"));
+    text.remove(moreLabels);
+    text.remove(crossReference());
+    // An inflection's pointer left at the end of a wrapped line ("... expressed. of Owe").
+    static const QRegularExpression trailingPointer(QStringLiteral("\\.\\s+of [A-Z][a-z]*$"));
+    text.replace(trailingPointer, QStringLiteral("."));
+    text = text.simplified();
+    while (text.endsWith(u';') || text.endsWith(u',')) text.chop(1);
+    if (text.count(u'"') % 2 != 0) text.remove(u'"');
+    // What is left of "Them. See Hem." is no explanation; nor is an inflection's pointer.
+    if (text.count(u' ') < 1 || inflectionReference(text)) continue;
+    const QString shown = g.written.isEmpty() ? text : g.written + u' ' + text;
+    const QByteArray u = shown.toUtf8();
+    if (filter && filter->blockedDefinition(std::string_view(u.constData(), static_cast<std::size_t>(u.size())))) continue;
+    if (!out.contains(shown)) out << shown;
+  }
+  return out.join(u'\n');
+}
+
+QString englishExplanations(const Entry& e, const WordNet* net, const ContentFilter* filter, bool* fromWordNet) {
+  if (fromWordNet) *fromWordNet = false;
+  const std::vector<SenseLine> lines = parseTranslation(e.translation);
+  const std::string kinds = chineseKinds(lines);
+  if (net) {
+    // The senses of the parts of speech the Chinese lines give ("us" is the
+    // pronoun, not the United States), in the order of those lines, so that
+    // the first explanation goes with the first meaning; within one part of
+    // speech the most often tagged first, then those the source lists (its
+    // own choice among WordNet's senses: screw the machine before screw the
+    // prison guard), then the others.
+    std::string order;
+    for (const SenseLine& l : lines)
+      for (char pos : {'n', 'v', 'a', 'r'})
+        if (labelHasPartOfSpeech(l.pos, pos) && order.find(pos) == std::string::npos) order += pos;
+    for (char pos : kinds)
+      if (order.find(pos) == std::string::npos) order += pos;
+    std::unordered_map<std::string, int> inSource;
+    for (const QString& line : QString::fromUtf8(e.definition.data(), static_cast<qsizetype>(e.definition.size())).split(u'\n')) {
+      const GlossLabel g = glossLabel(line.trimmed());
+      inSource.emplace(line.trimmed().mid(static_cast<qsizetype>(g.length)).trimmed().toStdString(),
+                       static_cast<int>(inSource.size()));
+    }
+    struct Ranked {
+      std::size_t posRank;
+      int tags, source, index;
+      const WordNetGloss* gloss;
+    };
+    const std::vector<WordNetGloss> glosses = wordNetGlosses(*net, e.word);
+    std::vector<Ranked> ranked;
+    for (std::size_t i = 0; i < glosses.size(); ++i) {
+      const std::size_t rank = order.find(glosses[i].pos);
+      if (rank == std::string::npos) continue;
+      auto src = inSource.find(glosses[i].definition);
+      ranked.push_back({rank, glosses[i].tagCount, src == inSource.end() ? 1 << 20 : src->second, static_cast<int>(i),
+                        &glosses[i]});
+    }
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+      if (a.posRank != b.posRank) return a.posRank < b.posRank;
+      if (a.tags != b.tags) return a.tags > b.tags;
+      if (a.source != b.source) return a.source < b.source;
+      return a.index < b.index;
+    });
+    QStringList out;
+    for (const Ranked& r : ranked) {
+      if (out.size() == kEnglishLines) break;
+      if (filter && filter->blockedDefinition(r.gloss->definition)) continue;
+      const char pos = r.gloss->pos;
+      QString l = QLatin1String(pos == 'n' ? "n. " : pos == 'v' ? "v. " : pos == 'r' ? "adv. " : "adj. ") +
+                  QString::fromStdString(r.gloss->definition).simplified();
+      if (l.count(u'"') % 2 != 0) l.remove(u'"');
+      out << l;
+    }
+    if (!out.isEmpty()) {
+      if (fromWordNet) *fromWordNet = true;
+      return out.join(u'\n');
+    }
+  }
+  return englishText(e.definition, filter, kinds);
 }
 
 std::unordered_set<std::string> commonWords(const Source& src) {
@@ -169,7 +490,8 @@ std::unordered_set<std::string> commonWords(const Source& src) {
   return out;
 }
 
-std::vector<int> selectPhrases(const Source& src, const std::unordered_set<std::string>& common) {
+std::vector<int> selectPhrases(const Source& src, const std::unordered_set<std::string>& common,
+                               const ContentFilter* filter) {
   static const QRegularExpression shape(QStringLiteral("^[a-z][a-z'\\-]*( [a-z'\\-]+){1,3}$"));
   std::vector<int> out;
   for (std::size_t i = 0; i < src.entries.size(); ++i) {
@@ -183,7 +505,8 @@ std::vector<int> selectPhrases(const Source& src, const std::unordered_set<std::
       allCommon = common.count(std::string(rest.substr(0, sp))) > 0;
       rest = sp == std::string_view::npos ? std::string_view() : rest.substr(sp + 1);
     }
-    if (allCommon && generalMeaning(e.translation)) out.push_back(static_cast<int>(i));
+    if (allCommon && generalMeaning(e.translation) && !(filter && filter->blockedText(e.word)))
+      out.push_back(static_cast<int>(i));
   }
   return out;
 }
@@ -238,6 +561,9 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
   if (extras.wordnet)
     for (const Entry& e : src.entries)
       if (!e.isPhrase() && !e.translation.empty() && dictHeadword(e.word)) headwords.insert(foldWord(e.word));
+  const ContentFilter ownLists;
+  const ContentFilter& filter = extras.filter ? *extras.filter : ownLists;
+  const VerbForms verbs = extras.wordnet ? VerbForms::of(src) : VerbForms();
   std::vector<ktcomm::DictEntry> out;
   std::unordered_set<std::string> seen;
   for (const Entry& e : src.entries) {
@@ -252,19 +578,37 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
     d.phonetics = entryCodes(e.phonetic, e.word, spoken == ipa.end() ? std::string_view() : std::string_view(spoken->second), phon);
     if (d.phonetics.size() > ktcomm::kDictPronBytes) d.phonetics.clear();
     d.sections[ktcomm::SectionMeaning] = gbkLines(fullMeaning(e.translation), text);
-    d.sections[ktcomm::SectionEnglish] = gbkLines(englishText(e.definition), text);
+    bool fromWordNet = false;
+    d.sections[ktcomm::SectionEnglish] = gbkLines(englishExplanations(e, extras.wordnet, &filter, &fromWordNet), text);
+    stats.englishFromWordNet += fromWordNet;
     d.sections[ktcomm::SectionForms] = gbkLines(inflectionText(e.exchange, e.word), text);
     auto ph = byHead.find(foldWord(e.word));
     if (ph != byHead.end()) {
       std::vector<Phrase> list;
-      for (int p : ph->second)
-        list.push_back({src.entries[static_cast<std::size_t>(p)].word, src.entries[static_cast<std::size_t>(p)].translation});
+      for (int p : ph->second) {
+        const Entry& pe = src.entries[static_cast<std::size_t>(p)];
+        if (filter.blockedText(pe.word) || parseTranslation(pe.translation).empty()) {
+          ++stats.phrasesBlocked;
+          continue;
+        }
+        list.push_back({pe.word, pe.translation});
+      }
       d.sections[ktcomm::SectionPhrases] = gbkLines(phraseText(e.word, list), text);
     }
     if (d.sections[ktcomm::SectionMeaning].empty()) continue;
     if (extras.wordnet) {
-      d.sections[ktcomm::SectionExamples] = exampleLines(e, *extras.wordnet, text, stats);
-      d.sections[ktcomm::SectionRelated] = relatedLines(e, *extras.wordnet, headwords, text);
+      const std::vector<SenseLine> lines = parseTranslation(e.translation);
+      const std::string kinds = chineseKinds(lines);
+      d.sections[ktcomm::SectionExamples] = exampleLines(e, *extras.wordnet, filter, &verbs, lines, kinds, text, stats);
+      d.sections[ktcomm::SectionRelated] = relatedLines(e, *extras.wordnet, headwords, filter, kinds, text, stats);
+    }
+    // The engine's cloze drill serves the phrase lines of a word without
+    // examples as its sentences, Chinese and all; a book word, which the drill
+    // asks, has none then (its phrases stay in the phrase dictionary).
+    if (kClozeServesPhraseLines && clozeServesPhraseLines(d) && extras.bookWords &&
+        extras.bookWords->count(foldWord(e.word)) != 0) {
+      d.sections[ktcomm::SectionPhrases].clear();
+      ++stats.phraseSectionsDropped;
     }
     auto roots = extras.rootTexts.find(foldWord(e.word));
     if (roots != extras.rootTexts.end()) d.sections[ktcomm::SectionRoot] = roots->second;

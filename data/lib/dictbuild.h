@@ -1,6 +1,7 @@
 #pragma once
 // The word dictionary and the phrase dictionary made from the word source.
 #include "common/dictionary.h"
+#include "data/lib/contentfilter.h"
 #include "data/lib/ecdict.h"
 #include "data/lib/meaning.h"
 #include "data/lib/phonetic.h"
@@ -24,13 +25,32 @@ struct DictStats {
   long examples = 0;
   long examplesSkipped = 0;  // not plain ASCII text, or longer than kExampleLineBytes
   long examplesNotSentences = 0;  // fragments and quotation glosses, left out
+  long examplesMinor = 0;         // of a minor sense (see exampleLines), left out
+  long examplesNotBlankable = 0;  // the engine's cloze finds no form of the word in them, left out
+  long examplesBlocked = 0;       // blocked by the content filter
+  long relatedBlocked = 0;        // related words the content filter blocks, left out
+  long phrasesBlocked = 0;        // phrases the content filter blocks, left out
+  int phraseSectionsDropped = 0;  // book words without examples whose phrase lines would serve as cloze items
+  long englishFromWordNet = 0;    // words whose English explanations come from WordNet
   int wordsWithRoots = 0;
   int wordsWithRelated = 0;
 };
 
+// The engine's cloze drill (engine/sentence.cpp, vcGetClozeSentence) serves a
+// word's phrase lines, their Chinese left in, when the word has no examples.
+// While it does, a book word without examples gets no phrase lines (they stay
+// in the phrase dictionary); when the drill stops doing so, set this false
+// and the phrase lines return.
+inline constexpr bool kClozeServesPhraseLines = true;
+
 // What the word dictionary takes besides the word source.
 struct DictExtras {
   const WordNet* wordnet = nullptr;  // examples and related words; none when null
+  const ContentFilter* filter = nullptr;  // our own lists when null
+  // Folded words of the word books: a book word without examples gets no
+  // phrase lines, since the engine's cloze drill would serve them (Chinese and
+  // all) as its sentences. Null: no word is a book word.
+  const std::unordered_set<std::string>* bookWords = nullptr;
   // Folded word -> the explanations (GBK) of the roots, prefixes and suffixes it stands under.
   std::unordered_map<std::string, std::vector<std::string>> rootTexts;
   // Filled by wordEntries: the folded words that got examples.
@@ -41,18 +61,65 @@ struct DictExtras {
 // lemma entries ("0:", "1:") left out.
 std::vector<std::string> inflectedForms(std::string_view exchange);
 
-// Whether an example is a sentence a cloze drill can show: at least
-// kSentenceWords words, and not a gloss that quotes words ("`extragalactic
-// nebula' is a former name for `galaxy'").
+// Whether an example is a whole sentence a cloze drill can show, not a
+// fragment: at least kSentenceWords words, not a gloss that quotes words
+// ("`extragalactic nebula' is a former name for `galaxy'"), and a finite verb
+// (hasFiniteVerb): "a long narrow opening in the wall" is a fragment.
 inline constexpr int kSentenceWords = 5;
 bool exampleSentence(std::string_view example);
+
+// Verb forms that make a finite verb, from the source's inflections.
+struct VerbForms {
+  std::unordered_set<std::string> base;         // verbs: words with a past tense in the source
+  std::unordered_set<std::string> pastTense;    // their past tenses
+  std::unordered_set<std::string> thirdPerson;  // their third persons
+  static VerbForms of(const Source& src);
+};
+// A finite verb: a form of be, have or do, a modal or a contraction of one;
+// an irregular verb's past, a past tense of `forms` (without them any word
+// in -ed; with them "wicked" is no past), none
+// first ("wanted a proper dinner" lacks its subject) or right after a
+// determiner ("a limited circle" is an adjective's); a third person of
+// `forms` after a word that can be its subject and not before "of" ("an
+// apple a day keeps", not "our shattered dreams of peace", "the enemy's
+// guns"); the word after a subject pronoun (I, you, we, they, he, she; one
+// word may stand between: "we all help"); or a verb of `forms` first (an
+// imperative: "keep the change").
+bool hasFiniteVerb(std::string_view sentence, const VerbForms* forms);
+bool exampleSentence(std::string_view example, const VerbForms* forms);
+
+// Whether the engine's cloze drill can blank the word in the sentence: its
+// own BlankWordInSentence finds a form of it.
+bool clozeBlankable(std::string_view sentence, std::string_view word);
+
+// Whether the engine's cloze drill would serve an entry's phrase lines (with
+// their Chinese) as its sentences: it has phrase lines and no examples
+// (engine/sentence.cpp, vcGetClozeSentence).
+bool clozeServesPhraseLines(const ktcomm::DictEntry& entry);
+
+// The data check's test for an English explanation line (UTF-8 or code page
+// 936: only ASCII is read) that a learner must not see: a bare
+// part-of-speech letter ("r during...", "s ...", "a. involving..."), an old
+// dictionary's cross-reference ("See Thee.", "n. & adv. See Aught.") or an
+// inflection's reference ("imp. of Can"), or a stray quote.
+bool badGlossLine(std::string_view line);
 
 // The words of a related-word section ("同义词：a, b" lines, code page 936).
 std::vector<std::string> relatedWordsOf(const std::vector<std::string>& section);
 
 // The English explanations with the usual abbreviations for the parts of
-// speech ("r." becomes "adv.", "a." and "s." become "adj.").
-QString englishText(std::string_view definition);
+// speech ("r." and "r" become "adv.", "a.", "a", "s." and "s" become "adj.",
+// "n" and "v" get their dot), without the old dictionary's cross-references
+// and inflection references, stray quotes and lines the content filter
+// blocks (blockedDefinition), at most 8 lines.
+// Lines of a noun, verb, adjective or adverb not in `kinds` ("nvar") are left out.
+QString englishText(std::string_view definition, const ContentFilter* filter = nullptr, std::string_view kinds = "nvar");
+// The English explanations of an entry: from WordNet's senses of the word of
+// the parts of speech its Chinese lines give, in the order of those lines, the
+// most often tagged first within one (then the source's order), where it has
+// any; else the source's own (englishText).
+QString englishExplanations(const Entry& e, const WordNet* net, const ContentFilter* filter,
+                            bool* fromWordNet = nullptr);
 
 // Words counted as everyday English: tagged by an examination list or ranked
 // among the 20,000 most frequent. Phrases are taken only when all their
@@ -60,8 +127,10 @@ QString englishText(std::string_view definition);
 std::unordered_set<std::string> commonWords(const Source& src);
 
 // The phrases worth listing: lower-case, two to four words, all of them common,
-// with at least one meaning that is not just a specialist field's term.
-std::vector<int> selectPhrases(const Source& src, const std::unordered_set<std::string>& common);
+// with at least one meaning that is not just a specialist field's term, none
+// that the content filter blocks (when given).
+std::vector<int> selectPhrases(const Source& src, const std::unordered_set<std::string>& common,
+                               const ContentFilter* filter = nullptr);
 
 // Word dictionary entries: every single word with a Chinese meaning.
 //   词义 the meanings, one part of speech a line; 英释 the English explanations;

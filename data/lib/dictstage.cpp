@@ -50,14 +50,33 @@ void noteMainPartsOfSpeech(BuildContext& ctx, const WordNet& net) {
   }
 }
 
+void prepareTranslations(Source& src, const WordNet* net, const ContentFilter& filter) {
+  for (Entry& e : src.entries) {
+    // Most translations are one line the filter lets pass: nothing to do.
+    if (e.translation.find('\n') == std::string::npos && !filter.blockedSense(e.translation)) continue;
+    const PosEvidence evidence = net && !e.isPhrase() ? posEvidence(*net, e.word) : PosEvidence();
+    const bool name = !e.word.empty() && e.word.front() >= 'A' && e.word.front() <= 'Z';
+    e.translation = preparedTranslation(e.translation, &evidence, filter, name);
+  }
+}
+
 bool buildDictionaries(BuildContext& ctx, QString* error) {
-  const std::vector<int> phrases = selectPhrases(ctx.source, commonWords(ctx.source));
   DictExtras extras;
+  extras.filter = &ctx.filter;
   if (!ctx.options.wordnet.isEmpty()) {
-    if (!loadWordNet(ctx.options.wordnet, ctx.wordnet, error)) return false;
+    // Read already when the books were planned (the headword rule needs it).
+    if (ctx.wordnet.empty() && !loadWordNet(ctx.options.wordnet, ctx.wordnet, error)) return false;
+    applyContentFilter(ctx.wordnet, ctx.filter);
     extras.wordnet = &ctx.wordnet;
     noteMainPartsOfSpeech(ctx, ctx.wordnet);
   }
+  // Every text made from here on (dictionaries, the meaning library, book
+  // records, root glosses) shows the filtered, ordered senses.
+  prepareTranslations(ctx.source, extras.wordnet, ctx.filter);
+  const std::vector<int> phrases = selectPhrases(ctx.source, commonWords(ctx.source), &ctx.filter);
+  std::unordered_set<std::string> bookWords;
+  for (const std::string& w : ctx.bookWords) bookWords.insert(foldWord(w));
+  extras.bookWords = &bookWords;
   // The root section: every word of the root book gets the explanation of
   // each root, prefix or suffix it stands under.
   for (const PlannedRoot& r : ctx.roots.roots) {
@@ -72,8 +91,6 @@ bool buildDictionaries(BuildContext& ctx, QString* error) {
                                                      ctx.report.dictPhonetics, ctx.report.dict, extras);
   if (extras.wordnet) {
     // No shipped book may offer a vulgar or slang word as a related word.
-    std::unordered_set<std::string> bookWords;
-    for (const std::string& w : ctx.bookWords) bookWords.insert(foldWord(w));
     const std::vector<std::string> found = restrictedRelatedWords(words, bookWords, ctx.wordnet);
     if (!found.empty()) {
       QStringList list;

@@ -1,5 +1,7 @@
 #include "data/lib/meaning.h"
 
+#include "data/lib/contentfilter.h"
+#include "data/lib/wordnet.h"
 #include "platform/codepage.h"
 #include "platform/names.h"
 
@@ -16,7 +18,7 @@ const QRegularExpression& posPattern() {
 }
 
 const QRegularExpression& fieldLabel() {
-  static const QRegularExpression re(QStringLiteral("^\\s*\\[[^\\]]{1,8}\\]\\s*"));
+  static const QRegularExpression re(QStringLiteral("^\\s*\\[([^\\]]{1,8})\\]\\s*"));
   return re;
 }
 
@@ -60,16 +62,24 @@ std::vector<SenseLine> parseTranslation(std::string_view utf8) {
     line = line.trimmed();
     if (line.isEmpty()) continue;
     bool field = false;
+    SenseLine s;
     auto fm = fieldLabel().match(line);
     if (fm.hasMatch()) {
       field = true;
+      s.field = fm.captured(1).trimmed();
       line = line.mid(fm.capturedLength()).trimmed();
     }
-    SenseLine s;
     auto pm = posPattern().match(line);
     if (pm.hasMatch()) {
       s.pos = pm.captured(1).remove(u' ');
       line = line.mid(pm.capturedLength());
+      // A field named after the part of speech ("adv. [表] 分开") is shown
+      // as a field too, though the line is an everyday one.
+      auto inner = fieldLabel().match(line);
+      if (s.field.isEmpty() && inner.hasMatch()) {
+        s.field = inner.captured(1).trimmed();
+        line = line.mid(inner.capturedLength()).trimmed();
+      }
     }
     s.items = splitItems(line);
     if (s.items.isEmpty()) continue;
@@ -78,14 +88,135 @@ std::vector<SenseLine> parseTranslation(std::string_view utf8) {
   return lines.empty() ? fieldLines : lines;
 }
 
+namespace {
+
+// "【计】": how a field is shown.
+QString fieldText(const SenseLine& s) {
+  return s.field.isEmpty() ? QString() : QStringLiteral("【") + s.field + QStringLiteral("】");
+}
+
+enum class PosClass { Unknown, Numeral, Closed, Open };
+
+struct RawLine {
+  QString text;
+  bool field = false;
+  PosClass cls = PosClass::Unknown;
+  int pos = -1;  // PosEvidence::index for an open class
+};
+
+RawLine classify(const QString& line) {
+  RawLine r;
+  r.text = line;
+  QString rest = line.trimmed();
+  auto fm = fieldLabel().match(rest);
+  if (fm.hasMatch()) {
+    r.field = true;
+    rest = rest.mid(fm.capturedLength());
+  }
+  auto pm = posPattern().match(rest);
+  if (!pm.hasMatch()) return r;
+  const QString first = pm.captured(1).section(u'&', 0, 0).trimmed();
+  static const QStringList closed = {QStringLiteral("prep."), QStringLiteral("conj."), QStringLiteral("pron."),
+                                     QStringLiteral("art."),  QStringLiteral("aux."),  QStringLiteral("int."),
+                                     QStringLiteral("interj.")};
+  static const std::pair<const char*, char> open[] = {{"n.", 'n'},   {"v.", 'v'},   {"vt.", 'v'},  {"vi.", 'v'},
+                                                      {"vbl.", 'v'}, {"a.", 'a'},   {"adj.", 'a'}, {"ad.", 'r'},
+                                                      {"adv.", 'r'}};
+  if (first == QStringLiteral("num.")) r.cls = PosClass::Numeral;
+  else if (closed.contains(first)) r.cls = PosClass::Closed;
+  else
+    for (const auto& [label, p] : open)
+      if (first == QLatin1String(label)) {
+        r.cls = PosClass::Open;
+        r.pos = PosEvidence::index(p);
+      }
+  return r;
+}
+
+// Whether line x (later in the source) goes before line y.
+bool overtakes(const RawLine& x, const RawLine& y, const PosEvidence* e, bool name) {
+  auto count = [&](const RawLine& l) { return e && l.pos >= 0 ? e->count[l.pos] : 0; };
+  if (x.cls == PosClass::Unknown || y.cls == PosClass::Unknown) return false;
+  if (x.cls == PosClass::Numeral) return y.cls != PosClass::Numeral;
+  if (y.cls == PosClass::Numeral) return false;
+  if (x.cls == PosClass::Closed)
+    return !name && y.cls == PosClass::Open && y.pos != PosEvidence::index('r') && count(y) < kClosedClassEvidence;
+  // x is a noun, verb, adjective or adverb line.
+  if (y.cls == PosClass::Closed) return x.pos != PosEvidence::index('r') && count(x) >= kOpenClassMargin;
+  return count(x) >= 3 * count(y) + kOpenClassMargin;
+}
+
+}  // namespace
+
+std::string preparedTranslation(std::string_view translationUtf8, const PosEvidence* evidence,
+                                const ContentFilter& filter, bool name) {
+  const QString all = QString::fromUtf8(translationUtf8.data(), static_cast<qsizetype>(translationUtf8.size()));
+  std::vector<RawLine> general, fields;
+  bool changed = false;
+  for (const QString& raw : all.split(u'\n')) {
+    if (raw.trimmed().isEmpty()) {
+      changed = true;
+      continue;
+    }
+    RawLine line = classify(raw);
+    // Meanings the filter blocks go; the others stay as they are written.
+    const QByteArray utf8 = raw.toUtf8();
+    if (filter.blockedSense(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))) {
+      QString rest = raw.trimmed(), prefix;
+      auto fm = fieldLabel().match(rest);
+      if (fm.hasMatch()) {
+        prefix += fm.captured(0);
+        rest = rest.mid(fm.capturedLength());
+      }
+      auto pm = posPattern().match(rest);
+      if (pm.hasMatch()) {
+        prefix += pm.captured(0);
+        rest = rest.mid(pm.capturedLength());
+      }
+      QStringList kept;
+      for (const QString& item : splitItems(rest)) {
+        const QByteArray u = item.toUtf8();
+        if (!filter.blockedSense(std::string_view(u.constData(), static_cast<std::size_t>(u.size())))) kept << item;
+      }
+      changed = true;
+      if (kept.isEmpty()) continue;
+      line.text = prefix + kept.join(QStringLiteral(", "));
+    }
+    (line.field ? fields : general).push_back(std::move(line));
+  }
+  // Stable insertion: a line moves up past each line it overtakes. A word the
+  // database does not know keeps the source's order.
+  bool known = false;
+  for (int k = 0; evidence && k < 4; ++k) known = known || evidence->known[k];
+  for (std::size_t i = 1; known && i < general.size(); ++i)
+    for (std::size_t j = i; j > 0 && overtakes(general[j], general[j - 1], evidence, name); --j) {
+      std::swap(general[j], general[j - 1]);
+      changed = true;
+    }
+  if (!changed && fields.empty()) return std::string(translationUtf8);
+  QStringList out;
+  for (const RawLine& l : general) out << l.text;
+  for (const RawLine& l : fields) out << l.text;
+  return out.join(u'\n').toStdString();
+}
+
+bool specialistSenseUnmarked(std::string_view translationUtf8, std::string_view shownUtf8) {
+  const std::vector<SenseLine> lines = parseTranslation(translationUtf8);
+  bool specialist = !lines.empty();
+  for (const SenseLine& l : lines) specialist = specialist && !l.field.isEmpty();
+  if (!specialist || shownUtf8.empty()) return false;
+  return shownUtf8.find("【") == std::string_view::npos;
+}
+
 std::string bookMeaning(std::string_view translationUtf8, std::size_t maxBytes, TextStats& stats) {
   const std::vector<SenseLine> lines = parseTranslation(translationUtf8);
   std::vector<std::vector<std::string>> items(lines.size());
-  std::vector<std::string> pos(lines.size());
+  std::vector<std::string> pos(lines.size()), field(lines.size());
   std::size_t total = 0;
   for (std::size_t l = 0; l < lines.size(); ++l) {
     int unmapped = 0;
     pos[l] = lexor::toGbk(recordSafe(lines[l].pos), &unmapped);
+    field[l] = lexor::toGbk(fieldText(lines[l]), &unmapped);
     for (const QString& it : lines[l].items) {
       items[l].push_back(lexor::sanitizeRecordText(lexor::toGbk(recordSafe(it), &unmapped)));
       total += items[l].back().size();
@@ -100,6 +231,7 @@ std::string bookMeaning(std::string_view translationUtf8, std::size_t maxBytes, 
       if (taken[l] == 0) continue;
       if (!out.empty()) out += "\xA3\xBB";  // ；
       if (!pos[l].empty()) out += pos[l] + " ";
+      out += field[l];
       for (std::size_t k = 0; k < taken[l]; ++k) {
         if (k) out += "\xA3\xAC";  // ，
         out += items[l][k];
@@ -161,7 +293,7 @@ QString mainMeaning(std::string_view translationUtf8, char pos) {
 QString fullMeaning(std::string_view translationUtf8) {
   QStringList out;
   for (const SenseLine& s : parseTranslation(translationUtf8))
-    out << (s.pos.isEmpty() ? QString() : s.pos + u' ') + s.items.join(QStringLiteral("，"));
+    out << (s.pos.isEmpty() ? QString() : s.pos + u' ') + fieldText(s) + s.items.join(QStringLiteral("，"));
   return out.join(u'\n');
 }
 

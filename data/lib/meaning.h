@@ -20,12 +20,47 @@ struct TextStats {
 struct SenseLine {
   QString pos;
   QStringList items;
+  QString field;  // "计" for a specialist's line ("[计] ..."), shown as "【计】"; empty for the others
 };
 
 // Splits a translation (lines separated by line feeds) into sense lines.
 // Lines that only name a field of knowledge ("[医] ...", "[网络] ...") are
-// left out unless nothing else is there; then their label is dropped.
+// left out unless nothing else is there; then they keep their field, which
+// the texts show as "【计】" (download: "【计】卸载，下栽", not a bare 卸载).
 std::vector<SenseLine> parseTranslation(std::string_view utf8);
+
+// The translation as the data shows it, for every text made from it (book
+// records, dictionary meanings, phrase meanings, the meaning library, root
+// glosses): meanings the content filter blocks (blockedSense: 与...性交)
+// dropped, a line with none left dropped; then the lines ordered by what a
+// learner meets first. `evidence` (may be null) tells how often the tagged
+// corpus has the word in each part of speech; a line moves before an earlier
+// one only on clear evidence:
+//   - a numeral line ("num.") comes first;
+//   - a line of a closed class the database lacks (prep., conj., pron., art.,
+//     aux., int.) goes before a noun, verb or adjective line tagged fewer than
+//     kClosedClassEvidence times (despite: prep. before n.; can: aux. before
+//     vt. 装罐), never before an adverb line (about, on: prep. first);
+//   - a noun, verb, adjective or adverb line goes before an earlier one when
+//     tagged at least 3 times as often plus kOpenClassMargin (like: vt.
+//     喜欢 before a. 相似的; please keeps adv. 请 before vt. 使高兴); an adverb
+//     never before a closed-class line;
+//   - lines without a part of speech keep their place; a word the database
+//     does not know keeps the source's order.
+// Specialist lines ("[医] ...") keep their order after the others.
+class ContentFilter;
+struct PosEvidence;
+inline constexpr int kClosedClassEvidence = 20;
+inline constexpr int kOpenClassMargin = 30;
+// `name`: the word is capitalised (May, the month), so a closed class (May's
+// aux. line, merged in by the source) never goes first.
+std::string preparedTranslation(std::string_view translationUtf8, const PosEvidence* evidence,
+                                const ContentFilter& filter, bool name = false);
+
+// The data check's test for a specialist sense shown unmarked: the
+// translation (UTF-8) has only specialist lines and the text shown from it
+// (`shownUtf8`, a record's meaning or a meaning line) does not name the field.
+bool specialistSenseUnmarked(std::string_view translationUtf8, std::string_view shownUtf8);
 
 // The meaning of a book record: every part of speech gets its first meaning
 // before any gets a second, and so on, as long as the text fits maxBytes in

@@ -1,6 +1,9 @@
 #include "data/lib/wordnet.h"
 
+#include "data/lib/contentfilter.h"
+
 #include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 #include <unordered_set>
 
@@ -80,6 +83,16 @@ std::vector<std::string> glossExamples(std::string_view gloss) {
   return out;
 }
 
+// The definition of a gloss: the text before its first quoted sentence,
+// without the separators and blanks around it.
+std::string glossDefinition(std::string_view gloss) {
+  std::size_t end = gloss.find('"');
+  std::string_view d = gloss.substr(0, end == std::string_view::npos ? gloss.size() : end);
+  while (!d.empty() && (d.back() == ' ' || d.back() == ';' || d.back() == '\r' || d.back() == '\n')) d.remove_suffix(1);
+  while (!d.empty() && d.front() == ' ') d.remove_prefix(1);
+  return std::string(d);
+}
+
 bool parseLine(std::string_view line, char filePos, WordNet& net) {
   const std::size_t bar = line.find(" | ");
   const std::vector<std::string_view> t = tokens(line.substr(0, bar));
@@ -109,7 +122,11 @@ bool parseLine(std::string_view line, char filePos, WordNet& net) {
     syn.pointers.push_back(std::move(ptr));
     at += 4;
   }
-  if (bar != std::string_view::npos) syn.examples = glossExamples(line.substr(bar + 3));
+  if (bar != std::string_view::npos) {
+    const std::string_view gloss = line.substr(bar + 3);
+    syn.examples = glossExamples(gloss);
+    syn.gloss = glossDefinition(gloss);
+  }
   const int index = static_cast<int>(net.synsets.size());
   net.offsets[key(pos, offset)] = index;
   for (WordNet::Unresolved& p : pending) {
@@ -217,6 +234,49 @@ void parseWordNetIndex(std::string_view text, char pos, WordNet& out, long* bad)
   });
 }
 
+namespace {
+
+// The usage domains a teacher would not offer, and the archaic one.
+bool domainIs(const WordNet& net, int target, std::initializer_list<const char*> names) {
+  if (target < 0) return false;
+  for (const std::string& w : net.synsets[static_cast<std::size_t>(target)].words)
+    for (const char* d : names)
+      if (lower(w) == d) return true;
+  return false;
+}
+
+// Glosses that say their words are obscene, vulgar, offensive, derogatory,
+// disparaging, an ethnic slur or slang: "obscene terms for female genitals",
+// "(ethnic slur) offensive term for ...", "vulgar slang for anus", "slang for a
+// jail", "(British slang) a prison". Glosses that only mention such things
+// ("an offensive against an enemy", "censorship because of perceived
+// obscenity") do not.
+bool markedGloss(const std::string& gloss) {
+  // The marker stands at the start: "(ethnic slur) ...", "(offensive slang) ...",
+  // "obscene terms for", "a disparaging term for", "vulgar slang for", "slang for".
+  static const QRegularExpression re(
+      QStringLiteral("^\\((?:[a-z]+ )*(?:slang|offensive|vulgar|obscene|derogatory|disparaging|ethnic slur)\\b[^)]*\\)"
+                     "|^(?:an? |the )?(?:[a-z]+ )?(?:obscene|vulgar|offensive|derogatory|disparaging)"
+                     "(?: and [a-z]+)? (?:slang|terms?|names?|words?|expressions?)\\b"
+                     "|^(?:an? )?(?:[a-z]+ )?slang (?:for|term)\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  return re.match(QString::fromStdString(gloss)).hasMatch();
+}
+
+bool archaicGloss(const std::string& gloss) { return gloss.rfind("(archaic", 0) == 0; }
+
+// A lemma is restricted when its main sense is.
+void noteRestrictedLemmas(WordNet& net) {
+  for (const auto& [lemma, list] : net.senses)
+    if (!list.empty() && net.synsets[static_cast<std::size_t>(list.front().synset)].restricted)
+      net.restrictedLemmas.insert(lemma);
+  for (const auto& [lemma, list] : net.byLemma)
+    if (net.senses.count(lemma) == 0 && !list.empty() && net.synsets[static_cast<std::size_t>(list.front())].restricted)
+      net.restrictedLemmas.insert(lemma);
+}
+
+}  // namespace
+
 void resolveWordNet(WordNet& net) {
   for (const WordNet::Unresolved& p : net.unresolved) {
     auto it = net.offsets.find(key(p.pos, p.offset));
@@ -228,26 +288,40 @@ void resolveWordNet(WordNet& net) {
   for (auto& [lemma, list] : net.senses)
     std::stable_sort(list.begin(), list.end(),
                      [](const WordNetSense& a, const WordNetSense& b) { return a.tagCount > b.tagCount; });
-  // The usage domains a teacher would not offer: a synset that points at one
-  // of them is left out, and so is every lemma it holds anywhere else.
-  static const char* const kDomains[] = {"vulgarism", "obscenity", "slang", "ethnic slur", "disparagement"};
-  auto restrictedDomain = [&](int target) {
-    if (target < 0) return false;
-    for (const std::string& w : net.synsets[static_cast<std::size_t>(target)].words)
-      for (const char* d : kDomains)
-        if (lower(w) == d) return true;
-    return false;
-  };
+  // A synset that points at one of the restricted usage domains is left out;
+  // a single word that such a pointer marks is never a related word.
   for (WordNetSynset& syn : net.synsets) {
+    if (markedGloss(syn.gloss)) syn.restricted = true;
+    if (archaicGloss(syn.gloss)) syn.archaic = true;
     for (const WordNetPointer& p : syn.pointers) {
-      if (p.symbol != ";u" || !restrictedDomain(p.target)) continue;
-      if (p.sourceWord == 0) {
-        syn.restricted = true;
-        for (const std::string& w : syn.words) net.restrictedLemmas.insert(lower(w));
-      } else if (static_cast<std::size_t>(p.sourceWord) <= syn.words.size()) {
-        net.restrictedLemmas.insert(lower(syn.words[static_cast<std::size_t>(p.sourceWord) - 1]));
+      if (p.symbol != ";u") continue;
+      if (domainIs(net, p.target, {"archaism"})) {
+        if (p.sourceWord == 0) syn.archaic = true;
+        continue;
       }
+      if (!domainIs(net, p.target, {"vulgarism", "obscenity", "slang", "ethnic slur", "disparagement"})) continue;
+      if (p.sourceWord == 0) syn.restricted = true;
+      else if (static_cast<std::size_t>(p.sourceWord) <= syn.words.size())
+        net.restrictedLemmas.insert(lower(syn.words[static_cast<std::size_t>(p.sourceWord) - 1]));
     }
+  }
+  noteRestrictedLemmas(net);
+}
+
+void applyContentFilter(WordNet& net, const ContentFilter& filter) {
+  // Only the definition restricts a synset here: one listed lemma (threesome
+  // beside trio and triad, bollocks beside botch and bungle) does not make the
+  // sense obscene; the filter drops that lemma where it would be shown. Nor
+  // does a synset restricted here make its lemmas restricted elsewhere.
+  for (std::size_t i = 0; i < net.synsets.size(); ++i) {
+    WordNetSynset& syn = net.synsets[i];
+    if (!syn.restricted && filter.blockedDefinition(syn.gloss)) syn.restricted = true;
+    std::erase_if(syn.examples, [&](const std::string& ex) { return filter.blockedText(ex); });
+    bool blockedLemma = false;
+    for (const std::string& w : syn.words) blockedLemma = blockedLemma || filter.blockedWord(w);
+    if (!blockedLemma) continue;
+    for (const std::string& w : syn.words)
+      if (filter.listedButAllowed(w)) net.hiddenSenses.insert(lower(w) + '\t' + std::to_string(i));
   }
 }
 
@@ -285,37 +359,94 @@ std::vector<WordNetSense> wordNetSenses(const WordNet& net, std::string_view wor
   return out;
 }
 
+std::vector<WordNetSense> spelledSenses(const WordNet& net, std::string_view word) {
+  std::vector<WordNetSense> all = wordNetSenses(net, word), exact;
+  if (!net.hiddenSenses.empty()) {
+    const std::string prefix = lower(word) + '\t';
+    std::erase_if(all, [&](const WordNetSense& s) { return net.hiddenSenses.count(prefix + std::to_string(s.synset)) != 0; });
+  }
+  // A sense counts when its synset spells the word as it is; a word whose
+  // spelling no synset has takes them all ("phd": "PhD").
+  for (const WordNetSense& s : all)
+    for (const std::string& l : net.synsets[static_cast<std::size_t>(s.synset)].words)
+      if (l == word) {
+        exact.push_back(s);
+        break;
+      }
+  return exact.empty() ? all : exact;
+}
+
+int PosEvidence::index(char pos) {
+  switch (pos) {
+    case 'n': return 0;
+    case 'v': return 1;
+    case 'a': case 's': return 2;
+    case 'r': return 3;
+    default: return -1;
+  }
+}
+
+PosEvidence posEvidence(const WordNet& net, std::string_view word) {
+  PosEvidence e;
+  for (const WordNetSense& s : spelledSenses(net, word)) {
+    const int k = PosEvidence::index(net.synsets[static_cast<std::size_t>(s.synset)].pos);
+    if (k < 0) continue;
+    e.known[k] = true;
+    e.count[k] += s.tagCount;
+  }
+  return e;
+}
+
 char mainPartOfSpeech(const WordNet& net, std::string_view word) {
   static const char kinds[] = {'n', 'v', 'a', 'r'};
-  long counts[4] = {0, 0, 0, 0};
+  PosEvidence e;
   for (const WordNetSense& s : wordNetSenses(net, word)) {
-    const char pos = fileOf(net.synsets[static_cast<std::size_t>(s.synset)].pos);
-    for (int k = 0; k < 4; ++k)
-      if (kinds[k] == pos) counts[k] += s.tagCount;
+    const int k = PosEvidence::index(net.synsets[static_cast<std::size_t>(s.synset)].pos);
+    if (k >= 0) e.count[k] += s.tagCount;
   }
   int best = -1;
   for (int k = 0; k < 4; ++k)
-    if (counts[k] > 0 && (best < 0 || counts[k] > counts[best])) best = k;
+    if (e.count[k] > 0 && (best < 0 || e.count[k] > e.count[best])) best = k;
   return best < 0 ? 0 : kinds[best];
+}
+
+std::vector<WordNetSense> mainSenses(const WordNet& net, std::string_view word) {
+  const std::vector<WordNetSense> all = spelledSenses(net, word);
+  std::vector<WordNetSense> out;
+  const int top = all.empty() ? 0 : all.front().tagCount;
+  for (const WordNetSense& s : all)
+    if (!net.synsets[static_cast<std::size_t>(s.synset)].restricted && (top == 0 || s.tagCount > 0)) out.push_back(s);
+  return out;
+}
+
+std::vector<WordNetGloss> wordNetGlosses(const WordNet& net, std::string_view word) {
+  std::vector<WordNetGloss> out;
+  std::unordered_set<std::string> seen;
+  for (const WordNetSense& s : spelledSenses(net, word)) {
+    const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(s.synset)];
+    if (syn.restricted || syn.gloss.empty() || !seen.insert(syn.gloss).second) continue;
+    out.push_back({syn.pos == 's' ? 'a' : syn.pos, syn.gloss, s.tagCount});
+  }
+  return out;
 }
 
 std::vector<WordNetExample> wordNetExamples(const WordNet& net, std::string_view word,
                                             const std::vector<std::string>& forms) {
   std::vector<WordNetExample> out;
   std::unordered_set<std::string> seen;
-  for (const WordNetSense& sense : wordNetSenses(net, word)) {
+  for (const WordNetSense& sense : mainSenses(net, word)) {
     const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(sense.synset)];
-    if (syn.restricted) continue;
+    if (syn.restricted || syn.archaic) continue;
     for (const std::string& ex : syn.examples) {
       bool found = containsWholeWord(ex, word);
       for (std::size_t f = 0; !found && f < forms.size(); ++f) found = containsWholeWord(ex, forms[f]);
-      if (found && seen.insert(ex).second) out.push_back({syn.pos, ex});
+      if (found && seen.insert(ex).second) out.push_back({syn.pos, ex, sense.tagCount});
     }
   }
   return out;
 }
 
-WordNetRelations wordNetRelations(const WordNet& net, std::string_view word) {
+WordNetRelations wordNetRelations(const WordNet& net, std::string_view word, std::string_view kinds) {
   const std::string self = lower(word);
   // [0] from the tagged senses, [1] from the others.
   WordNetRelations found[2];
@@ -328,9 +459,9 @@ WordNetRelations wordNetRelations(const WordNet& net, std::string_view word) {
     std::vector<std::string>& list = kind == 0 ? out.synonyms : kind == 1 ? out.antonyms : out.derived;
     if (seen[from][kind].insert(l).second) list.push_back(w);
   };
-  for (const WordNetSense& sense : wordNetSenses(net, word)) {
+  for (const WordNetSense& sense : spelledSenses(net, word)) {
     const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(sense.synset)];
-    if (syn.restricted) continue;
+    if (syn.restricted || kinds.find(syn.pos == 's' ? 'a' : syn.pos) == std::string_view::npos) continue;
     from = sense.tagCount > 0 ? 0 : 1;
     int me = 0;  // 1-based place of the word in this synset
     for (std::size_t w = 0; w < syn.words.size(); ++w) {

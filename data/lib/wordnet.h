@@ -15,6 +15,8 @@
 
 namespace databuild {
 
+class ContentFilter;
+
 struct WordNetPointer {
   std::string symbol;  // "!" antonym, "+" derivationally related form, ...
   int target = -1;     // synset number in WordNet::synsets, -1 when the target is unknown
@@ -26,10 +28,17 @@ struct WordNetSynset {
   char pos = 'n';                   // n, v, a, s (adjective satellite), r (adverb)
   std::vector<std::string> words;   // lemmas as written, blanks for underscores, markers like "(a)" removed
   std::vector<WordNetPointer> pointers;
+  std::string gloss;                  // the definition: the gloss before its quoted sentences
   std::vector<std::string> examples;  // the quoted sentences of the gloss
-  // Marked by a usage-domain pointer as vulgar, obscene, slang, an ethnic slur
-  // or disparaging (set by resolveWordNet).
+  // Marked as vulgar, obscene, slang, an ethnic slur or disparaging: by a
+  // usage-domain pointer or by its gloss ("obscene terms for", "(ethnic
+  // slur)", "slang for"), set by resolveWordNet; or by the content filter (its
+  // definition blocked), set by applyContentFilter. Gives no examples,
+  // related words or glosses.
   bool restricted = false;
+  // Marked archaic (usage domain "archaism", or "(archaic)" in the gloss):
+  // gives no examples.
+  bool archaic = false;
 };
 
 // One sense of a word: its synset and how often the tagged corpus has it.
@@ -45,8 +54,11 @@ struct WordNet {
   // Lower-case lemma -> its senses, the most often tagged first (the index
   // files' order among equals).
   std::unordered_map<std::string, std::vector<WordNetSense>> senses;
-  // Lower-case lemmas of the restricted synsets, and the single words a
-  // usage-domain pointer marks so: never offered as related words.
+  // "lemma\tsynset number": senses a word has but does not show (applyContentFilter).
+  std::unordered_set<std::string> hiddenSenses;
+  // Lower-case lemmas whose main sense (their most tagged) is a restricted
+  // synset, and the single words a usage-domain pointer marks so: never
+  // offered as related words.
   std::unordered_set<std::string> restrictedLemmas;
 
   bool empty() const { return synsets.empty(); }
@@ -77,6 +89,12 @@ void parseWordNetCounts(std::string_view text, WordNet& out, long* bad = nullptr
 void parseWordNetIndex(std::string_view text, char pos, WordNet& out, long* bad = nullptr);
 // Resolves the pointers and marks the restricted synsets and lemmas.
 void resolveWordNet(WordNet& net);
+// The content filter's part: a synset whose definition the filter blocks is
+// restricted too (screw's "have sexual intercourse with"); example sentences
+// it blocks are dropped. Lemmas are left to the filter where they are shown,
+// except that a word a list names but lets pass (ass) does not show its
+// senses that also hold a blocked word (ass with arse and bum).
+void applyContentFilter(WordNet& net, const ContentFilter& filter);
 
 // Reads data.*, index.* and cntlist.rev of a folder. False with a message
 // when a file is missing or unreadable.
@@ -85,19 +103,52 @@ bool loadWordNet(const QString& folder, WordNet& out, QString* error);
 struct WordNetExample {
   char pos = 'n';
   std::string sentence;  // as in the gloss, ASCII
+  int tagCount = 0;      // how often the tagged corpus has its sense
 };
 
 // A word's senses, the most often tagged first; a lemma the index lacks gets
-// its synsets in file order, none counted.
+// its synsets in file order, none counted. Letter case ignored.
 std::vector<WordNetSense> wordNetSenses(const WordNet& net, std::string_view word);
+// The same where the letter case counts, as the texts of a word take them
+// (posEvidence, mainSenses, wordNetGlosses, wordNetExamples, wordNetRelations):
+// "march" is not the month "March"; a word takes the senses spelled as it is
+// when there are any, else those of any letter case ("phd": "PhD").
+std::vector<WordNetSense> spelledSenses(const WordNet& net, std::string_view word);
+
+// How often the tagged corpus has the word in each part of speech (n, v, a
+// with the satellites, r), and whether the database has it in that part of
+// speech at all.
+struct PosEvidence {
+  int count[4] = {0, 0, 0, 0};
+  bool known[4] = {false, false, false, false};
+  static int index(char pos);  // n 0, v 1, a and s 2, r 3, else -1
+};
+PosEvidence posEvidence(const WordNet& net, std::string_view word);
+
+// The word's main senses, the ones a learner meets: the senses the tagged
+// corpus has; a sense it never saw of a word it saw is a minor one (goose:
+// "pinch in the buttocks"; rush: the thrill "from injecting heroin"). A word
+// the corpus never saw has no evidence: all its senses count. Restricted
+// synsets are never main.
+std::vector<WordNetSense> mainSenses(const WordNet& net, std::string_view word);
+
+// The definitions of the word's senses, the most often tagged first (the
+// database's order among equals), each once; restricted synsets give none.
+struct WordNetGloss {
+  char pos = 'n';  // n, v, a (satellites too), r
+  std::string definition;
+  int tagCount = 0;
+};
+std::vector<WordNetGloss> wordNetGlosses(const WordNet& net, std::string_view word);
 
 // The part of speech (n, v, a, r; satellites count as a) whose senses the
 // tagged corpus has most often for this word, 0 when none was tagged.
 char mainPartOfSpeech(const WordNet& net, std::string_view word);
 
-// The example sentences of a word's senses that contain the word or one of
-// `forms` (inflections) as a whole word, letter case ignored; each sentence
-// once, the most often tagged senses first, none of a restricted synset.
+// The example sentences of a word's main senses (mainSenses) that contain the
+// word or one of `forms` (inflections) as a whole word, letter case ignored;
+// each sentence once, the most often tagged senses first, none of a
+// restricted or archaic synset.
 std::vector<WordNetExample> wordNetExamples(const WordNet& net, std::string_view word,
                                             const std::vector<std::string>& forms);
 
@@ -110,8 +161,8 @@ struct WordNetRelations {
 // the word itself. They come from the word's senses, the most often tagged
 // first; senses the tagged corpus never saw add to a kind only when the
 // tagged ones give none. Restricted synsets give nothing and restricted
-// lemmas are never listed.
-WordNetRelations wordNetRelations(const WordNet& net, std::string_view word);
+// lemmas are never listed. Only senses of the parts of speech `kinds` count.
+WordNetRelations wordNetRelations(const WordNet& net, std::string_view word, std::string_view kinds = "nvar");
 
 // True when `needle` occurs in `text` as a whole word (no letter or digit
 // around it), ASCII letter case ignored.

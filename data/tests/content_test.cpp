@@ -50,7 +50,8 @@ const char* const kSource =
     "may,,,\"n. 五月\\naux. 可以\",,,,zk,83,119,,,\n"
     "august,,,\"n. 八月\\na. 威严的\",,,,zk,1239,22206,,,\n"
     "circumstances,,,[法] 事件,,,,,0,0,,,\n"
-    "galaxy,,,n. 银河,,,,cet6,5864,3016,,,\n";
+    "galaxy,,,n. 银河,,,,cet6,5864,3016,,,\n"
+    "sit,,,v. 坐,,,,zk,300,300,p:sat/d:sat/3:sits,,\n";
 
 // Lines as WordNet 3.0 writes them, cut down to what each case needs.
 const char* const kNoun =
@@ -149,7 +150,8 @@ TEST(ShippedContent, WhatATeacherReads) {
       {"fuck", Check::Related, {}},
       {"urinate", Check::Related, {"同义词：make"}},
       // Examples are sentences: not fragments, not glosses that quote words.
-      {"circumstances", Check::Examples, {"he found himself in straitened circumstances", "【词义】事件"}},
+      // (The source has only a specialist's line for circumstances: its field is shown.)
+      {"circumstances", Check::Examples, {"he found himself in straitened circumstances", "【词义】【法】事件"}},
       {"galaxy", Check::Examples, {}},
       {"bed", Check::Examples, {"he sat on the edge of the bed", "【词义】n. 床，河床"}},
       // The gloss of a root word: its main part of speech, then its first meaning.

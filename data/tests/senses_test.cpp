@@ -1,0 +1,396 @@
+// What the learner reads of a word's senses: the main sense first, its field
+// shown for a specialist's sense, English explanations in the form the
+// Chinese lines use, examples that are whole sentences of main senses and
+// that the engine's cloze can blank, and none of the content filter's words
+// or senses. Small sources and a small lexical database in the real formats.
+#include "data/lib/builder.h"
+
+#include "platform/codepage.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace databuild;
+
+namespace {
+
+std::string g(const char* utf8) { return lexor::toGbk(QString::fromUtf8(utf8)); }
+
+PosEvidence evidence(int n, int v, int a, int r) {
+  PosEvidence e;
+  const int c[4] = {n, v, a, r};
+  for (int k = 0; k < 4; ++k) {
+    e.count[k] = c[k];
+    e.known[k] = true;
+  }
+  return e;
+}
+
+}  // namespace
+
+// Senses ordered by what a learner meets first, and the filter's senses dropped.
+TEST(Senses, OrderAndFilter) {
+  struct Row {
+    const char* word;
+    const char* translation;  // UTF-8, lines separated by \n
+    bool withEvidence;
+    PosEvidence evidence;  // tag counts n, v, a, r
+    const char* expected;
+  };
+  const ContentFilter filter;
+  const Row rows[] = {
+      // A closed class WordNet lacks goes before a part of speech it barely saw.
+      {"despite", "n. 轻视, 憎恨\nprep. 虽然, 尽管", true, evidence(0, 0, 0, 0), "prep. 虽然, 尽管\nn. 轻视, 憎恨"},
+      {"can", "vt. 装罐\nn. 罐头, 容器\naux. 能, 可以", true, evidence(2, 9, 0, 0), "aux. 能, 可以\nvt. 装罐\nn. 罐头, 容器"},
+      {"mine", "n. 矿\nvt. 挖掘\npron. 我的", true, evidence(17, 3, 0, 0), "pron. 我的\nn. 矿\nvt. 挖掘"},
+      // A much more often tagged part of speech goes first; an adjective seen
+      // often enough keeps its place before the preposition.
+      {"like", "a. 相似的\nvt. 喜欢\nvi. 喜欢\nn. 爱好\nprep. 象\nadv. 可能", true, evidence(0, 171, 32, 0),
+       "vt. 喜欢\nvi. 喜欢\na. 相似的\nprep. 象\nn. 爱好\nadv. 可能"},
+      {"save", "n. 救球\nvt. 解救\nvi. 节省\nprep. 除...之外", true, evidence(0, 79, 0, 0),
+       "vt. 解救\nvi. 节省\nprep. 除...之外\nn. 救球"},
+      {"have", "vt. 有\naux. 已经", true, evidence(0, 2369, 0, 0), "vt. 有\naux. 已经"},
+      // An adverb never goes before a preposition (the particle's count is not the preposition's).
+      {"about", "prep. 关于\nadv. 大约", true, evidence(0, 0, 0, 79), "prep. 关于\nadv. 大约"},
+      // Without clear evidence the source's order stays.
+      {"please", "adv. 请\nvt. 使高兴", true, evidence(0, 25, 0, 0), "adv. 请\nvt. 使高兴"},
+      {"answer", "n. 答案\nvt. 回答", true, evidence(62, 86, 0, 0), "n. 答案\nvt. 回答"},
+      {"black", "n. 黑色\na. 黑色的", true, evidence(4, 0, 68, 0), "a. 黑色的\nn. 黑色"},
+      // A numeral first.
+      {"one", "n. 一(个)\npron. 一\nnum. 一, 一个", true, evidence(70, 0, 588, 0), "num. 一, 一个\nn. 一(个)\npron. 一"},
+      // A word the database does not know keeps the source's order.
+      {"albeit", "n. 轻视\nprep. 虽然", false, {}, "n. 轻视\nprep. 虽然"},
+      // Lines without a part of speech keep their place; specialist lines go last.
+      {"cola", "结肠, 冒号\n[化] 可乐果", true, evidence(3, 0, 0, 0), "结肠, 冒号\n[化] 可乐果"},
+      // Sexual-act and insult senses go, breast's 乳房 stays; a line with none left goes.
+      {"goose", "n. 鹅, 雌鹅\nvt. 与...性交, 突然加大油门", true, evidence(3, 0, 0, 0), "n. 鹅, 雌鹅\nvt. 突然加大油门"},
+      {"fuck", "vi. 性交\nn. 些微, 杂种\nint. 他妈的, 混帐", false, {}, "n. 些微, 杂种\nint. 混帐"},
+      {"breast", "n. 胸部, 乳房, 胸怀\nvt. 以胸对着, 面对", true, evidence(20, 0, 0, 0), "n. 胸部, 乳房, 胸怀\nvt. 以胸对着, 面对"},
+  };
+  for (const Row& r : rows) {
+    const std::string got = preparedTranslation(r.translation, r.withEvidence ? &r.evidence : nullptr, filter);
+    EXPECT_EQ(got, r.expected) << r.word;
+  }
+  // A capitalised word is a name: May the month keeps n. 五月 first.
+  const PosEvidence month = evidence(3, 0, 0, 0);
+  EXPECT_EQ(preparedTranslation("n. 五月\naux. 可以", &month, filter, true), "n. 五月\naux. 可以");
+  EXPECT_EQ(preparedTranslation("n. 五月\naux. 可以", &month, filter, false), "aux. 可以\nn. 五月");
+}
+
+// A specialist's sense keeps its field where it is all the source has.
+TEST(Senses, SpecialistSensesShowTheirField) {
+  TextStats stats;
+  EXPECT_EQ(fullMeaning("[计] 卸载, 下栽"), QStringLiteral("【计】卸载，下栽"));
+  EXPECT_EQ(bookMeaning("[计] 卸载, 下栽", 60, stats), g("【计】卸载，下栽"));
+  EXPECT_EQ(fullMeaning("n. 苹果\n[医] 苹果"), QStringLiteral("n. 苹果"));  // a general line: the field line goes
+  EXPECT_EQ(fullMeaning("adv. [表]分开, 单独"), QStringLiteral("adv. 【表】分开，单独"));  // a field after the part of speech
+  const struct {
+    const char* translation;
+    const char* shown;
+    bool unmarked;
+  } rows[] = {
+      {"[计] 卸载, 下栽", "卸载，下栽", true},
+      {"[计] 卸载, 下栽", "【计】卸载，下栽", false},
+      {"n. 苹果\n[医] 苹果", "n. 苹果", false},
+      {"n. 可乐", "n. 可乐", false},
+  };
+  for (const auto& r : rows) EXPECT_EQ(specialistSenseUnmarked(r.translation, r.shown), r.unmarked) << r.shown;
+}
+
+// English explanations: the part of speech as the Chinese lines write it, no
+// bare letter, no old cross-reference, no stray quote.
+TEST(Senses, EnglishExplanationLines) {
+  const struct {
+    const char* definition;
+    const char* expected;
+  } rows[] = {
+      {"r during the time", "adv. during the time"},
+      {"s within a short distance", "adj. within a short distance"},
+      {"a. involving the mind\nn the act of going", "adj. involving the mind\nn. the act of going"},
+      {"r. on a ship", "adv. on a ship"},
+      {"v. i. See Thee.\ndefinite article. A word placed before nouns", "definite article. A word placed before nouns"},
+      {"pron. Them. See Hem.\npron. The objective case of he. See He.", "pron. The objective case of he."},
+      {"pron. See the Note under Her, pron.", ""},
+      {"The pronoun of the second person. See the Note under Ye.", "The pronoun of the second person."},
+      {"n. & adv. See Aught.\nimp., p. p., or auxi Was or were under obligation to pay;",
+       "Was or were under obligation to pay"},
+      {"imp. of Can", ""},
+      {"-ing form of fund-raise", ""},
+      {"n. a quoted \"word", "n. a quoted word"},
+      {"imp., p. p., or auxi To be necessary, fit, becoming, or\n   expedient; -- used without a subject expressed.\n of Owe",
+       "To be necessary, fit, becoming, or expedient; -- used without a subject expressed."},
+      {"adj. of persons", "adj. of persons"},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(englishText(r.definition).toStdString(), r.expected) << r.definition;
+    for (const QString& line : englishText(r.definition).split(u'\n', Qt::SkipEmptyParts))
+      EXPECT_FALSE(badGlossLine(line.toStdString())) << line.toStdString();
+  }
+  const struct {
+    const char* line;
+    bool bad;
+  } checks[] = {
+      {"r during the time", true},        {"s within a short distance", true}, {"a. involving the mind", true},
+      {"v. i. See Thee.", true},          {"pron. Them. See Hem.", true},      {"n. & adv. See Aught.", true},
+      {"pron. See the Note under Her, pron.", true},
+      {"imp. of Can", true},              {"n. a quoted \"word", true},        {"adv. during the time", false},
+      {"adj. of persons", false},         {"n. the act of going", false},      {"v. have", false},
+  };
+  for (const auto& c : checks) EXPECT_EQ(badGlossLine(c.line), c.bad) << c.line;
+}
+
+// Whole sentences: at least five words and a finite verb.
+TEST(Senses, ExamplesAreWholeSentencesTheClozeCanBlank) {
+  Source src;
+  QString error;
+  ASSERT_TRUE(loadSourceText("word,phonetic,translation,exchange\n"
+                             "sit,,v. 坐,p:sat/d:sat/3:sits\n"
+                             "keep,,v. 保持,p:kept/d:kept/3:keeps\n"
+                             "dream,,v. 做梦,p:dreamed/d:dreamed/3:dreams\n"
+                             "gun,,v. 射击,p:gunned/d:gunned/3:guns\n"
+                             "want,,v. 想要,p:wanted/d:wanted/3:wants\n"
+                             "suck,,v. 吸,p:sucked/d:sucked/3:sucks\n"
+                             "like,,v. 喜欢,p:liked/d:liked/3:likes\n",
+                             src, &error));
+  const VerbForms verbs = VerbForms::of(src);
+  const struct {
+    const char* sentence;
+    bool whole;
+  } sentences[] = {
+      {"he sat on the edge of the bed", true},
+      {"suck the poison from the wound", true},  // an imperative
+      {"I like big red apples very much", true},
+      {"she was dressed weirdly for the party", true},
+      {"We abandoned the old car in the empty parking lot", true},
+      {"a long narrow opening in the wall", false},
+      {"his abandonment of the ship", false},
+      {"an abrupt change in the weather", false},
+      {"a limited circle of like minds", false},  // a participle as an adjective
+      {"wanted a proper dinner; not just a snack", false},  // no subject
+      {"our shattered dreams of peace and prosperity", false},
+      {"under wicked fire from the enemy's guns", false},
+      {"An apple a day keeps the doctor away", true},
+      {"she sits by the window every morning", true},
+      {"reduced circumstances", false},
+      {"`extragalactic nebula' is a former name for `galaxy'", false},
+  };
+  for (const auto& s : sentences) EXPECT_EQ(exampleSentence(s.sentence, &verbs), s.whole) << s.sentence;
+  const struct {
+    const char* sentence;
+    const char* word;
+    bool blankable;
+  } cloze[] = {
+      {"prices rise in the spring every year", "rise", true},
+      {"she rose from her chair", "rise", false},
+      {"they accompanied him to the door", "accompany", false},
+      {"we modified the plan", "modify", false},
+      {"We abandoned the old car", "abandon", true},
+      {"they had to abandon the ship", "abandon", true},
+      {"she is moving to Paris next year", "move", true},
+  };
+  for (const auto& c : cloze) EXPECT_EQ(clozeBlankable(c.sentence, c.word), c.blankable) << c.sentence;
+}
+
+namespace {
+
+const char* const kSource =
+    "word,phonetic,definition,translation,pos,collins,oxford,tag,bnc,frq,exchange,detail,audio\n"
+    "despite,,n. contemptuous disregard,\"n. 轻视, 憎恨\\nprep. 虽然, 尽管\",,,,cet4,686,742,,,\n"
+    "goose,,,\"n. 鹅, 雌鹅\\nvt. 与...性交, 突然加大油门\",,,,zk,6076,5529,d:goosed/p:goosed/3:gooses,,\n"
+    "rush,,,\"n. 匆促, 冲进\\nvi. 冲, 奔\",,,,zk,2531,1956,p:rushed/d:rushed/3:rushes,,\n"
+    "accompany,,,vt. 陪伴,,,,zk,2000,2000,p:accompanied/d:accompanied/3:accompanies,,\n"
+    "screw,,\"n. a simple machine\\nn. someone who guards prisoners\",\"n. 螺旋, 螺钉\\nvt. 拧\",,,,cet4,5393,4750,p:screwed/3:screws,,\n"
+    "hump,,,n. 驼峰,,,,toefl,9000,9000,,,\n"
+    "bonk,,,n. 发出巨响,,,,,0,0,,,\n"
+    "fuck,,,\"vt. 与...性交\",,,,,0,0,,,\n"
+    "idiot,,,n. 白痴,,,,cet6,5000,5000,,,\n"
+    "retard,,,\"vt. 妨碍, 延迟\",,,,cet6,9000,9000,,,\n"
+    "imbecile,,,n. 低能者,,,,,0,0,,,\n"
+    "breast,,,\"n. 胸部, 乳房\",,,,cet4,2793,1652,,,\n"
+    "bosom,,,n. 胸,,,,cet6,7000,7000,,,\n"
+    "tit,,,n. 山雀,,,,,0,0,,,\n"
+    "slit,,,n. 裂缝,,,,cet4,8000,8000,,,\n"
+    "twat,,,n. 笨蛋,,,,,0,0,,,\n"
+    "gash,,,n. 伤口,,,,cet6,9000,9000,,,\n"
+    "us,,n. North American republic,pron. 我们,,,,zk,50,50,,,\n"
+    "spice,,,n. 香料,,,,cet4,4000,4000,,,\n"
+    "up,,,adv. 向上,,,,zk,60,50,,,\n"
+    "spice up,,,使增加香味或兴趣,,,,,0,0,,,\n"
+    "make love,,,做爱,,,,,0,0,,,\n"
+    "ass,,,\"n. 驴, 傻瓜, 笨蛋, 屁股\",,,,cet6,3000,3000,,,\n"
+    "donkey,,,n. 驴,,,,zk,4000,4000,,,\n"
+    "bum,,,n. 屁股,,,,cet6,9000,9000,,,\n"
+    "backside,,,n. 后部,,,,cet6,9000,9000,,,\n"
+    "fool,,,n. 傻瓜,,,,zk,2000,2000,,,\n";
+
+const char* const kNoun =
+    "06000001 04 n 02 despite 0 contempt 0 000 | lack of respect; \"the despite in which outsiders were held\"\n"
+    "01300001 05 n 01 goose 0 000 | web-footed long-necked birds\n"
+    "00300001 04 n 03 rush 0 hit 0 thrill 0 000 | the swift release of a store of affective force; "
+    "\"he got a quick rush from injecting heroin\"\n"
+    "00300002 04 n 02 rush 0 haste 0 000 | the act of moving hurriedly; \"in the rush he dropped his hat\"\n"
+    "04000001 06 n 01 screw 0 000 | a simple machine\n"
+    "10000001 18 n 02 prison_guard 0 screw 0 000 | someone who guards prisoners\n"
+    "10000002 18 n 04 idiot 0 imbecile 0 retard 0 cretin 0 000 | a person of subnormal intelligence\n"
+    "05000001 08 n 04 breast 0 bosom 0 tit 0 titty 0 000 | either of two soft fleshy milk-secreting glandular organs\n"
+    "05000002 08 n 04 cunt 0 pussy 0 slit 0 twat 0 000 | obscene terms for female genitals\n"
+    "05000003 08 n 02 slit 0 gash 0 000 | a long narrow opening\n"
+    "08000001 15 n 02 United_States 0 US 0 000 | North American republic\n"
+    "05000010 08 n 04 buttocks 0 backside 0 bum 0 ass 0 000 | the fleshy part of the human body that you sit on\n"
+    "02000010 05 n 02 donkey 0 ass 0 000 | domestic beast of burden\n"
+    "10000010 18 n 02 ass 0 fool 0 000 | a pompous fool\n";
+const char* const kVerb =
+    "01300002 35 v 01 goose 0 000 | pinch in the buttocks; \"he goosed the unsuspecting girl\"\n"
+    "02000001 38 v 01 rush 0 000 | move fast; \"He rushed down the hall to receive his guests\"\n"
+    "02000002 42 v 01 accompany 0 000 | go or travel along with; \"The nurse accompanied the old lady everywhere\"; "
+    "\"they always accompany their children to school\"\n"
+    "01426415 35 v 05 screw 0 fuck 0 hump 0 bonk 0 bed 0 000 | have sexual intercourse with; \"they screw all night\"\n";
+const char* const kIndex[][2] = {
+    {"data.noun", kNoun},
+    {"data.verb", kVerb},
+    {"data.adj", ""},
+    {"data.adv", ""},
+    {"index.noun",
+     "despite n 1 0 1 0 06000001\ncontempt n 1 0 1 0 06000001\ngoose n 1 0 1 1 01300001\n"
+     "rush n 2 0 2 1 00300002 00300001\nhaste n 1 0 1 0 00300002\nscrew n 2 0 2 0 10000001 04000001\n"
+     "prison_guard n 1 0 1 0 10000001\nidiot n 1 0 1 1 10000002\nimbecile n 1 0 1 0 10000002\n"
+     "retard n 1 0 1 0 10000002\nbreast n 1 0 1 1 05000001\nbosom n 1 0 1 0 05000001\ntit n 1 0 1 0 05000001\n"
+     "slit n 2 0 2 1 05000003 05000002\ngash n 1 0 1 0 05000003\ntwat n 1 0 1 0 05000002\n"
+     "us n 1 0 1 0 08000001\nass n 3 0 3 1 05000010 02000010 10000010\nbum n 1 0 1 0 05000010\n"
+     "backside n 1 0 1 0 05000010\ndonkey n 1 0 1 0 02000010\nfool n 1 0 1 0 10000010\n"},
+    {"index.verb",
+     "goose v 1 0 1 0 01300002\nrush v 1 0 1 1 02000001\naccompany v 1 0 1 1 02000002\n"
+     "screw v 1 0 1 1 01426415\nhump v 1 0 1 0 01426415\nbonk v 1 0 1 0 01426415\n"},
+    {"index.adj", ""},
+    {"index.adv", ""},
+    {"cntlist.rev",
+     "goose%1:05:00:: 1 3\nrush%1:04:00:: 1 8\nrush%2:38:00:: 1 20\naccompany%2:42:00:: 1 10\n"
+     "screw%2:35:00:: 1 11\nidiot%1:18:00:: 1 2\nbreast%1:08:00:: 1 5\nslit%1:08:00:: 1 2\nass%1:08:00:: 1 3\n"},
+};
+
+struct Built {
+  QTemporaryDir dir;
+  Source src;
+  WordNet net;
+  ContentFilter filter;
+  std::vector<ktcomm::DictEntry> entries;
+  DictStats stats;
+  bool ok = false;
+  Built() {
+    for (const auto& [name, text] : kIndex) {
+      QFile f(dir.filePath(QString::fromLatin1(name)));
+      if (!f.open(QIODevice::WriteOnly) || f.write(text) < 0) return;
+    }
+    // A few entries of the maintained list, in its shape.
+    QFile list(dir.filePath(QStringLiteral("en.json")));
+    if (!list.open(QIODevice::WriteOnly) ||
+        list.write("[\n  \"ass\",\n  \"bum\",\n  \"tit\",\n  \"titty\",\n  \"twat\"\n]\n") < 0)
+      return;
+    list.close();
+    std::string why;
+    if (!filter.addListFile(QFile::encodeName(list.fileName()).toStdString(), &why)) return;
+    QString error;
+    if (!loadSourceText(kSource, src, &error) || !loadWordNet(dir.path(), net, &error)) return;
+    applyContentFilter(net, filter);
+    prepareTranslations(src, &net, filter);
+    const std::unordered_set<std::string> books = {"despite", "goose", "rush", "accompany", "screw", "idiot",
+                                                   "breast", "slit", "us", "spice"};
+    DictExtras extras;
+    extras.wordnet = &net;
+    extras.filter = &filter;
+    extras.bookWords = &books;
+    TextStats text;
+    PhoneticStats phon;
+    entries = wordEntries(src, selectPhrases(src, commonWords(src), &filter), {}, text, phon, stats, extras);
+    ok = true;
+  }
+  const ktcomm::DictEntry* entry(const char* w) const {
+    for (const ktcomm::DictEntry& e : entries)
+      if (e.headword == w) return &e;
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+TEST(Senses, WhatTheDictionaryShows) {
+  Built b;
+  ASSERT_TRUE(b.ok);
+  const struct {
+    const char* word;
+    int section;
+    std::vector<std::string> lines;  // UTF-8
+  } rows[] = {
+      // despite: the preposition first; its noun sense is a minor one, so no example from it.
+      {"despite", ktcomm::SectionMeaning, {"prep. 虽然，尽管", "n. 轻视，憎恨"}},
+      {"despite", ktcomm::SectionExamples, {}},
+      // goose: the sexual sense gone from the meaning; its untagged verb sense gives no example.
+      {"goose", ktcomm::SectionMeaning, {"n. 鹅，雌鹅", "vt. 突然加大油门"}},
+      {"goose", ktcomm::SectionExamples, {}},
+      // rush: only the senses the tagged corpus saw give examples (not the heroin one).
+      {"rush", ktcomm::SectionExamples,
+       {"He rushed down the hall to receive his guests", "【词义】vi. 冲，奔", "in the rush he dropped his hat",
+        "【词义】n. 匆促，冲进"}},
+      // accompany: an example the engine cannot blank ("accompanied") is left out.
+      {"accompany", ktcomm::SectionExamples,
+       {"they always accompany their children to school", "【词义】vt. 陪伴"}},
+      // screw: no sexual sense anywhere; the English explanations in the Chinese lines' order,
+      // the source's choice first among untagged senses.
+      {"screw", ktcomm::SectionEnglish, {"n. a simple machine", "n. someone who guards prisoners"}},
+      {"screw", ktcomm::SectionRelated, {}},
+      {"screw", ktcomm::SectionExamples, {}},
+      // idiot: not retard (the bare word is an insult); imbecile stays.
+      {"idiot", ktcomm::SectionRelated, {"同义词：imbecile"}},
+      // breast: bosom, not tit; slit: gash, nothing of the obscene synset.
+      {"breast", ktcomm::SectionRelated, {"同义词：bosom"}},
+      {"slit", ktcomm::SectionRelated, {"同义词：gash"}},
+      // ass: a book word with its meanings; its senses beside the list's words
+      // (bum) give nothing, the donkey and the fool do.
+      {"ass", ktcomm::SectionMeaning, {"n. 驴，傻瓜，笨蛋，屁股"}},
+      {"ass", ktcomm::SectionRelated, {"同义词：donkey, fool"}},
+      {"ass", ktcomm::SectionEnglish, {"n. domestic beast of burden", "n. a pompous fool"}},
+      // us: the pronoun has no explanation of the United States.
+      {"us", ktcomm::SectionEnglish, {}},
+      // A book word without examples gives no phrase lines for the cloze to serve.
+      {"spice", ktcomm::SectionPhrases, {}},
+  };
+  for (const auto& r : rows) {
+    const ktcomm::DictEntry* e = b.entry(r.word);
+    ASSERT_NE(e, nullptr) << r.word;
+    std::vector<std::string> want;
+    for (const std::string& l : r.lines) want.push_back(g(l.c_str()));
+    EXPECT_EQ(e->sections[r.section], want) << r.word << " section " << r.section;
+  }
+  // fuck: every sense blocked, so the word has no entry at all.
+  EXPECT_EQ(b.entry("fuck"), nullptr);
+  EXPECT_GE(b.stats.examplesNotBlankable, 1);
+  EXPECT_GE(b.stats.relatedBlocked, 2);  // retard, tit
+  EXPECT_EQ(b.stats.phraseSectionsDropped, 1);
+  // Every example is a whole sentence the cloze can blank; no related word is blocked.
+  const VerbForms verbs = VerbForms::of(b.src);
+  for (const ktcomm::DictEntry& e : b.entries) {
+    const auto& ex = e.sections[ktcomm::SectionExamples];
+    for (std::size_t i = 0; i < ex.size(); i += 2) {
+      EXPECT_TRUE(exampleSentence(ex[i], &verbs)) << ex[i];
+      EXPECT_TRUE(clozeBlankable(ex[i], e.headword)) << ex[i];
+      EXPECT_FALSE(b.filter.blockedText(ex[i])) << ex[i];
+    }
+    for (const std::string& w : relatedWordsOf(e.sections[ktcomm::SectionRelated]))
+      EXPECT_FALSE(b.filter.blockedRelatedWord(w)) << e.headword << ": " << w;
+  }
+}
+
+// The phrase dictionary holds no phrase the filter blocks.
+TEST(Senses, PhrasesTheFilterBlocksAreLeftOut) {
+  Source src;
+  QString error;
+  ASSERT_TRUE(loadSourceText(kSource, src, &error));
+  std::unordered_set<std::string> common = commonWords(src);
+  common.insert("make");
+  common.insert("love");
+  const ContentFilter filter;
+  std::vector<std::string> kept;
+  for (int i : selectPhrases(src, common, &filter)) kept.push_back(src.entries[static_cast<std::size_t>(i)].word);
+  EXPECT_EQ(kept, std::vector<std::string>{"spice up"});
+}
