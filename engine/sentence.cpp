@@ -103,11 +103,9 @@ bool blankPlaceholders(std::string& sentence, std::string_view word) {
   return any;
 }
 
-// A placeholder line ("～ up  拿起；捡起") split into its English part and
-// the Chinese translation that follows it: the translation starts at the
-// first double-byte character that is not a placeholder. Blanks between the
-// two go.
-void splitTranslation(std::string_view line, std::string& english, std::string& translation) {
+}  // namespace
+
+void SplitClozeLine(std::string_view line, std::string& english, std::string& translation) {
   std::size_t at = line.size();
   for (std::size_t i = 0; i < line.size();) {
     const std::size_t n = charLen(line, i);
@@ -122,8 +120,6 @@ void splitTranslation(std::string_view line, std::string& english, std::string& 
   ktcomm::StrongRtrim(english);
   ktcomm::StrongRtrim(translation);
 }
-
-}  // namespace
 
 int vcMakeSampleSentence(std::string_view source, std::string& sentence, std::string_view word) {
   source = source.substr(0, std::min(source.size(), source.find('\0')));
@@ -204,7 +200,7 @@ int vcGetClozeSentence(ktcomm::DictObject& dict, std::string_view word, ClozeSen
   } else {
     // The line's translation is the meaning, shown on its own line as the
     // pairs' is, not left in the sentence.
-    splitTranslation(lines[r + 1], cloze.sentence, cloze.meaning);
+    SplitClozeLine(lines[r + 1], cloze.sentence, cloze.meaning);
     vcMakeSampleSentence(lines[r + 1], cloze.sample, word);
   }
   cloze.answerLength = BlankWordInSentence(cloze.sentence, word, cloze.answer);

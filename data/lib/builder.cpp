@@ -66,14 +66,12 @@ QString BuildReport::summary() const {
              .arg(dict.wordsWithRelated)
              .arg(dict.examplesNotSentences);
   out << QStringLiteral("word dictionary: examples left out: %1 of minor senses, %2 the cloze cannot blank, %3 blocked; "
-                        "related words blocked: %4; phrases blocked: %5; book words whose phrase lines would serve as "
-                        "cloze items (phrases left out): %6; English explanations from WordNet: %7 words")
+                        "related words blocked: %4; phrases blocked: %5; English explanations from WordNet: %6 words")
              .arg(dict.examplesMinor)
              .arg(dict.examplesNotBlankable)
              .arg(dict.examplesBlocked)
              .arg(dict.relatedBlocked)
              .arg(dict.phrasesBlocked)
-             .arg(dict.phraseSectionsDropped)
              .arg(dict.englishFromWordNet);
   out << QStringLiteral("meaning library: %1 words").arg(meaningWords);
   out << QStringLiteral("sound library: %1 words, %2 without sound, voice %3")

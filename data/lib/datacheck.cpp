@@ -42,7 +42,7 @@ const KindInfo kKinds[kCheckKinds] = {
     {CheckKind::CrossReference, "English explanations: cross-reference only", true},
     {CheckKind::Fragment, "examples: fragments", false},
     {CheckKind::NotBlankable, "cloze: examples the drill cannot blank", true},
-    {CheckKind::PhraseCloze, "cloze: phrase lines with Chinese", true},
+    {CheckKind::PhraseCloze, "cloze: phrase sentences with Chinese left in or no blank", true},
     {CheckKind::Inflection, "headwords: inflected form beside its lemma", true},
     {CheckKind::NotAWord, "headwords: not a word (abbreviation, misspelling, name)", true},
     {CheckKind::MultiWord, "headwords: several words", true},
@@ -156,10 +156,17 @@ void checkEntry(const DataCheckInput& in, const std::string& word, const ktcomm:
     std::string blanked = s, answer;
     if (corvex::BlankWordInSentence(blanked, word, answer) <= 0) c.add(CheckKind::NotBlankable, word, s);
   }
-  // Without examples the drill takes the phrase lines as its sentences.
+  // Without examples the drill takes the phrase lines as its sentences, their
+  // Chinese split off as the hint: what it shows must hold no Chinese and a
+  // blank for the word.
   if (ex.empty())
-    for (const std::string& p : entry.sections[ktcomm::SectionPhrases])
-      if (hasHighByte(p)) c.add(CheckKind::PhraseCloze, word, utf8(p));
+    for (const std::string& p : entry.sections[ktcomm::SectionPhrases]) {
+      std::string sentence, hint, answer;
+      corvex::SplitClozeLine(p, sentence, hint);
+      // Blanking takes every placeholder; a high byte left is Chinese.
+      if (corvex::BlankWordInSentence(sentence, word, answer) <= 0 || hasHighByte(sentence))
+        c.add(CheckKind::PhraseCloze, word, utf8(p));
+    }
   if (in.blockedRelatedWord)
     for (const std::string& r : relatedWordsOf(entry.sections[ktcomm::SectionRelated]))
       if (in.blockedRelatedWord(r)) c.add(CheckKind::RelatedObscene, word, r);

@@ -26,7 +26,7 @@ enum class CheckKind {
   CrossReference,      // an English explanation that only points elsewhere ("See Thee.")
   Fragment,            // an example that is no sentence: too short, or without its subject ("was sure ...")
   NotBlankable,        // an example the cloze drill cannot blank the word in
-  PhraseCloze,         // a phrase line with Chinese that the cloze drill would take as a sentence
+  PhraseCloze,         // a phrase line the cloze drill takes as a sentence (no examples) with Chinese left in or no blank
   Inflection,          // an inflected form beside its lemma in one word book
   NotAWord,            // abbreviations with dots, misspellings, names, clitics
   MultiWord,           // several words as a headword

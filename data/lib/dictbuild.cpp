@@ -274,10 +274,6 @@ bool exampleSentence(std::string_view example, const VerbForms* forms) {
   return words >= kSentenceWords && hasFiniteVerb(example, forms);
 }
 
-bool clozeServesPhraseLines(const ktcomm::DictEntry& entry) {
-  return entry.sections[ktcomm::SectionExamples].empty() && !entry.sections[ktcomm::SectionPhrases].empty();
-}
-
 bool clozeBlankable(std::string_view sentence, std::string_view word) {
   std::string copy(sentence), answer;
   return corvex::BlankWordInSentence(copy, word, answer) > 0;
@@ -601,14 +597,6 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
       const std::string kinds = chineseKinds(lines);
       d.sections[ktcomm::SectionExamples] = exampleLines(e, *extras.wordnet, filter, &verbs, lines, kinds, text, stats);
       d.sections[ktcomm::SectionRelated] = relatedLines(e, *extras.wordnet, headwords, filter, kinds, text, stats);
-    }
-    // The engine's cloze drill serves the phrase lines of a word without
-    // examples as its sentences, Chinese and all; a book word, which the drill
-    // asks, has none then (its phrases stay in the phrase dictionary).
-    if (kClozeServesPhraseLines && clozeServesPhraseLines(d) && extras.bookWords &&
-        extras.bookWords->count(foldWord(e.word)) != 0) {
-      d.sections[ktcomm::SectionPhrases].clear();
-      ++stats.phraseSectionsDropped;
     }
     auto roots = extras.rootTexts.find(foldWord(e.word));
     if (roots != extras.rootTexts.end()) d.sections[ktcomm::SectionRoot] = roots->second;

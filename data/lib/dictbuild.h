@@ -30,18 +30,10 @@ struct DictStats {
   long examplesBlocked = 0;       // blocked by the content filter
   long relatedBlocked = 0;        // related words the content filter blocks, left out
   long phrasesBlocked = 0;        // phrases the content filter blocks, left out
-  int phraseSectionsDropped = 0;  // book words without examples whose phrase lines would serve as cloze items
   long englishFromWordNet = 0;    // words whose English explanations come from WordNet
   int wordsWithRoots = 0;
   int wordsWithRelated = 0;
 };
-
-// The engine's cloze drill (engine/sentence.cpp, vcGetClozeSentence) serves a
-// word's phrase lines, their Chinese left in, when the word has no examples.
-// While it does, a book word without examples gets no phrase lines (they stay
-// in the phrase dictionary); when the drill stops doing so, set this false
-// and the phrase lines return.
-inline constexpr bool kClozeServesPhraseLines = true;
 
 // What the word dictionary takes besides the word source.
 struct DictExtras {
@@ -91,11 +83,6 @@ bool exampleSentence(std::string_view example, const VerbForms* forms);
 // Whether the engine's cloze drill can blank the word in the sentence: its
 // own BlankWordInSentence finds a form of it.
 bool clozeBlankable(std::string_view sentence, std::string_view word);
-
-// Whether the engine's cloze drill would serve an entry's phrase lines (with
-// their Chinese) as its sentences: it has phrase lines and no examples
-// (engine/sentence.cpp, vcGetClozeSentence).
-bool clozeServesPhraseLines(const ktcomm::DictEntry& entry);
 
 // The data check's test for an English explanation line (UTF-8 or code page
 // 936: only ASCII is read) that a learner must not see: a bare

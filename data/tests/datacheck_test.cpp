@@ -154,7 +154,9 @@ TEST(DataCheck, CountsEachKindOfFaultOverTheBuiltData) {
   entries[1].sections[ktcomm::SectionExamples] = {"he goosed the unsuspecting girl at the party", g("【词义】v. 戳")};
   entries[1].sections[ktcomm::SectionRelated] = {g("同义词：twat, fool")};
   entries[2].headword = "may";
-  entries[2].sections[ktcomm::SectionPhrases] = {g("～ be  也许")};
+  // The drill's sentence of a phrase line is its English part: "～ be" blanks,
+  // a line without the word or its placeholder gives nothing to ask.
+  entries[2].sections[ktcomm::SectionPhrases] = {g("～ be  也许"), g("be able to  能够")};
   ASSERT_TRUE(ktcomm::writeDictionary(ktcomm::DictKind::Word, entries, dir.filePath(QStringLiteral("dictlib/mivoec.idx")),
                                       dir.filePath(QStringLiteral("dictlib/mivoec.lib")), &error))
       << error.toStdString();

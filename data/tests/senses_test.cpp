@@ -352,8 +352,9 @@ TEST(Senses, WhatTheDictionaryShows) {
       {"ass", ktcomm::SectionEnglish, {"n. domestic beast of burden", "n. a pompous fool"}},
       // us: the pronoun has no explanation of the United States.
       {"us", ktcomm::SectionEnglish, {}},
-      // A book word without examples gives no phrase lines for the cloze to serve.
-      {"spice", ktcomm::SectionPhrases, {}},
+      // A book word without examples keeps its phrase lines: the cloze drill
+      // splits their Chinese off as its hint.
+      {"spice", ktcomm::SectionPhrases, {"～ up  使增加香味或兴趣"}},
   };
   for (const auto& r : rows) {
     const ktcomm::DictEntry* e = b.entry(r.word);
@@ -366,7 +367,6 @@ TEST(Senses, WhatTheDictionaryShows) {
   EXPECT_EQ(b.entry("fuck"), nullptr);
   EXPECT_GE(b.stats.examplesNotBlankable, 1);
   EXPECT_GE(b.stats.relatedBlocked, 2);  // retard, tit
-  EXPECT_EQ(b.stats.phraseSectionsDropped, 1);
   // Every example is a whole sentence the cloze can blank; no related word is blocked.
   const VerbForms verbs = VerbForms::of(b.src);
   for (const ktcomm::DictEntry& e : b.entries) {

@@ -42,6 +42,12 @@ int vcGetClozeSentence(ktcomm::DictObject& dict, std::string_view word, ClozeSen
 // the painter's font and pen, from the top. Returns the height drawn.
 int vcDisplayClozeSentence(QPainter& painter, std::string_view text, int right, int bottom);
 
+// A phrase line ("～ up  拿起；捡起") split into its English part, the cloze
+// drill's sentence, and the Chinese translation that follows it, its hint:
+// the translation starts at the first double-byte character that is not a
+// placeholder. Blanks between the two go.
+void SplitClozeLine(std::string_view line, std::string& english, std::string& translation);
+
 // The sentence with the word blanked out by '_', one per byte of the answer:
 // every placeholder "～" (with a capital written before it that starts the
 // word) when there is one, the answer being the word; else the first form of
