@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -41,14 +42,17 @@ std::mutex& tempMutex() {
   return m;
 }
 
-// Folders whose lock this process holds (canonical paths, as the system
-// spells them).
-std::mutex& heldMutex() {
-  static std::mutex m;
-  return m;
-}
-std::multiset<std::string>& heldFolders() {
-  static std::multiset<std::string> folders;
+// Folders whose lock this thread holds (canonical paths, as the system spells
+// them): the open lock file, its mode and how many FolderLocks hold it. Per
+// thread: another thread of the process takes the lock through its own open
+// of the lock file and waits as another process would.
+struct HeldLock {
+  int fd;
+  FolderLock::Mode mode;
+  int depth;
+};
+std::map<std::string, HeldLock>& heldFolders() {
+  thread_local std::map<std::string, HeldLock> folders;
   return folders;
 }
 
@@ -61,10 +65,7 @@ std::string canonicalFolder(const QString& folder) {
   return out;
 }
 
-bool holdsFolderLock(const std::string& canonical) {
-  std::lock_guard<std::mutex> g(heldMutex());
-  return heldFolders().count(canonical) > 0;
-}
+bool holdsFolderLock(const std::string& canonical) { return heldFolders().count(canonical) > 0; }
 
 // The process id in a temporary file's name, 0 when the name is not one:
 // "." target "~save." pid "." and six characters.
@@ -478,34 +479,42 @@ bool saveCacheFile(const QString& path, std::string_view data) {
   return f.open() && f.write(data) && f.commitUnsynced();
 }
 
-FolderLock::FolderLock(const QString& folder, int timeoutMs) {
+FolderLock::FolderLock(const QString& folder, int timeoutMs, Mode mode) {
+  std::string canonical = canonicalFolder(folder);
+  if (auto held = heldFolders().find(canonical); held != heldFolders().end()) {
+    if (held->second.mode == Mode::Shared && mode == Mode::Exclusive) return;
+    ++held->second.depth;
+    m_fd = held->second.fd;
+    m_folder = std::move(canonical);
+    return;
+  }
   QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".lexor.lock")));
   int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return;
+  const int operation = mode == Mode::Shared ? LOCK_SH : LOCK_EX;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  while (::flock(fd, operation | LOCK_NB) != 0) {
     if (std::chrono::steady_clock::now() >= deadline) {
       ::close(fd);
       return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A short wait: a writer of another program holds it for one save.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   m_fd = fd;
-  m_folder = canonicalFolder(folder);
-  std::lock_guard<std::mutex> g(heldMutex());
-  heldFolders().insert(m_folder);
+  m_folder = std::move(canonical);
+  heldFolders().emplace(m_folder, HeldLock{fd, mode, 1});
 }
 
 FolderLock::~FolderLock() {
-  if (m_fd >= 0) {
-    {
-      std::lock_guard<std::mutex> g(heldMutex());
-      auto it = heldFolders().find(m_folder);
-      if (it != heldFolders().end()) heldFolders().erase(it);
-    }
-    ::flock(m_fd, LOCK_UN);
-    ::close(m_fd);
-  }
+  if (m_fd < 0) return;
+  auto held = heldFolders().find(m_folder);
+  if (held == heldFolders().end() || --held->second.depth > 0) return;
+  heldFolders().erase(held);
+  ::flock(m_fd, LOCK_UN);
+  ::close(m_fd);
 }
+
+bool FolderLock::heldHere(const QString& folder) { return holdsFolderLock(canonicalFolder(folder)); }
 
 }  // namespace lexor
