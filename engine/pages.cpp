@@ -144,7 +144,7 @@ void vcClosePageTagFile() {
 LoadReconcile lastPageReconcile() { return engine().base.m_pageReconcile; }
 
 BookFilesReadLock::BookFilesReadLock(std::string_view book)
-    : m_lock(std::make_unique<lexor::FolderLock>(QFileInfo(booklib::userFilePath(book, ".tag")).absolutePath(), 5000,
+    : m_lock(std::make_unique<lexor::FolderLock>(QFileInfo(booklib::userFilePath(book, ".tag")).path(), 5000,
                                                  lexor::FolderLock::Mode::Shared)) {}
 BookFilesReadLock::~BookFilesReadLock() = default;
 bool BookFilesReadLock::locked() const { return m_lock->locked(); }

@@ -170,7 +170,7 @@ class FolderLock {
 
  private:
   int m_fd = -1;
-  std::string m_folder;  // canonical, while locked
+  std::uint64_t m_device = 0, m_inode = 0;  // the folder, while locked
 };
 
 }  // namespace lexor
