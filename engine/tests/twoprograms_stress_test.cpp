@@ -237,6 +237,24 @@ TEST_F(TwoPrograms, CardsMadeIntoTwoBoxesAtOnceAreAllKept) {
   }
 }
 
+// Inside a reader's hold the opens make what is missing (no save can come
+// between), and a save is refused rather than made under a shared lock.
+TEST_F(TwoPrograms, AReaderMakesMissingFilesAndSavesNothingElse) {
+  fixtures::makeBook(bookFolder(), "1b0", {{"apple", "", "m", ""}, {"pear", "", "m", ""}});
+  std::vector<std::int32_t> tags(kTagHeaderLongs + 2, 5);
+  {
+    const BookFilesReadLock lock("1b0");
+    ASSERT_TRUE(lock.locked());
+    EXPECT_EQ(vcGetBookPageNumAndOpenPageFile("1b0"), 1);
+    EXPECT_EQ(vcOpenBookTagAndReturnNum("1b0"), 2);
+    vcClosePageTagFile();
+    vcCloseBookTag();
+    EXPECT_TRUE(QFile::exists("1b0.pag") && QFile::exists("1b0.tag"));
+    EXPECT_EQ(vcWriteWordTagFile("1b0", tags, 2), -3);
+  }
+  EXPECT_EQ(vcWriteWordTagFile("1b0", tags, 2), 0);
+}
+
 TEST_F(TwoPrograms, ReaderOfTagsAndPagesSeesOneSave) {
   constexpr int kWords = 3000;
   std::vector<fixtures::Word> words;
