@@ -143,9 +143,17 @@ void vcClosePageTagFile() {
 
 LoadReconcile lastPageReconcile() { return engine().base.m_pageReconcile; }
 
+namespace {
+// The folder of a book's tags and pages: the current one for a plain book id
+// (no look for the file: a book is opened often), else as the opens find it.
+QString userFolderOf(std::string_view book) {
+  const QString written = QFileInfo(booklib::writtenUserFilePath(book, ".tag")).path();
+  return written == QLatin1String(".") ? written : QFileInfo(booklib::userFilePath(book, ".tag")).path();
+}
+}  // namespace
+
 BookFilesReadLock::BookFilesReadLock(std::string_view book)
-    : m_lock(std::make_unique<lexor::FolderLock>(QFileInfo(booklib::userFilePath(book, ".tag")).path(), 5000,
-                                                 lexor::FolderLock::Mode::Shared)) {}
+    : m_lock(std::make_unique<lexor::FolderLock>(userFolderOf(book), 5000, lexor::FolderLock::Mode::Shared)) {}
 BookFilesReadLock::~BookFilesReadLock() = default;
 bool BookFilesReadLock::locked() const { return m_lock->locked(); }
 
