@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 namespace corvex {
@@ -65,8 +66,8 @@ std::string recordField(std::string_view text) {
 
 std::string recordPron(std::string_view pron) {
   if (pron.size() >= 2 && pron.front() == '[' && pron.back() == ']') pron = pron.substr(1, pron.size() - 2);
-  // Appended piece by piece: GCC's optimiser takes '"[" + text' for an
-  // overlapping copy (-Wrestrict) once the sanitiser is inlined.
+  // Appended piece by piece: in a Release build GCC takes '"[" + text' (a
+  // literal before a temporary string) for an overlapping copy (-Wrestrict).
   const std::string text = lexor::sanitizeRecordText(pron);
   std::string out;
   out.reserve(text.size() + 2);
