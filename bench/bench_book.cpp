@@ -49,9 +49,14 @@ void BM_OpenBook(benchmark::State& state) {
     const int n = corvex::vcOpenBookIdxAndReturnNum("1b0");
     if (n != kWords || corvex::vcReadBookIndex(index) != 0) state.SkipWithError("index");
     corvex::vcCloseBookIdx();
-    const int t = corvex::vcOpenBookTagAndReturnNum("1b0");
+    int t = -1, p = -1;
+    {
+      // Tags and pages of one save, as the learning window loads them.
+      const corvex::BookFilesReadLock lock("1b0");
+      t = corvex::vcOpenBookTagAndReturnNum("1b0");
+      p = corvex::vcGetBookPageNumAndOpenPageFile("1b0");
+    }
     if (t != kWords || corvex::vcReadWordTagThenCloseTag(tags) != 0) state.SkipWithError("tags");
-    const int p = corvex::vcGetBookPageNumAndOpenPageFile("1b0");
     if (p + 1 != static_cast<int>(pages.size()) || corvex::vcReadPageTagThenCloseIt(pages) != 0)
       state.SkipWithError("pages");
     benchmark::DoNotOptimize(index.data());

@@ -123,13 +123,16 @@ int vcAppendCardFile(int box, std::span<const std::int32_t> ids) {
   if (ids.empty()) return 0;
   if (!validBox(box)) return -3;
   const QString path = boxPath(box);
-  if (!coll::exists(path)) return -3;
   return coll::appendFile(path, coll::i32Bytes(ids), false) ? 0 : -3;
 }
 
 int vcMoveCards(int to, std::span<const std::int32_t> moved, int from, std::span<const std::int32_t> fromIds,
                 std::int32_t fromPos) {
   if (!validBox(to) || !validBox(from) || to == from) return -3;
+  // The target box is read and written back under one hold of the folder's
+  // lock: cards another program makes into it meanwhile stay.
+  const lexor::FolderLock lock = coll::lockFolderOf(boxPath(to));
+  if (!lock.locked()) return -3;
   auto target = coll::readAll(boxPath(to));
   if (!target || target->size() < kCardBoxHeader) return -3;
   const lexor::Bytes more = coll::i32Bytes(moved);

@@ -52,6 +52,10 @@ std::int32_t searchStep(std::string_view text) {
 }  // namespace
 
 int vcDumpCardTrash() {
+  // Every box and the library are read and rewritten under one hold of the
+  // folder's lock: a card made meanwhile would be dropped.
+  const lexor::FolderLock lock = coll::lockFolderOf(coll::pathOf(QStringLiteral("card.lib")));
+  if (!lock.locked()) return -3;
   auto lib = coll::readAll(coll::pathOf(QStringLiteral("card.lib")));
   if (!lib) return -1;
   lexor::Bytes newLib{'$'};

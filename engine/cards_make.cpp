@@ -35,6 +35,11 @@ std::string cardWord(std::int32_t id) { return booklib::getterWord(readCardLib(i
 // together; 0, or -3 with both unchanged.
 int makeCards(int box, std::span<const std::int32_t> positions, bool batch) {
   if (box < 0 || box > kTrashBox) return -3;
+  // From the read of card.lib to the commit: cards another program makes
+  // meanwhile (into this box or another) would be lost, and its boxes would
+  // point into a library that no longer holds their cards.
+  const lexor::FolderLock lock = coll::lockFolderOf(libPath());
+  if (!lock.locked()) return -3;
   auto lib = coll::readAll(libPath());
   auto boxBytes = coll::readAll(boxPath(box));
   if (!lib || !boxBytes) return -3;
@@ -67,6 +72,9 @@ int vcBatMakeCards(int box, std::span<const std::int32_t> wordPositions) {
 }
 
 int vcFillCardList(std::vector<std::string>& words, int box) {
+  // The box and the library of one save: ids read from a newer box point
+  // past an older library, or at other words.
+  const lexor::FolderLock lock = coll::lockFolderOf(libPath(), lexor::FolderLock::Mode::Shared);
   auto ids = boxIds(box);
   if (!ids) return -1;
   const bool opened = !cardLibIsOpen();
@@ -78,6 +86,7 @@ int vcFillCardList(std::vector<std::string>& words, int box) {
 }
 
 int vcIfWordInCardBox(int box, std::string_view word) {
+  const lexor::FolderLock lock = coll::lockFolderOf(libPath(), lexor::FolderLock::Mode::Shared);
   auto ids = boxIds(box);
   if (!ids) return 0;
   const bool opened = !cardLibIsOpen();

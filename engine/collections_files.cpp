@@ -46,6 +46,10 @@ QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 }  // namespace
 
+lexor::FolderLock lockFolderOf(const QString& path, lexor::FolderLock::Mode mode) {
+  return lexor::FolderLock(folderOf(path), 5000, mode);
+}
+
 bool removeFiles(const QStringList& paths) {
   QStringList folders;
   for (const QString& p : paths) folders << folderOf(p);

@@ -35,6 +35,15 @@ bool replaceFile(const QString& path, std::span<const std::uint8_t> bytes);
 // file is created when createMissing is set. A failure leaves the old file whole.
 bool appendFile(const QString& path, std::span<const std::uint8_t> more, bool createMissing);
 
+// The lock of path's folder, held while the returned object lives (check
+// locked()). A change that reads records and commits them back takes it
+// exclusively before its first read, so that no save of another program falls
+// between; a reader of files that change together takes it shared, so that it
+// reads one committed set. The saves made inside hold it once more (see
+// lexor::FolderLock); none can be made inside a shared hold.
+lexor::FolderLock lockFolderOf(const QString& path,
+                               lexor::FolderLock::Mode mode = lexor::FolderLock::Mode::Exclusive);
+
 // Commits a save that was written over several calls, under its folder's lock.
 bool commitLocked(lexor::AtomicFile& file);
 

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 namespace corvex {
@@ -65,7 +66,15 @@ std::string recordField(std::string_view text) {
 
 std::string recordPron(std::string_view pron) {
   if (pron.size() >= 2 && pron.front() == '[' && pron.back() == ']') pron = pron.substr(1, pron.size() - 2);
-  return "[" + lexor::sanitizeRecordText(pron) + "]";
+  // Appended piece by piece: in a Release build GCC takes '"[" + text' (a
+  // literal before a temporary string) for an overlapping copy (-Wrestrict).
+  const std::string text = lexor::sanitizeRecordText(pron);
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '[';
+  out += text;
+  out += ']';
+  return out;
 }
 
 QString indexPath(int n) { return coll::pathOf(QStringLiteral("note%1").arg(n)); }
@@ -101,17 +110,29 @@ NotesState& st() { return engine().collections.notes; }
 
 int appendBlankTags(const QString& tags, int count) {
   if (count < 0) return -1;
+  // The look for the file and the save are one change: another program's
+  // tags made in between would be written over.
+  const lexor::FolderLock lock = coll::lockFolderOf(tags);
+  if (!lock.locked()) return -1;
   if (!coll::exists(tags)) return coll::replaceFile(tags, blankTagFile(static_cast<std::size_t>(count))) ? 0 : -1;
   return coll::appendFile(tags, std::vector<std::uint8_t>(static_cast<std::size_t>(count) * 4, 0), false) ? 0 : -1;
 }
 
 // Appends records to a notebook's library and index together, in one save
-// however many there are; each entry is the position of the library's last
-// '$' before its record. A missing library is started when allowed
-// (vcFullAppendNotebook), else refused.
+// however many there are, with a blank tag for each; each entry is the
+// position of the library's last '$' before its record. A missing library is
+// started when allowed (vcFullAppendNotebook), else refused. The folder's lock
+// is held from the first read to the commit: another program appending to the
+// same notebook meanwhile (the test centre its wrong words) loses nothing.
 VcReport appendRecords(const QString& lib, const QString& index, const QString& tags,
                        std::span<const std::string> records, bool startMissingLibrary) {
   VcReport r;
+  const lexor::FolderLock lock = coll::lockFolderOf(lib);
+  if (!lock.locked()) {
+    r.result = -1;
+    r.messages.push_back(message("笔记本词库写错误."));
+    return r;
+  }
   lexor::Bytes libBytes{'$'};
   if (coll::exists(lib)) {
     auto got = coll::readAll(lib);
@@ -146,13 +167,19 @@ VcReport appendRecords(const QString& lib, const QString& index, const QString& 
   coll::ReplaceSet set;
   set.add(lib, std::move(libBytes));
   set.add(index, std::move(indexBytes));
+  // The tags go in the same set. A tag file that cannot be read keeps the
+  // words without their tags; the repair at exit fits them.
+  std::optional<lexor::Bytes> tagBytes = coll::exists(tags) ? coll::readAll(tags) : blankTagFile(0);
+  if (tagBytes) {
+    tagBytes->resize(tagBytes->size() + records.size() * 4, 0);
+    set.add(tags, std::move(*tagBytes));
+  }
   if (!set.commit()) {
     r.result = -1;
     r.messages.push_back(message("笔记本词库写错误."));
     return r;
   }
-  // The words stay even when their tags cannot be added; the repair at exit fits them.
-  if (appendBlankTags(tags, static_cast<int>(records.size())) != 0) r.messages.push_back(message("笔记本标志文件写失败"));
+  if (!tagBytes) r.messages.push_back(message("笔记本标志文件写失败"));
   return r;
 }
 
@@ -221,6 +248,9 @@ VcReport vcMergeNoteBook(int deleteSource, std::string_view source, std::string_
     r.messages.push_back(message(text));
     return r;
   };
+  // Both notebooks are read and written under one hold of the folder's lock.
+  const lexor::FolderLock lock = coll::lockFolderOf(indexPath(dest));
+  if (!lock.locked()) return fail("笔记本词库写错误.");
   auto sIndex = coll::readAll(indexPath(source));
   std::optional<lexor::Bytes> dIndex = coll::exists(indexPath(dest)) ? coll::readAll(indexPath(dest))
                                                                       : std::optional<lexor::Bytes>(lexor::Bytes{});
@@ -261,6 +291,10 @@ int vcCopyNoteBook(std::string_view source, std::string_view dest) {
   // The target gets all three files or keeps its own: a file the source lacks
   // is given as empty (no words, library "$", tags for the index's words), so
   // no old file of the target is left beside the copied ones.
+  // The source's three files are of one save, and the target is written
+  // before another program changes either (one folder, the user's).
+  const lexor::FolderLock lock = coll::lockFolderOf(indexPath(dest));
+  if (!lock.locked()) return -3;
   auto read = [](const QString& path, lexor::Bytes missing) -> std::optional<lexor::Bytes> {
     if (!coll::exists(path)) return missing;
     return coll::readAll(path);
@@ -278,6 +312,7 @@ int vcCopyNoteBook(std::string_view source, std::string_view dest) {
 }
 
 int vcIfWordInNotebook(int n, std::string_view word) {
+  const lexor::FolderLock lock = coll::lockFolderOf(indexPath(n), lexor::FolderLock::Mode::Shared);
   auto index = coll::readAll(indexPath(n));
   auto lib = coll::readAll(libPath(n));
   if (!index || !lib) return 0;

@@ -9,6 +9,8 @@
 #include "platform/codepage.h"
 #include "platform/services.h"
 
+#include <QFileInfo>
+
 #include <numeric>
 #include <optional>
 
@@ -106,20 +108,9 @@ VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const I
   auto text = coll::readAll(coll::pathOf(textPath));
   if (!text) return fail(message("要装入的文件打不开."));
   if (source == TextSource::UserFile) *text = asGbk(*text);
-  lexor::Bytes lib{'$'};
-  lexor::Bytes index;
-  if (!rules.replace) {
-    auto got = coll::readAll(libFile);
-    if (!got) return fail(message("笔记本词库打不开."));
-    if (!got->empty()) lib = std::move(*got);
-    if (coll::exists(indexFile)) {
-      auto idx = coll::readAll(indexFile);
-      if (!idx) return fail(message("笔记本文件打不开."));
-      index = std::move(*idx);
-      index.resize(index.size() / 4 * 4);
-    }
-  }
-  std::int32_t pos = static_cast<std::int32_t>(lib.size()) - 1;
+  // The words are made first; the notebook appended to is read only once
+  // they are, under the folder's lock, held to the commit (see below).
+  std::vector<std::string> records;
   int count = 0;
 
   LineReader in(*text);
@@ -155,14 +146,36 @@ VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const I
       meaning.resize(lexor::gbkCutLength(meaning, kLookedUpMeaningCut));
     }
     if (pron.empty()) ktcomm::vcCmGetDictPron(dict, word, pron);
-    const std::string record = recordField(word) + recordPron(pron) + recordField(meaning) + "$";
-    lib.insert(lib.end(), record.begin(), record.end());
-    lexor::RecordWriter w;
-    w.i32(pos);
-    index.insert(index.end(), w.data().begin(), w.data().end());
-    pos += static_cast<std::int32_t>(record.size());
+    records.push_back(recordField(word) + recordPron(pron) + recordField(meaning) + "$");
     ++count;
   }
+
+  // From the read of the notebook to the commit: words another program
+  // appends to it meanwhile (the test centre its wrong words) are kept.
+  std::optional<lexor::FolderLock> lock;
+  if (!made) {
+    lock.emplace(QFileInfo(libFile).absolutePath());
+    if (!lock->locked()) return fail(message("笔记本词库写错误."));
+  }
+  lexor::Bytes lib{'$'};
+  lexor::Bytes index;
+  if (!rules.replace) {
+    auto got = coll::readAll(libFile);
+    if (!got) return fail(message("笔记本词库打不开."));
+    if (!got->empty()) lib = std::move(*got);
+    if (coll::exists(indexFile)) {
+      auto idx = coll::readAll(indexFile);
+      if (!idx) return fail(message("笔记本文件打不开."));
+      index = std::move(*idx);
+      index.resize(index.size() / 4 * 4);
+    }
+  }
+  lexor::RecordWriter entries(records.size() * 4);
+  for (const std::string& record : records) {
+    entries.i32(static_cast<std::int32_t>(lib.size()) - 1);
+    lib.insert(lib.end(), record.begin(), record.end());
+  }
+  index.insert(index.end(), entries.data().begin(), entries.data().end());
 
   if (made) {
     made->lib = std::move(lib);

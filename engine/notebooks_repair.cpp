@@ -22,6 +22,11 @@ int vcDeleteNoteBookWords(int n, std::span<const std::int32_t> positions, std::s
                           std::span<const std::int32_t> flags) {
   const std::size_t count = positions.size();
   if (flags.size() < count || tags.size() < kTagHeaderLongs + count || !booklib::libraryOpen()) return -1;
+  const lexor::FolderLock lock = coll::lockFolderOf(indexPath(n));
+  if (!lock.locked()) {
+    vcCloseBookLib();
+    return -1;
+  }
   lexor::Bytes lib, index;
   std::vector<std::int32_t> keptTags(kTagHeaderLongs, 0);
   for (std::size_t i = 0; i < count; ++i) {
@@ -77,6 +82,10 @@ int vcConvertBookToNote(std::string_view book, int n) {
 }
 
 int vcRestoreNoteBook(int n) {
+  // Read and fitted under one hold of the folder's lock: a word another
+  // program appends meanwhile is neither lost nor cut off.
+  const lexor::FolderLock lock = coll::lockFolderOf(indexPath(n));
+  if (!lock.locked()) return -3;
   auto index = coll::readAll(indexPath(n));
   auto tags = coll::readAll(tagPath(n));
   auto lib = coll::readAll(libPath(n));
@@ -113,6 +122,8 @@ int vcRestoreNoteBook(int n) {
 }
 
 int vcRecoverNoteBook(int n) {
+  const lexor::FolderLock lock = coll::lockFolderOf(indexPath(n));
+  if (!lock.locked()) return -1;
   auto lib = coll::readAll(libPath(n));
   if (!lib) return -1;  // the index stays as it was
   std::vector<std::int32_t> entries;

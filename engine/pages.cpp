@@ -8,6 +8,8 @@
 #include "platform/files.h"
 #include "platform/records.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstddef>
 #include <type_traits>
@@ -89,7 +91,7 @@ int vcGetBookPageNumAndOpenPageFile(std::string_view book) {
   if (found.missing) {
     const int words = booklib::indexWordCount(booklib::writtenShippedIndexPath(book));
     if (words < 0) return -1;
-    if (!saveUserFile(found.path, asBytes(booklib::pageTagBytes(booklib::newPageFile(words))))) return -1;
+    if (!saveMissingUserFile(found.path, asBytes(booklib::pageTagBytes(booklib::newPageFile(words))))) return -1;
     e = booklib::readWholeFile(found.path, kMaxRecordFileBytes, s.m_pages, bytes);
   }
   if (e == lexor::ReadError::CannotOpen) return -1;
@@ -140,6 +142,20 @@ void vcClosePageTagFile() {
 }
 
 LoadReconcile lastPageReconcile() { return engine().base.m_pageReconcile; }
+
+namespace {
+// The folder of a book's tags and pages: the current one for a plain book id
+// (no look for the file: a book is opened often), else as the opens find it.
+QString userFolderOf(std::string_view book) {
+  const QString written = QFileInfo(booklib::writtenUserFilePath(book, ".tag")).path();
+  return written == QLatin1String(".") ? written : QFileInfo(booklib::userFilePath(book, ".tag")).path();
+}
+}  // namespace
+
+BookFilesReadLock::BookFilesReadLock(std::string_view book)
+    : m_lock(std::make_unique<lexor::FolderLock>(userFolderOf(book), 5000, lexor::FolderLock::Mode::Shared)) {}
+BookFilesReadLock::~BookFilesReadLock() = default;
+bool BookFilesReadLock::locked() const { return m_lock->locked(); }
 
 int vcWritePageTagFile(std::string_view book, std::span<const PageTag> records) {
   return saveUserFile(booklib::userFilePath(book, ".pag"), asBytes(booklib::pageTagBytes(records))) ? 0 : -3;

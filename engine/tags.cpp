@@ -42,7 +42,7 @@ int vcOpenBookTagAndReturnNum(std::string_view book) {
     const int words = booklib::indexWordCount(booklib::writtenShippedIndexPath(book));
     if (words < 0) return -1;
     std::vector<std::int32_t> fresh(static_cast<std::size_t>(kTagHeaderLongs + words), InitialWordTag());
-    if (!saveUserFile(found.path, tagBytes(fresh))) return -1;
+    if (!saveMissingUserFile(found.path, tagBytes(fresh))) return -1;
     e = booklib::readWholeFile(found.path, kMaxRecordFileBytes, s.m_tags, bytes);
   }
   if (e == lexor::ReadError::CannotOpen) {

@@ -120,6 +120,9 @@ int vcReadTestTask(std::string_view path, std::vector<std::int32_t>& buffer) {
 int vcAppendTestTask(std::string_view path, std::span<const std::int32_t> positions) {
   const QString file = lexor::resolveGbkPath(path);
   const std::size_t fresh = std::min<std::size_t>(positions.size(), kMaxTestRecordEntries);
+  // Read, merged and written back under one hold of the folder's lock.
+  const lexor::FolderLock lock(QFileInfo(file).absolutePath());
+  if (!lock.locked()) return -3;
 
   if (lexor::fileSize(file) < 0) {
     lexor::RecordWriter w(kRecordHeaderBytes + fresh * 4);

@@ -108,6 +108,10 @@ void appendEntry(lexor::Bytes& index, std::int32_t entry) {
 VcReport vcMergeTwoBook(std::string_view index1, std::string_view lib1, std::string_view index2,
                         std::string_view lib2, std::string_view newIndex, std::string_view newLib) {
   if (auto refused = refuseNewBook(index1, lib1, index2, lib2, newIndex, newLib)) return *refused;
+  // Each book's index and library of one save, the new book written before
+  // another program changes them (the books' folder).
+  const lexor::FolderLock lock = coll::lockFolderOf(coll::pathOf(newIndex));
+  if (!lock.locked()) return VcReport{-1, {}};
   auto book1 = readBook(index1, lib1);
   auto book2 = readBook(index2, lib2);
   if (!book1 || !book2) return VcReport{0, {}};
@@ -140,6 +144,8 @@ VcReport vcMergeTwoBook(std::string_view index1, std::string_view lib1, std::str
 VcReport vcSubOneBook(std::string_view index1, std::string_view lib1, std::string_view index2,
                       std::string_view lib2, std::string_view newIndex, std::string_view newLib) {
   if (auto refused = refuseNewBook(index1, lib1, index2, lib2, newIndex, newLib)) return *refused;
+  const lexor::FolderLock lock = coll::lockFolderOf(coll::pathOf(newIndex));
+  if (!lock.locked()) return VcReport{-1, {}};
   auto book1 = readBook(index1, lib1);
   auto book2 = readBook(index2, lib2);
   if (!book1 || !book2) return VcReport{-1, {}};
@@ -170,7 +176,13 @@ int vcAppendBookLibWord(std::string_view book, std::string& meaning, std::string
   meaning = std::string(coll::firstLine(meaning));
   ok = 0;
   if (!coll::exists(path)) return -1;
-  const std::string record = "$" + recordField(word) + recordPron(pron) + recordField(meaning) + "$";
+  // Appended piece by piece: GCC takes '"$" + text' for an overlapping copy
+  // (-Wrestrict) in a Release build.
+  std::string record(1, '$');
+  record += recordField(word);
+  record += recordPron(pron);
+  record += recordField(meaning);
+  record += '$';
   if (!coll::appendFile(path, std::span(reinterpret_cast<const std::uint8_t*>(record.data()), record.size()),
                         false))
     return vcOpenBookLib(book);

@@ -56,6 +56,9 @@ int vcWriteSortedBook(std::string_view book, std::span<std::int32_t> positions, 
   const QString index = coll::pathOf(book);
   if (append == 0)
     return coll::replaceFile(index, coll::i32Bytes(positions)) ? 0 : -3;
+  // The library's length and the index it extends, under one hold of the lock.
+  const lexor::FolderLock lock = coll::lockFolderOf(index);
+  if (!lock.locked()) return -3;
   const std::int64_t libLength = lexor::fileSize(coll::pathOf(std::string(book) + ".lib"));
   if (libLength < 0) return -1;
   for (auto& p : positions) p += static_cast<std::int32_t>(libLength);
@@ -68,6 +71,9 @@ int vcWriteSortedTagFile(std::string_view book, std::span<const std::int32_t> ta
   if (append == 0)
     return coll::replaceFile(tagFile, coll::i32Bytes(tags.first(kTagHeaderLongs + count))) ? 0 : -3;
 
+  // Tags and pages are read and extended under one hold of the folder's lock.
+  const lexor::FolderLock lock = coll::lockFolderOf(tagFile);
+  if (!lock.locked()) return -3;
   lexor::Bytes tagBytes(kTagHeaderLongs * 4, 0);  // a missing tag file starts with its header
   if (coll::exists(tagFile)) {
     auto old = coll::readAll(tagFile);

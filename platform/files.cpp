@@ -17,7 +17,11 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
 #include <mutex>
 #include <set>
 #include <sys/file.h>
@@ -41,15 +45,25 @@ std::mutex& tempMutex() {
   return m;
 }
 
-// Folders whose lock this process holds (canonical paths, as the system
-// spells them).
-std::mutex& heldMutex() {
-  static std::mutex m;
-  return m;
-}
-std::multiset<std::string>& heldFolders() {
-  static std::multiset<std::string> folders;
+// Folders whose lock this thread holds, by device and inode (one stat, where
+// a canonical path costs a look at every part of it): the open lock file, its
+// mode and how many FolderLocks hold it. Per thread: another thread of the
+// process takes the lock through its own open of the lock file and waits as
+// another process would.
+using FolderKey = std::pair<std::uint64_t, std::uint64_t>;
+struct HeldLock {
+  int fd;
+  FolderLock::Mode mode;
+  int depth;
+};
+std::map<FolderKey, HeldLock>& heldFolders() {
+  thread_local std::map<FolderKey, HeldLock> folders;
   return folders;
+}
+std::optional<FolderKey> folderKey(const char* folder) {
+  struct stat st {};
+  if (::stat(folder, &st) != 0) return std::nullopt;
+  return FolderKey{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 std::string canonicalFolder(const QString& folder) {
@@ -61,9 +75,10 @@ std::string canonicalFolder(const QString& folder) {
   return out;
 }
 
-bool holdsFolderLock(const std::string& canonical) {
-  std::lock_guard<std::mutex> g(heldMutex());
-  return heldFolders().count(canonical) > 0;
+bool holdsFolderLock(const std::string& folder) {
+  if (heldFolders().empty()) return false;
+  const auto key = folderKey(folder.c_str());
+  return key && heldFolders().count(*key) > 0;
 }
 
 // The process id in a temporary file's name, 0 when the name is not one:
@@ -450,7 +465,9 @@ long readEntries(int fd, char* buf, std::size_t size) {
   }
 }
 void closeFolder(int fd) { ::close(fd); }
-bool holdsFolderLock(const QString& folder) { return lexor::holdsFolderLock(canonicalFolder(folder)); }
+bool holdsFolderLock(const QString& folder) {
+  return lexor::holdsFolderLock(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).toStdString());
+}
 std::string canonicalFolder(const QString& folder) { return lexor::canonicalFolder(folder); }
 bool syncFolder(const QString& folder) { return lexor::syncFolder(folder); }
 int cleanStaleTemps(const QString& folder) { return lexor::cleanStaleTemps(folder, QString()); }
@@ -478,34 +495,45 @@ bool saveCacheFile(const QString& path, std::string_view data) {
   return f.open() && f.write(data) && f.commitUnsynced();
 }
 
-FolderLock::FolderLock(const QString& folder, int timeoutMs) {
+FolderLock::FolderLock(const QString& folder, int timeoutMs, Mode mode) {
+  const auto key = folderKey(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+  if (!key) return;
+  if (auto held = heldFolders().find(*key); held != heldFolders().end()) {
+    if (held->second.mode == Mode::Shared && mode == Mode::Exclusive) return;
+    ++held->second.depth;
+    m_fd = held->second.fd;
+    std::tie(m_device, m_inode) = *key;
+    return;
+  }
   QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".lexor.lock")));
   int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return;
+  const int operation = mode == Mode::Shared ? LOCK_SH : LOCK_EX;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  while (::flock(fd, operation | LOCK_NB) != 0) {
     if (std::chrono::steady_clock::now() >= deadline) {
       ::close(fd);
       return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A short wait: a writer of another program holds it for one save.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   m_fd = fd;
-  m_folder = canonicalFolder(folder);
-  std::lock_guard<std::mutex> g(heldMutex());
-  heldFolders().insert(m_folder);
+  std::tie(m_device, m_inode) = *key;
+  heldFolders().emplace(*key, HeldLock{fd, mode, 1});
 }
 
 FolderLock::~FolderLock() {
-  if (m_fd >= 0) {
-    {
-      std::lock_guard<std::mutex> g(heldMutex());
-      auto it = heldFolders().find(m_folder);
-      if (it != heldFolders().end()) heldFolders().erase(it);
-    }
-    ::flock(m_fd, LOCK_UN);
-    ::close(m_fd);
-  }
+  if (m_fd < 0) return;
+  auto held = heldFolders().find(FolderKey{m_device, m_inode});
+  if (held == heldFolders().end() || --held->second.depth > 0) return;
+  heldFolders().erase(held);
+  ::flock(m_fd, LOCK_UN);
+  ::close(m_fd);
+}
+
+bool FolderLock::heldHere(const QString& folder) {
+  return holdsFolderLock(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).toStdString());
 }
 
 }  // namespace lexor

@@ -147,19 +147,30 @@ bool saveFile(const QString& path, std::string_view data);
 // The same through commitUnsynced: for a cache file.
 bool saveCacheFile(const QString& path, std::string_view data);
 
-// Exclusive lock file in a folder, held for the duration of a save. Two programs
-// may write one user folder; each takes this lock around its saves.
+// The lock file of a folder. Two programs may write one user folder: a change
+// that reads records and commits them back holds it exclusively from the read
+// to the commit, so that no update of the other program is lost; a reader of
+// files that change together holds it shared, so that it sees one committed set.
+// It is re-entrant in a thread: a lock the thread holds is held once more, never
+// taken through a second open of the lock file (flock would wait for this
+// thread's own lock, a different open file description). A thread holding it
+// shared that asks for it exclusively is refused at once (locked() false): flock
+// would let go of the shared lock first, and two such readers would wait for
+// each other.
 class FolderLock {
  public:
-  explicit FolderLock(const QString& folder, int timeoutMs = 5000);
+  enum class Mode { Exclusive, Shared };
+  explicit FolderLock(const QString& folder, int timeoutMs = 5000, Mode mode = Mode::Exclusive);
   ~FolderLock();
   bool locked() const { return m_fd >= 0; }
+  // True when this thread holds the lock of folder, in either mode.
+  static bool heldHere(const QString& folder);
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
  private:
   int m_fd = -1;
-  std::string m_folder;  // canonical, while locked
+  std::uint64_t m_device = 0, m_inode = 0;  // the folder, while locked
 };
 
 }  // namespace lexor

@@ -8,9 +8,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
+
+namespace lexor {
+class FolderLock;
+}
 
 namespace corvex {
 
@@ -51,6 +56,24 @@ int vcReadPageTagThenCloseIt(std::span<PageTag> pages);
 void vcClosePageTagFile();
 // The reconciliation of the last vcGetBookPageNumAndOpenPageFile (page counts).
 LoadReconcile lastPageReconcile();
+// Holds the lock of the folder of the book's tags and pages (the user folder)
+// shared while it lives: the tags and pages opened meanwhile are of one save,
+// never the tags of one and the pages of the next (another program's save
+// waits for it, as it waits for a save). Opening makes a missing file; nothing
+// else can be saved into the folder inside it (refused, -3). Without the lock
+// (none to be had within 5 s) the files are still read, as without it.
+class BookFilesReadLock {
+ public:
+  explicit BookFilesReadLock(std::string_view book);
+  ~BookFilesReadLock();
+  BookFilesReadLock(const BookFilesReadLock&) = delete;
+  BookFilesReadLock& operator=(const BookFilesReadLock&) = delete;
+  bool locked() const;
+
+ private:
+  std::unique_ptr<lexor::FolderLock> m_lock;
+};
+
 // Replaces <book>.pag by these records (pages + 1, the trailing one last)
 // through the save helper. 0; -3 when it cannot be written (the old file stays).
 int vcWritePageTagFile(std::string_view book, std::span<const PageTag> records);

@@ -179,9 +179,14 @@ int PageForm::LoadPageAndWordTags() {
     errorBox(text);
     return 0;
   };
-  g.BookPageCount = corvex::vcGetBookPageNumAndOpenPageFile(book);
+  {
+    // The pages and the tags of one save, whatever the test centre saves
+    // meanwhile (the lock is let go before any message shows).
+    const corvex::BookFilesReadLock readLock(book);
+    g.BookPageCount = corvex::vcGetBookPageNumAndOpenPageFile(book);
+    if (g.BookPageCount >= 0) g.BookWordCount = corvex::vcOpenBookTagAndReturnNum(book);
+  }
   if (g.BookPageCount < 0) return fail("页标志文件打开错误.");
-  g.BookWordCount = corvex::vcOpenBookTagAndReturnNum(book);
   if (g.BookWordCount < 0) {
     corvex::vcClosePageTagFile();
     return fail("单词标志文件打开错误.");
