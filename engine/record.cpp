@@ -50,9 +50,7 @@ int vcRecordMic() {
   s.recordingStopped = 0;
   if (!mic.available() || !mic.start(static_cast<int>(f.sampleRate), f.bitsPerSample, f.channels, onCaptured)) {
     s.recordingStopped = 1;
-    lexor::messages().show(QStringLiteral("wave in open error. ErrorNo 5"), lexor::MsgButtons::Ok,
-                           lexor::MsgIcon::None, QString());
-    return 0;
+    return -1;  // the window says kWaveInOpenError
   }
   s.microphoneStarted = true;
   return 1;

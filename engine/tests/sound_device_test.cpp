@@ -132,8 +132,8 @@ TEST_F(SoundDevice, MissingSoundModuleIsNoSoundCard) {
   ASSERT_EQ(vcIfSoundFileReady("lexor2003.usr", "w0.sd"), 1);
   EXPECT_EQ(vcMakeSound("tone"), 0);
   EXPECT_FALSE(lexor::microphone().available());
-  EXPECT_EQ(vcRecordMic(), 0);
-  EXPECT_EQ(lexor::test::testServices().messages->texts(), QStringList{"wave in open error. ErrorNo 5"});
+  EXPECT_EQ(vcRecordMic(), -1);  // the window says kWaveInOpenError; the engine shows nothing
+  EXPECT_TRUE(lexor::test::testServices().messages->texts().isEmpty());
   if (!why.isEmpty()) return;
   // The same server with the module in its place is a sound card.
   lexor::setModuleFolderForTesting(QString());

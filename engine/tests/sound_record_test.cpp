@@ -50,13 +50,11 @@ TEST_F(SoundRecording, RecordsThePreparedBufferIntoLexormic) {
   EXPECT_TRUE(msgs().shown.empty());
 }
 
-TEST_F(SoundRecording, NoMicrophoneShowsBox5AndStopLeavesAnEmptyRecording) {
+TEST_F(SoundRecording, NoMicrophoneIsReturnedAndStopLeavesAnEmptyRecording) {
   mic().hasDevice = false;
   lexor::test::writeBytes(m_user.file("lexormic.wav"), recordingWave({1000, 2000}));
-  EXPECT_EQ(vcRecordMic(), 0);
-  ASSERT_EQ(msgs().shown.size(), 1u);
-  EXPECT_EQ(msgs().shown[0].text, "wave in open error. ErrorNo 5");
-  EXPECT_TRUE(msgs().shown[0].title.isEmpty());
+  EXPECT_EQ(vcRecordMic(), -1);  // the calling window reports it: the engine shows no box
+  EXPECT_TRUE(msgs().shown.empty());
   vcStopRecordMic();
   EXPECT_EQ(lexor::test::readBytes(m_user.file("lexormic.wav")), recordingWave({}));
 }

@@ -50,7 +50,9 @@ int vcGenWordCdWaveFile(std::string_view wavePath, int count, std::span<const st
 
 // ---- microphone recording and waveforms -----------------------------------
 // Starts recording the microphone into lexormic.wav in the current folder.
-// 1 started; 0 failed (a device failure also shows "wave in open error. ErrorNo 5").
+// 1 started; 0 the recording file could not be made; -1 the microphone could
+// not be opened, which the calling window reports with kWaveInOpenError.
+inline constexpr char kWaveInOpenError[] = "wave in open error. ErrorNo 5";
 int vcRecordMic();
 // Stops recording and finishes lexormic.wav.
 void vcStopRecordMic();

@@ -23,32 +23,6 @@ const QColor kStandardPen(15, 174, 115);
 const QColor kOwnPen(128, 64, 0);
 constexpr int kWaveHeight = 102;  // 1530 twips
 
-// The boxes the engine would show while it starts the recorder, held back
-// so that one failure makes one box: the window's own, which carries them.
-class HeldMessages final : public lexor::IMessages {
- public:
-  lexor::MsgAnswer show(const QString& text, lexor::MsgButtons buttons, lexor::MsgIcon, const QString&) override {
-    texts << text;
-    return lexor::firstButton(buttons);
-  }
-  QStringList texts;
-};
-
-class HoldMessages {
- public:
-  HoldMessages() : m_saved(lexor::services().messages), m_held(std::make_shared<HeldMessages>()) {
-    lexor::services().messages = m_held;
-  }
-  ~HoldMessages() { lexor::services().messages = m_saved; }
-  HoldMessages(const HoldMessages&) = delete;
-  HoldMessages& operator=(const HoldMessages&) = delete;
-  QStringList texts() const { return m_held->texts; }
-
- private:
-  std::shared_ptr<lexor::IMessages> m_saved;
-  std::shared_ptr<HeldMessages> m_held;
-};
-
 bool soundsReady() {
   const LexorGlobals& g = globals();
   return g.SoundFilesReady != 0 && g.AudioReady != 0;
@@ -56,11 +30,11 @@ bool soundsReady() {
 
 }  // namespace
 
-QString recordErrorText(const QStringList& engineSaid) {
+QString recordErrorText(const QString& deviceError) {
   // A device failure is the learner's to mend; a file failure says nothing more.
-  if (engineSaid.isEmpty()) return QString::fromUtf8(kRecordError);
-  return QString::fromUtf8(kRecordError) + QString::fromUtf8(kRecordCheckMic) + QStringLiteral("\n（") +
-         engineSaid.join(QStringLiteral("；")) + QStringLiteral("）");
+  if (deviceError.isEmpty()) return QString::fromUtf8(kRecordError);
+  return QString::fromUtf8(kRecordError) + QString::fromUtf8(kRecordCheckMic) + QStringLiteral("\n（") + deviceError +
+         QStringLiteral("）");
 }
 
 WaveForm::WaveForm(QWidget* parent) : QDialog(parent) {
@@ -245,18 +219,12 @@ void WaveForm::btStandard_Click() {
 void WaveForm::btRecord_Click() {
   if (m_closing || !btRecord->isEnabled()) return;
   if (WaveStatus == Idle) {
-    QStringList engineSaid;
-    int started = 0;
-    {
-      HoldMessages held;
-      started = corvex::vcRecordMic();
-      engineSaid = held.texts();
-    }
+    const int started = corvex::vcRecordMic();
     if (started == 1) {
       WaveSetStatus(Recording);
     } else {
       corvex::vcStopRecordMic();
-      lexor::messages().show(recordErrorText(engineSaid));
+      lexor::messages().show(recordErrorText(started == -1 ? QString::fromUtf8(corvex::kWaveInOpenError) : QString()));
     }
     return;
   }

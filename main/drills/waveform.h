@@ -21,9 +21,9 @@ class PagePicture;
 inline constexpr char kWaveEnd[] = "跟读对比结束.";
 inline constexpr char kRecordError[] = "录音出错。";
 inline constexpr char kRecordCheckMic[] = "请检查麦克风（录音设备）是否接好。";
-// The one box of a recorder that cannot start: "录音出错。", the hint to
-// check the microphone when the device failed, and what the engine said.
-QString recordErrorText(const QStringList& engineSaid);
+// The one box of a recorder that cannot start: "录音出错。", and when the
+// device failed the hint to check the microphone with the engine's text.
+QString recordErrorText(const QString& deviceError);
 inline constexpr char kMicFileError[] = "麦克风临时文件打不开 .";
 inline constexpr char kYourWave[] = "您的波形";
 inline constexpr char kYourWaveTooLong[] = "您的波形（太长，只能显示前15秒）";

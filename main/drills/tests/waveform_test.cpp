@@ -238,7 +238,7 @@ TEST_F(WaveFormTest, ARecorderThatCannotStartSaysSoOnceAndTheSameEachTime) {
     QString box;
   } cases[] = {
       {"no device (a source added after the start is not seen)", false, false,
-       recordErrorText({QStringLiteral("wave in open error. ErrorNo 5")})},
+       recordErrorText(QStringLiteral("wave in open error. ErrorNo 5"))},
       {"the recording file cannot be made", true, true, QString::fromUtf8(kRecordError)},
   };
   for (const Case& c : cases) {
@@ -263,7 +263,7 @@ TEST_F(WaveFormTest, ARecorderThatCannotStartSaysSoOnceAndTheSameEachTime) {
     EXPECT_EQ(messagesShown(), (QStringList{c.box, c.box, c.box}));
     EXPECT_TRUE(c.box.startsWith(QString::fromUtf8(kRecordError)));
   }
-  EXPECT_EQ(recordErrorText({QStringLiteral("wave in open error. ErrorNo 5")}),
+  EXPECT_EQ(recordErrorText(QStringLiteral("wave in open error. ErrorNo 5")),
             QStringLiteral("录音出错。请检查麦克风（录音设备）是否接好。\n（wave in open error. ErrorNo 5）"));
 }
 
