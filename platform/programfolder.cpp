@@ -318,26 +318,35 @@ QString detail::climbIntoProgramFolder(const QString& path) {
   if (::stat(fromName.constData(), &self) != 0 || !S_ISDIR(self.st_mode) ||
       ::stat((fromName + "/..").constData(), &parent) != 0)
     return path;
-  // The answer for the folder climbed from, while the program folder stays the same setting.
+  // The answer for the folder climbed from and its parent, while the
+  // settings that choose the program folder stay: most paths with ".." are
+  // the books' "../bdclib/..." from the same user folder, read again and
+  // again (a book's open), and ask no more than the two stats above.
   struct Last {
-    dev_t dev = 0;
-    ino_t ino = 0;
+    dev_t dev = 0, parentDev = 0;
+    ino_t ino = 0, parentIno = 0;
     QByteArray setting;
     QString program;  // empty: climbing from there stays as written
   };
   static std::mutex m;
   static Last last;
-  const QByteArray setting = qgetenv("LEXOR_HOME");
+  const QByteArray setting = qgetenv("LEXOR_HOME") + '\0' + qgetenv("XDG_DATA_HOME") + '\0' + qgetenv("HOME");
   {
     std::lock_guard<std::mutex> g(m);
-    if (last.dev == self.st_dev && last.ino == self.st_ino && last.setting == setting && !last.program.isEmpty())
-      return last.program + path.mid(up + 2);
+    if (last.dev == self.st_dev && last.ino == self.st_ino && last.parentDev == parent.st_dev &&
+        last.parentIno == parent.st_ino && last.setting == setting)
+      return last.program.isEmpty() ? path : last.program + path.mid(up + 2);
   }
+  auto answer = [&](const QString& program) {
+    std::lock_guard<std::mutex> g(m);
+    last = {self.st_dev, parent.st_dev, self.st_ino, parent.st_ino, setting, program};
+    return program.isEmpty() ? path : program + path.mid(up + 2);
+  };
   const std::string program = programFolderForRecovery();
   struct stat prog {};
   if (::stat(program.c_str(), &prog) != 0 || (prog.st_dev == parent.st_dev && prog.st_ino == parent.st_ino) ||
       (prog.st_dev == self.st_dev && prog.st_ino == self.st_ino))
-    return path;
+    return answer({});
   // A user folder of the program folder that is a link: the program folder is its "..".
   bool linked = false;
   const int progFd = ::open(program.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -349,11 +358,7 @@ QString detail::climbIntoProgramFolder(const QString& path) {
     linked = ::fstatat(progFd, name, &st, 0) == 0 && st.st_dev == self.st_dev && st.st_ino == self.st_ino;
   });
   ::close(progFd);
-  if (!linked) return path;
-  const QString folder = QFile::decodeName(program.c_str());
-  std::lock_guard<std::mutex> g(m);
-  last = {self.st_dev, self.st_ino, setting, folder};
-  return folder + path.mid(up + 2);
+  return answer(linked ? QFile::decodeName(program.c_str()) : QString());
 }
 
 QString programFolderProblem() {
