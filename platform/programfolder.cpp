@@ -23,6 +23,7 @@
 #include <string>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -315,35 +316,37 @@ QString detail::climbIntoProgramFolder(const QString& path) {
   }
   struct stat self {}, parent {};
   const QByteArray fromName = QFile::encodeName(from);
-  if (::stat(fromName.constData(), &self) != 0 || !S_ISDIR(self.st_mode) ||
-      ::stat((fromName + "/..").constData(), &parent) != 0)
-    return path;
-  // The answer for the folder climbed from and its parent, while the
-  // settings that choose the program folder stay: most paths with ".." are
-  // the books' "../bdclib/..." from the same user folder, read again and
-  // again (a book's open), and ask no more than the two stats above.
+  if (::stat(fromName.constData(), &self) != 0 || !S_ISDIR(self.st_mode)) return path;
+  // The answer for the folder climbed from, while the settings that choose
+  // the program folder stay: most paths with ".." are the books'
+  // "../bdclib/..." from the same user folder, read again and again (a
+  // book's open), and ask no more than the stat above.
   struct Last {
-    dev_t dev = 0, parentDev = 0;
-    ino_t ino = 0, parentIno = 0;
-    QByteArray setting;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::string setting;
     QString program;  // empty: climbing from there stays as written
   };
   static std::mutex m;
   static Last last;
-  const QByteArray setting = qgetenv("LEXOR_HOME") + '\0' + qgetenv("XDG_DATA_HOME") + '\0' + qgetenv("HOME");
+  std::string setting;
+  for (const char* name : {"LEXOR_HOME", "XDG_DATA_HOME", "HOME"}) {
+    const char* value = std::getenv(name);
+    setting.append(value ? value : "").push_back('\0');
+  }
   {
     std::lock_guard<std::mutex> g(m);
-    if (last.dev == self.st_dev && last.ino == self.st_ino && last.parentDev == parent.st_dev &&
-        last.parentIno == parent.st_ino && last.setting == setting)
+    if (last.dev == self.st_dev && last.ino == self.st_ino && last.setting == setting)
       return last.program.isEmpty() ? path : last.program + path.mid(up + 2);
   }
   auto answer = [&](const QString& program) {
     std::lock_guard<std::mutex> g(m);
-    last = {self.st_dev, parent.st_dev, self.st_ino, parent.st_ino, setting, program};
+    last = {self.st_dev, self.st_ino, setting, program};
     return program.isEmpty() ? path : program + path.mid(up + 2);
   };
   const std::string program = programFolderForRecovery();
   struct stat prog {};
+  if (::stat((fromName + "/..").constData(), &parent) != 0) return path;
   if (::stat(program.c_str(), &prog) != 0 || (prog.st_dev == parent.st_dev && prog.st_ino == parent.st_ino) ||
       (prog.st_dev == self.st_dev && prog.st_ino == self.st_ino))
     return answer({});
