@@ -507,7 +507,7 @@ namespace {
 // anything but a regular file (a FIFO does not hang the open), made when
 // missing; one this user cannot write (a run as root made it) is opened
 // read-only, which flock takes as well. -1 with the reason in *why.
-int openLockFile(const QByteArray& path, QString* why) {
+int openLockFileAs(const QByteArray& path, QString* why) {
   constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
   int fd = ::open(path.constData(), O_RDWR | O_CREAT | kFlags, 0644);
   if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
@@ -548,20 +548,23 @@ void reportLockProblem(const QByteArray& path, const QString& text) {
   const QCoreApplication* app = QCoreApplication::instance();
   if (!app || QThread::currentThread() == app->thread()) messages().show(text, MsgButtons::Ok, MsgIcon::Error);
 }
+// openLockFileAs for the lock of folder; a lock file that cannot serve is
+// reported (a folder that is not there is its caller's to report).
+int openLockFile(const QString& folder, const QByteArray& path, QString* problem) {
+  QString why;
+  const int fd = openLockFileAs(path, &why);
+  if (fd >= 0) return fd;
+  *problem = QStringLiteral("锁文件 %1 不能使用（%2），学习记录无法保存。").arg(QFile::decodeName(path), why);
+  struct stat st {};
+  if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)) reportLockProblem(path, *problem);
+  return -1;
+}
 }  // namespace
 
 FolderLock::FolderLock(const QString& folder, int timeoutMs) {
-  const QByteArray path = QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kLockName)));
-  QString why;
-  const int fd = openLockFile(path, &why);
-  if (fd < 0) {
-    m_problem = QStringLiteral("锁文件 %1 不能使用（%2），学习记录无法保存。")
-                    .arg(QFile::decodeName(path), why);
-    // A folder that is not there is its caller's to report.
-    struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)) reportLockProblem(path, m_problem);
-    return;
-  }
+  QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".lexor.lock")));
+  int fd = openLockFile(folder, path, &m_problem);
+  if (fd < 0) return;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (std::chrono::steady_clock::now() >= deadline) {
