@@ -6,7 +6,9 @@
 #include "engine/notebooks.h"
 #include "engine/state.h"
 #include "engine/vcapi/vc_base.h"
+#include "engine/userfile.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/services.h"
 
 #include <QFileInfo>
@@ -105,7 +107,15 @@ VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const I
     r.messages.push_back(std::move(m));
     return r;
   };
-  auto text = coll::readAll(coll::pathOf(textPath));
+  // The learner's own file, wherever he keeps it, is read as it is: nothing
+  // in its folder is recovered (a journal there is not the suite's). The
+  // transfer file is a record of the user folder.
+  std::optional<lexor::Bytes> text;
+  if (source == TextSource::UserFile) {
+    if (lexor::ReadResult r = lexor::readChosenFile(coll::pathOf(textPath), kMaxRecordFileBytes)) text = std::move(r.data);
+  } else {
+    text = coll::readAll(coll::pathOf(textPath));
+  }
   if (!text) return fail(message("要装入的文件打不开."));
   if (source == TextSource::UserFile) *text = asGbk(*text);
   // The words are made first; the notebook appended to is read only once

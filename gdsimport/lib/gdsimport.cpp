@@ -89,7 +89,11 @@ int ConvertPgyToTxt(std::string_view inPath, std::string_view outPath) {
   const std::int64_t inBytes = lexor::fileSize(inFile);
   if (inBytes < 0 || static_cast<std::uint64_t>(inBytes) > kMaxWordFileBytes) return -1;
   QFile in(inFile);
-  if (!lexor::openForReading(in)) return -1;
+  // The learner's file, read as it is: nothing in its folder is recovered.
+  if (!lexor::openChosenForReading(in)) return -1;
+  // The size of what was opened (the name may lead elsewhere by now); a file
+  // that grows while it is read is read no further than the cap.
+  if (static_cast<std::uint64_t>(in.size()) > kMaxWordFileBytes) return -1;
   lexor::AtomicFile out(lexor::resolveGbkPath(outPath));
   if (!out.open()) return -1;
 
@@ -101,7 +105,7 @@ int ConvertPgyToTxt(std::string_view inPath, std::string_view outPath) {
     return in.read(field.data(), static_cast<qint64>(size)) == static_cast<qint64>(size);
   };
   for (;;) {
-    if (!readField(layout.wordBytes)) break;
+    if (static_cast<std::uint64_t>(in.pos()) > kMaxWordFileBytes || !readField(layout.wordBytes)) break;
     writer.line(oneLine(fieldText(std::string_view(field.data(), layout.wordBytes))));
     if (!readField(layout.skipBytes) || !readField(layout.explainBytes)) break;
     writer.line(oneLine(fieldText(std::string_view(field.data(), layout.explainBytes))));

@@ -246,7 +246,10 @@ TEST_F(Backup, RefusedFoldersKeepTheDialogOpen) {
 // whole restored set (books and records together), never some of each.
 TEST(BackupRestore, AKilledRestoreLeavesTheOldRecordsOrAllRestoredOnes) {
   QTemporaryDir root;
+  // The restored folders are the program folder's, where the journal a
+  // killed restore left is finished.
   const QString prog = root.filePath(QStringLiteral("prog"));
+  const lexor::test::ProgramFolderAt home(prog);
   const QString backup = root.filePath(QStringLiteral("backup/tom.ile")), current = prog + QStringLiteral("/tom.ile");
   const lexor::test::FolderState old = {{QStringLiteral("prog/tom.ile/1b0.tag"), "old tags"},
                                         {QStringLiteral("prog/tom.ile/1b0.pag"), "old pages"},
