@@ -10,6 +10,7 @@
 #include "platform/services.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 namespace tidelex {
@@ -42,6 +44,47 @@ QFont pronFont(const QFont& word) {
   f.setBold(false);
   return f;
 }
+}  // namespace
+
+QPoint floatingPlace(QPoint learnerPlace, QSize window, const lexor::WorkArea& area) {
+  auto along = [](int at, int size, int first, int end) {
+    // end is one past the area's last pixel.
+    return std::max(first, std::min(at, end - size));
+  };
+  return {along(learnerPlace.x(), window.width(), area.left, area.right),
+          along(learnerPlace.y(), window.height(), area.top, area.bottom)};
+}
+
+namespace {
+
+// Every other window of the flasher (its dialogs, the word-set selector's
+// choosers, message boxes) is made the bar's transient before it is mapped:
+// the window manager then keeps it above the bar, also while the bar stays
+// on top of everything (总在最前面), where it would otherwise cover them.
+class OwnWindowsAbove final : public QObject {
+ public:
+  explicit OwnWindowsAbove(QWidget& bar) : QObject(&bar), m_bar(bar) { qApp->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show && o->isWidgetType()) keepAbove(*static_cast<QWidget*>(o));
+    return false;
+  }
+
+ private:
+  void keepAbove(QWidget& w) {
+    if (&w == &m_bar || !w.isWindow() || w.testAttribute(Qt::WA_DontShowOnScreen)) return;
+    const Qt::WindowType type = w.windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop) return;
+    QWindow* window = w.windowHandle();
+    QWindow* bar = m_bar.windowHandle();
+    if (!window || !bar || window == bar || window->transientParent()) return;
+    window->setTransientParent(bar);
+  }
+
+  QWidget& m_bar;
+};
+
 }  // namespace
 
 // ---- picture ----------------------------------------------------------------
@@ -88,6 +131,7 @@ BrowseForm::BrowseForm(QWidget* parent)
   TimerWait.setInterval(100);
   connect(&TimerBrowse, &QTimer::timeout, this, [this] { m_cycle.wordTick(); });
   connect(&TimerWait, &QTimer::timeout, this, [this] { m_cycle.waitTick(); });
+  m_ownWindows = new OwnWindowsAbove(*this);
 }
 
 BrowseForm::~BrowseForm() {
@@ -204,8 +248,12 @@ void BrowseForm::HandleFormPosition() {
   } else {
     setDockType(false);
     fitFloating();
-    move(s.DefaultFormx / kTwips, s.DefaultFormy / kTwips);
   }
+}
+
+QPoint BrowseForm::learnerPlace() const {
+  const FlasherSettings& s = flasher().set;
+  return {s.DefaultFormx / kTwips, s.DefaultFormy / kTwips};
 }
 
 void BrowseForm::fitFloating() {
@@ -214,10 +262,19 @@ void BrowseForm::fitFloating() {
     QPainter p(&probe);
     paintContent(p, false);
   }
-  const int h = ContentHeight + 30 / kTwips;
-  const int w = lbWordProgress->width() + ContentWidth;
+  // Never wider or taller than the work area: a long explanation is cut at
+  // its edge rather than pushing the window off the screen.
+  const lexor::WorkArea& area = WorkAreaSaved;
+  const int w = std::min(lbWordProgress->width() + ContentWidth, std::max(1, area.right - area.left));
+  const int h = std::min(ContentHeight + 30 / kTwips, std::max(1, area.bottom - area.top));
   piBrowse->resize(w, h);
-  resize(w, h);
+  // Size and place in one request, so the window manager never sees the
+  // window reach past the screen and pushes it (away from the learner's place
+  // for good); a shorter word brings it back to that place.
+  if (m_dragging || effectivePosition() != 2)
+    resize(w, h);
+  else
+    setGeometry(QRect(floatingPlace(learnerPlace(), QSize(w, h), area), QSize(w, h)));
   placeProgressLabels();
 }
 
@@ -436,8 +493,12 @@ void BrowseForm::pictureMouseRelease(QMouseEvent* e) {
   m_dragging = false;
   if (m_cycle.Paused == 0) m_cycle.startTimer();
   if (effectivePosition() == 2) {
-    flasher().set.DefaultFormx = x() * kTwips;
-    flasher().set.DefaultFormy = y() * kTwips;
+    // The place the learner chose, as much of it as keeps the window on the
+    // screen; it is the only place the flasher keeps (Part 9.103).
+    const QPoint at = floatingPlace(pos(), size(), WorkAreaSaved);
+    flasher().set.DefaultFormx = at.x() * kTwips;
+    flasher().set.DefaultFormy = at.y() * kTwips;
+    move(at);
   }
 }
 

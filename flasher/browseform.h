@@ -14,6 +14,12 @@ class QLabel;
 
 namespace tidelex {
 
+// Where a floating window of this size goes: at the learner's place (the
+// place the learner last dragged it to), moved as little as needed to lie
+// wholly in the work area; a window larger than the area keeps its left
+// (top) edge on the area's.
+QPoint floatingPlace(QPoint learnerPlace, QSize window, const lexor::WorkArea& area);
+
 class BrowseForm;
 class HidedForm;
 
@@ -85,8 +91,12 @@ class BrowseForm final : public QWidget, public ICycleView {
   void paintContent(QPainter& p, bool draw);
   // Places the two progress labels in the picture's corners.
   void placeProgressLabels();
-  // Resizes a floating window to its content.
+  // Resizes a floating window to its content, no larger than the work area,
+  // and places it at the learner's place (floatingPlace), unless a drag is on.
   void fitFloating();
+  // The learner's place: where the learner last dragged the floating window
+  // (DefaultFormx, DefaultFormy), in pixels.
+  QPoint learnerPlace() const;
   // Puts a new word up at once (after a rebuild): words mode and a repaint.
   void showWordsNow();
 
@@ -127,6 +137,7 @@ class BrowseForm final : public QWidget, public ICycleView {
   bool m_explainDue = false;  // the delayed explanation has come
   bool m_isDock = false;
   bool m_dragging = false;
+  QObject* m_ownWindows = nullptr;  // keeps the flasher's other windows above the bar
   bool m_unloaded = false;
   int m_progressWidth = 25;
 };

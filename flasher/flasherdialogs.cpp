@@ -49,7 +49,7 @@ const QStringList& colorSchemeNames() {
 
 // ---- degree range ----------------------------------------------------------------
 
-DegreeForm::DegreeForm(BrowseForm& form) : m_form(form) {
+DegreeForm::DegreeForm(BrowseForm& form) : QDialog(&form), m_form(form) {
   fixedDialog(*this, "DegreeForm", kDialogCaption);
   auto* grid = new QGridLayout(this);
   grid->addWidget(new QLabel(QStringLiteral("我要浏览的单词的陌生程度的范围是："), this), 0, 0, 1, 4);
@@ -103,7 +103,7 @@ QString SpeedForm::speedText(int tenths) {
   return QStringLiteral("每个单词停留%1秒").arg(QString::number(tenths / 10.0, 'g', 6));
 }
 
-SpeedForm::SpeedForm(BrowseForm& form) : m_form(form) {
+SpeedForm::SpeedForm(BrowseForm& form) : QDialog(&form), m_form(form) {
   fixedDialog(*this, "SpeedForm", kDialogCaption);
   auto* box = new QVBoxLayout(this);
   lbSpeed = new QLabel(this);
@@ -146,7 +146,7 @@ void runSpeedForm(BrowseForm& form) {
 
 // ---- colours --------------------------------------------------------------------
 
-ColorForm::ColorForm(BrowseForm& form) : m_form(form) {
+ColorForm::ColorForm(BrowseForm& form) : QDialog(&form), m_form(form) {
   fixedDialog(*this, "ColorForm", kDialogCaption);
   auto* box = new QVBoxLayout(this);
   box->addWidget(new QLabel(QStringLiteral("颜色搭配"), this));
@@ -200,7 +200,7 @@ void runColorForm(BrowseForm& form) {
 
 // ---- start-up mode --------------------------------------------------------------
 
-StartupForm::StartupForm() {
+StartupForm::StartupForm(QWidget* parent) : QDialog(parent) {
   fixedDialog(*this, "startupForm", kDialogCaption);
   auto* box = new QVBoxLayout(this);
   rbReview[0] = new QRadioButton(
@@ -225,14 +225,14 @@ void StartupForm::ok() {
   accept();
 }
 
-void runStartupForm() {
-  StartupForm d;
+void runStartupForm(QWidget* owner) {
+  StartupForm d(owner);
   lexor::dialogs().exec(d);
 }
 
 // ---- word preview ----------------------------------------------------------------
 
-PreviewForm::PreviewForm(BrowseForm& form) : m_form(form) {
+PreviewForm::PreviewForm(BrowseForm& form) : QDialog(&form), m_form(form) {
   setObjectName(QStringLiteral("PreviewForm"));
   setWindowTitle(QStringLiteral("随风记2003"));
   auto* box = new QVBoxLayout(this);

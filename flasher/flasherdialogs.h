@@ -1,6 +1,8 @@
 #pragma once
 // The flasher's small dialogs: degree range, speed, colour pair, start-up
-// mode and word preview. Each runs modally through the dialog service.
+// mode and word preview. Each runs modally through the dialog service, as a
+// child of the word window, so that it stands above it (also while the word
+// window stays on top).
 #include <QDialog>
 #include <vector>
 
@@ -63,7 +65,7 @@ class ColorForm final : public QDialog {
 
 class StartupForm final : public QDialog {
  public:
-  StartupForm();
+  explicit StartupForm(QWidget* parent = nullptr);
   QRadioButton* rbReview[2] = {nullptr, nullptr};
   QPushButton* btOk = nullptr;
   void ok();
@@ -90,7 +92,7 @@ const QStringList& colorSchemeNames();
 void runDegreeForm(BrowseForm& form);
 void runSpeedForm(BrowseForm& form);
 void runColorForm(BrowseForm& form);
-void runStartupForm();
+void runStartupForm(QWidget* owner = nullptr);
 void runPreviewForm(BrowseForm& form);
 
 }  // namespace tidelex

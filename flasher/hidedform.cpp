@@ -156,7 +156,7 @@ void HidedForm::applyListChange(int change) {
 
 void HidedForm::muStartup() {
   timerOff();
-  runStartupForm();
+  runStartupForm(&m_form);
   timerOn();
 }
 
@@ -261,10 +261,8 @@ void HidedForm::subpos(int i) {
       s.TwoLines = 0;
       m_form.HandleFormPosition();
     }
-    if (s.Position == 2) {
-      s.DefaultFormx = m_form.x() * kTwipsPerPixel;
-      s.DefaultFormy = m_form.y() * kTwipsPerPixel;
-    }
+    // The floating place stays the learner's (DefaultFormx, DefaultFormy, set
+    // by the last drag), not where a long word had moved the window.
     s.Position = i;
   } else {
     s.Position = 2;
@@ -373,7 +371,7 @@ void HidedForm::muHelp() {
   flasher().TipFromMenu = -1;
   const QString userFolder = QDir::currentPath();
   if (!flasher().AppPath.isEmpty()) QDir::setCurrent(flasher().AppPath);
-  runTipForm();
+  runTipForm(&m_form);
   QDir::setCurrent(userFolder);
   timerOn();
 }

@@ -37,11 +37,10 @@ void EndProgram(BrowseForm& form) {
   form.unloadWindow();
   f.lists.ClearLists();
   corvex::vcCloseBookLib();
-  // A docked bar's place is the screen edge, not the floating place to keep.
-  if (form.effectivePosition() == 2) {
-    f.set.DefaultFormx = form.x() * kTwipsPerPixel;
-    f.set.DefaultFormy = form.y() * kTwipsPerPixel;
-  }
+  // DefaultFormx and DefaultFormy hold the place the learner last dragged
+  // the floating window to; where the window happens to be now (docked, or
+  // moved to keep a long word on the screen, or pushed by the window
+  // manager) is no place the learner chose (Part 9.101 step 6 stores it).
   form.SetWorkAreaToOriginal();
   f.set.StartWordNo = std::max(0, f.lists.StartWordNo);
   SaveSettings(f.set, f.lists.CurBookFile);

@@ -16,7 +16,7 @@
 
 namespace tidelex {
 
-TipForm::TipForm() {
+TipForm::TipForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TipForm"));
   setWindowTitle(QStringLiteral("随风记 2001"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -105,8 +105,8 @@ void TipForm::prevTip() {
   DisplayCurrentTip();
 }
 
-void runTipForm() {
-  TipForm t;
+void runTipForm(QWidget* owner) {
+  TipForm t(owner);
   if (t.tag == QLatin1String("fail")) return;
   lexor::dialogs().exec(t);
 }

@@ -12,7 +12,7 @@ namespace tidelex {
 
 class TipForm final : public QDialog {
  public:
-  TipForm();
+  explicit TipForm(QWidget* parent = nullptr);
   QLabel* lblTipText = nullptr;
   QPushButton* btPrev = nullptr;
   QPushButton* cmdNextTip = nullptr;
@@ -33,6 +33,7 @@ class TipForm final : public QDialog {
 inline const QString kTipsFile = QStringLiteral("doc\\tester.TXT");
 
 // Loads the window and shows it modally unless its load said not to.
-void runTipForm();
+// owner: the word window when it is up (the tips then stand above it).
+void runTipForm(QWidget* owner = nullptr);
 
 }  // namespace tidelex

@@ -3,6 +3,7 @@
 #include "engine/vcapi/vc_base_book.h"
 #include "engine/vcapi/vc_text_draw.h"
 #include "engine/vcapi/vc_text_get.h"
+#include "games/boardgate.h"
 #include "games/gamepictures.h"
 #include "platform/codepage.h"
 #include "platform/services.h"
@@ -258,13 +259,20 @@ SkyRaidForm::SkyRaidForm(lexkit::RangePanelModel& panel, QWidget* parent) : QDia
     });
   connect(ckByMouse, &QCheckBox::toggled, this, [this] { chooseStyle(); });
 
+  // The board comes up from inside a tick while the player may still be
+  // typing: it takes no key that was typed before it was on the screen.
+  boardKeys = new BoardKeyFilter(this);
   showBoard = [this](int score) {
     lexkit::BoardForm board(score, this);
+    boardKeys->arm(&board);
     lexor::dialogs().exec(board);
+    boardKeys->disarm();
   };
   showLose = [this] {
     LoseForm lose(this);
+    boardKeys->arm(&lose);
     lexor::dialogs().exec(lose);
+    boardKeys->disarm();
   };
 
   // The words are read from the content's library for as long as the window is open.

@@ -27,6 +27,8 @@ class RangePanelModel;
 
 namespace lexgame {
 
+class BoardKeyFilter;
+
 class LoseForm final : public QDialog {
   Q_OBJECT
  public:
@@ -95,6 +97,9 @@ class SkyRaidForm final : public QDialog {
   // Tests replace the modal windows at the end of a game.
   std::function<void(int score)> showBoard;
   std::function<void()> showLose;
+  // The keys the board and the lose window take: only those typed half a
+  // second after they came up (games/boardgate.h).
+  BoardKeyFilter* boardKeys = nullptr;
 
   void btBegin_Click();
   void btPause_Click();

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QTranslator>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace tidelex {
@@ -72,6 +74,18 @@ class Window : public ::testing::Test {
     form->hided->setParent(form.get(), Qt::Window);
     ASSERT_TRUE(form->load());
     form->show();
+  }
+  // The learner drags the floating window by its picture so that its top
+  // left corner comes to `to`.
+  void drag(QPoint to) {
+    auto mouse = [&](QEvent::Type type, QPoint local, QPoint global, Qt::MouseButton b, Qt::MouseButtons held) {
+      QMouseEvent e(type, QPointF(local), QPointF(global), b, held, Qt::NoModifier);
+      QCoreApplication::sendEvent(form->piBrowse, &e);
+    };
+    const QPoint grip(10, 5);
+    mouse(QEvent::MouseButtonPress, grip, form->pos() + grip, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, grip, to + grip, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, grip, to + grip, Qt::LeftButton, Qt::NoButton);
   }
   lexor::test::TestServices& t = lexor::test::testServices();
   corvex::fixtures::ProgramFolder prog;
@@ -121,7 +135,7 @@ TEST_F(Window, DockedBarTakesTheWorkAreaAndGivesItBack) {
   EXPECT_FALSE(desk->docks[id]);
   EXPECT_EQ(desk->workArea(), (lexor::WorkArea{0, 0, 1024, 740}));
   flasher().set.TwoLines = 0;
-  form->move(300, 200);
+  drag({300, 200});
   form->hided->run(QStringLiteral("muSubpos1"));
   EXPECT_EQ(flasher().set.DefaultFormx, 300 * 15);
   EXPECT_EQ(form->geometry().bottom(), 739) << "the bar's last row is the area's last row";
@@ -400,6 +414,99 @@ TEST_F(Window, DragWhenFloatingRemembersThePlace) {
   EXPECT_EQ(flasher().set.DefaultFormy, 95 * 15);
   mouse(QEvent::MouseMove, {10, 5}, {400, 400}, Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(form->pos(), QPoint(190, 95));  // the drag has ended
+}
+
+TEST(FloatingPlace, TheLearnersPlaceAsFarAsTheWindowStaysInTheWorkArea) {
+  const lexor::WorkArea area{0, 30, 1280, 1024};  // a panel takes the top 30 rows
+  struct Case {
+    QPoint learner;
+    QSize window;
+    QPoint at;
+  } cases[] = {
+      {{700, 300}, {200, 40}, {700, 300}},      // fits: the learner's place
+      {{700, 300}, {700, 40}, {580, 300}},      // would reach past the right edge: moved left just enough
+      {{700, 300}, {1280, 40}, {0, 300}},       // as wide as the area
+      {{700, 300}, {1453, 40}, {0, 300}},       // wider (never so from fitFloating): its left edge on the area's
+      {{700, 1000}, {200, 40}, {700, 984}},     // below the bottom: moved up
+      {{-50, 10}, {200, 40}, {0, 30}},          // left of and above the area
+      {{1080, 984}, {200, 40}, {1080, 984}},    // flush with the bottom right corner
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(floatingPlace(c.learner, c.window, area), c.at) << c.learner.x() << "," << c.learner.y() << " "
+                                                              << c.window.width() << "x" << c.window.height();
+}
+
+// Row 12 of issue 53: a long word pushed the floating window left for good
+// (700 -> 53 -> 0), once wider than the screen, and the exit stored where the
+// window had been pushed to, losing the learner's place.
+TEST_F(Window, AFloatingWindowKeepsTheLearnersPlaceAndStaysOnTheScreen) {
+  corvex::vcCloseBookLib();
+  std::vector<corvex::fixtures::Word> words = corvex::fixtures::numberedWords(20);
+  const std::string longMeaning = corvex::fixtures::gbk("这是一个非常非常长的解释，用来把窗口撑得比整个屏幕还要宽得多，一直到右边以外");
+  words[1].meaning = longMeaning + longMeaning;                             // wider than the screen
+  words[5].meaning = words[1].meaning;
+  words[2].meaning = corvex::fixtures::gbk("一个中等长度的解释，放在右边会超出屏幕");  // fits, not at 700
+  ASSERT_FALSE(prog.makeBook("1b0", words).empty());
+  ASSERT_GE(corvex::vcOpenBookLib("1b0"), 0);
+  FlasherSettings& s = flasher().set;
+  s.StartupMode = 1;  // the group: words in book order
+  s.Sound = 0;
+  s.TwoLines = 0;
+  open();
+  FlashCycle& c = form->cycle();
+  c.Running = -1;
+  drag({700, 300});
+  EXPECT_EQ(s.DefaultFormx, 700 * 15);
+  EXPECT_EQ(s.DefaultFormy, 300 * 15);
+  const QRect screen(0, 0, 1024, 740);  // the fake desktop's work area
+  c.changeWordNow();                     // word 0: short
+  EXPECT_EQ(form->pos(), QPoint(700, 300));
+  c.changeWordNow();  // word 1: longer than the screen is wide
+  ASSERT_GT(form->ContentWidth, screen.width()) << "the word must be too long for the screen";
+  EXPECT_EQ(form->geometry(), QRect(0, 300, screen.width(), form->height())) << "as wide as the screen, on it";
+  c.changeWordNow();  // word 2: fits, but not at 700
+  ASSERT_GT(700 + form->width(), screen.width());
+  EXPECT_TRUE(screen.contains(form->geometry())) << "moved left just enough";
+  EXPECT_EQ(form->geometry().right(), screen.right());
+  EXPECT_EQ(form->y(), 300);
+  c.changeWordNow();  // word 3: short again, back at the learner's place
+  EXPECT_EQ(form->pos(), QPoint(700, 300));
+  c.changeWordNow();
+  c.changeWordNow();  // word 5: a long word again, then the learner leaves
+  EXPECT_EQ(form->x(), 0);
+  form->move(0, 320);  // and the window manager had pushed it, as openbox did
+  form->hided->run(QStringLiteral("muExit"));
+  EXPECT_EQ(lexor::settings().get(texts::kApp, texts::kSection, QStringLiteral("DefaultFormx")), QString::number(700 * 15));
+  EXPECT_EQ(lexor::settings().get(texts::kApp, texts::kSection, QStringLiteral("DefaultFormy")), QString::number(300 * 15));
+}
+
+// Row 13 of issue 53: with 总在最前面 on, the bar covered its own dialogs.
+// Its dialogs are its children, and every other window it shows (the
+// word-set selector's choosers, message boxes) becomes its transient as it
+// is shown: the window manager keeps them above the bar.
+TEST_F(Window, ItsDialogsStandAboveTheBar) {
+  flasher().set.Topmost = -1;
+  flasher().set.StartupMode = 1;
+  open();
+  QStringList seen;
+  for (const char* item : {"muPreview", "muSpeed", "muColor", "muDegree", "muStartup"}) {
+    t.dialogs->dialogHandlers.push_back([&](QDialog& d) {
+      seen << d.objectName();
+      EXPECT_EQ(d.parentWidget(), form.get()) << d.objectName().toStdString();
+      EXPECT_TRUE(d.isWindow());
+      return int(QDialog::Rejected);
+    });
+    form->hided->run(QLatin1String(item));
+  }
+  EXPECT_EQ(seen, (QStringList{"PreviewForm", "SpeedForm", "ColorForm", "DegreeForm", "startupForm"}));
+  QDialog chooser;  // as the selector's group choice comes, without a parent
+  QMessageBox box(QMessageBox::Information, texts::kCaption, QStringLiteral("x"));
+  for (QWidget* w : std::initializer_list<QWidget*>{&chooser, &box}) {
+    w->show();
+    ASSERT_NE(w->windowHandle(), nullptr);
+    EXPECT_EQ(w->windowHandle()->transientParent(), form->windowHandle()) << w->metaObject()->className();
+    w->hide();
+  }
 }
 
 TEST_F(Window, FontDialogChangesTheWordFontUnlessCancelled) {

@@ -4,10 +4,12 @@
 #include "engine/fixtures/bookfixture.h"
 #include "games/gamesmainform.h"
 #include "games/matchform.h"
+#include "games/boardgate.h"
 #include "games/skyraidform.h"
 #include "platform/services.h"
 #include "platform/testsupport/testservices.h"
 #include "suitekit/rangepanel.h"
+#include "suitekit/boardform.h"
 #include "suitekit/rangepanelwidget.h"
 #include "suitekit/tests/closebox.h"
 #include "suitekit/tests/nosources.h"
@@ -23,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -105,6 +108,74 @@ TEST_F(Games, TheBoardOpensOnceWithBothTimersStopped) {
   EXPECT_EQ(timersRunning, std::vector<bool>{false});
   EXPECT_EQ(form.btBegin->text(), u("开始游戏"));
   EXPECT_FALSE(form.btPause->isEnabled());
+}
+
+// Row 14 of issue 53: an Enter typed just after the last word closed the
+// board unseen. The board (and the lose window) take only keys typed half a
+// second after they were on the screen, judged by the keys' time stamps:
+// not the repeats of the last word's Enter held down, nor keys of the first
+// half second that are handled late. The clock is the test's own.
+TEST_F(Games, TheBoardTakesNoKeyTypedBeforeItWasShown) {
+  book(6);
+  SkyRaidForm form(model);
+  ASSERT_TRUE(form.loaded());
+  ASSERT_NE(form.boardKeys, nullptr);
+  std::int64_t now = 100000;
+  form.boardKeys->setClock([&] { return now; });
+  auto send = [](QWidget* to, QEvent::Type type, int key, std::uint64_t stamp) {
+    const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : QStringLiteral(" ");
+    QKeyEvent e(type, key, Qt::NoModifier, text);
+    e.setTimestamp(stamp);
+    QCoreApplication::sendEvent(to, &e);
+  };
+  form.opType->setChecked(true);
+  form.btBegin_Click();  // word 0 released at once
+  for (int t = 0; t < 5; ++t) form.Timer1_Timer();
+  for (int n = 0; n < 6; ++n) {
+    now += 1000;
+    form.teWord->setText(word(n));
+    send(form.teWord, QEvent::KeyPress, Qt::Key_Return, std::uint64_t(now));
+    if (n < 5) {  // the last word's Enter stays down
+      send(form.teWord, QEvent::KeyRelease, Qt::Key_Return, std::uint64_t(now + 80));
+      while (form.TimerShot->isActive()) form.TimerShot_Timer();
+    }
+  }
+  const std::int64_t lastEnter = now;
+  const std::int64_t exposed = lastEnter + 100;  // the missile lands and the board comes up
+  bool boardRan = false;
+  lexor::test::testServices().dialogs->dialogHandlers.push_back([&](QDialog& d) {
+    boardRan = true;
+    auto& board = static_cast<lexkit::BoardForm&>(d);
+    board.show();
+    for (int i = 0; i < 20 && !form.boardKeys->gate().exposedAt(); ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(form.boardKeys->gate().exposedAt(), std::optional<std::int64_t>(exposed)) << "its first paint";
+    QThread::msleep(lexkit::BoardForm::kDeafMs + 50);  // the board's own half second, counted from its show
+    auto at = [&](std::int64_t t) { return std::uint64_t(t); };
+    // The last word's Enter, held down: the window system repeats it.
+    now = exposed + 600;
+    send(board.Command1, QEvent::KeyRelease, Qt::Key_Return, at(exposed + 560));
+    send(board.Command1, QEvent::KeyPress, Qt::Key_Return, at(exposed + 560));
+    EXPECT_TRUE(board.isVisible()) << "a repeat of the last word's Enter closed the board";
+    now = exposed + 650;
+    send(board.Command1, QEvent::KeyRelease, Qt::Key_Return, at(exposed + 640));
+    // An Enter and a Space typed in its first half second, handled late.
+    now = exposed + 900;
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
+      send(board.Command1, QEvent::KeyPress, key, at(exposed + 300));
+      send(board.Command1, QEvent::KeyRelease, key, at(exposed + 320));
+    }
+    EXPECT_TRUE(board.isVisible()) << "a key of the first half second closed the board";
+    // An Enter typed when the board has been seen closes it.
+    now = exposed + 1000;
+    send(board.Command1, QEvent::KeyPress, Qt::Key_Return, at(now));
+    EXPECT_FALSE(board.isVisible());
+    return board.result();
+  });
+  now = exposed;
+  while (form.TimerShot->isActive()) form.TimerShot_Timer();
+  EXPECT_TRUE(boardRan);
+  EXPECT_EQ(form.boardsShown, 1);
+  EXPECT_FALSE(form.boardKeys->gate().exposedAt()) << "disarmed when the board closed";
 }
 
 TEST_F(Games, TheLoseWindowOpensWithBothTimersStopped) {

@@ -3,6 +3,7 @@
 #include "common/dictionary.h"
 #include "engine/vcapi/vcapi.h"
 #include "gdsimport/lib/gdsimport.h"
+#include "gdsimport/tool/meanings.h"
 #include "suitekit/sidekit.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
@@ -17,12 +18,68 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace gdstool {
 
 namespace {
 
 void say(const char* text) { lexor::messages().show(QString::fromUtf8(text)); }
+
+// The meaning library the engine's import rule looks a missing meaning up in,
+// open for the length of one import.
+class MeaningLibrary {
+ public:
+  MeaningLibrary() : m_open(corvex::vcOpenMeanLib(kMeaningLibrary) >= 0) {}
+  ~MeaningLibrary() {
+    if (m_open) corvex::vcCloseMeanLib();
+  }
+  MeaningLibrary(const MeaningLibrary&) = delete;
+  MeaningLibrary& operator=(const MeaningLibrary&) = delete;
+  std::optional<std::string> meaning(const std::string& word) const {
+    std::string m;
+    if (!m_open || corvex::vcGetExplainFromMeanLib(word, m) < 0) return std::nullopt;
+    return m;
+  }
+
+ private:
+  bool m_open;
+};
+
+std::optional<std::string> dictionaryMeaning(const std::string& word) {
+  std::string meaning, pron;
+  if (ktcomm::vcCmGetDictMeanAndPron(lexkit::sideState().WordDict, word, meaning, pron) <= 0) return std::nullopt;
+  return meaning;
+}
+
+// The converted text with the missing meanings looked up, written back in
+// place; the words left out for want of one. Nullopt when the text cannot be
+// read or written.
+std::optional<std::vector<std::string>> fillMeanings(const QString& textPath) {
+  const lexor::ReadResult converted = lexor::readFile(textPath);
+  if (!converted) return std::nullopt;
+  const MeaningLibrary library;
+  const FilledText filled = fillMissingMeanings(
+      std::string_view(reinterpret_cast<const char*>(converted.data.data()), converted.data.size()),
+      [&](const std::string& w) { return library.meaning(w); }, dictionaryMeaning);
+  if (filled.leftOut.empty()) return filled.leftOut;  // nothing changed
+  if (!lexor::saveFile(textPath, std::string_view(filled.text))) return std::nullopt;
+  return filled.leftOut;
+}
+
+// "词库导入成功" or "词库导入失败", and the words left out for want of a meaning.
+QString outcomeText(bool made, const std::vector<std::string>& leftOut) {
+  QString text = QString::fromUtf8(made ? kMsgDone : kMsgFailed);
+  if (leftOut.empty()) return text;
+  QStringList names;
+  for (std::size_t i = 0; i < leftOut.size() && i < kLeftOutNamed; ++i) names << lexor::fromGbk(leftOut[i]);
+  if (leftOut.size() > kLeftOutNamed) names << QStringLiteral("……");
+  return text + QStringLiteral("\n有 %1 个单词在词库文件、词义库和词典中都没有词义，没有导入：%2")
+                    .arg(leftOut.size())
+                    .arg(names.join(QStringLiteral("、")));
+}
 
 QString trimmedEnd(const QString& text) {
   qsizetype n = text.size();
@@ -45,6 +102,7 @@ class ScratchText {
   std::string gbkPath() const {
     return m_folder.isEmpty() ? std::string() : lexor::toGbk(QFileInfo(m_folder).fileName() + QLatin1Char('/') + QLatin1String(kTextFile));
   }
+  QString path() const { return QDir(m_folder).filePath(QString::fromLatin1(kTextFile)); }
 
  private:
   QString m_folder;
@@ -131,6 +189,14 @@ bool importWordFile(const QString& fileName, const QString& title) {
     say(kMsgFailed);
     return false;
   }
+  // A word the file gives no meaning is looked up as the engine's rule says,
+  // and left out when nothing has its meaning: a book word is never bare.
+  const std::optional<std::vector<std::string>> leftOut = fillMeanings(text.path());
+  if (!leftOut) {
+    wait.restore();
+    say(kMsgFailed);
+    return false;
+  }
   const corvex::VcReport r =
       corvex::vcConvertTxtFileToBook(lexkit::sideState().WordDict, lexor::toGbk(check.name), text.gbkPath(),
                                      corvex::TextSource::Gbk);  // converted from a .gds, which is GBK
@@ -140,7 +206,7 @@ bool importWordFile(const QString& fileName, const QString& title) {
   wait.restore();
   for (const corvex::VcMessage& m : r.messages) lexor::messages().show(m.text, lexor::MsgButtons::Ok,
                                                                        lexor::MsgIcon::None, m.title);
-  say(made ? kMsgDone : kMsgFailed);
+  lexor::messages().show(outcomeText(made, *leftOut));
   return made;
 }
 

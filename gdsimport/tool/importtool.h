@@ -4,6 +4,7 @@
 #include "platform/files.h"
 
 #include <QString>
+#include <cstddef>
 
 namespace gdstool {
 
@@ -16,6 +17,10 @@ inline constexpr char kMsgNoTitle[] = "您还没有指定书名.";
 inline constexpr char kMsgFailed[] = "词库导入失败";
 inline constexpr char kMsgDone[] = "词库导入成功";
 inline constexpr char kTextFile[] = "tmp.txt";
+// The meaning library, relative to the user folder (the import's current folder).
+inline constexpr char kMeaningLibrary[] = "..\\dictlib\\wm20000.idx";
+// How many of the words left out for want of a meaning the outcome names.
+inline constexpr std::size_t kLeftOutNamed = 10;
 
 // The user folder <name>.ile in `folder` for the name the settings store
 // holds: trailing blanks removed, the name validated, letter case ignored.
@@ -41,7 +46,9 @@ void finishTool();
 // the file into tmp.txt in a scratch folder of the user folder and that into
 // the book zj<title>, shows the outcome and removes the scratch folder (one a
 // killed import leaves is removed by the next reader of the user folder). True when the book was made; a file that gives no
-// word is a failed import and leaves the book folder as it was.
+// word is a failed import and leaves the book folder as it was. A word the
+// file gives no meaning takes one from the meaning library or the dictionary,
+// or is left out; the outcome says how many were left out, and which.
 bool importWordFile(const QString& fileName, const QString& title);
 
 // A user book's index and library put back as they were before a failed

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/fileset.h"
 #include "platform/paths.h"
+#include "platform/records.h"
 #include "platform/testsupport/killpoints.h"
 #include "platform/testsupport/testservices.h"
 
@@ -237,6 +238,80 @@ TEST_F(ImportTool, APutBackKilledAnywhereLeavesTheEmptyBookOrTheOldOne) {
   lexor::killAtForTesting(lexor::FaultPoint::Rename, 0);
   lexor::killAtForTesting(lexor::FaultPoint::Sync, 0);
   lexor::killAtForTesting(lexor::FaultPoint::Delete, 0);
+}
+
+// Row 6 of issue 53: a file whose last record is cut after its word. The
+// word takes its meaning from the meaning library or the dictionary, or is
+// left out and the outcome says so; checked through the window's import over
+// every file of the program folder afterwards (no kill).
+TEST_F(ImportTool, AWordWithoutAMeaningAnywhereIsLeftOutAndTheOutcomeSaysSo) {
+  ASSERT_EQ(gdstool::startTool(), gdstool::StartOutcome::Ready);
+  lexor::RecordWriter mean;  // the meaning library: 64-byte word, 160-byte meaning, sorted
+  mean.fixed("pear", 64).fixed(gbk("n.梨"), 160);
+  writeBytes(prog.path("dictlib/wm20000.idx"), std::string(mean.data().begin(), mean.data().end()));
+  const std::string note12 = "$wrong[]x$";
+  writeBytes("note12.lib", note12);
+  writeBytes("note12", std::string(4, '\0'));
+  const std::string appleRecord = "apple[ap]" + gbk("苹果");
+  struct Row {
+    const char* what;
+    std::vector<gdsimport::test::RawRecord> records;
+    std::string cutWord;  // the last record: its word field and nothing after it
+    std::vector<std::string> bookRecords;
+    QString outcome;
+  };
+  const Row rows[] = {
+      {"cut after a word known nowhere", {{"apple", "", gbk("苹果")}}, "xyzzy", {appleRecord},
+       QStringLiteral("词库导入成功\n有 1 个单词在词库文件、词义库和词典中都没有词义，没有导入：xyzzy")},
+      {"cut after a word of the dictionary", {{"apple", "", gbk("苹果")}}, "bow", {appleRecord, "bow[bau]" + gbk("弓")},
+       QStringLiteral("词库导入成功")},
+      {"empty explanations: the meaning library, then left out",
+       {{"pear", "", ""}, {"plugh", "", "  "}, {"apple", "", gbk("苹果")}}, "xyzzy",
+       {"pear[]" + gbk("n.梨"), appleRecord},
+       QStringLiteral("词库导入成功\n有 2 个单词在词库文件、词义库和词典中都没有词义，没有导入：plugh、xyzzy")},
+      {"nothing but a word known nowhere", {}, "xyzzy", {},
+       QStringLiteral("词库导入失败\n有 1 个单词在词库文件、词义库和词典中都没有词义，没有导入：xyzzy")},
+  };
+  gdstool::MainForm form;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    lexor::test::installTestServices();
+    const QString file = prog.path("cut.gds");
+    writeBytes(file, gdsimport::test::wordFile(gdsimport::kGdsLayout, row.records) +
+                         gdsimport::test::padded(row.cutWord, gdsimport::kGdsLayout.wordBytes));
+    QFile::remove(prog.path("bdclib/zjcut"));
+    QFile::remove(prog.path("bdclib/zjcut.lib"));
+    const lexor::test::FolderState before = lexor::test::filesUnder(prog.root());
+    form.teFileName->setText(file);
+    form.teBookName->setText(QStringLiteral("cut"));
+    form.btImport->click();
+    EXPECT_EQ(testServices().messages->texts(), QStringList{row.outcome});
+
+    // Every file afterwards: the book's two files, when it was made, and nothing else changed.
+    lexor::test::FolderState expected = before;
+    if (!row.bookRecords.empty()) {
+      std::string lib = "$";
+      std::string index;
+      for (const std::string& r : row.bookRecords) {
+        const std::int32_t at = static_cast<std::int32_t>(lib.size()) - 1;
+        index.append(reinterpret_cast<const char*>(&at), 4);
+        lib += r + "$";
+      }
+      expected[QStringLiteral("bdclib/zjcut")] = index;
+      expected[QStringLiteral("bdclib/zjcut.lib")] = lib;
+    }
+    const lexor::test::FolderState after = lexor::test::filesUnder(prog.root());
+    for (const auto& [name, bytes] : after) {
+      const auto want = expected.find(name);
+      if (want == expected.end())
+        ADD_FAILURE() << "left behind: " << name.toStdString();
+      else
+        EXPECT_EQ(bytes, want->second) << name.toStdString();
+    }
+    for (const auto& [name, bytes] : expected)
+      EXPECT_TRUE(after.count(name)) << "missing: " << name.toStdString();
+  }
+  EXPECT_EQ(readBytes("note12.lib"), note12);
 }
 
 TEST_F(ImportTool, StartFindsTheUserFolderOnly) {
