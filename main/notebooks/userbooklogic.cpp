@@ -137,7 +137,9 @@ StagedFiles::~StagedFiles() { discard(); }
 
 std::string StagedFiles::stage(const QString& base, const QString& ext) {
   const QDir here = QDir::current();
-  if (m_scratch.isEmpty()) m_scratch = lexor::makeScratchFolder(QDir::cleanPath(here.absoluteFilePath(QStringLiteral("../") + base)));
+  // The scratch folder is the program folder's (where "../" of the paths the
+  // engine gets leads), not the physical parent of a user folder that is a link.
+  if (m_scratch.isEmpty()) m_scratch = lexor::makeScratchFolder(QDir(lexor::programFolder()).filePath(base));
   if (m_scratch.isEmpty()) return {};
   const QString scratchName = QFileInfo(m_scratch).fileName();
   m_entries.push_back({QDir(m_scratch).filePath(base + ext), lexor::resolvePath(here.absoluteFilePath(base + ext))});
