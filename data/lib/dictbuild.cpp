@@ -81,6 +81,13 @@ bool closedClassLine(const QString& label) {
   return closed.contains(label.section(u'&', 0, 0).trimmed());
 }
 
+// The first Chinese line is of a closed class WordNet lacks; a numeral's
+// senses it has (million: "the number that is represented as a one followed
+// by 6 zeros").
+bool closedClassFirst(const std::vector<SenseLine>& lines) {
+  return !lines.empty() && closedClassLine(lines.front().pos) && lines.front().pos != QLatin1String("num.");
+}
+
 // The examples of the word's main senses (wordNetExamples), in the order the
 // tagged corpus has their senses, that are whole sentences and that the
 // engine's cloze can blank. A sense whose part of speech none of the word's
@@ -418,10 +425,33 @@ QString englishText(std::string_view definition, const ContentFilter* filter, st
   return out.join(u'\n');
 }
 
+std::string explainedKinds(const Entry& e, const WordNet& net, const std::vector<SenseLine>& lines) {
+  std::string kinds = chineseKinds(lines);
+  if (!closedClassFirst(lines)) return kinds;
+  // WordNet lacks the closed class, so its senses of the other parts of
+  // speech would stand as if they explained it (except: "take exception to").
+  // A part of speech stays only when its uses are no minor ones: tagged at
+  // least kMajorUseEvidence times and at least kMajorUseShare of what the
+  // tagged corpus holds of a word of this frequency rank (below: the adverb
+  // "see below" stays; about, on: the adverb is a small part of their uses).
+  const int rank = e.frq > 0 ? e.frq : e.bnc;
+  const PosEvidence evidence = posEvidence(net, e.word);
+  std::string out;
+  for (char pos : kinds) {
+    const int k = PosEvidence::index(pos);
+    const double tagged = k < 0 ? 0 : evidence.count[k];
+    if (tagged < kMajorUseEvidence) continue;
+    if (rank > 0 && tagged < kMajorUseShare * kTaggedUsesAtRankOne / rank) continue;
+    out += pos;
+  }
+  return out;
+}
+
 QString englishExplanations(const Entry& e, const WordNet* net, const ContentFilter* filter, bool* fromWordNet) {
   if (fromWordNet) *fromWordNet = false;
   const std::vector<SenseLine> lines = parseTranslation(e.translation);
-  const std::string kinds = chineseKinds(lines);
+  const bool closedFirst = closedClassFirst(lines);
+  const std::string kinds = net ? explainedKinds(e, *net, lines) : chineseKinds(lines);
   if (net) {
     // The senses of the parts of speech the Chinese lines give ("us" is the
     // pronoun, not the United States), in the order of those lines, so that
@@ -432,7 +462,8 @@ QString englishExplanations(const Entry& e, const WordNet* net, const ContentFil
     std::string order;
     for (const SenseLine& l : lines)
       for (char pos : {'n', 'v', 'a', 'r'})
-        if (labelHasPartOfSpeech(l.pos, pos) && order.find(pos) == std::string::npos) order += pos;
+        if (labelHasPartOfSpeech(l.pos, pos) && kinds.find(pos) != std::string::npos && order.find(pos) == std::string::npos)
+          order += pos;
     for (char pos : kinds)
       if (order.find(pos) == std::string::npos) order += pos;
     std::unordered_map<std::string, int> inSource;
@@ -465,6 +496,7 @@ QString englishExplanations(const Entry& e, const WordNet* net, const ContentFil
     for (const Ranked& r : ranked) {
       if (out.size() == kEnglishLines) break;
       if (filter && filter->blockedDefinition(r.gloss->definition)) continue;
+      if (closedFirst && r.tags == 0) continue;  // an untagged sense of a word the corpus saw in that part of speech
       const char pos = r.gloss->pos;
       QString l = QLatin1String(pos == 'n' ? "n. " : pos == 'v' ? "v. " : pos == 'r' ? "adv. " : "adj. ") +
                   QString::fromStdString(r.gloss->definition).simplified();

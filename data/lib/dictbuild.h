@@ -105,8 +105,22 @@ QString englishText(std::string_view definition, const ContentFilter* filter = n
 // the parts of speech its Chinese lines give, in the order of those lines, the
 // most often tagged first within one (then the source's order), where it has
 // any; else the source's own (englishText).
+// A word whose first Chinese line is of a closed class WordNet lacks (prep.,
+// conj., pron., art., aux., int.) takes lines only of the parts of speech
+// that are no minor uses of it (explainedKinds), and of those only the
+// tagged senses; else the source's own lines of those parts of speech.
 QString englishExplanations(const Entry& e, const WordNet* net, const ContentFilter* filter,
                             bool* fromWordNet = nullptr);
+// The parts of speech whose English explanations an entry shows: those of
+// its Chinese lines; for a word whose first line is of a closed class, only
+// those tagged at least kMajorUseEvidence times and at least
+// kMajorUseShare of the uses the tagged corpus holds of a word of its
+// frequency rank (kTaggedUsesAtRankOne / rank: the median over the words of
+// open classes).
+inline constexpr double kTaggedUsesAtRankOne = 29000;
+inline constexpr double kMajorUseShare = 0.25;
+inline constexpr int kMajorUseEvidence = 10;
+std::string explainedKinds(const Entry& e, const WordNet& net, const std::vector<SenseLine>& lines);
 
 // Words counted as everyday English: tagged by an examination list or ranked
 // among the 20,000 most frequent. Phrases are taken only when all their

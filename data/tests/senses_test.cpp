@@ -394,3 +394,68 @@ TEST(Senses, PhrasesTheFilterBlocksAreLeftOut) {
   for (int i : selectPhrases(src, common, &filter)) kept.push_back(src.entries[static_cast<std::size_t>(i)].word);
   EXPECT_EQ(kept, std::vector<std::string>{"spice up"});
 }
+
+// A word whose first Chinese line is of a closed class WordNet lacks: no line
+// of another part of speech stands as its explanation unless that part of
+// speech is in its Chinese lines and no minor use of it (tagged often enough
+// against the word's frequency rank).
+TEST(Senses, ClosedClassWordsTakeNoMinorSenseAsTheirExplanation) {
+  WordNet net;
+  parseWordNetData("00100001 03 n 01 till 0 000 | unstratified soil deposited by a glacier\n"
+                   "00100002 04 n 02 saving 0 economy 0 000 | an act of economizing\n"
+                   "00100003 23 n 01 million 0 000 | the number that is represented as a one followed by 6 zeros\n",
+                   'n', net);
+  parseWordNetData("00200001 35 v 01 till 0 000 | work land as by ploughing\n"
+                   "00200002 32 v 01 except 0 000 | take exception to\n"
+                   "00200003 34 v 01 like 0 000 | prefer or wish to do something\n",
+                   'v', net);
+  parseWordNetData("00400001 02 r 01 below 0 000 | in or to a place that is lower\n"
+                   "00400002 02 r 01 below 0 000 | at a later place\n"
+                   "00400003 02 r 01 about 0 000 | (of quantities) imprecise but fairly close to correct\n"
+                   "00400004 02 r 01 besides 0 000 | making an additional point; anyway\n",
+                   'r', net);
+  parseWordNetData("", 'a', net);
+  parseWordNetCounts("except%2:32:00:: 1 2\nsaving%1:04:00:: 1 7\nlike%2:34:00:: 1 60\n"
+                     "below%4:02:00:: 1 33\nabout%4:02:00:: 1 79\nbesides%4:02:00:: 1 11\nmillion%1:23:00:: 1 16\n",
+                     net);
+  parseWordNetIndex("till n 1 0 1 0 00100001\nsaving n 1 0 1 1 00100002\nmillion n 1 0 1 1 00100003\n", 'n', net);
+  parseWordNetIndex("till v 1 0 1 0 00200001\nexcept v 1 0 1 1 00200002\nlike v 1 0 1 1 00200003\n", 'v', net);
+  parseWordNetIndex("below r 2 0 2 1 00400001 00400002\nabout r 1 0 1 1 00400003\nbesides r 1 0 1 1 00400004\n", 'r',
+                    net);
+  resolveWordNet(net);
+  const struct {
+    const char* word;
+    const char* translation;
+    const char* definition;
+    int frq;
+    const char* expected;
+  } rows[] = {
+      // The verb is tagged twice: a minor use, and the source's verb line is none either.
+      {"except", "prep. 除了\nvt. 把...除外", "v take exception to", 1836, ""},
+      // Never tagged: neither the farming verb nor the glacier's soil.
+      {"till", "prep. 直到\nvt. 耕种\nn. 冰碛", "", 4897, ""},
+      // Tagged 7 times as a noun: too few to be more than a minor use.
+      {"saving", "prep. 除...之外\nn. 存款", "", 2193, ""},
+      // The adverb is tagged well beyond a word of rank 1450 ("see below"):
+      // its tagged sense stays, the untagged one goes.
+      {"below", "prep. 在下面\nadv. 在下面", "", 1450, "adv. in or to a place that is lower"},
+      // 11 adverb uses are no small part of a word of rank 3012.
+      {"besides", "prep. 除...之外\nadv. 而且", "", 3012, "adv. making an additional point; anyway"},
+      // 79 adverb uses are a small part of a word of rank 46.
+      {"about", "prep. 关于\nadv. 大约", "r. all around", 46, ""},
+      // No WordNet sense: the source's own line of the closed class stays.
+      {"until", "prep. 直到\nconj. 直到...时", "prep. To; up to; till; before", 270, "prep. To; up to; till; before"},
+      // A numeral is explained by WordNet's noun.
+      {"million", "num. 百万\nn. 百万", "", 222, "n. the number that is represented as a one followed by 6 zeros"},
+      // An open class first: its senses as before.
+      {"like", "vt. 喜欢\nprep. 像", "", 1000, "v. prefer or wish to do something"},
+  };
+  for (const auto& r : rows) {
+    Entry e;
+    e.word = r.word;
+    e.translation = r.translation;
+    e.definition = r.definition;
+    e.frq = r.frq;
+    EXPECT_EQ(englishExplanations(e, &net, nullptr).toStdString(), r.expected) << r.word;
+  }
+}
