@@ -137,15 +137,31 @@ std::vector<std::string> exampleLines(const Entry& e, const WordNet& net, const 
   return out;
 }
 
-std::vector<std::string> relatedLines(const Entry& e, const WordNet& net, const std::unordered_set<std::string>& headwords,
-                                      const ContentFilter& filter, std::string_view kinds, TextStats& text,
-                                      DictStats& stats) {
+// A word a learner may meet: in a school's or university's examination list
+// (zk, gk, cet4, cet6, ky; the lists of the tests abroad hold imprecate and
+// apostate) or ranked within kRelatedRank by either corpus (not beshrew,
+// anamnesis, nor WordNet's misspelt "opthalmic").
+bool learnersWord(const Entry* e) {
+  if (!e) return false;
+  auto ranked = [](int r) { return r > 0 && r <= kRelatedRank; };
+  for (const char* tag : {"zk", "gk", "cet4", "cet6", "ky"})
+    if (e->hasTag(tag)) return true;
+  return ranked(e->frq) || ranked(e->bnc);
+}
+
+std::vector<std::string> relatedLines(const Entry& e, const Source& src, const WordNet& net,
+                                      const std::unordered_set<std::string>& headwords, const ContentFilter& filter,
+                                      std::string_view kinds, TextStats& text, DictStats& stats) {
   const WordNetRelations rel = wordNetRelations(net, e.word, kinds);
   std::vector<std::string> out;
   auto line = [&](const QString& label, const std::vector<std::string>& words) {
     QStringList kept;
     for (const std::string& w : words) {
       if (kept.size() >= static_cast<qsizetype>(kRelatedPerKind) || headwords.count(foldWord(w)) == 0) continue;
+      if (!learnersWord(src.find(w))) {
+        ++stats.relatedRare;
+        continue;
+      }
       if (filter.blockedRelatedWord(w)) {
         ++stats.relatedBlocked;
         continue;
@@ -628,7 +644,8 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
       const std::vector<SenseLine> lines = parseTranslation(e.translation);
       const std::string kinds = chineseKinds(lines);
       d.sections[ktcomm::SectionExamples] = exampleLines(e, *extras.wordnet, filter, &verbs, lines, kinds, text, stats);
-      d.sections[ktcomm::SectionRelated] = relatedLines(e, *extras.wordnet, headwords, filter, kinds, text, stats);
+      d.sections[ktcomm::SectionRelated] = relatedLines(e, src, *extras.wordnet, headwords, filter,
+                                                                explainedKinds(e, *extras.wordnet, lines), text, stats);
     }
     auto roots = extras.rootTexts.find(foldWord(e.word));
     if (roots != extras.rootTexts.end()) d.sections[ktcomm::SectionRoot] = roots->second;

@@ -206,7 +206,7 @@ const char* const kSource =
     "fuck,,,\"vt. 与...性交\",,,,,0,0,,,\n"
     "idiot,,,n. 白痴,,,,cet6,5000,5000,,,\n"
     "retard,,,\"vt. 妨碍, 延迟\",,,,cet6,9000,9000,,,\n"
-    "imbecile,,,n. 低能者,,,,,0,0,,,\n"
+    "imbecile,,,n. 低能者,,,,,20000,20000,,,\n"
     "breast,,,\"n. 胸部, 乳房\",,,,cet4,2793,1652,,,\n"
     "bosom,,,n. 胸,,,,cet6,7000,7000,,,\n"
     "tit,,,n. 山雀,,,,,0,0,,,\n"
@@ -346,9 +346,10 @@ TEST(Senses, WhatTheDictionaryShows) {
       {"breast", ktcomm::SectionRelated, {"同义词：bosom"}},
       {"slit", ktcomm::SectionRelated, {"同义词：gash"}},
       // ass: a book word with its meanings; its senses beside the list's words
-      // (bum) give nothing, the donkey and the fool do.
+      // (bum) give nothing, its first sense does (the fool, never tagged, is a
+      // minor one).
       {"ass", ktcomm::SectionMeaning, {"n. 驴，傻瓜，笨蛋，屁股"}},
-      {"ass", ktcomm::SectionRelated, {"同义词：donkey, fool"}},
+      {"ass", ktcomm::SectionRelated, {"同义词：donkey"}},
       {"ass", ktcomm::SectionEnglish, {"n. domestic beast of burden", "n. a pompous fool"}},
       // us: the pronoun has no explanation of the United States.
       {"us", ktcomm::SectionEnglish, {}},
@@ -458,4 +459,74 @@ TEST(Senses, ClosedClassWordsTakeNoMinorSenseAsTheirExplanation) {
     e.frq = r.frq;
     EXPECT_EQ(englishExplanations(e, &net, nullptr).toStdString(), r.expected) << r.word;
   }
+}
+
+// Related words come from the word's main senses and are words a learner may
+// meet: not another homograph's words, nor a rare or archaic word.
+TEST(Senses, RelatedWordsOfTheMainSensesThatALearnerMeets) {
+  Source src;
+  QString error;
+  ASSERT_TRUE(loadSourceText("word,phonetic,definition,translation,pos,collins,oxford,tag,bnc,frq,exchange,detail,audio\n"
+                             "bray,,,\"n. 驴叫声\\nv. 驴叫\",,,,,20000,20000,,,\n"
+                             "whinny,,,v. 马嘶,,,,,18000,18000,,,\n"
+                             "grind,,,v. 磨碎,,,,cet4,4000,4000,,,\n"
+                             "mash,,,v. 捣碎,,,,,9000,9000,,,\n"
+                             "curse,,,\"n. 诅咒\\nv. 诅咒\",,,,cet6,5000,5000,,,\n"
+                             "swear,,,v. 诅咒,,,,zk,2000,2000,,,\n"
+                             "beshrew,,,v. 诅咒,,,,,0,0,,,\n"
+                             "imprecate,,,v. 诅咒,,,,toefl,0,0,,,\n"
+                             "damn,,,v. 诅咒,,,,cet6,6000,6000,,,\n"
+                             "bless,,,v. 祝福,,,,zk,3000,3000,,,\n"
+                             "except,,,\"prep. 除了\\nvt. 把...除外\",,,,zk,1836,1836,,,\n"
+                             "exclude,,,vt. 排除,,,,cet4,3000,3000,,,\n",
+                             src, &error));
+  WordNet net;
+  parseWordNetData("", 'n', net);
+  parseWordNetData("00300001 32 v 02 whinny 0 bray 0 000 | braying characteristic of donkeys\n"
+                   "00300002 35 v 03 grind 0 mash 0 bray 0 000 | reduce to small pieces\n"
+                   "00300003 32 v 04 curse 0 swear 0 beshrew 0 imprecate 0 001 ! 00300005 v 0101 | utter obscenities\n"
+                   "00300004 32 v 02 curse 0 damn 0 000 | wish harm upon\n"
+                   "00300005 32 v 01 bless 0 000 | give a benediction to\n"
+                   "00300006 31 v 02 except 0 exclude 0 000 | prevent from being included\n",
+                   'v', net);
+  parseWordNetData("", 'a', net);
+  parseWordNetData("", 'r', net);
+  parseWordNetCounts("curse%2:32:00:: 1 8\ncurse%2:32:01:: 2 2\nexcept%2:31:00:: 1 2\n", net);
+  parseWordNetIndex("", 'n', net);
+  parseWordNetIndex("bray v 2 0 2 0 00300001 00300002\nwhinny v 1 0 1 0 00300001\ngrind v 1 0 1 0 00300002\n"
+                    "curse v 2 1 ! 2 2 00300003 00300004\nexcept v 1 0 1 1 00300006\n",
+                    'v', net);
+  resolveWordNet(net);
+  DictExtras extras;
+  extras.wordnet = &net;
+  TextStats text;
+  PhoneticStats phon;
+  DictStats stats;
+  const std::vector<ktcomm::DictEntry> entries = wordEntries(src, {}, {}, text, phon, stats, extras);
+  const struct {
+    const char* word;
+    std::vector<std::string> lines;  // UTF-8
+  } rows[] = {
+      // Never tagged: the first sense of each part of speech, not the other verb bray (grind, mash).
+      {"bray", {"同义词：whinny"}},
+      // 8 of 10 tagged uses utter obscenities: its words, not wish-harm's damn;
+      // beshrew (ranked nowhere) and imprecate (only in a list of a test abroad) left out.
+      {"curse", {"同义词：swear", "反义词：bless"}},
+      // A preposition first: its verb, tagged twice, is a minor use.
+      {"except", {}},
+  };
+  for (const auto& r : rows) {
+    const ktcomm::DictEntry* e = nullptr;
+    for (const ktcomm::DictEntry& d : entries)
+      if (d.headword == r.word) e = &d;
+    ASSERT_NE(e, nullptr) << r.word;
+    std::vector<std::string> want;
+    for (const std::string& l : r.lines) want.push_back(g(l.c_str()));
+    EXPECT_EQ(e->sections[ktcomm::SectionRelated], want) << r.word;
+  }
+  // No entry lists the rare words (swear's own list neither).
+  EXPECT_GT(stats.relatedRare, 0);
+  for (const ktcomm::DictEntry& d : entries)
+    for (const std::string& w : relatedWordsOf(d.sections[ktcomm::SectionRelated]))
+      EXPECT_TRUE(w != "beshrew" && w != "imprecate") << d.headword << ": " << w;
 }
