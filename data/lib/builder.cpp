@@ -66,13 +66,14 @@ QString BuildReport::summary() const {
              .arg(dict.wordsWithRelated)
              .arg(dict.examplesNotSentences);
   out << QStringLiteral("word dictionary: examples left out: %1 of minor senses, %2 the cloze cannot blank, %3 blocked; "
-                        "related words blocked: %4; phrases blocked: %5; English explanations from WordNet: %6 words")
+                        "related words blocked: %4, rare: %7; phrases blocked: %5; English explanations from WordNet: %6 words")
              .arg(dict.examplesMinor)
              .arg(dict.examplesNotBlankable)
              .arg(dict.examplesBlocked)
              .arg(dict.relatedBlocked)
              .arg(dict.phrasesBlocked)
-             .arg(dict.englishFromWordNet);
+             .arg(dict.englishFromWordNet)
+             .arg(dict.relatedRare);
   out << QStringLiteral("meaning library: %1 words").arg(meaningWords);
   out << QStringLiteral("sound library: %1 words, %2 without sound, voice %3")
              .arg(spokenWords)

@@ -81,6 +81,13 @@ bool closedClassLine(const QString& label) {
   return closed.contains(label.section(u'&', 0, 0).trimmed());
 }
 
+// The first Chinese line is of a closed class WordNet lacks; a numeral's
+// senses it has (million: "the number that is represented as a one followed
+// by 6 zeros").
+bool closedClassFirst(const std::vector<SenseLine>& lines) {
+  return !lines.empty() && closedClassLine(lines.front().pos) && lines.front().pos != QLatin1String("num.");
+}
+
 // The examples of the word's main senses (wordNetExamples), in the order the
 // tagged corpus has their senses, that are whole sentences and that the
 // engine's cloze can blank. A sense whose part of speech none of the word's
@@ -130,15 +137,31 @@ std::vector<std::string> exampleLines(const Entry& e, const WordNet& net, const 
   return out;
 }
 
-std::vector<std::string> relatedLines(const Entry& e, const WordNet& net, const std::unordered_set<std::string>& headwords,
-                                      const ContentFilter& filter, std::string_view kinds, TextStats& text,
-                                      DictStats& stats) {
+// A word a learner may meet: in a school's or university's examination list
+// (zk, gk, cet4, cet6, ky; the lists of the tests abroad hold imprecate and
+// apostate) or ranked within kRelatedRank by either corpus (not beshrew,
+// anamnesis, nor WordNet's misspelt "opthalmic").
+bool learnersWord(const Entry* e) {
+  if (!e) return false;
+  auto ranked = [](int r) { return r > 0 && r <= kRelatedRank; };
+  for (const char* tag : {"zk", "gk", "cet4", "cet6", "ky"})
+    if (e->hasTag(tag)) return true;
+  return ranked(e->frq) || ranked(e->bnc);
+}
+
+std::vector<std::string> relatedLines(const Entry& e, const Source& src, const WordNet& net,
+                                      const std::unordered_set<std::string>& headwords, const ContentFilter& filter,
+                                      std::string_view kinds, TextStats& text, DictStats& stats) {
   const WordNetRelations rel = wordNetRelations(net, e.word, kinds);
   std::vector<std::string> out;
   auto line = [&](const QString& label, const std::vector<std::string>& words) {
     QStringList kept;
     for (const std::string& w : words) {
       if (kept.size() >= static_cast<qsizetype>(kRelatedPerKind) || headwords.count(foldWord(w)) == 0) continue;
+      if (!learnersWord(src.find(w))) {
+        ++stats.relatedRare;
+        continue;
+      }
       if (filter.blockedRelatedWord(w)) {
         ++stats.relatedBlocked;
         continue;
@@ -418,10 +441,33 @@ QString englishText(std::string_view definition, const ContentFilter* filter, st
   return out.join(u'\n');
 }
 
+std::string explainedKinds(const Entry& e, const WordNet& net, const std::vector<SenseLine>& lines) {
+  std::string kinds = chineseKinds(lines);
+  if (!closedClassFirst(lines)) return kinds;
+  // WordNet lacks the closed class, so its senses of the other parts of
+  // speech would stand as if they explained it (except: "take exception to").
+  // A part of speech stays only when its uses are no minor ones: tagged at
+  // least kMajorUseEvidence times and at least kMajorUseShare of what the
+  // tagged corpus holds of a word of this frequency rank (below: the adverb
+  // "see below" stays; about, on: the adverb is a small part of their uses).
+  const int rank = e.frq > 0 ? e.frq : e.bnc;
+  const PosEvidence evidence = posEvidence(net, e.word);
+  std::string out;
+  for (char pos : kinds) {
+    const int k = PosEvidence::index(pos);
+    const double tagged = k < 0 ? 0 : evidence.count[k];
+    if (tagged < kMajorUseEvidence) continue;
+    if (rank > 0 && tagged < kMajorUseShare * kTaggedUsesAtRankOne / rank) continue;
+    out += pos;
+  }
+  return out;
+}
+
 QString englishExplanations(const Entry& e, const WordNet* net, const ContentFilter* filter, bool* fromWordNet) {
   if (fromWordNet) *fromWordNet = false;
   const std::vector<SenseLine> lines = parseTranslation(e.translation);
-  const std::string kinds = chineseKinds(lines);
+  const bool closedFirst = closedClassFirst(lines);
+  const std::string kinds = net ? explainedKinds(e, *net, lines) : chineseKinds(lines);
   if (net) {
     // The senses of the parts of speech the Chinese lines give ("us" is the
     // pronoun, not the United States), in the order of those lines, so that
@@ -432,7 +478,8 @@ QString englishExplanations(const Entry& e, const WordNet* net, const ContentFil
     std::string order;
     for (const SenseLine& l : lines)
       for (char pos : {'n', 'v', 'a', 'r'})
-        if (labelHasPartOfSpeech(l.pos, pos) && order.find(pos) == std::string::npos) order += pos;
+        if (labelHasPartOfSpeech(l.pos, pos) && kinds.find(pos) != std::string::npos && order.find(pos) == std::string::npos)
+          order += pos;
     for (char pos : kinds)
       if (order.find(pos) == std::string::npos) order += pos;
     std::unordered_map<std::string, int> inSource;
@@ -465,6 +512,7 @@ QString englishExplanations(const Entry& e, const WordNet* net, const ContentFil
     for (const Ranked& r : ranked) {
       if (out.size() == kEnglishLines) break;
       if (filter && filter->blockedDefinition(r.gloss->definition)) continue;
+      if (closedFirst && r.tags == 0) continue;  // an untagged sense of a word the corpus saw in that part of speech
       const char pos = r.gloss->pos;
       QString l = QLatin1String(pos == 'n' ? "n. " : pos == 'v' ? "v. " : pos == 'r' ? "adv. " : "adj. ") +
                   QString::fromStdString(r.gloss->definition).simplified();
@@ -596,7 +644,8 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
       const std::vector<SenseLine> lines = parseTranslation(e.translation);
       const std::string kinds = chineseKinds(lines);
       d.sections[ktcomm::SectionExamples] = exampleLines(e, *extras.wordnet, filter, &verbs, lines, kinds, text, stats);
-      d.sections[ktcomm::SectionRelated] = relatedLines(e, *extras.wordnet, headwords, filter, kinds, text, stats);
+      d.sections[ktcomm::SectionRelated] = relatedLines(e, src, *extras.wordnet, headwords, filter,
+                                                                explainedKinds(e, *extras.wordnet, lines), text, stats);
     }
     auto roots = extras.rootTexts.find(foldWord(e.word));
     if (roots != extras.rootTexts.end()) d.sections[ktcomm::SectionRoot] = roots->second;

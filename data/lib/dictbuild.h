@@ -17,6 +17,7 @@ inline constexpr std::size_t kPhrasesPerWord = 30;
 
 inline constexpr std::size_t kExamplesPerWord = 6;
 inline constexpr std::size_t kRelatedPerKind = 12;
+inline constexpr int kRelatedRank = 30000;  // related words ranked beyond this (and in no Chinese examination list) are left out
 inline constexpr std::size_t kExampleLineBytes = 200;  // longer example sentences are left out
 
 struct DictStats {
@@ -29,6 +30,7 @@ struct DictStats {
   long examplesNotBlankable = 0;  // the engine's cloze finds no form of the word in them, left out
   long examplesBlocked = 0;       // blocked by the content filter
   long relatedBlocked = 0;        // related words the content filter blocks, left out
+  long relatedRare = 0;           // related words no examination list has and no corpus ranks within kRelatedRank
   long phrasesBlocked = 0;        // phrases the content filter blocks, left out
   long englishFromWordNet = 0;    // words whose English explanations come from WordNet
   int wordsWithRoots = 0;
@@ -105,8 +107,22 @@ QString englishText(std::string_view definition, const ContentFilter* filter = n
 // the parts of speech its Chinese lines give, in the order of those lines, the
 // most often tagged first within one (then the source's order), where it has
 // any; else the source's own (englishText).
+// A word whose first Chinese line is of a closed class WordNet lacks (prep.,
+// conj., pron., art., aux., int.) takes lines only of the parts of speech
+// that are no minor uses of it (explainedKinds), and of those only the
+// tagged senses; else the source's own lines of those parts of speech.
 QString englishExplanations(const Entry& e, const WordNet* net, const ContentFilter* filter,
                             bool* fromWordNet = nullptr);
+// The parts of speech whose English explanations an entry shows: those of
+// its Chinese lines; for a word whose first line is of a closed class, only
+// those tagged at least kMajorUseEvidence times and at least
+// kMajorUseShare of the uses the tagged corpus holds of a word of its
+// frequency rank (kTaggedUsesAtRankOne / rank: the median over the words of
+// open classes).
+inline constexpr double kTaggedUsesAtRankOne = 29000;
+inline constexpr double kMajorUseShare = 0.25;
+inline constexpr int kMajorUseEvidence = 10;
+std::string explainedKinds(const Entry& e, const WordNet& net, const std::vector<SenseLine>& lines);
 
 // Words counted as everyday English: tagged by an examination list or ranked
 // among the 20,000 most frequent. Phrases are taken only when all their
@@ -129,8 +145,11 @@ std::vector<int> selectPhrases(const Source& src, const std::unordered_set<std::
 //      Chinese meaning for that part of speech, marked "【词义】" (the
 //      database has no translations);
 //   词根 the explanations of the roots, prefixes and suffixes the word stands under;
-//   相关词 synonyms, antonyms and derivationally related forms that are words
-//      of this dictionary, a line per kind. Sections without a source stay empty.
+//   相关词 synonyms, antonyms and derivationally related forms of the word's
+//      main senses (relatedSenses) of the parts of speech explainedKinds
+//      gives, that are words of this dictionary a learner may meet (in a
+//      Chinese school's or university's examination list, or ranked within
+//      kRelatedRank), a line per kind. Sections without a source stay empty.
 // Words the source gives no phonetics for take the synthesiser's (`ipa`, by word).
 std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<int>& phrases,
                                            const std::unordered_map<std::string, std::string>& ipa, TextStats& text,

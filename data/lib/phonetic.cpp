@@ -1,5 +1,7 @@
 #include "data/lib/phonetic.h"
 
+#include <QRegularExpression>
+
 #include "engine/phonetics.h"
 
 #include <QString>
@@ -343,6 +345,83 @@ std::vector<Piece> splitVariants(QStringView s, Notations& seen) {
 
 bool hasPrimary(QStringView s) { return s.contains(u'ˈ'); }
 
+// The vowel nuclei of a pronunciation in the records' notation: runs of vowel
+// letters with their length marks (ai, əu, iə and ɑː are one each).
+std::vector<std::pair<qsizetype, qsizetype>> nuclei(QStringView s) {
+  static const QString vowels = QStringLiteral("aeiouæɑɔəʌɛ");
+  std::vector<std::pair<qsizetype, qsizetype>> out;
+  for (qsizetype i = 0; i < s.size();) {
+    if (!vowels.contains(s[i])) {
+      ++i;
+      continue;
+    }
+    const qsizetype start = i;
+    while (i < s.size() && (vowels.contains(s[i]) || s[i] == u'ː')) ++i;
+    out.emplace_back(start, i - start);
+  }
+  return out;
+}
+
+// The British BATH vowel where the source gives only the American æ (footpath
+// ˈfutpæθ, draftee, craft, grasshopper), taken where the British voice says
+// ɑː in that syllable (same number of vowels). The voice says ɑː far too
+// often (plastic, fantasy, Atlantic), so only in the shape the BATH words
+// have: a stressed æ (or one of the last syllable: underclass, aircraft)
+// before f, θ or s, or n with s, tʃ, ʃ or d (not nt: pant, rant, banter
+// keep æ), that ends the word, or is
+// followed by a light ending (-ə, -i, -iŋ, -id: master, dancing), or by
+// another consonant and a full vowel (grasshopper, passport); traffic,
+// classic, lantern, asteroid and the -ic words keep their æ.
+QString britishBathVowel(const QString& reading, QStringView british) {
+  if (british.isEmpty() || !reading.contains(u'æ')) return reading;
+  const auto mine = nuclei(reading), voice = nuclei(british);
+  if (mine.size() != voice.size()) return reading;
+  static const QString vowels = QStringLiteral("aeiouæɑɔəʌɛ");
+  static const QRegularExpression lightEnding(QStringLiteral("^(?:ə[dsz]?|i[dz]?|iŋz?)$"));
+  auto isVowel = [](QChar c) { return vowels.contains(c); };
+  QString out = reading;
+  for (std::size_t n = mine.size(); n-- > 0;) {
+    const auto [at, length] = mine[n];
+    if (length != 1 || reading[at] != u'æ' || british.sliced(voice[n].first, voice[n].second) != u"ɑː") continue;
+    // Stressed: a mark between the vowel before and this one, in the reading
+    // or the voice's (draftee: ˌdrɑːfˈtiː), or no mark at all.
+    auto marked = [n](QStringView s, const std::vector<std::pair<qsizetype, qsizetype>>& v) {
+      const qsizetype from = n == 0 ? 0 : v[n - 1].first + v[n - 1].second;
+      const QStringView before = s.sliced(from, v[n].first - from);
+      return before.contains(u'ˈ') || before.contains(u'ˌ');
+    };
+    // The sounds after it, the stress marks left out.
+    QString rest;
+    for (qsizetype i = at + 1; i < reading.size(); ++i)
+      if (reading[i] != u'ˈ' && reading[i] != u'ˌ') rest += reading[i];
+    qsizetype cluster = 0;
+    if (rest.startsWith(u'f') || rest.startsWith(u'θ') || rest.startsWith(u's')) cluster = 1;
+    else if (rest.startsWith(u"ntʃ")) cluster = 3;
+    else if (rest.size() >= 2 && rest[0] == u'n' && QStringLiteral("sʃd").contains(rest[1])) cluster = 2;
+    if (cluster == 0) continue;
+    // The voice's stress counts only before f and θ, where it rarely errs
+    // (pastel: pˈɑːstəl).
+    const bool strong = rest[0] == u'f' || rest[0] == u'θ';
+    const bool stressed = marked(reading, mine) || (strong && marked(british, voice)) ||
+                          (!reading.contains(u'ˈ') && !reading.contains(u'ˌ'));
+    if (!stressed && n + 1 != mine.size()) continue;
+    // The consonants that follow the cluster, then what is left.
+    qsizetype i = cluster;
+    while (i < rest.size() && !isVowel(rest[i]) && rest[i] != u' ') ++i;
+    const QString tail = rest.mid(i);
+    const bool consonantAfter = i > cluster;
+    // Another consonant and a full vowel: a compound or a suffix of its own
+    // (grasshopper, passport, pastime), not plastic or asteroid.
+    const bool lightVowel = !tail.isEmpty() && (tail[0] == u'ə' || tail[0] == u'i') &&
+                            !(tail.size() > 1 && tail[1] == u'ː');
+    // After n and its consonant only -ə and -iŋ (slander, dancing; not rancid).
+    const bool light = lightEnding.match(tail).hasMatch() && !(rest[0] == u'n' && tail.startsWith(u'i') && !tail.startsWith(u"iŋ"));
+    if (!tail.isEmpty() && !light && !(consonantAfter && !lightVowel)) continue;
+    out.replace(at, 1, QStringLiteral("ɑː"));
+  }
+  return out;
+}
+
 QChar firstSound(QStringView s) {
   for (QChar c : s)
     if (c != u'ˈ' && c != u'ˌ' && c != u',' && c != u' ') return c;
@@ -498,7 +577,7 @@ QString readPhonetic(QStringView source, QStringView word, QStringView britishIp
     nearest = std::min(nearest, distance[i]);
   }
   for (std::size_t i = 0; i < candidates.size(); ++i)
-    if (candidates[i].usable && distance[i] <= nearest + 1) return candidates[i].ipa;
+    if (candidates[i].usable && distance[i] <= nearest + 1) return britishBathVowel(candidates[i].ipa, britishIpa);
   return {};
 }
 

@@ -87,7 +87,10 @@ int pronunciationDistance(QStringView a, QStringView b);
 // marked American, no r-coloured vowel, not partial) and, when the
 // synthesiser's British pronunciation is given, within one sound of the
 // variant nearest to it (bath: bɑːθ, not bæθ; live: liv, the source's first,
-// beside laiv; august: ˈɔːgəst, the month the voice says, not ɔːˈgʌst). Empty when no variant can stand alone. The notations met are
+// beside laiv; august: ˈɔːgəst, the month the voice says, not ɔːˈgʌst); an
+// American æ of the BATH words (before f, θ, s, or n and a consonant) taken
+// as ɑː where the voice says ɑː in that syllable (footpath ˈfutpɑːθ). Empty
+// when no variant can stand alone. The notations met are
 // counted into *stats when given.
 QString readPhonetic(QStringView source, QStringView word, QStringView britishIpa = {},
                      PhoneticStats* stats = nullptr);

@@ -446,23 +446,51 @@ std::vector<WordNetExample> wordNetExamples(const WordNet& net, std::string_view
   return out;
 }
 
+std::vector<WordNetSense> relatedSenses(const WordNet& net, std::string_view word, std::string_view kinds) {
+  std::vector<WordNetSense> shown;
+  int total = 0;
+  for (const WordNetSense& s : spelledSenses(net, word)) {
+    const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(s.synset)];
+    if (syn.restricted || kinds.find(syn.pos == 's' ? 'a' : syn.pos) == std::string_view::npos) continue;
+    shown.push_back(s);
+    total += s.tagCount;
+  }
+  std::vector<WordNetSense> out;
+  if (total == 0) {
+    // No evidence: the database's first sense of each part of speech.
+    std::string seen;
+    for (const WordNetSense& s : shown) {
+      const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(s.synset)];
+      const char pos = syn.pos == 's' ? 'a' : syn.pos;
+      if (seen.find(pos) != std::string::npos) continue;
+      seen += pos;
+      out.push_back(s);
+    }
+    return out;
+  }
+  // The most often tagged first (spelledSenses' order), until they make up
+  // kMainSenseShare of the word's tagged uses.
+  int covered = 0;
+  for (const WordNetSense& s : shown) {
+    if (s.tagCount == 0 || covered >= kMainSenseShare * total) break;
+    out.push_back(s);
+    covered += s.tagCount;
+  }
+  return out;
+}
+
 WordNetRelations wordNetRelations(const WordNet& net, std::string_view word, std::string_view kinds) {
   const std::string self = lower(word);
-  // [0] from the tagged senses, [1] from the others.
-  WordNetRelations found[2];
-  std::unordered_set<std::string> seen[2][3];
-  int from = 0;
+  WordNetRelations out;
+  std::unordered_set<std::string> seen[3];
   auto add = [&](int kind, const std::string& w) {
     const std::string l = lower(w);
     if (w.find(' ') != std::string::npos || l == self || net.restrictedLemmas.count(l) != 0) return;
-    WordNetRelations& out = found[from];
     std::vector<std::string>& list = kind == 0 ? out.synonyms : kind == 1 ? out.antonyms : out.derived;
-    if (seen[from][kind].insert(l).second) list.push_back(w);
+    if (seen[kind].insert(l).second) list.push_back(w);
   };
-  for (const WordNetSense& sense : spelledSenses(net, word)) {
+  for (const WordNetSense& sense : relatedSenses(net, word, kinds)) {
     const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(sense.synset)];
-    if (syn.restricted || kinds.find(syn.pos == 's' ? 'a' : syn.pos) == std::string_view::npos) continue;
-    from = sense.tagCount > 0 ? 0 : 1;
     int me = 0;  // 1-based place of the word in this synset
     for (std::size_t w = 0; w < syn.words.size(); ++w) {
       if (lower(syn.words[w]) == self) me = static_cast<int>(w) + 1;
@@ -480,10 +508,6 @@ WordNetRelations wordNetRelations(const WordNet& net, std::string_view word, std
       }
     }
   }
-  WordNetRelations out = std::move(found[0]);
-  if (out.synonyms.empty()) out.synonyms = std::move(found[1].synonyms);
-  if (out.antonyms.empty()) out.antonyms = std::move(found[1].antonyms);
-  if (out.derived.empty()) out.derived = std::move(found[1].derived);
   return out;
 }
 

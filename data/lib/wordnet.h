@@ -156,12 +156,19 @@ struct WordNetRelations {
   std::vector<std::string> synonyms, antonyms, derived;
 };
 
+// The senses a word's related words come from, its main ones: of the parts of
+// speech `kinds`, not restricted, the most often tagged first until they make
+// up kMainSenseShare of its tagged uses in those parts of speech (lid: the
+// cover, not the eyelid with its "palpebra"; bray: the donkey's cry, not the
+// other verb "grind, mash"). A word the corpus never saw in them has the
+// database's first sense of each part of speech.
+inline constexpr double kMainSenseShare = 2.0 / 3.0;
+std::vector<WordNetSense> relatedSenses(const WordNet& net, std::string_view word, std::string_view kinds = "nvar");
+
 // Synonyms (the other words of the word's synsets), antonyms and
 // derivationally related forms of a word, single words only, each once, never
-// the word itself. They come from the word's senses, the most often tagged
-// first; senses the tagged corpus never saw add to a kind only when the
-// tagged ones give none. Restricted synsets give nothing and restricted
-// lemmas are never listed. Only senses of the parts of speech `kinds` count.
+// the word itself, from its relatedSenses, the most often tagged first.
+// Restricted synsets give nothing and restricted lemmas are never listed.
 WordNetRelations wordNetRelations(const WordNet& net, std::string_view word, std::string_view kinds = "nvar");
 
 // True when `needle` occurs in `text` as a whole word (no letter or digit

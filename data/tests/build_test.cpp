@@ -52,8 +52,8 @@ const char* const kSource =
     "long,lɒŋ,,\"a. 长的, 远的, 长期的, 冗长的, 过长的, 高的, 长久的, 迟缓的, 大量的, 很多的, 充足的, 很长的\\nadv. 长期地, 始终\\nn. 长时间\",,,,cet4,200,180,,,\n"
     "café,'kæfei,,n. 咖啡馆,,,,cet4,3000,2900,,,\n"
     "weirdly,,r. in a strange manner,adv. 古怪地,,,,cet4,0,0,,,\n"
-    "abandonment,ә'bændәnmәnt,,n. 放弃,,,,,0,0,,,\n"
-    "keep,ki:p,,v. 保持,,,,,0,0,,,\n"
+    "abandonment,ә'bændәnmәnt,,n. 放弃,,,,,9000,0,,,\n"
+    "keep,ki:p,,v. 保持,,,,,200,0,,,\n"
     // Entries that are no headwords of the books they are tagged for, or are
     // written otherwise there.
     "apples,'æplz,,n. 苹果（apple的复数）,,,,cet4,0,0,0:apple/1:s,,\n"

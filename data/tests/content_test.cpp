@@ -138,14 +138,17 @@ TEST(ShippedContent, WhatATeacherReads) {
   Fixture fx;
   ASSERT_TRUE(fx.ok);
   const Case cases[] = {
-      // The tagged senses first; a sense never tagged (the sexual one of
-      // bed, know, love; the drug of go; the urine of make) only when the
-      // tagged ones give nothing of that kind.
-      {"bed", Check::Related, {"同义词：bottom"}},
-      {"know", Check::Related, {"同义词：cognize", "反义词：ignore"}},
-      {"love", Check::Related, {"同义词：passion, enjoy", "反义词：hate"}},
+      // Only the main senses, the most tagged until they make up two thirds
+      // of the word's tagged uses: never a sense no one tagged (the sexual
+      // one of bed, know, love; the drug of go; the urine of make), nor a
+      // minor one (the riverbed: 2 of bed's 53; love's "get pleasure from":
+      // 26 of 111; make's "create or manufacture": 52 of 295); and only
+      // words a learner may meet (not cognize, ranked nowhere).
+      {"bed", Check::Related, {}},
+      {"know", Check::Related, {"反义词：ignore"}},
+      {"love", Check::Related, {"同义词：passion", "反义词：hate"}},
       {"go", Check::Related, {"同义词：travel, move", "反义词：come"}},
-      {"make", Check::Related, {"同义词：create, produce"}},
+      {"make", Check::Related, {"同义词：create"}},
       // A synset marked obscene gives nothing, and its lemmas appear nowhere.
       {"fuck", Check::Related, {}},
       {"urinate", Check::Related, {"同义词：make"}},

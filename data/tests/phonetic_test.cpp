@@ -98,6 +98,30 @@ TEST(PhoneticReader, TakesTheVariantNearestTheBritishVoice) {
       {"ɒ:'gʌst. 'ɒ:gәst", "ˈɔːgəst", "ˈɔːgəst"},
       // Without the voice: the first.
       {"bæθ.bɑ:θ", "", "bæθ"},
+      // The source's only form has the American æ of the BATH words: ɑː where the voice has it there.
+      {"'futpæθ", "ˈfutpɑːθ", "ˈfutpɑːθ"},
+      {"dræf'ti:", "ˌdrɑːfˈtiː", "drɑːfˈtiː"},
+      {"kræft", "ˈkrɑːft", "krɑːft"},
+      {"'græshɔpə", "ˈgrɑːshɔpə", "ˈgrɑːshɔpə"},
+      {"'ʌndəklæs", "ˈʌndəklɑːs", "ˈʌndəklɑːs"},
+      {"dæns", "ˈdɑːns", "dɑːns"},
+      // Not before a vowel or a lone n, nor where the voice keeps æ or counts other vowels.
+      {"'træfik", "ˈtrɑːfik", "ˈtræfik"},
+      {"bæn", "ˈbɑːn", "bæn"},
+      {"'kænsəl", "ˈkænsəl", "ˈkænsəl"},
+      {"'pæθwei", "ˈpɑːθ", "ˈpæθwei"},
+      // The voice says ɑː too often: not in plastic, asteroid, fantasy, nor an unstressed æ.
+      {"'plæstik", "ˈplɑːstik", "ˈplæstik"},
+      {"'æstərɔid", "ˈɑːstərɔid", "ˈæstərɔid"},
+      {"'fæntəsi", "ˈfɑːntəsi", "ˈfæntəsi"},
+      {"pæ'stel", "ˈpɑːstəl", "pæˈstel"},
+      {"'plɑ:stə", "ˈplɑːstə", "ˈplɑːstə"},
+      {"'plæstə", "ˈplɑːstə", "ˈplɑːstə"},
+      {"'dænsiŋ", "ˈdɑːnsiŋ", "ˈdɑːnsiŋ"},
+      {"'rænsid", "ˈrɑːnsid", "ˈrænsid"},
+      {"pænt", "ˈpɑːnt", "pænt"},
+      {"'pæntri", "ˈpɑːntri", "ˈpæntri"},
+      {"kræft", "", "kræft"},
       // An American variant is never taken, however near.
       {"'brɔ:dklɔθ; (?@) 'brɔ:dklɔ:θ", "ˈbrɔːdklɔːθ", "ˈbrɔːdklɔθ"},
   };

@@ -206,7 +206,7 @@ const char* const kSource =
     "fuck,,,\"vt. 与...性交\",,,,,0,0,,,\n"
     "idiot,,,n. 白痴,,,,cet6,5000,5000,,,\n"
     "retard,,,\"vt. 妨碍, 延迟\",,,,cet6,9000,9000,,,\n"
-    "imbecile,,,n. 低能者,,,,,0,0,,,\n"
+    "imbecile,,,n. 低能者,,,,,20000,20000,,,\n"
     "breast,,,\"n. 胸部, 乳房\",,,,cet4,2793,1652,,,\n"
     "bosom,,,n. 胸,,,,cet6,7000,7000,,,\n"
     "tit,,,n. 山雀,,,,,0,0,,,\n"
@@ -346,9 +346,10 @@ TEST(Senses, WhatTheDictionaryShows) {
       {"breast", ktcomm::SectionRelated, {"同义词：bosom"}},
       {"slit", ktcomm::SectionRelated, {"同义词：gash"}},
       // ass: a book word with its meanings; its senses beside the list's words
-      // (bum) give nothing, the donkey and the fool do.
+      // (bum) give nothing, its first sense does (the fool, never tagged, is a
+      // minor one).
       {"ass", ktcomm::SectionMeaning, {"n. 驴，傻瓜，笨蛋，屁股"}},
-      {"ass", ktcomm::SectionRelated, {"同义词：donkey, fool"}},
+      {"ass", ktcomm::SectionRelated, {"同义词：donkey"}},
       {"ass", ktcomm::SectionEnglish, {"n. domestic beast of burden", "n. a pompous fool"}},
       // us: the pronoun has no explanation of the United States.
       {"us", ktcomm::SectionEnglish, {}},
@@ -393,4 +394,139 @@ TEST(Senses, PhrasesTheFilterBlocksAreLeftOut) {
   std::vector<std::string> kept;
   for (int i : selectPhrases(src, common, &filter)) kept.push_back(src.entries[static_cast<std::size_t>(i)].word);
   EXPECT_EQ(kept, std::vector<std::string>{"spice up"});
+}
+
+// A word whose first Chinese line is of a closed class WordNet lacks: no line
+// of another part of speech stands as its explanation unless that part of
+// speech is in its Chinese lines and no minor use of it (tagged often enough
+// against the word's frequency rank).
+TEST(Senses, ClosedClassWordsTakeNoMinorSenseAsTheirExplanation) {
+  WordNet net;
+  parseWordNetData("00100001 03 n 01 till 0 000 | unstratified soil deposited by a glacier\n"
+                   "00100002 04 n 02 saving 0 economy 0 000 | an act of economizing\n"
+                   "00100003 23 n 01 million 0 000 | the number that is represented as a one followed by 6 zeros\n",
+                   'n', net);
+  parseWordNetData("00200001 35 v 01 till 0 000 | work land as by ploughing\n"
+                   "00200002 32 v 01 except 0 000 | take exception to\n"
+                   "00200003 34 v 01 like 0 000 | prefer or wish to do something\n",
+                   'v', net);
+  parseWordNetData("00400001 02 r 01 below 0 000 | in or to a place that is lower\n"
+                   "00400002 02 r 01 below 0 000 | at a later place\n"
+                   "00400003 02 r 01 about 0 000 | (of quantities) imprecise but fairly close to correct\n"
+                   "00400004 02 r 01 besides 0 000 | making an additional point; anyway\n",
+                   'r', net);
+  parseWordNetData("", 'a', net);
+  parseWordNetCounts("except%2:32:00:: 1 2\nsaving%1:04:00:: 1 7\nlike%2:34:00:: 1 60\n"
+                     "below%4:02:00:: 1 33\nabout%4:02:00:: 1 79\nbesides%4:02:00:: 1 11\nmillion%1:23:00:: 1 16\n",
+                     net);
+  parseWordNetIndex("till n 1 0 1 0 00100001\nsaving n 1 0 1 1 00100002\nmillion n 1 0 1 1 00100003\n", 'n', net);
+  parseWordNetIndex("till v 1 0 1 0 00200001\nexcept v 1 0 1 1 00200002\nlike v 1 0 1 1 00200003\n", 'v', net);
+  parseWordNetIndex("below r 2 0 2 1 00400001 00400002\nabout r 1 0 1 1 00400003\nbesides r 1 0 1 1 00400004\n", 'r',
+                    net);
+  resolveWordNet(net);
+  const struct {
+    const char* word;
+    const char* translation;
+    const char* definition;
+    int frq;
+    const char* expected;
+  } rows[] = {
+      // The verb is tagged twice: a minor use, and the source's verb line is none either.
+      {"except", "prep. 除了\nvt. 把...除外", "v take exception to", 1836, ""},
+      // Never tagged: neither the farming verb nor the glacier's soil.
+      {"till", "prep. 直到\nvt. 耕种\nn. 冰碛", "", 4897, ""},
+      // Tagged 7 times as a noun: too few to be more than a minor use.
+      {"saving", "prep. 除...之外\nn. 存款", "", 2193, ""},
+      // The adverb is tagged well beyond a word of rank 1450 ("see below"):
+      // its tagged sense stays, the untagged one goes.
+      {"below", "prep. 在下面\nadv. 在下面", "", 1450, "adv. in or to a place that is lower"},
+      // 11 adverb uses are no small part of a word of rank 3012.
+      {"besides", "prep. 除...之外\nadv. 而且", "", 3012, "adv. making an additional point; anyway"},
+      // 79 adverb uses are a small part of a word of rank 46.
+      {"about", "prep. 关于\nadv. 大约", "r. all around", 46, ""},
+      // No WordNet sense: the source's own line of the closed class stays.
+      {"until", "prep. 直到\nconj. 直到...时", "prep. To; up to; till; before", 270, "prep. To; up to; till; before"},
+      // A numeral is explained by WordNet's noun.
+      {"million", "num. 百万\nn. 百万", "", 222, "n. the number that is represented as a one followed by 6 zeros"},
+      // An open class first: its senses as before.
+      {"like", "vt. 喜欢\nprep. 像", "", 1000, "v. prefer or wish to do something"},
+  };
+  for (const auto& r : rows) {
+    Entry e;
+    e.word = r.word;
+    e.translation = r.translation;
+    e.definition = r.definition;
+    e.frq = r.frq;
+    EXPECT_EQ(englishExplanations(e, &net, nullptr).toStdString(), r.expected) << r.word;
+  }
+}
+
+// Related words come from the word's main senses and are words a learner may
+// meet: not another homograph's words, nor a rare or archaic word.
+TEST(Senses, RelatedWordsOfTheMainSensesThatALearnerMeets) {
+  Source src;
+  QString error;
+  ASSERT_TRUE(loadSourceText("word,phonetic,definition,translation,pos,collins,oxford,tag,bnc,frq,exchange,detail,audio\n"
+                             "bray,,,\"n. 驴叫声\\nv. 驴叫\",,,,,20000,20000,,,\n"
+                             "whinny,,,v. 马嘶,,,,,18000,18000,,,\n"
+                             "grind,,,v. 磨碎,,,,cet4,4000,4000,,,\n"
+                             "mash,,,v. 捣碎,,,,,9000,9000,,,\n"
+                             "curse,,,\"n. 诅咒\\nv. 诅咒\",,,,cet6,5000,5000,,,\n"
+                             "swear,,,v. 诅咒,,,,zk,2000,2000,,,\n"
+                             "beshrew,,,v. 诅咒,,,,,0,0,,,\n"
+                             "imprecate,,,v. 诅咒,,,,toefl,0,0,,,\n"
+                             "damn,,,v. 诅咒,,,,cet6,6000,6000,,,\n"
+                             "bless,,,v. 祝福,,,,zk,3000,3000,,,\n"
+                             "except,,,\"prep. 除了\\nvt. 把...除外\",,,,zk,1836,1836,,,\n"
+                             "exclude,,,vt. 排除,,,,cet4,3000,3000,,,\n",
+                             src, &error));
+  WordNet net;
+  parseWordNetData("", 'n', net);
+  parseWordNetData("00300001 32 v 02 whinny 0 bray 0 000 | braying characteristic of donkeys\n"
+                   "00300002 35 v 03 grind 0 mash 0 bray 0 000 | reduce to small pieces\n"
+                   "00300003 32 v 04 curse 0 swear 0 beshrew 0 imprecate 0 001 ! 00300005 v 0101 | utter obscenities\n"
+                   "00300004 32 v 02 curse 0 damn 0 000 | wish harm upon\n"
+                   "00300005 32 v 01 bless 0 000 | give a benediction to\n"
+                   "00300006 31 v 02 except 0 exclude 0 000 | prevent from being included\n",
+                   'v', net);
+  parseWordNetData("", 'a', net);
+  parseWordNetData("", 'r', net);
+  parseWordNetCounts("curse%2:32:00:: 1 8\ncurse%2:32:01:: 2 2\nexcept%2:31:00:: 1 2\n", net);
+  parseWordNetIndex("", 'n', net);
+  parseWordNetIndex("bray v 2 0 2 0 00300001 00300002\nwhinny v 1 0 1 0 00300001\ngrind v 1 0 1 0 00300002\n"
+                    "curse v 2 1 ! 2 2 00300003 00300004\nexcept v 1 0 1 1 00300006\n",
+                    'v', net);
+  resolveWordNet(net);
+  DictExtras extras;
+  extras.wordnet = &net;
+  TextStats text;
+  PhoneticStats phon;
+  DictStats stats;
+  const std::vector<ktcomm::DictEntry> entries = wordEntries(src, {}, {}, text, phon, stats, extras);
+  const struct {
+    const char* word;
+    std::vector<std::string> lines;  // UTF-8
+  } rows[] = {
+      // Never tagged: the first sense of each part of speech, not the other verb bray (grind, mash).
+      {"bray", {"同义词：whinny"}},
+      // 8 of 10 tagged uses utter obscenities: its words, not wish-harm's damn;
+      // beshrew (ranked nowhere) and imprecate (only in a list of a test abroad) left out.
+      {"curse", {"同义词：swear", "反义词：bless"}},
+      // A preposition first: its verb, tagged twice, is a minor use.
+      {"except", {}},
+  };
+  for (const auto& r : rows) {
+    const ktcomm::DictEntry* e = nullptr;
+    for (const ktcomm::DictEntry& d : entries)
+      if (d.headword == r.word) e = &d;
+    ASSERT_NE(e, nullptr) << r.word;
+    std::vector<std::string> want;
+    for (const std::string& l : r.lines) want.push_back(g(l.c_str()));
+    EXPECT_EQ(e->sections[ktcomm::SectionRelated], want) << r.word;
+  }
+  // No entry lists the rare words (swear's own list neither).
+  EXPECT_GT(stats.relatedRare, 0);
+  for (const ktcomm::DictEntry& d : entries)
+    for (const std::string& w : relatedWordsOf(d.sections[ktcomm::SectionRelated]))
+      EXPECT_TRUE(w != "beshrew" && w != "imprecate") << d.headword << ": " << w;
 }
