@@ -15,4 +15,16 @@ CloseAnswer askSaveOnClose() {
   }
 }
 
+bool settleUnsavedWork(bool mayStay, const std::function<void()>& save) {
+  switch (askSaveOnClose()) {
+    case CloseAnswer::Save: save(); return true;
+    case CloseAnswer::Discard: return true;
+    case CloseAnswer::Stay:
+      if (mayStay) return false;
+      save();
+      return true;
+  }
+  return true;
+}
+
 }  // namespace lexmain

@@ -387,17 +387,9 @@ bool PageForm::FormUnload(bool mayStay) {
   if (m_unloaded) return true;
   auto& g = globals();
   saveNoteIfChanged();
-  if (m_loaded && LearningSaved == 0 && g.FormLoadOk == 1) {
-    switch (askSaveOnClose()) {
-      case CloseAnswer::Save: SaveLearning(); break;
-      case CloseAnswer::Discard: break;
-      case CloseAnswer::Stay:
-        // Esc or the question's close box: the learner goes on learning.
-        if (mayStay) return false;
-        SaveLearning();  // a window that cannot stay loses nothing but by 否
-        break;
-    }
-  }
+  // Esc or the question's close box: the learner goes on learning.
+  if (m_loaded && LearningSaved == 0 && g.FormLoadOk == 1 && !settleUnsavedWork(mayStay, [this] { SaveLearning(); }))
+    return false;
   m_unloaded = true;
   if (m_loaded && g.BookIndexDirty == 1) corvex::vcWriteBookIndex(lexor::toGbk(g.CurBookFile), g.BookIndex);
   g.WordTags.clear();

@@ -267,17 +267,8 @@ bool ReviewForm::FormUnload(bool mayStay) {
   auto& g = globals();
   TimerHint->stop();
   const bool loaded = m_loaded && g.FormLoadOk == 1;
-  if (loaded && Returning != 1) {
-    switch (askSaveOnClose()) {
-      case CloseAnswer::Save: SaveReview(); break;
-      case CloseAnswer::Discard: break;
-      case CloseAnswer::Stay:
-        // Esc or the question's close box: the review goes on.
-        if (mayStay) return false;
-        SaveReview();  // a window that cannot stay loses nothing but by 否
-        break;
-    }
-  }
+  // Esc or the question's close box: the review goes on.
+  if (loaded && Returning != 1 && !settleUnsavedWork(mayStay, [this] { SaveReview(); })) return false;
   m_unloaded = true;
   for (int d = 0; d < 6; ++d) g.DegreeColors[static_cast<std::size_t>(d)] = kDegreeColors[static_cast<std::size_t>(d)];
   ClosePlan plan{false, NotebookWordCount};

@@ -272,17 +272,8 @@ bool RootForm::FormUnload(bool mayStay) {
   if (m_unloaded) return true;
   auto& g = globals();
   const RootCloseSteps steps = rootCloseSteps(m_loaded && g.FormLoadOk == 1, Saved == 1, g.BookIndexDirty == 1);
-  if (steps.ask) {
-    switch (askSaveOnClose()) {
-      case CloseAnswer::Save: SaveRootWork(); break;
-      case CloseAnswer::Discard: break;
-      case CloseAnswer::Stay:
-        // Esc or the question's close box: the learner goes on with the roots.
-        if (mayStay) return false;
-        SaveRootWork();  // a window that cannot stay loses nothing but by 否
-        break;
-    }
-  }
+  // Esc or the question's close box: the learner goes on with the roots.
+  if (steps.ask && !settleUnsavedWork(mayStay, [this] { SaveRootWork(); })) return false;
   m_unloaded = true;
   TimerHint->stop();
   if (steps.writeIndex) corvex::vcWriteBookIndex(lexor::toGbk(g.CurBookFile), g.BookIndex);
