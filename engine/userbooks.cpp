@@ -170,7 +170,13 @@ int vcAppendBookLibWord(std::string_view book, std::string& meaning, std::string
   meaning = std::string(coll::firstLine(meaning));
   ok = 0;
   if (!coll::exists(path)) return -1;
-  const std::string record = "$" + recordField(word) + recordPron(pron) + recordField(meaning) + "$";
+  // Appended piece by piece: GCC takes '"$" + text' for an overlapping copy
+  // (-Wrestrict) under Debian's build flags.
+  std::string record = "$";
+  record += recordField(word);
+  record += recordPron(pron);
+  record += recordField(meaning);
+  record += '$';
   if (!coll::appendFile(path, std::span(reinterpret_cast<const std::uint8_t*>(record.data()), record.size()),
                         false))
     return vcOpenBookLib(book);
