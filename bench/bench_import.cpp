@@ -1,6 +1,6 @@
 // Importing a 50,000-entry word file into a user book as the import tool does
-// (the decoder's text, then the engine's book conversion with a phonetics
-// look-up per word), beside the minimum the job needs: the file read with
+// (the decoder's text in memory, then the engine's book conversion with a
+// phonetics look-up per word), beside the minimum the job needs: the file read with
 // one read() and decoded field by field in memory (no text file between),
 // the book's records and index built from the fields, and both files written
 // with write() and made durable with fsync(), as the import's save is.
@@ -87,11 +87,11 @@ ImportFolder& folder() {
 template <bool Sorted>
 void BM_ImportGdsIntoUserBook(benchmark::State& state) {
   ImportFolder& f = folder();
+  std::string text;
   for (auto _ : state) {
-    if (gdsimport::ConvertPgyToTxt(fileOf(Sorted), "tmp.txt") != 0) state.SkipWithError("decode");
-    const corvex::VcReport r = corvex::vcConvertTxtFileToBook(f.dict, "bench", "tmp.txt");
+    if (gdsimport::DecodeWordFile(fileOf(Sorted), text) != 0) state.SkipWithError("decode");
+    const corvex::VcReport r = corvex::vcConvertTextToBook(f.dict, "bench", text, corvex::TextSource::Gbk);
     if (r.result != kEntries) state.SkipWithError("book");
-    QFile::remove(QStringLiteral("tmp.txt"));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.gds.size()));
 }
@@ -138,14 +138,29 @@ BENCHMARK(BM_DirectDecodeBuildAndWrite<false>)
     ->Name("BM_DirectDecodeBuildAndWriteUnsorted")
     ->Unit(benchmark::kMillisecond);
 
-// The decoder alone, to its text file (what the import pays before the book).
-void BM_DecodeGds(benchmark::State& state) {
+// The import as it was, through a text file: the decoder writes it durably,
+// the book conversion reads it back (the sorted file).
+void BM_ImportThroughATextFile(benchmark::State& state) {
   ImportFolder& f = folder();
-  for (auto _ : state)
+  for (auto _ : state) {
     if (gdsimport::ConvertPgyToTxt("words.gds", "tmp.txt") != 0) state.SkipWithError("decode");
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.gds.size()));
+    const corvex::VcReport r = corvex::vcConvertTxtFileToBook(f.dict, "bench", "tmp.txt", corvex::TextSource::Gbk);
+    if (r.result != kEntries) state.SkipWithError("book");
+    QFile::remove(QStringLiteral("tmp.txt"));
+  }
 }
-BENCHMARK(BM_DecodeGds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportThroughATextFile)->Unit(benchmark::kMillisecond);
+
+// The decoder alone, in memory and to its text file.
+template <bool ToFile>
+void BM_Decode(benchmark::State& state) {
+  std::string text;
+  for (auto _ : state)
+    if ((ToFile ? gdsimport::ConvertPgyToTxt("words.gds", "tmp.txt") : gdsimport::DecodeWordFile("words.gds", text)) != 0)
+      state.SkipWithError("decode");
+}
+BENCHMARK(BM_Decode<false>)->Name("BM_DecodeGds")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode<true>)->Name("BM_DecodeGdsToATextFile")->Unit(benchmark::kMillisecond);
 
 // The phonetics of every word of the file, alone.
 void BM_PhoneticsOfEveryWord(benchmark::State& state) {

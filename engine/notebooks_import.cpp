@@ -91,8 +91,9 @@ lexor::Bytes asGbk(const lexor::Bytes& bytes) {
   return lexor::Bytes(text.begin(), text.end());
 }
 
-// Imports into the current notebook; into `made` only (nothing written) when given.
-VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const ImportRules& rules,
+// Imports the text's words into the current notebook; into `made` only
+// (nothing written) when given. `text` is nothing when the file could not be read.
+VcReport importText(ktcomm::DictObject& dict, std::optional<lexor::Bytes> text, const ImportRules& rules,
                     TextSource source, ImportedWords* made = nullptr) {
   VcReport r;
   const NotesState& cur = engine().collections.notes;
@@ -103,7 +104,6 @@ VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const I
     r.messages.push_back(std::move(m));
     return r;
   };
-  auto text = coll::readAll(coll::pathOf(textPath));
   if (!text) return fail(message("要装入的文件打不开."));
   if (source == TextSource::UserFile) *text = asGbk(*text);
   lexor::Bytes lib{'$'};
@@ -190,6 +190,11 @@ VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const I
   return r;
 }
 
+VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const ImportRules& rules,
+                    TextSource source, ImportedWords* made = nullptr) {
+  return importText(dict, coll::readAll(coll::pathOf(textPath)), rules, source, made);
+}
+
 // Line number of the first examined line (pieces of at most 99 bytes) holding
 // a byte of 0x80 or above; every line, or only lines 1, 3, 5...
 int checkFormat(std::string_view path, bool everyLine) {
@@ -211,6 +216,10 @@ int checkFormat(std::string_view path, bool everyLine) {
 namespace notes {
 VcReport importWordFile(ktcomm::DictObject& dict, std::string_view textPath, TextSource source, ImportedWords& out) {
   return importFile(dict, textPath, kBookRules, source, &out);
+}
+
+VcReport importWordText(ktcomm::DictObject& dict, lexor::Bytes text, TextSource source, ImportedWords& out) {
+  return importText(dict, std::move(text), kBookRules, source, &out);
 }
 }  // namespace notes
 

@@ -57,56 +57,42 @@ std::string oneLine(std::string_view text) {
   return out;
 }
 
-// Output gathered in a block and handed to the save helper a block at a time.
-class LineWriter {
- public:
-  explicit LineWriter(lexor::AtomicFile& file) : m_file(file) { m_block.reserve(kBlock + 128); }
-  void line(std::string_view text) {
-    m_block.append(text);
-    m_block.append("\r\n");
-    if (m_block.size() >= kBlock) flush();
-  }
-  bool flush() {
-    if (!m_block.empty() && !m_file.write(m_block)) m_ok = false;
-    m_block.clear();
-    return m_ok;
-  }
-
- private:
-  static constexpr std::size_t kBlock = 64 * 1024;
-  lexor::AtomicFile& m_file;
-  std::string m_block;
-  bool m_ok = true;
-};
-
 }  // namespace
 
-int ConvertPgyToTxt(std::string_view inPath, std::string_view outPath) {
+int DecodeWordFile(std::string_view inPath, std::string& text) {
+  text.clear();
   const QString inFile = lexor::resolveGbkPath(inPath);
-  // Only a regular file no larger than the cap, which bounds the output too
+  // Only a regular file no larger than the cap, which bounds the text too
   // (never more than a record's bytes plus four line ends per record). A FIFO
   // would block the open.
   const std::int64_t inBytes = lexor::fileSize(inFile);
   if (inBytes < 0 || static_cast<std::uint64_t>(inBytes) > kMaxWordFileBytes) return -1;
   QFile in(inFile);
   if (!lexor::openForReading(in)) return -1;
-  lexor::AtomicFile out(lexor::resolveGbkPath(outPath));
-  if (!out.open()) return -1;
 
   const GdsLayout& layout = layoutForPath(inPath);
-  if (!in.seek(static_cast<qint64>(layout.header))) return out.commit() ? 0 : -3;
-  LineWriter writer(out);
+  if (!in.seek(static_cast<qint64>(layout.header))) return 0;
+  text.reserve(static_cast<std::size_t>(inBytes));
+  auto line = [&text](std::string_view field) { text.append(oneLine(field)).append("\r\n"); };
   std::array<char, kLargestField + 1> field{};  // one field at a time, on this call's stack
   auto readField = [&](std::size_t size) {
     return in.read(field.data(), static_cast<qint64>(size)) == static_cast<qint64>(size);
   };
   for (;;) {
     if (!readField(layout.wordBytes)) break;
-    writer.line(oneLine(fieldText(std::string_view(field.data(), layout.wordBytes))));
+    line(fieldText(std::string_view(field.data(), layout.wordBytes)));
     if (!readField(layout.skipBytes) || !readField(layout.explainBytes)) break;
-    writer.line(oneLine(fieldText(std::string_view(field.data(), layout.explainBytes))));
+    line(fieldText(std::string_view(field.data(), layout.explainBytes)));
   }
-  if (!writer.flush() || !out.commit()) return -3;
+  return 0;
+}
+
+int ConvertPgyToTxt(std::string_view inPath, std::string_view outPath) {
+  lexor::AtomicFile out(lexor::resolveGbkPath(outPath));
+  if (!out.open()) return -1;
+  std::string text;
+  if (DecodeWordFile(inPath, text) != 0) return -1;
+  if (!out.write(text) || !out.commit()) return -3;
   return 0;
 }
 

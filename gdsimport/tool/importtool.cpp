@@ -30,26 +30,6 @@ QString trimmedEnd(const QString& text) {
   return text.left(n);
 }
 
-
-// The decoded word file: kTextFile in a scratch folder of the current
-// folder, removed with its folder when the import is over.
-class ScratchText {
- public:
-  ScratchText() : m_folder(lexor::makeScratchFolder(QDir::current().absoluteFilePath(QString::fromLatin1(kTextFile)))) {}
-  ~ScratchText() {
-    if (!m_folder.isEmpty()) QDir(m_folder).removeRecursively();
-  }
-  ScratchText(const ScratchText&) = delete;
-  ScratchText& operator=(const ScratchText&) = delete;
-  // Relative to the current folder (the scratch folder's name is ASCII).
-  std::string gbkPath() const {
-    return m_folder.isEmpty() ? std::string() : lexor::toGbk(QFileInfo(m_folder).fileName() + QLatin1Char('/') + QLatin1String(kTextFile));
-  }
-
- private:
-  QString m_folder;
-};
-
 }  // namespace
 
 QString findUserFolder(const QString& folder, const QString& storedName) {
@@ -123,17 +103,17 @@ bool importWordFile(const QString& fileName, const QString& title) {
   const lexor::ReadResult keptLib = lexor::readFile(lexor::resolvePath(bookLib));
 
   lexor::WaitCursor wait;
-  // The decoded text goes into a scratch folder of the user folder: one a
-  // killed import leaves is removed by the next program that reads there.
-  const ScratchText text;
-  if (text.gbkPath().empty() || gdsimport::ConvertPgyToTxt(lexor::toGbk(file), text.gbkPath()) < 0) {
+  // The decoded text goes straight to the book conversion: a text file
+  // between, written durably and read back, cost more than the decoding.
+  std::string text;
+  if (gdsimport::DecodeWordFile(lexor::toGbk(file), text) < 0) {
     wait.restore();
     say(kMsgFailed);
     return false;
   }
   const corvex::VcReport r =
-      corvex::vcConvertTxtFileToBook(lexkit::sideState().WordDict, lexor::toGbk(check.name), text.gbkPath(),
-                                     corvex::TextSource::Gbk);  // converted from a .gds, which is GBK
+      corvex::vcConvertTextToBook(lexkit::sideState().WordDict, lexor::toGbk(check.name), text,
+                                  corvex::TextSource::Gbk);  // decoded from a .gds, which is GBK
   // The engine's result is the number of words in the new book.
   const bool made = r.result > 0;
   if (r.result == 0) putBackBook(lexor::resolvePath(book), keptIndex, lexor::resolvePath(bookLib), keptLib);

@@ -15,7 +15,6 @@ inline constexpr char kMsgNoFile[] = "您还没有指定要导入的文件.";
 inline constexpr char kMsgNoTitle[] = "您还没有指定书名.";
 inline constexpr char kMsgFailed[] = "词库导入失败";
 inline constexpr char kMsgDone[] = "词库导入成功";
-inline constexpr char kTextFile[] = "tmp.txt";
 
 // The user folder <name>.ile in `folder` for the name the settings store
 // holds: trailing blanks removed, the name validated, letter case ignored.
