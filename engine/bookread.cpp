@@ -17,9 +17,11 @@ namespace {
 
 // Opens encoded without waiting (a FIFO must not hang the reader), after
 // finishing what a crash left in its folder; errno kept on failure.
-int openNow(const QByteArray& encoded) {
+// unfinished: what the crash left could not be finished, and nothing was opened.
+int openNow(const QByteArray& encoded, bool& unfinished) {
   // Tags and pages a crash left half replaced are finished before either is read.
-  lexor::prepareFolderOf(encoded);
+  unfinished = !lexor::prepareFolderOf(encoded);
+  if (unfinished) return -1;
   return ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
 }
 
@@ -62,18 +64,25 @@ int openRecordFile(const QString& path, std::uint64_t maxBytes, std::uint64_t& s
   error = lexor::ReadError::CannotOpen;
   size = 0;
   if (found) *found = {path, false};
-  int fd = openNow(QFile::encodeName(path));
-  if (fd < 0) {
+  bool unfinished = false;
+  int fd = openNow(QFile::encodeName(path), unfinished);
+  if (fd < 0 && !unfinished) {
     // Not there as written: the name in another letter case, as the suite's
     // names were written for a system that ignores it.
     int why = errno;
     const QString resolved = lexor::resolvePath(path);
     if (resolved != path) {
-      fd = openNow(QFile::encodeName(resolved));
+      fd = openNow(QFile::encodeName(resolved), unfinished);
       why = errno;
     }
     if (found) *found = {resolved, fd < 0 && (why == ENOENT || why == ENOTDIR)};
-    if (fd < 0) return -1;
+    if (fd < 0 && !unfinished) return -1;
+  }
+  if (unfinished) {
+    // Never taken for a missing file, which a caller might make anew.
+    if (found) *found = {path, false};
+    error = lexor::ReadError::Unfinished;
+    return -1;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

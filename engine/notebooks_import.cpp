@@ -6,7 +6,9 @@
 #include "engine/notebooks.h"
 #include "engine/state.h"
 #include "engine/vcapi/vc_base.h"
+#include "engine/userfile.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/services.h"
 
 #include <numeric>
@@ -192,7 +194,16 @@ VcReport importText(ktcomm::DictObject& dict, std::optional<lexor::Bytes> text, 
 
 VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const ImportRules& rules,
                     TextSource source, ImportedWords* made = nullptr) {
-  return importText(dict, coll::readAll(coll::pathOf(textPath)), rules, source, made);
+  // The learner's own file, wherever he keeps it, is read as it is: nothing
+  // in its folder is recovered (a journal there is not the suite's). The
+  // transfer file is a record of the user folder.
+  std::optional<lexor::Bytes> text;
+  if (source == TextSource::UserFile) {
+    if (lexor::ReadResult r = lexor::readChosenFile(coll::pathOf(textPath), kMaxRecordFileBytes)) text = std::move(r.data);
+  } else {
+    text = coll::readAll(coll::pathOf(textPath));
+  }
+  return importText(dict, std::move(text), rules, source, made);
 }
 
 // Line number of the first examined line (pieces of at most 99 bytes) holding

@@ -1,6 +1,7 @@
 // tidelex2003: wires the real services and starts the flasher.
 #include "flasher/tdmain.h"
 #include "platform/sounddevices.h"
+#include "platform/paths.h"
 #include "platform/widgets/smokequit.h"
 #include "platform/widgets/widgetservices.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);
   lexor::installWidgetServices(QStringLiteral("随风记"));
   lexor::installSmokeQuit();
+  if (!lexor::enterProgramFolderOrSay()) return 1;
   lexor::installSystemSound();
   const int started = tidelex::StartFlasher(app.arguments().mid(1));
   if (started != tidelex::kStartedOk) return started;

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   lexor::installWidgetServices(QStringLiteral("澄心记游戏天地"));
   lexor::installSmokeQuit();
+  if (!lexor::enterProgramFolderOrSay()) return 1;
   lexor::installSystemSound();
   return lexgame::runGames(app, lexor::programFolderProblem());
 }

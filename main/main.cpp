@@ -9,6 +9,7 @@
 #include "main/roots/rootscommands.h"
 #include "main/shell/startprogram.h"
 #include "platform/sounddevices.h"
+#include "platform/paths.h"
 #include "platform/widgets/smokequit.h"
 #include "platform/widgets/widgetservices.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   // Message boxes that name no caption carry the program's title.
   lexor::installWidgetServices(QStringLiteral("澄心记2003"));
   lexor::installSmokeQuit();
+  if (!lexor::enterProgramFolderOrSay()) return 1;
   lexor::installSystemSound();
   lexmain::registerLearningCommands();
   lexmain::registerReviewCommands();

@@ -3,9 +3,12 @@
 #include "files_internal.h"
 #include "fileset.h"
 #include "paths.h"
+#include "services.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -83,21 +86,22 @@ pid_t savePid(std::string_view name, std::string_view target) {
   return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
 }
 
-// Removes path when no living writer can have it: its process is gone (or it
-// is this process) and nobody holds its lock.
-bool removeIfStale(const std::string& path, pid_t pid) {
+// Removes name of the open folder dirFd when no living writer can have it:
+// its process is gone (or it is this process) and nobody holds its lock.
+// Relative to the folder's descriptor and never through a link.
+bool removeIfStale(int dirFd, const std::string& dirName, const std::string& name, pid_t pid) {
   if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH)) return false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     // A scratch folder (makeScratchFolder): this process may still be
     // building it; one of a process that is gone is removed.
     ::close(fd);
-    return pid != ::getpid() && QDir(QFile::decodeName(path.c_str())).removeRecursively();
+    return pid != ::getpid() && QDir(QFile::decodeName((dirName + '/' + name).c_str())).removeRecursively();
   }
   const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  const bool removed = stale && ::unlink(path.c_str()) == 0;
+  const bool removed = stale && ::unlinkat(dirFd, name.c_str(), 0) == 0;
   ::close(fd);
   return removed;
 }
@@ -114,13 +118,13 @@ int cleanStaleTemps(const QString& folder, const QString& target) {
   forEachEntry(dirName.c_str(), [&](const char* name, unsigned char, int) {
     if (name[0] != '.' || !std::strstr(name, "~save.")) return;
     const pid_t pid = savePid(name, want);
-    if (pid > 0) found.emplace_back(dirName + '/' + name, pid);
+    if (pid > 0) found.emplace_back(name, pid);
   });
   if (found.empty()) return 0;
   // The temporaries a journal names finish its transaction: never stale. The
   // journal is this folder's, or its parent's for a set across sibling folders.
   for (const std::string& name : journalTemps(dirName))
-    std::erase_if(found, [&](const auto& f) { return f.first == dirName + '/' + name; });
+    std::erase_if(found, [&](const auto& f) { return f.first == name; });
   if (found.empty()) return 0;
   const std::string canonical = canonicalFolder(folder);
   std::unique_ptr<FolderLock> lock;
@@ -128,9 +132,12 @@ int cleanStaleTemps(const QString& folder, const QString& target) {
     lock = std::make_unique<FolderLock>(QFile::decodeName(canonical.c_str()), 0);
     if (!lock->locked()) return 0;
   }
+  const int dirFd = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return 0;
   std::lock_guard<std::mutex> g(tempMutex());
   int removed = 0;
-  for (const auto& [path, pid] : found) removed += removeIfStale(path, pid) ? 1 : 0;
+  for (const auto& [name, pid] : found) removed += removeIfStale(dirFd, dirName, name, pid) ? 1 : 0;
+  ::close(dirFd);
   return removed;
 }
 
@@ -148,10 +155,16 @@ namespace {
 // Opens a regular file for reading without waiting on it: O_NONBLOCK keeps a
 // FIFO without a writer (or a device) from hanging the open, and the kind is
 // checked on the open descriptor, so nothing can be swapped in between.
-int openRegular(const QString& path, ReadResult& r, struct stat& st) {
+// recover: the file is a record of the suite, whose folder's journal is
+// finished first; a file the learner chose is opened as it is.
+int openRegular(const QString& path, ReadResult& r, struct stat& st, bool recover = true) {
   const QByteArray encoded = QFile::encodeName(path);
-  // A set of files a crash left half replaced is finished before any is read.
-  prepareFolderOf(encoded);
+  // A set of files a crash left half replaced is finished before any is
+  // read; one that cannot be finished is not read half replaced.
+  if (recover && !prepareFolderOf(encoded)) {
+    r.error = ReadError::Unfinished;
+    return -1;
+  }
   const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     r.error = ReadError::CannotOpen;
@@ -186,10 +199,11 @@ void readInto(int fd, ReadResult& r) {
 }
 }  // namespace
 
-ReadResult readFile(const QString& path, std::uint64_t maxBytes) {
+namespace {
+ReadResult readWhole(const QString& path, std::uint64_t maxBytes, bool recover) {
   ReadResult r;
   struct stat st {};
-  const int fd = openRegular(path, r, st);
+  const int fd = openRegular(path, r, st, recover);
   if (fd < 0) return r;
   if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
     ::close(fd);
@@ -200,6 +214,26 @@ ReadResult readFile(const QString& path, std::uint64_t maxBytes) {
   readInto(fd, r);
   return r;
 }
+
+bool openInto(QFile& file, bool recover, QIODevice::OpenMode extra) {
+  if (file.fileName().isEmpty()) return false;
+  ReadResult r;
+  struct stat st {};
+  const int fd = openRegular(file.fileName(), r, st, recover);
+  if (fd < 0) return false;
+  // The kind is known now: reads may block like any file's.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (!file.open(fd, QIODevice::ReadOnly | extra, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+ReadResult readFile(const QString& path, std::uint64_t maxBytes) { return readWhole(path, maxBytes, true); }
+
+ReadResult readChosenFile(const QString& path, std::uint64_t maxBytes) { return readWhole(path, maxBytes, false); }
 
 std::size_t readAt(int fd, void* out, std::size_t len, std::uint64_t offset) {
   auto* p = static_cast<char*>(out);
@@ -223,20 +257,9 @@ ReadResult readFileStart(const QString& path, std::uint64_t maxBytes) {
   return r;
 }
 
-bool openForReading(QFile& file, QIODevice::OpenMode extra) {
-  if (file.fileName().isEmpty()) return false;
-  ReadResult r;
-  struct stat st {};
-  const int fd = openRegular(file.fileName(), r, st);
-  if (fd < 0) return false;
-  // The kind is known now: reads may block like any file's.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  if (!file.open(fd, QIODevice::ReadOnly | extra, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    return false;
-  }
-  return true;
-}
+bool openForReading(QFile& file, QIODevice::OpenMode extra) { return openInto(file, true, extra); }
+
+bool openChosenForReading(QFile& file) { return openInto(file, false, {}); }
 
 Refusal refusalOf(ReadError e) {
   switch (e) {
@@ -454,6 +477,7 @@ bool holdsFolderLock(const QString& folder) { return lexor::holdsFolderLock(cano
 std::string canonicalFolder(const QString& folder) { return lexor::canonicalFolder(folder); }
 bool syncFolder(const QString& folder) { return lexor::syncFolder(folder); }
 int cleanStaleTemps(const QString& folder) { return lexor::cleanStaleTemps(folder, QString()); }
+bool isSaveName(std::string_view name) { return savePid(name, {}) > 0; }
 }  // namespace detail
 
 bool isSaveTempName(const QString& name, const QString& target) {
@@ -478,9 +502,68 @@ bool saveCacheFile(const QString& path, std::string_view data) {
   return f.open() && f.write(data) && f.commitUnsynced();
 }
 
+namespace {
+// The lock file of folder, opened for flock: never through a link, never
+// anything but a regular file (a FIFO does not hang the open), made when
+// missing; one this user cannot write (a run as root made it) is opened
+// read-only, which flock takes as well. -1 with the reason in *why.
+int openLockFileAs(const QByteArray& path, QString* why) {
+  constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  int fd = ::open(path.constData(), O_RDWR | O_CREAT | kFlags, 0644);
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+    fd = ::open(path.constData(), O_RDONLY | kFlags);
+  if (fd < 0) {
+    const int error = errno;
+    struct stat st {};
+    if (error == ELOOP || (::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode)))
+      *why = QStringLiteral("它是一个链接，请删除它");
+    else if (error == EISDIR)
+      *why = QStringLiteral("它是一个文件夹，请删除它");
+    else if (error == ENOENT)
+      *why = QStringLiteral("文件夹不能写入");  // missing, and cannot be made
+    else
+      *why = QString::fromLocal8Bit(std::strerror(error));
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *why = S_ISDIR(st.st_mode) ? QStringLiteral("它是一个文件夹，请删除它") : QStringLiteral("它不是普通文件，请删除它");
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// A lock file that cannot serve stops every save of its folder: the learner
+// is told which file it is, once per process, rather than that saves fail.
+// Shown only from the thread of the application (else on stderr alone).
+void reportLockProblem(const QByteArray& path, const QString& text) {
+  static std::mutex m;
+  static std::set<QByteArray> told;
+  {
+    std::lock_guard<std::mutex> g(m);
+    if (!told.insert(path).second) return;
+  }
+  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) messages().show(text, MsgButtons::Ok, MsgIcon::Error);
+}
+// openLockFileAs for the lock of folder; a lock file that cannot serve is
+// reported (a folder that is not there is its caller's to report).
+int openLockFile(const QString& folder, const QByteArray& path, QString* problem) {
+  QString why;
+  const int fd = openLockFileAs(path, &why);
+  if (fd >= 0) return fd;
+  *problem = QStringLiteral("锁文件 %1 不能使用（%2），学习记录无法保存。").arg(QFile::decodeName(path), why);
+  struct stat st {};
+  if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)) reportLockProblem(path, *problem);
+  return -1;
+}
+}  // namespace
+
 FolderLock::FolderLock(const QString& folder, int timeoutMs) {
   QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".lexor.lock")));
-  int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = openLockFile(folder, path, &m_problem);
   if (fd < 0) return;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -26,8 +26,11 @@
 namespace lexor {
 
 // CannotOpen: missing or not to be opened; NotRegularFile: a folder, FIFO,
-// socket or device, refused without waiting on it.
-enum class ReadError { None, CannotOpen, CannotRead, TooLarge, NotRegularFile };
+// socket or device, refused without waiting on it; Unfinished: the folder
+// holds a set of files a crash left half replaced, which cannot be finished
+// here now (a read-only folder, a writer that never lets go): read, it could
+// give a mixed set.
+enum class ReadError { None, CannotOpen, CannotRead, TooLarge, NotRegularFile, Unfinished };
 
 struct ReadResult {
   ReadError error = ReadError::None;
@@ -36,8 +39,13 @@ struct ReadResult {
 };
 
 // Reads a whole file, refusing anything larger than maxBytes. Only regular
-// files are read; the open never blocks (a FIFO without a writer).
+// files are read; the open never blocks (a FIFO without a writer). A journal
+// left in the file's folder (one of the suite's folders) is finished first.
 ReadResult readFile(const QString& path, std::uint64_t maxBytes = 256ull << 20);
+// The same for a file the learner chose (a word list, a .gds file, a backup
+// to restore): capped, regular files only, never blocking, and nothing in
+// its folder is recovered, written or deleted.
+ReadResult readChosenFile(const QString& path, std::uint64_t maxBytes);
 // The first maxBytes of a file at most (all of a shorter one), same rules.
 ReadResult readFileStart(const QString& path, std::uint64_t maxBytes);
 // Reads up to len bytes at offset of the open file fd, again after an
@@ -48,6 +56,8 @@ std::size_t readAt(int fd, void* out, std::size_t len, std::uint64_t offset);
 // readFile: a regular file only, and the open never waits on a FIFO. For
 // readers that keep a handle and seek. False when it cannot be opened.
 bool openForReading(QFile& file, QIODevice::OpenMode extra = {});
+// openForReading for a file the learner chose: no recovery in its folder.
+bool openChosenForReading(QFile& file);
 
 // Why a file met in a folder listing was left behind.
 enum class Refusal { BadName, Link, NotRegularFile, TooLarge, Damaged, CannotRead, CannotWrite };
@@ -149,17 +159,26 @@ bool saveCacheFile(const QString& path, std::string_view data);
 
 // Exclusive lock file in a folder, held for the duration of a save. Two programs
 // may write one user folder; each takes this lock around its saves.
+// The lock file ".lexor.lock" is opened without following a link and must be
+// a regular file; one this user cannot write (made by a run as root) is
+// locked through a read-only descriptor. A lock file that cannot serve (a
+// folder, a link, a folder where it cannot be made) is reported once per
+// process through messages(), naming it; problem() says the same.
 class FolderLock {
  public:
   explicit FolderLock(const QString& folder, int timeoutMs = 5000);
   ~FolderLock();
   bool locked() const { return m_fd >= 0; }
+  // Why the lock could not be taken other than by waiting, naming the lock
+  // file; empty when locked or when another holder kept it.
+  const QString& problem() const { return m_problem; }
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
  private:
   int m_fd = -1;
   std::string m_folder;  // canonical, while locked
+  QString m_problem;
 };
 
 }  // namespace lexor

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -53,9 +54,10 @@ struct Checksum {
   }
 };
 
-// Size and checksum of a file; nullopt when it cannot be read.
-std::optional<std::pair<std::uint64_t, std::uint64_t>> measure(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+// Size and checksum of the file name in the open folder dirFd (AT_FDCWD: a
+// path); never through a link; nullopt when it cannot be read.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> measureAt(int dirFd, const char* name) {
+  const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -78,6 +80,10 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> measure(const std::string
   }
   ::close(fd);
   return std::make_pair(total, c.h);
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> measure(const std::string& path) {
+  return measureAt(AT_FDCWD, path.c_str());
 }
 
 std::string hex(std::uint64_t v) {
@@ -158,9 +164,15 @@ std::optional<std::vector<Entry>> parseJournal(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<std::string> readSmall(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+// A journal's text (at most a little over 1 MiB), never through a link.
+std::optional<std::string> readSmallAt(int dirFd, const char* name) {
+  const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
   std::string out;
   char buf[4096];
   for (;;) {
@@ -172,6 +184,8 @@ std::optional<std::string> readSmall(const std::string& path) {
   ::close(fd);
   return out;
 }
+
+std::optional<std::string> readSmall(const std::string& path) { return readSmallAt(AT_FDCWD, path.c_str()); }
 
 // Folders (canonical) whose transaction this process is committing now.
 std::mutex& activeMutex() {
@@ -230,61 +244,164 @@ bool removeEntry(const std::string& dir, const Entry& e) {
   return ::unlink((dir + '/' + e.target).c_str()) == 0 || errno == ENOENT || errno == EISDIR;
 }
 
-// Finishes the journal at dir/kJournalName; the caller holds the folder.
-Recovery finishJournal(const std::string& dir) {
-  const std::string journal = dir + '/' + kJournalName;
-  const auto text = readSmall(journal);
+// The names of a journal resolved in its folder, by descriptor: a name
+// "folder/file" lies in a real folder of the journal's folder (opened without
+// following a link), else the journal is not followed.
+class JournalPlaces {
+ public:
+  JournalPlaces(int dirFd, bool programFolder) : m_dir(dirFd), m_program(programFolder) {}
+  struct Place {
+    int dir = -1;
+    std::string leaf;
+  };
+  std::optional<Place> place(const std::string& name) {
+    const std::string_view part = folderPart(name);
+    if (part.empty()) return Place{m_dir, name};
+    auto it = m_subs.find(std::string(part));
+    if (it == m_subs.end())
+      it = m_subs.emplace(std::string(part), detail::Fd(detail::openJournalSubfolder(m_dir, std::string(part).c_str(), m_program)))
+               .first;
+    if (!it->second.valid()) return std::nullopt;
+    return Place{it->second.get(), name.substr(part.size() + 1)};
+  }
+  // fsync of every folder a name lay in.
+  void syncAll() {
+    faultPoint(FaultPoint::Sync);
+    ::fsync(m_dir);
+    for (const auto& [name, fd] : m_subs)
+      if (fd.valid()) ::fsync(fd.get());
+  }
+
+ private:
+  int m_dir;
+  bool m_program;
+  std::map<std::string, detail::Fd> m_subs;
+};
+
+// A temporary the back route may delete: one the save helper makes (a
+// temporary file, or any file in a scratch folder). A journal naming a
+// record as its temporary would otherwise have it deleted.
+bool madeBySaveHelper(const std::string& temp) {
+  const std::string_view part = folderPart(temp);
+  return detail::isSaveName(part.empty() ? std::string_view(temp) : std::string_view(temp).substr(part.size() + 1)) ||
+         (!part.empty() && detail::isSaveName(part));
+}
+
+bool existsAt(int dirFd, const std::string& name) {
+  struct stat st {};
+  return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+}
+
+// Finishes the journal of the open folder dirFd; the caller holds the
+// folder. Every step is relative to the folder's descriptor and follows no
+// link. Busy when it could not act (a read-only folder): the journal stays.
+Recovery finishJournal(int dirFd, bool programFolder) {
+  const auto text = readSmallAt(dirFd, kJournalName);
   if (!text) return Recovery::Nothing;
-  const auto entries = parseJournal(*text);
-  bool forward = entries.has_value();
+  auto entries = parseJournal(*text);
+  JournalPlaces places(dirFd, programFolder);
+  struct Resolved {
+    const Entry* e;
+    JournalPlaces::Place temp, target;
+  };
+  std::vector<Resolved> named;
   if (entries) {
     for (const Entry& e : *entries) {
-      if (e.removes()) continue;  // a deletion is whole once its line is
-      const std::string temp = dir + '/' + e.temp;
-      auto m = measure(temp);
-      // A missing temporary was renamed already: its target holds its content.
-      if (!m && ::access(temp.c_str(), F_OK) != 0) m = measure(dir + '/' + e.target);
-      if (!m || m->first != e.size || m->second != e.sum) forward = false;
+      Resolved r{&e, {}, {}};
+      const auto target = places.place(e.target);
+      const auto temp = e.removes() ? std::optional<JournalPlaces::Place>() : places.place(e.temp);
+      if (!target || (!e.removes() && !temp)) {
+        named.clear();
+        entries.reset();  // not followed, only removed
+        break;
+      }
+      r.target = *target;
+      if (temp) r.temp = *temp;
+      named.push_back(std::move(r));
     }
   }
-  const QString folder = QFile::decodeName(dir.c_str());
+  bool forward = entries.has_value();
+  for (const Resolved& r : named) {
+    if (r.e->removes()) continue;  // a deletion is whole once its line is
+    auto m = measureAt(r.temp.dir, r.temp.leaf.c_str());
+    // A missing temporary was renamed already: its target holds its content.
+    if (!m && !existsAt(r.temp.dir, r.temp.leaf)) m = measureAt(r.target.dir, r.target.leaf.c_str());
+    if (!m || m->first != r.e->size || m->second != r.e->sum) forward = false;
+  }
   if (forward) {
     // Renames first, deletions last, as the writer does: a deletion done
     // means every rename was, so such a journal always goes forward.
-    for (const Entry& e : *entries) {
-      if (e.removes()) continue;
-      const std::string temp = dir + '/' + e.temp;
-      if (::access(temp.c_str(), F_OK) == 0 && ::rename(temp.c_str(), (dir + '/' + e.target).c_str()) != 0)
+    for (const Resolved& r : named) {
+      if (r.e->removes() || !existsAt(r.temp.dir, r.temp.leaf)) continue;
+      if (::renameat(r.temp.dir, r.temp.leaf.c_str(), r.target.dir, r.target.leaf.c_str()) != 0)
         return Recovery::Busy;  // the journal stays for the next reader
     }
-    for (const Entry& e : *entries)
-      if (e.removes() && !removeEntry(dir, e)) return Recovery::Busy;
-    syncTargetFolders(dir, *entries);
-  } else if (entries) {
-    // Back: nothing was deleted yet, only the temporaries go.
-    for (const Entry& e : *entries)
-      if (!e.removes()) ::unlink((dir + '/' + e.temp).c_str());
+    for (const Resolved& r : named) {
+      if (!r.e->removes()) continue;
+      struct stat st {};
+      if (::fstatat(r.target.dir, r.target.leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) continue;
+      if (::unlinkat(r.target.dir, r.target.leaf.c_str(), 0) != 0 && errno != ENOENT) return Recovery::Busy;
+    }
+    places.syncAll();
+  } else {
+    // Back: nothing was deleted yet, only the temporaries go: names the
+    // save helper makes, never a record a journal calls a temporary.
+    for (const Resolved& r : named)
+      if (!r.e->removes() && madeBySaveHelper(r.e->temp)) ::unlinkat(r.temp.dir, r.temp.leaf.c_str(), 0);
   }
   // A journal cut short was never complete, so no rename followed it: its
   // temporaries are stale and go with the others.
-  ::unlink(journal.c_str());
-  detail::syncFolder(folder);
+  if (::unlinkat(dirFd, kJournalName, 0) != 0 && errno != ENOENT) return Recovery::Busy;
+  faultPoint(FaultPoint::Sync);
+  ::fsync(dirFd);
   return forward ? Recovery::Forward : Recovery::Back;
 }
 
-// Finishes the journal of folder, if it has one, holding the folder: its lock
-// (waiting up to 3 s for a living writer, which holds it until its journal is
-// gone) unless this process holds it already.
-Recovery finishJournalOf(const QString& folder) {
-  const std::string dir = QFile::encodeName(folder).toStdString();
-  if (::access((dir + '/' + kJournalName).c_str(), F_OK) != 0) return Recovery::Nothing;
-  if (isActive(detail::canonicalFolder(folder))) return Recovery::Busy;  // our own transaction, not done yet
+// Finishes the journal of a suite folder, if it has one, holding the folder:
+// its lock (waiting up to 3 s for a living writer, which holds it until its
+// journal is gone) unless this process holds it already. *own: Busy because
+// this process is committing there itself.
+Recovery finishJournalOf(int dirFd, const std::string& dir, bool programFolder, bool* own) {
+  if (!existsAt(dirFd, kJournalName)) return Recovery::Nothing;
+  const QString folder = QFile::decodeName(dir.c_str());
+  if (isActive(detail::canonicalFolder(folder))) {  // our own transaction, not done yet
+    if (own) *own = true;
+    return Recovery::Busy;
+  }
   std::unique_ptr<FolderLock> lock;
   if (!detail::holdsFolderLock(folder)) {
     lock = std::make_unique<FolderLock>(folder, 3000);
     if (!lock->locked()) return Recovery::Busy;
   }
-  return finishJournal(dir);
+  return finishJournal(dirFd, programFolder);
+}
+
+// What recoverFolder does; *stuck: a journal not of this process stays.
+Recovery recoverSuiteFolder(const QString& folder, bool cleanTemps, bool* stuck) {
+  const QString dirName = folder.isEmpty() ? QStringLiteral(".") : folder;
+  const QByteArray encoded = QFile::encodeName(dirName);
+  // Most folders hold nothing to recover (every commit asks): a look that
+  // allocates nothing says so before the suite's folders are looked through.
+  if (!detail::recoveryMayAct(encoded.constData(), cleanTemps)) return Recovery::Nothing;
+  const auto s = detail::findSuiteFolder(encoded.constData());
+  if (!s) return Recovery::Nothing;  // not the suite's: never recovered
+  bool ownParent = false, own = false;
+  // A set across this folder and its siblings keeps its journal in their
+  // parent: it is finished first.
+  const Recovery parent = s->parentFd.valid()
+                              ? finishJournalOf(s->parentFd.get(), s->parentPath, s->parentIsProgramFolder, &ownParent)
+                              : Recovery::Nothing;
+  const Recovery r = finishJournalOf(s->fd.get(), s->path, s->programFolder, &own);
+  if (stuck) *stuck = (parent == Recovery::Busy && !ownParent) || (r == Recovery::Busy && !own);
+  if (r == Recovery::Busy || parent == Recovery::Busy) return Recovery::Busy;
+  if (cleanTemps) detail::cleanStaleTemps(QFile::decodeName(s->path.c_str()));
+  return r == Recovery::Nothing ? parent : r;
+}
+
+// The journal of folder finished as a reader would, when it is a suite folder.
+Recovery finishJournalOfFolder(const QString& folder) {
+  const auto s = detail::findSuiteFolder(QFile::encodeName(folder).constData());
+  return s ? finishJournalOf(s->fd.get(), s->path, s->programFolder, nullptr) : Recovery::Busy;
 }
 
 // A rename of a commit failed with its journal in place. Either another
@@ -296,7 +413,7 @@ bool finishAfterFailedRename(const QString& folder, const std::vector<Entry>& en
   active.reset();
   const std::string dir = QFile::encodeName(folder).toStdString();
   if (landed(dir, entries)) return true;
-  return finishJournalOf(folder) == Recovery::Forward || landed(dir, entries);
+  return finishJournalOfFolder(folder) == Recovery::Forward || landed(dir, entries);
 }
 
 // Renames temp over target unless another process did it already (finishing
@@ -385,16 +502,7 @@ bool detail::recoveryMayAct(const char* folder, bool cleanTemps) {
   return temps;
 }
 
-Recovery recoverFolder(const QString& folder, bool cleanTemps) {
-  const QString dirName = folder.isEmpty() ? QStringLiteral(".") : folder;
-  // A set across this folder and its siblings keeps its journal in their
-  // parent: it is finished first.
-  const Recovery parent = finishJournalOf(dirName + QLatin1String("/.."));
-  const Recovery r = finishJournalOf(dirName);
-  if (r == Recovery::Busy || parent == Recovery::Busy) return Recovery::Busy;
-  if (cleanTemps) detail::cleanStaleTemps(dirName);
-  return r == Recovery::Nothing ? parent : r;
-}
+Recovery recoverFolder(const QString& folder, bool cleanTemps) { return recoverSuiteFolder(folder, cleanTemps, nullptr); }
 
 namespace {
 
@@ -451,41 +559,57 @@ SeenFolders& seenParents() {
 
 }  // namespace
 
-void prepareFolder(const std::string& folder) {
+bool prepareFolder(const std::string& folder) {
   // recover runs when path changed since this process last looked (one stat
   // otherwise); a Busy folder is looked at again next time.
   // Most folders a read finds changed hold nothing to recover: a look
   // without allocating says so before recoverFolder is called.
-  auto prepare = [](SeenFolders& seen, const char* path) {
+  // False: a journal that is not this process's stays (the read must not
+  // see the set it leaves half replaced).
+  auto prepare = [](SeenFolders& seen, const char* path, const char* suiteChild) {
     struct stat st {};
-    if (::stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    if (::stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return true;
     const auto key = std::make_pair(st.st_dev, st.st_ino);
-    if (seen.unchanged(key, st.st_mtim)) return;
+    if (seen.unchanged(key, st.st_mtim)) return true;
     if (detail::recoveryMayAct(path, true)) {
-      if (recoverFolder(QFile::decodeName(path)) == Recovery::Busy) return;
-      if (::stat(path, &st) != 0) return;
+      // The parent of a file's folder is recovered only as the suite folder
+      // that folder lies in (the program folder, a user folder).
+      bool stuck = false;
+      Recovery r = Recovery::Nothing;
+      if (!suiteChild) {
+        r = recoverSuiteFolder(QFile::decodeName(path), true, &stuck);
+      } else if (const auto s = detail::findSuiteFolder(suiteChild); s && s->parentFd.valid()) {
+        r = recoverSuiteFolder(QFile::decodeName(s->parentPath.c_str()), true, &stuck);
+      }
+      if (r == Recovery::Busy) {
+        if (stuck) std::fprintf(stderr, "%s: a set of files left half replaced (%s) cannot be finished here; not read\n", path, kJournalName);
+        return !stuck;
+      }
+      if (::stat(path, &st) != 0) return true;
     }
     seen.remember(key, st.st_mtim);
+    return true;
   };
   // The parent first: it holds the journal of a set across sibling folders,
   // and the scratch folders such a set is staged in.
   char parent[4096];
+  bool ok = true;
   if (folder.size() + 4 <= sizeof parent) {
     std::memcpy(parent, folder.data(), folder.size());
     std::memcpy(parent + folder.size(), "/..", 4);
-    prepare(seenParents(), parent);
+    ok = prepare(seenParents(), parent, folder.c_str());
   } else {
-    prepare(seenParents(), (folder + "/..").c_str());
+    ok = prepare(seenParents(), (folder + "/..").c_str(), folder.c_str());
   }
-  prepare(seenFolders(), folder.c_str());
+  return prepare(seenFolders(), folder.c_str(), nullptr) && ok;
 }
 
 std::size_t preparedFolderCountForTesting() { return seenFolders().size() + seenParents().size(); }
 
-void prepareFolderOf(const QByteArray& encodedPath) {
+bool prepareFolderOf(const QByteArray& encodedPath) {
   const std::string_view name(encodedPath.constData(), static_cast<std::size_t>(encodedPath.size()));
   const std::size_t slash = name.rfind('/');
-  prepareFolder(slash == std::string_view::npos ? std::string(".") : std::string(name.substr(0, slash ? slash : 1)));
+  return prepareFolder(slash == std::string_view::npos ? std::string(".") : std::string(name.substr(0, slash ? slash : 1)));
 }
 
 bool commitTogether(std::span<AtomicFile* const> files) {

@@ -65,21 +65,30 @@ bool removeTogether(std::span<const QString> paths);
 enum class Recovery { Nothing, Forward, Back, Busy };
 // Finishes a journal left in the parent of folder by a set across sibling
 // folders, then one left in folder (see above), and removes stale temporaries. Busy: a
-// living writer holds the folder (its journal stays).
+// living writer holds the folder, or the journal could not be finished (a
+// read-only folder); the journal stays.
+// Only in the suite's folders (the program folder; bdclib, user folders and
+// scratch folders in it; scratch folders in a user folder), by descriptor:
+// a journal's "folder/file" is followed only into a real folder of the
+// journal's folder, and only temporaries the save helper names are renamed
+// or deleted. Any other folder: Nothing, untouched.
 Recovery recoverFolder(const QString& folder);
 // The same, leaving stale temporaries alone when cleanTemps is false (what a
 // save calls before it writes into the folder: one stat when there is no journal).
 Recovery recoverFolder(const QString& folder, bool cleanTemps);
 
-// What readFile and AtomicFile::open call with the folder of the file they
-// open: recoverFolder for its parent and for it, each when it changed since
-// this process last looked (one stat of each otherwise).
-void prepareFolder(const std::string& folder);
+// What readFile calls with the folder of the file it opens: recoverFolder
+// for it, and for its parent when the folder lies in a suite folder, each
+// when it changed since this process last looked (one stat of each
+// otherwise). False when a journal another process left there could not be
+// finished (a read-only folder): the files may be a half-replaced set.
+bool prepareFolder(const std::string& folder);
 // How many folders prepareFolder remembers now (it forgets the least used).
 std::size_t preparedFolderCountForTesting();
 // prepareFolder for the folder of a file about to be opened (its path as the
-// system spells it): every reader that opens record files itself calls it.
-void prepareFolderOf(const QByteArray& encodedPath);
+// system spells it): every reader that opens record files itself calls it,
+// and reads nothing when it says false.
+bool prepareFolderOf(const QByteArray& encodedPath);
 
 // Names of the temporaries a journal in folder names (file names), for the
 // stale-temporary cleaner, which must never remove them.

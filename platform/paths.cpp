@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "files.h"
+#include "files_internal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -102,6 +103,9 @@ QString resolve(const QString& path, struct stat* found, bool* exists) {
   };
   QString p = slashPath(path);
   if (p.isEmpty()) return absent(p);
+  // bdclib and the other user folders are the program folder's, also seen
+  // from a user folder that is a link to another disk.
+  if (p.contains(QLatin1String(".."))) p = detail::climbIntoProgramFolder(p);
   // Usually the path exists as written: then every component matches exactly
   // and one stat answers for all of them, without listing any folder. When it
   // does not (a file about to be made, renamed or deleted), the longest part

@@ -65,8 +65,14 @@ QString userDataHome();
 // and refreshed on later runs (preparePerUserProgramFolder).
 QString programFolder();
 // What went wrong making or refreshing the per-user program folder (naming
-// the folder), empty when nothing did. Programs show it at start.
+// the folder), or why there is none (LEXOR_HOME naming no folder, HOME unset
+// for a per-user folder); empty when nothing did. Programs show it at start.
 QString programFolderProblem();
+// What every program does first: the program folder checked (as
+// programFolderProblem) and made the current folder. False when it cannot
+// be, after the reason was shown (messages()) and written to stderr: the
+// program ends with a non-zero status rather than work in another folder.
+bool enterProgramFolderOrSay();
 
 struct ProgramFolderChoice {
   QString folder;     // the program folder

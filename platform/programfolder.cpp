@@ -4,7 +4,9 @@
 // and two system users never share records. An installed package says so
 // with a marker file; it is never written at run time, even by root.
 #include "platform/files.h"
+#include "platform/files_internal.h"
 #include "platform/paths.h"
+#include "platform/services.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +22,14 @@
 #include <optional>
 #include <string>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lexor {
@@ -221,6 +231,19 @@ ProgramFolderChoice currentChoice() {
                              QFile::decodeName(qgetenv("XDG_DATA_HOME")), QDir::homePath());
 }
 
+// What the environment gets wrong about the program folder, before anything
+// is made there: LEXOR_HOME naming no folder (the program would work in the
+// folder it was started from), or a per-user folder without a home to put
+// it in (HOME unset, as root under sudo -i or cron: it would land in "/").
+QString choiceProblem(const ProgramFolderChoice& c) {
+  if (!qEnvironmentVariableIsEmpty("LEXOR_HOME") && !QFileInfo(c.folder).isDir())
+    return QStringLiteral("环境变量 LEXOR_HOME 指定的程序文件夹 %1 不是一个文件夹。").arg(c.folder);
+  if (c.perUser && !QDir::isAbsolutePath(QFile::decodeName(qgetenv("XDG_DATA_HOME"))) &&
+      !QDir::isAbsolutePath(QFile::decodeName(qgetenv("HOME"))))
+    return QStringLiteral("找不到存放学习记录的文件夹：环境变量 HOME 没有设置。请以登录用户的身份运行本程序。");
+  return {};
+}
+
 }  // namespace
 
 ProgramFolderChoice chooseProgramFolder(const QString& lexorHome, const QString& exeFolder, bool exeFolderWritable,
@@ -272,13 +295,93 @@ QString userDataHome() { return dataHomeFrom(QFile::decodeName(qgetenv("XDG_DATA
 
 QString programFolder() {
   const ProgramFolderChoice c = currentChoice();
-  if (c.perUser) prepareOnce(c);
+  if (c.perUser && choiceProblem(c).isEmpty()) prepareOnce(c);
   return c.folder;
+}
+
+std::string detail::programFolderForRecovery() { return QFile::encodeName(currentChoice().folder).toStdString(); }
+
+QString detail::climbIntoProgramFolder(const QString& path) {
+  // Only a path with a ".." part climbs.
+  qsizetype up = -1;
+  QString from;
+  if (path.startsWith(QLatin1String("../"))) {
+    from = QStringLiteral(".");
+    up = 0;
+  } else if (const qsizetype at = path.indexOf(QLatin1String("/../")); at > 0) {
+    from = path.left(at);
+    up = at + 1;
+  } else {
+    return path;
+  }
+  struct stat self {}, parent {};
+  const QByteArray fromName = QFile::encodeName(from);
+  if (::stat(fromName.constData(), &self) != 0 || !S_ISDIR(self.st_mode)) return path;
+  // The answer for the folder climbed from, while the settings that choose
+  // the program folder stay: most paths with ".." are the books'
+  // "../bdclib/..." from the same user folder, read again and again (a
+  // book's open), and ask no more than the stat above.
+  struct Last {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::string setting;
+    QString program;  // empty: climbing from there stays as written
+  };
+  static std::mutex m;
+  static Last last;
+  std::string setting;
+  for (const char* name : {"LEXOR_HOME", "XDG_DATA_HOME", "HOME"}) {
+    const char* value = std::getenv(name);
+    setting.append(value ? value : "").push_back('\0');
+  }
+  {
+    std::lock_guard<std::mutex> g(m);
+    if (last.dev == self.st_dev && last.ino == self.st_ino && last.setting == setting)
+      return last.program.isEmpty() ? path : last.program + path.mid(up + 2);
+  }
+  auto answer = [&](const QString& program) {
+    std::lock_guard<std::mutex> g(m);
+    last = {self.st_dev, self.st_ino, setting, program};
+    return program.isEmpty() ? path : program + path.mid(up + 2);
+  };
+  const std::string program = programFolderForRecovery();
+  struct stat prog {};
+  if (::stat((fromName + "/..").constData(), &parent) != 0) return path;
+  if (::stat(program.c_str(), &prog) != 0 || (prog.st_dev == parent.st_dev && prog.st_ino == parent.st_ino) ||
+      (prog.st_dev == self.st_dev && prog.st_ino == self.st_ino))
+    return answer({});
+  // A user folder of the program folder that is a link: the program folder is its "..".
+  bool linked = false;
+  const int progFd = ::open(program.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (progFd < 0) return path;
+  forEachEntry(program.c_str(), [&](const char* name, unsigned char type, int) {
+    const std::size_t n = std::strlen(name);
+    if (linked || type != DT_LNK || n < 5 || ::strcasecmp(name + n - 4, ".ile") != 0) return;
+    struct stat st {};
+    linked = ::fstatat(progFd, name, &st, 0) == 0 && st.st_dev == self.st_dev && st.st_ino == self.st_ino;
+  });
+  ::close(progFd);
+  return answer(linked ? QFile::decodeName(program.c_str()) : QString());
 }
 
 QString programFolderProblem() {
   const ProgramFolderChoice c = currentChoice();
+  const QString problem = choiceProblem(c);
+  if (!problem.isEmpty()) return problem;
   return c.perUser ? prepareOnce(c) : QString();
+}
+
+bool enterProgramFolderOrSay() {
+  QString problem = programFolderProblem();
+  if (problem.isEmpty()) {
+    const QString folder = programFolder();
+    if (!QDir::setCurrent(folder))
+      problem = QStringLiteral("程序不能进入文件夹 %1。\n(%2)").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+  }
+  if (problem.isEmpty()) return true;
+  std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
+  messages().show(problem, MsgButtons::Ok, MsgIcon::Error);
+  return false;
 }
 
 }  // namespace lexor

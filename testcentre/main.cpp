@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   lexor::installWidgetServices(QString::fromUtf8(lextest::kMainCaption));
   lexor::installSmokeQuit();
+  if (!lexor::enterProgramFolderOrSay()) return 1;
   return lextest::LexorTestMain(app, lextest::runTestWindows, lexor::programFolderProblem());
 }

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   // own, with nothing appended by the window system.
   lexor::installWidgetServices(QStringLiteral("学习记录升级程序"));
   lexor::installSmokeQuit();
+  if (!lexor::enterProgramFolderOrSay()) return 1;
   corvex::vcLoadCorvex2001();
   // The main program starts this from a user folder; the program folder is where the work goes.
   if (!uplift::startUpgrade(lexor::programFolder(), lexor::programFolderProblem())) return 0;

@@ -45,6 +45,10 @@ class CollectionsTest : public ::testing::Test {
     QDir(m_root.path()).mkdir(QStringLiteral("tom.ile"));
     QDir(m_root.path()).mkdir(QStringLiteral("dictlib"));
     m_oldCwd = QDir::currentPath();
+    // The root is the program folder: where a journal a crash left is finished.
+    m_hadHome = qEnvironmentVariableIsSet("LEXOR_HOME");
+    m_oldHome = qgetenv("LEXOR_HOME");
+    qputenv("LEXOR_HOME", QFile::encodeName(m_root.path()));
     ASSERT_TRUE(QDir::setCurrent(m_root.filePath(QStringLiteral("tom.ile"))));
     resetEngine();
   }
@@ -53,7 +57,13 @@ class CollectionsTest : public ::testing::Test {
     lexor::AtomicFile::setFailCommitForTesting(false);
     resetEngine();
     QDir::setCurrent(m_oldCwd);
+    if (m_hadHome)
+      qputenv("LEXOR_HOME", m_oldHome);
+    else
+      qunsetenv("LEXOR_HOME");
   }
+  bool m_hadHome = false;
+  QByteArray m_oldHome;
   // A file of the user folder, or of the book folder with "../bdclib/name".
   static void put(const QString& name, const std::string& bytes) {
     ASSERT_TRUE(lexor::test::writeBytes(name, bytes)) << name.toStdString();

@@ -125,6 +125,23 @@ TEST_F(NotebooksTest, UserTextFilesAreReadInTheirEncoding) {
   }
 }
 
+TEST_F(NotebooksTest, AWordListsFolderIsTheLearnersAndNothingInItIsRecovered) {
+  // A journal in the folder of the chosen list (another user's folder, say)
+  // names a file of that folder; importing the list must not finish it.
+  ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("chosen")));
+  put("../chosen/words.txt", "apple\r\nfruit\r\n");
+  put("../chosen/other.txt", "his own");
+  put("../chosen/.lexor.journal", "lexor-journal 1\ndelete other.txt\nend 1\n");
+  for (bool append : {false, true}) {
+    vcSetCurNoteBook("note2");
+    const VcReport r = append ? vcAppendFileToNoteBook(m_dict, "../chosen/words.txt")
+                              : vcConvertFileToNoteBook(m_dict, "../chosen/words.txt");
+    EXPECT_GE(r.result, append ? 0 : 1) << append;
+    EXPECT_EQ(get("../chosen/other.txt"), "his own") << append;
+    EXPECT_TRUE(has("../chosen/.lexor.journal")) << append;
+  }
+}
+
 TEST_F(NotebooksTest, ImportFailuresAndTheWordWarning) {
   vcSetCurNoteBook("note2");
   VcReport r = vcConvertFileToNoteBook(m_dict, "missing.txt");

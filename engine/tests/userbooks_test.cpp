@@ -8,7 +8,10 @@
 #include "collections_fixture.h"
 #include "platform/codepage.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
+#include <unistd.h>
 
 namespace corvex {
 namespace {
@@ -275,6 +278,25 @@ TEST_F(UserBooksTest, TextFileBecomesUserBookWithoutTouchingNotebooks) {
     EXPECT_EQ(refused.messages.size(), 1u) << bad;
   }
   ktcomm::vcCmCloseDict(dict);
+}
+
+// A user folder kept on another disk and linked into the program folder:
+// "../bdclib" from it is the program folder's book folder, not the one
+// beside the link's target (another installation's, here).
+TEST_F(UserBooksTest, AUserFolderLinkedFromAnotherDiskMakesItsBooksInTheProgramFolder) {
+  QTemporaryDir disk;
+  ASSERT_TRUE(QDir(disk.path()).mkpath(QStringLiteral("amy")) && QDir(disk.path()).mkpath(QStringLiteral("bdclib")));
+  ASSERT_EQ(::symlink(QFile::encodeName(disk.filePath(QStringLiteral("amy"))).constData(),
+                      QFile::encodeName(m_root.filePath(QStringLiteral("amy.ile"))).constData()),
+            0);
+  ASSERT_TRUE(QDir::setCurrent(m_root.filePath(QStringLiteral("amy.ile"))));
+  put("words.txt", "apple\r\nfruit\r\n");
+  ktcomm::DictObject dict;
+  const VcReport r = vcConvertTxtFileToBook(dict, "linked", "words.txt");
+  EXPECT_NE(r.result, -1) << r.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(QFileInfo::exists(m_root.filePath(QStringLiteral("bdclib/zjlinked"))));
+  EXPECT_TRUE(QFileInfo::exists(m_root.filePath(QStringLiteral("bdclib/zjlinked.lib"))));
+  EXPECT_TRUE(QDir(disk.filePath(QStringLiteral("bdclib"))).isEmpty()) << "nothing written beside the link's target";
 }
 
 // A word list for a book: read in its own encoding, and any size is fine for

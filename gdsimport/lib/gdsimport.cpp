@@ -42,9 +42,7 @@ namespace {
 
 // A field is one line of the output: a line break inside it (CR LF, CR or LF)
 // becomes one blank, so the word and explanation lines that follow stay paired.
-std::string oneLine(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+void appendOneLine(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\r' || c == '\n') {
@@ -54,7 +52,6 @@ std::string oneLine(std::string_view text) {
       out += c;
     }
   }
-  return out;
 }
 
 }  // namespace
@@ -68,21 +65,27 @@ int DecodeWordFile(std::string_view inPath, std::string& text) {
   const std::int64_t inBytes = lexor::fileSize(inFile);
   if (inBytes < 0 || static_cast<std::uint64_t>(inBytes) > kMaxWordFileBytes) return -1;
   QFile in(inFile);
-  if (!lexor::openForReading(in)) return -1;
+  // The learner's file, read as it is: nothing in its folder is recovered.
+  if (!lexor::openChosenForReading(in)) return -1;
+  // The size of what was opened (the name may lead elsewhere by now); a file
+  // that grows while it is read is read no further than the cap.
+  if (static_cast<std::uint64_t>(in.size()) > kMaxWordFileBytes) return -1;
+  // Read whole, in one go: a read per field costs more than the decoding.
+  const QByteArray bytes = in.read(static_cast<qint64>(kMaxWordFileBytes));
+  const std::string_view file(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 
   const GdsLayout& layout = layoutForPath(inPath);
-  if (!in.seek(static_cast<qint64>(layout.header))) return 0;
-  text.reserve(static_cast<std::size_t>(inBytes));
-  auto line = [&text](std::string_view field) { text.append(oneLine(field)).append("\r\n"); };
-  std::array<char, kLargestField + 1> field{};  // one field at a time, on this call's stack
-  auto readField = [&](std::size_t size) {
-    return in.read(field.data(), static_cast<qint64>(size)) == static_cast<qint64>(size);
+  text.reserve(file.size());
+  auto line = [&text](std::string_view field) {
+    appendOneLine(text, fieldText(field));
+    text.append("\r\n");
   };
-  for (;;) {
-    if (!readField(layout.wordBytes)) break;
-    line(fieldText(std::string_view(field.data(), layout.wordBytes)));
-    if (!readField(layout.skipBytes) || !readField(layout.explainBytes)) break;
-    line(fieldText(std::string_view(field.data(), layout.explainBytes)));
+  // A record cut short keeps its word line when the word field is whole.
+  for (std::size_t at = layout.header; at + layout.wordBytes <= file.size(); at += layout.recordBytes()) {
+    line(file.substr(at, layout.wordBytes));
+    const std::size_t explain = at + layout.wordBytes + layout.skipBytes;
+    if (explain + layout.explainBytes > file.size()) break;
+    line(file.substr(explain, layout.explainBytes));
   }
   return 0;
 }

@@ -203,7 +203,13 @@ bool StartProgram() {
     lexor::messages().show(folderProblem, lexor::MsgButtons::Ok, lexor::MsgIcon::Error);
     return false;
   }
-  if (QDir::currentPath() != folder) QDir::setCurrent(folder);
+  // Every relative path from here on is the program folder's: a folder that
+  // cannot be entered would have the program work in the one it started in.
+  if (QDir::currentPath() != folder && !QDir::setCurrent(folder)) {
+    lexor::messages().show(QStringLiteral("程序不能进入文件夹 %1。").arg(folder), lexor::MsgButtons::Ok,
+                           lexor::MsgIcon::Error);
+    return false;
+  }
   g.AppPath = withoutTrailingSeparator(folder);
 
   // The program folder is current from here until the splash: the

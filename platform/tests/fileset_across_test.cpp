@@ -61,7 +61,7 @@ TEST(FileSetAcrossFolders, KilledAnywhereAReaderOfEitherFolderGivesTheOldSetOrTh
   for (const auto& set : sets)
     for (const char* through : {"tom.ile", "bdclib"}) {
       SCOPED_TRACE(testing::Message() << set.what << ", read through " << through);
-      TempCwd cwd;
+      test::ProgramFolderCwd cwd;
       const test::KillReport r = test::killAtEveryPoint({
           [&] {
             test::emptyFolder(cwd.path());
@@ -114,6 +114,7 @@ TEST(FileSetAcrossFolders, AJournalWithDeletionsGoesForwardOnlyWhenWhole) {
     SCOPED_TRACE(c.what);
     TempCwd cwd;
     const QString root = cwd.file("prog");
+    const test::ProgramFolderAt home(root);
     test::putFiles(root, kOld);
     ASSERT_TRUE(test::writeBytes(cwd.file("victim"), "keep me"));
     ASSERT_TRUE(QDir().mkpath(QDir(root).filePath("tom.ile/x")));
@@ -154,6 +155,7 @@ TEST(FileSetAcrossFolders, AJournalNamingFilesOutsideItsFolderIsNeverFollowed) {
     SCOPED_TRACE(target);
     TempCwd cwd;
     const QString root = cwd.file("prog");
+    const test::ProgramFolderAt home(root);
     test::putFiles(root, kOld);
     const test::FolderState before = test::filesUnder(root);
     ASSERT_TRUE(test::writeBytes(cwd.file("victim"), "keep me"));
@@ -217,7 +219,7 @@ TEST(FileSetAcrossFolders, AWriterWhoseJournalAnotherProcessFinishedReportsSucce
   for (const Case& c : saves)
     for (int at : {2, 3}) {
       SCOPED_TRACE(testing::Message() << c.what << ", finished before rename " << at);
-      TempCwd cwd;
+      test::ProgramFolderCwd cwd;
       ASSERT_TRUE(test::writeBytes(cwd.file("a.rec"), "old a"));
       ASSERT_TRUE(test::writeBytes(cwd.file("b.rec"), "old b"));
       ASSERT_TRUE(test::writeBytes(cwd.file("c.rec"), "old c"));

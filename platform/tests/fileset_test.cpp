@@ -80,7 +80,7 @@ TEST(FileSetJournal, FinishedForwardOrBackByTheNextReader) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempCwd cwd;
+    test::ProgramFolderCwd cwd;
     ASSERT_TRUE(test::writeBytes(cwd.file("a.rec"), kOldA));
     ASSERT_TRUE(test::writeBytes(cwd.file("b.rec"), kOldB));
     killedSave(cwd.path(), c.killAt);
@@ -100,7 +100,7 @@ TEST(FileSetJournal, FinishedForwardOrBackByTheNextReader) {
 }
 
 TEST(FileSetJournal, ReadingAFileFinishesTheJournalOfItsFolderFirst) {
-  TempCwd cwd;
+  test::ProgramFolderCwd cwd;
   ASSERT_TRUE(test::writeBytes(cwd.file("a.rec"), kOldA));
   ASSERT_TRUE(test::writeBytes(cwd.file("b.rec"), kOldB));
   ASSERT_EQ(readFile(cwd.file("b.rec")).data.size(), kOldB.size());  // the folder seen once already
@@ -115,7 +115,7 @@ TEST(FileSetJournal, ReadingAFileFinishesTheJournalOfItsFolderFirst) {
 // import or test): what the reader remembers of them stays bounded, and a
 // folder it has forgotten is still finished before it is read.
 TEST(FileSetJournal, WhatReadersRememberOfFoldersStaysBounded) {
-  TempCwd cwd;
+  test::ProgramFolderCwd cwd;
   ASSERT_TRUE(test::writeBytes(cwd.file("a.rec"), kOldA));
   ASSERT_TRUE(test::writeBytes(cwd.file("b.rec"), kOldB));
   ASSERT_TRUE(readFile(cwd.file("b.rec")));
@@ -134,7 +134,7 @@ TEST(FileSetJournal, WhatReadersRememberOfFoldersStaysBounded) {
 }
 
 TEST(FileSetJournal, ALivingWriterIsLeftToFinishItsOwnJournal) {
-  TempCwd cwd;
+  test::ProgramFolderCwd cwd;
   ASSERT_TRUE(test::writeBytes(cwd.file("a.rec"), kOldA));
   ASSERT_TRUE(test::writeBytes(cwd.file("b.rec"), kOldB));
   killedSave(cwd.path(), 2);
@@ -149,7 +149,7 @@ TEST(FileSetJournal, ALivingWriterIsLeftToFinishItsOwnJournal) {
 }
 
 TEST(FileSetJournal, ScratchFoldersAreRemovedOnlyWhenTheirProcessIsGone) {
-  TempCwd cwd;
+  test::ProgramFolderCwd cwd;
   const pid_t gone = [] {
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);

@@ -39,7 +39,7 @@ pid_t deadPid() {
 }
 
 TEST(SaveHelperKilled, FileIsWholeOldOrWholeNewAndNextSaveLeavesNoTemporary) {
-  TempCwd cwd;
+  test::ProgramFolderCwd cwd;
   const QString target = cwd.file(QStringLiteral("book.tag"));
   // Sizes that take several writes, so that kills land inside them.
   const std::string a(96 * 1024, 'a'), b(160 * 1024, 'b');
@@ -78,7 +78,7 @@ TEST(SaveHelperKilled, FileIsWholeOldOrWholeNewAndNextSaveLeavesNoTemporary) {
 }
 
 TEST(SaveHelperKilled, OnlyTemporariesWithoutALivingWriterAreRemoved) {
-  TempCwd cwd;
+  test::ProgramFolderCwd cwd;
   const QString folder = cwd.path();
   const QString target = cwd.file(QStringLiteral("note0.tag"));
   const pid_t dead = deadPid();
@@ -109,7 +109,7 @@ TEST(SaveHelperKilled, OnlyTemporariesWithoutALivingWriterAreRemoved) {
 }
 
 TEST(SaveHelperKilled, CleaningWaitsForTheFolderLockOfAnotherWriter) {
-  TempCwd cwd;
+  test::ProgramFolderCwd cwd;
   const QString stale = fakeTemp(cwd.path(), QStringLiteral("x.pag"), deadPid());
   {
     // Another program saving in the folder holds its lock: nothing is removed now.

@@ -157,6 +157,18 @@ TestServices& testServices() { return g_test; }
 TempCwd::TempCwd() : m_old(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
 TempCwd::~TempCwd() { QDir::setCurrent(m_old); }
 
+ProgramFolderAt::ProgramFolderAt(const QString& folder)
+    : m_had(qEnvironmentVariableIsSet("LEXOR_HOME")), m_old(qgetenv("LEXOR_HOME")) {
+  qputenv("LEXOR_HOME", QFile::encodeName(folder));
+}
+
+ProgramFolderAt::~ProgramFolderAt() {
+  if (m_had)
+    qputenv("LEXOR_HOME", m_old);
+  else
+    qunsetenv("LEXOR_HOME");
+}
+
 bool writeBytes(const QString& path, const std::string& bytes) {
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;

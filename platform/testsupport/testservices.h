@@ -172,6 +172,30 @@ class TempCwd {
   QString m_old;
 };
 
+// LEXOR_HOME names folder while this lives: the program folder, where a
+// journal a test leaves is finished (recovery works only in the suite's own
+// folders).
+class ProgramFolderAt {
+ public:
+  explicit ProgramFolderAt(const QString& folder);
+  ~ProgramFolderAt();
+  ProgramFolderAt(const ProgramFolderAt&) = delete;
+  ProgramFolderAt& operator=(const ProgramFolderAt&) = delete;
+
+ private:
+  bool m_had;
+  QByteArray m_old;
+};
+
+// A TempCwd that is also the program folder.
+class ProgramFolderCwd : public TempCwd {
+ public:
+  ProgramFolderCwd() : m_home(path()) {}
+
+ private:
+  ProgramFolderAt m_home;
+};
+
 // Small file helpers for fixtures.
 bool writeBytes(const QString& path, const std::string& bytes);
 std::string readBytes(const QString& path);

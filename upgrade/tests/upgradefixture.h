@@ -75,6 +75,9 @@ class Installations {
   QString base() const { return m_under.isEmpty() ? m_dir.path() : m_dir.filePath(m_under); }
   QTemporaryDir m_dir;
   QString m_under;
+  // The new installation is the program folder: where a journal a killed
+  // upgrade left is finished.
+  lexor::test::ProgramFolderAt m_home{path(QStringLiteral("prog"))};
 };
 
 }  // namespace uplift::test

@@ -83,6 +83,18 @@ TEST(GdsConvert, WritesWordAndExplanationLines) {
   EXPECT_EQ(readBytes("out.txt"), "cat\r\nmao\r\ndog\r\ngou\r\n");
 }
 
+TEST(GdsConvert, NothingInTheFoldersOfTheFileIsRecovered) {
+  // The .gds file lies in a folder that is not the suite's; a journal there
+  // names a file of that folder, which the conversion must leave alone.
+  TempCwd dir;
+  ASSERT_TRUE(writeBytes("words.gds", wordFile(gdsimport::kGdsLayout, {{"cat", "", "mao"}})));
+  ASSERT_TRUE(writeBytes("other.txt", "his own"));
+  ASSERT_TRUE(writeBytes(".lexor.journal", "lexor-journal 1\ndelete other.txt\nend 1\n"));
+  EXPECT_EQ(ConvertPgyToTxt("words.gds", "out.txt"), 0);
+  EXPECT_EQ(readBytes("out.txt"), "cat\r\nmao\r\n");
+  EXPECT_EQ(readBytes("other.txt"), "his own");
+}
+
 TEST(GdsConvert, ShortFilesAndRecords) {
   TempCwd dir;
   const std::string whole = wordFile(gdsimport::kGdsLayout, {{"one", "", "first"}, {"two", "", "second"}});

@@ -186,6 +186,9 @@ TEST_F(Backup, FailedCopiesAreNamedInTheFinalMessage) {
 // whole restored set, never some of each.
 TEST(BackupRestore, AKilledRestoreLeavesTheOldRecordsOrAllRestoredOnes) {
   QTemporaryDir root;
+  // The restored user folder is one of the program folder's, where the
+  // journal a killed restore left is finished.
+  const lexor::test::ProgramFolderAt home(root.path());
   const QString backup = root.filePath(QStringLiteral("backup/tom.ile")), current = root.filePath(QStringLiteral("tom.ile"));
   const lexor::test::FolderState old = {{QStringLiteral("tom.ile/1b0.tag"), "old tags"},
                                         {QStringLiteral("tom.ile/1b0.pag"), "old pages"},
