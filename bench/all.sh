@@ -14,7 +14,7 @@ mkdir -p "$logs"
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors; logs in $logs"
 status=0
 for p in bench_dict bench_import bench_book bench_review bench_draw; do
-  (cd "$logs" && "$OLDPWD/$build/bin/$p" --benchmark_color=false > "$logs/$p.txt" 2>&1) || status=1
+  (cd "$logs" && QT_QPA_PLATFORM=offscreen "$OLDPWD/$build/bin/$p" --benchmark_color=false > "$logs/$p.txt" 2>&1) || status=1
 done
 bash "$here/startup.sh" "$build" "$shipped" > "$logs/startup.txt" 2>&1 || status=1
 bash "$here/flasher_wakeups.sh" "$build" > "$logs/wakeups.txt" 2>&1 || status=1
