@@ -1,6 +1,7 @@
 // Opening the word and phrase dictionaries, as every program that shows
 // meanings does at start, beside a plain read() of their two index files.
-// Budget: within 2 times the read. The indexes have the shipped counts
+// Budget: within 2 times the read (the same reads the open makes, without
+// the check). The indexes have the shipped counts
 // (403,011 and 41,042 records); LEXOR_BENCH_DICTLIB=<folder> opens the
 // shipped dictlib/ instead. Also: one phonetics look-up, one full look-up.
 //
@@ -11,10 +12,13 @@
 // shipped ones are; BM_OpenBothListedDictionaries shows the later opens.
 #include "bench/benchdict.h"
 #include "bench/ratio.h"
+#include "platform/files.h"
+#include "platform/records.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <fcntl.h>
@@ -93,12 +97,20 @@ void BM_OpenBoth(benchmark::State& state) {
 BENCHMARK(BM_OpenBoth<false>)->Name("BM_OpenBothDictionaries")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenBoth<true>)->Name("BM_OpenBothListedDictionaries")->Unit(benchmark::kMillisecond);
 
-// The baseline: both index files read whole, nothing checked, into buffers
-// kept across iterations (the open keeps its block buffer's pages warm too).
-void BM_PlainReadOfTheTwoIndexes(benchmark::State& state) {
+// The baseline: both index files read, nothing checked, in the same
+// conditions as the open reads them: positioned reads of 512 KB into one
+// buffer kept across iterations, which stays in the processor's caches.
+// Reading each file whole into a buffer of its size (28 MB) instead writes
+// every byte out to memory and evicts the caches: that costs twice as much
+// (more on a machine whose memory is shared with busy neighbours) and made
+// the first open look cheaper than its own read
+// (BM_PlainWholeReadOfTheTwoIndexes, shown for comparison).
+template <bool Whole>
+void BM_PlainRead(benchmark::State& state) {
   DictFolder& f = folder();
   const std::string files[] = {f.file("mivoec.idx"), f.file("mivoexp.idx")};
   std::vector<std::uint8_t> kept[2];
+  std::vector<std::uint8_t> block(ktcomm::dictfile::kCheckBlockRecords * ktcomm::dictfile::kRecordBytes);
   for (auto _ : state) {
     for (int k = 0; k < 2; ++k) {
       const int fd = ::open(files[k].c_str(), O_RDONLY);
@@ -107,15 +119,59 @@ void BM_PlainReadOfTheTwoIndexes(benchmark::State& state) {
         state.SkipWithError("cannot read an index");
         break;
       }
-      std::vector<std::uint8_t>& data = kept[k];
-      if (data.size() != static_cast<std::size_t>(st.st_size)) data.resize(static_cast<std::size_t>(st.st_size));
-      if (::read(fd, data.data(), data.size()) != static_cast<ssize_t>(data.size())) state.SkipWithError("short read");
+      const auto size = static_cast<std::size_t>(st.st_size);
+      if (Whole) {
+        std::vector<std::uint8_t>& data = kept[k];
+        if (data.size() != size) data.resize(size);
+        if (::read(fd, data.data(), size) != static_cast<ssize_t>(size)) state.SkipWithError("short read");
+        benchmark::DoNotOptimize(data.data());
+      } else {
+        for (std::size_t at = 0; at < size; at += block.size()) {
+          const std::size_t n = std::min(block.size(), size - at);
+          if (::pread(fd, block.data(), n, static_cast<off_t>(at)) != static_cast<ssize_t>(n))
+            state.SkipWithError("short read");
+        }
+        benchmark::DoNotOptimize(block.data());
+      }
       ::close(fd);
-      benchmark::DoNotOptimize(data.data());
     }
   }
 }
-BENCHMARK(BM_PlainReadOfTheTwoIndexes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead<false>)->Name("BM_PlainReadOfTheTwoIndexes")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead<true>)->Name("BM_PlainWholeReadOfTheTwoIndexes")->Unit(benchmark::kMillisecond);
+
+// The walk of the check alone over the word index's records in memory (in
+// the open's blocks, each with the record before it), in each way of
+// comparing the processor has: what each vector path earns.
+void BM_CheckWalk(benchmark::State& state) {
+  DictFolder& f = folder();
+  static const std::vector<std::uint8_t> index = [&f] {
+    const lexor::ReadResult r = lexor::readFile(QString::fromStdString(f.file("mivoec.idx")));
+    return std::vector<std::uint8_t>(r.data.begin(), r.data.end());
+  }();
+  const auto way = static_cast<ktcomm::dictfile::RecordVectors>(state.range(0));
+  if (ktcomm::dictfile::limitRecordVectorsForTesting(way) != way) {
+    ktcomm::dictfile::limitRecordVectorsForTesting(std::nullopt);
+    state.SkipWithError("not on this processor");
+    return;
+  }
+  const std::uint64_t libSize = lexor::getU32(index.data() + 20);
+  const std::span<const std::uint8_t> records(index.data() + ktcomm::dictfile::kHeaderBytes,
+                                              index.size() - ktcomm::dictfile::kHeaderBytes);
+  const std::size_t block = ktcomm::dictfile::kCheckBlockRecords * ktcomm::dictfile::kRecordBytes;
+  for (auto _ : state) {
+    for (std::size_t at = 0; at < records.size(); at += block) {
+      const std::size_t from = at == 0 ? 0 : at - ktcomm::dictfile::kRecordBytes;
+      const std::size_t to = std::min(records.size(), at + block);
+      if (!ktcomm::dictfile::recordsSound(records.subspan(from, to - from), libSize)) state.SkipWithError("unsound");
+    }
+  }
+  ktcomm::dictfile::limitRecordVectorsForTesting(std::nullopt);
+}
+BENCHMARK(BM_CheckWalk)
+    ->ArgName("way")
+    ->DenseRange(0, static_cast<int>(ktcomm::dictfile::RecordVectors::Avx2))
+    ->Unit(benchmark::kMillisecond);
 
 template <bool PhoneticsOnly>
 void BM_LookUp(benchmark::State& state) {

@@ -1,14 +1,17 @@
 // Importing a 50,000-entry word file into a user book as the import tool does
-// (decode to text, then the engine's book conversion with a phonetics
-// look-up per word), beside the minimum the job needs: the same decode, the
-// book's records and index built in memory, and both written with plain
-// write(). Budget: the import within 5 times that minimum.
+// (the decoder's text in memory, then the engine's book conversion with a
+// phonetics look-up per word), beside the minimum the job needs: the file read with
+// one read() and decoded field by field in memory (no text file between),
+// the book's records and index built from the fields, and both files written
+// with write() and made durable with fsync(), as the import's save is.
+// Budget: the import within 5 times that minimum.
 //
 // The dictionary holds the file's words with entries of the shipped word
 // dictionary's shape and size (meanings, explanations, examples, phrases,
 // forms, roots, related words; about 1.3 KB each), so that a look-up that
-// reads more of an entry than it needs shows. The file lists its words in
-// alphabetical order, as word lists do.
+// reads more of an entry than it needs shows. One file lists its words in
+// alphabetical order, as word lists do; the other in no order, so that the
+// look-ups cannot go forwards through the dictionary.
 #include "bench/benchdict.h"
 #include "bench/ratio.h"
 #include "engine/fixtures/bookfixture.h"
@@ -21,6 +24,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <random>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,7 +33,7 @@ namespace {
 constexpr int kEntries = 50000;
 
 // One program folder for the whole run: a word dictionary holding every word
-// of the file, and the file itself in the .gds layout.
+// of the files, and the files themselves in the .gds layout.
 std::vector<std::string> fileWords() {
   std::vector<std::string> words = lexbench::benchHeadwords(kEntries);
   std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
@@ -38,12 +42,26 @@ std::vector<std::string> fileWords() {
   return words;
 }
 
+std::string gdsFile(const std::vector<std::string>& words) {
+  const gdsimport::GdsLayout& l = gdsimport::kGdsLayout;
+  std::string gds(l.header, '\0');
+  const std::string explanation = corvex::fixtures::gbk("n. 单词；字 12");
+  for (const std::string& w : words) {
+    std::string rec = w + "  1";
+    rec.resize(l.wordBytes + l.skipBytes, '\0');
+    rec += explanation;
+    rec.resize(l.recordBytes(), '\0');
+    gds += rec;
+  }
+  return gds;
+}
+
 struct ImportFolder {
   corvex::fixtures::ProgramFolder prog;
   ktcomm::DictObject dict;
   std::string gds;
   ImportFolder() {
-    const std::vector<std::string> words = fileWords();
+    std::vector<std::string> words = fileWords();
     std::vector<ktcomm::DictEntry> entries;
     entries.reserve(words.size());
     for (std::size_t k = 0; k < words.size(); ++k) entries.push_back(lexbench::shippedShapeEntry(words[k], k));
@@ -51,85 +69,98 @@ struct ImportFolder {
                             prog.path("dictlib/mivoec.lib"));
     ktcomm::vcInitDictObject(dict, "../dictlib/mivoec.idx", "../dictlib/mivoec.lib");
     ktcomm::vcCmOpenDict(dict);
-    const gdsimport::GdsLayout& l = gdsimport::kGdsLayout;
-    gds.assign(l.header, '\0');
-    const std::string explanation = corvex::fixtures::gbk("n. 单词；字 12");
-    for (const std::string& w : words) {
-      std::string rec = w + "  1";
-      rec.resize(l.wordBytes + l.skipBytes, '\0');
-      rec += explanation;
-      rec.resize(l.recordBytes(), '\0');
-      gds += rec;
-    }
+    gds = gdsFile(words);
     lexor::saveFile(QStringLiteral("words.gds"), gds);
+    std::mt19937 shuffle(2003);
+    std::shuffle(words.begin(), words.end(), shuffle);
+    lexor::saveFile(QStringLiteral("unsorted.gds"), gdsFile(words));
   }
 };
+
+const char* fileOf(bool sorted) { return sorted ? "words.gds" : "unsorted.gds"; }
 
 ImportFolder& folder() {
   static auto* f = new ImportFolder();  // kept for the whole run
   return *f;
 }
 
+template <bool Sorted>
 void BM_ImportGdsIntoUserBook(benchmark::State& state) {
   ImportFolder& f = folder();
+  std::string text;
   for (auto _ : state) {
-    if (gdsimport::ConvertPgyToTxt("words.gds", "tmp.txt") != 0) state.SkipWithError("decode");
-    const corvex::VcReport r = corvex::vcConvertTxtFileToBook(f.dict, "bench", "tmp.txt");
+    if (gdsimport::DecodeWordFile(fileOf(Sorted), text) != 0) state.SkipWithError("decode");
+    const corvex::VcReport r = corvex::vcConvertTextToBook(f.dict, "bench", text, corvex::TextSource::Gbk);
     if (r.result != kEntries) state.SkipWithError("book");
-    QFile::remove(QStringLiteral("tmp.txt"));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.gds.size()));
 }
-BENCHMARK(BM_ImportGdsIntoUserBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportGdsIntoUserBook<true>)->Name("BM_ImportGdsIntoUserBook")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportGdsIntoUserBook<false>)->Name("BM_ImportUnsortedGdsIntoUserBook")->Unit(benchmark::kMillisecond);
 
-bool plainWrite(const char* name, const void* data, std::size_t size) {
+bool durableWrite(const char* name, const void* data, std::size_t size) {
   const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return false;
-  const bool ok = ::write(fd, data, size) == static_cast<ssize_t>(size);
+  const bool ok = ::write(fd, data, size) == static_cast<ssize_t>(size) && ::fsync(fd) == 0;
   return ::close(fd) == 0 && ok;
 }
 
-// The minimum: decode, then word[]meaning$ records and their positions
-// built from the text, both files written plainly.
-void BM_DecodeBuildAndWrite(benchmark::State& state) {
+// The minimum: the file read whole, each record's word and explanation
+// decoded in place (the decoder's own field rule), word[]meaning$ records
+// and their positions built from them, both files written durably.
+template <bool Sorted>
+void BM_DirectDecodeBuildAndWrite(benchmark::State& state) {
   ImportFolder& f = folder();
+  const gdsimport::GdsLayout& l = gdsimport::kGdsLayout;
   for (auto _ : state) {
-    if (gdsimport::ConvertPgyToTxt("words.gds", "tmp.txt") != 0) state.SkipWithError("decode");
-    const lexor::ReadResult text = lexor::readFile(QStringLiteral("tmp.txt"));
-    std::string_view rest(reinterpret_cast<const char*>(text.data.data()), text.data.size());
+    const lexor::ReadResult file = lexor::readFile(QString::fromLatin1(fileOf(Sorted)));
+    const std::string_view gds(reinterpret_cast<const char*>(file.data.data()), file.data.size());
     std::string lib = "$";
+    lib.reserve(gds.size());
     lexor::RecordWriter index(4 * kEntries);
-    auto line = [&rest] {
-      const auto end = rest.find('\n');
-      std::string_view l = rest.substr(0, end);
-      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-      if (l.ends_with('\r')) l.remove_suffix(1);
-      return l;
-    };
     int words = 0;
-    while (!rest.empty()) {
-      const std::string_view word = line(), meaning = line();
+    for (std::size_t at = l.header; at + l.recordBytes() <= gds.size(); at += l.recordBytes()) {
+      const std::string_view word = gdsimport::fieldText(gds.substr(at, l.wordBytes));
+      const std::string_view meaning = gdsimport::fieldText(gds.substr(at + l.wordBytes + l.skipBytes, l.explainBytes));
       index.i32(static_cast<std::int32_t>(lib.size()) - 1);
       lib.append(word).append("[]").append(meaning).append("$");
       ++words;
     }
-    if (words != kEntries) state.SkipWithError("lines");
-    if (!plainWrite("plain.lib", lib.data(), lib.size()) ||
-        !plainWrite("plain.idx", index.data().data(), index.data().size()))
+    if (words != kEntries) state.SkipWithError("records");
+    if (!durableWrite("plain.lib", lib.data(), lib.size()) ||
+        !durableWrite("plain.idx", index.data().data(), index.data().size()))
       state.SkipWithError("write");
-    QFile::remove(QStringLiteral("tmp.txt"));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.gds.size()));
 }
-BENCHMARK(BM_DecodeBuildAndWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectDecodeBuildAndWrite<true>)->Name("BM_DirectDecodeBuildAndWrite")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectDecodeBuildAndWrite<false>)
+    ->Name("BM_DirectDecodeBuildAndWriteUnsorted")
+    ->Unit(benchmark::kMillisecond);
 
-void BM_DecodeGds(benchmark::State& state) {
+// The import as it was, through a text file: the decoder writes it durably,
+// the book conversion reads it back (the sorted file).
+void BM_ImportThroughATextFile(benchmark::State& state) {
   ImportFolder& f = folder();
-  for (auto _ : state)
+  for (auto _ : state) {
     if (gdsimport::ConvertPgyToTxt("words.gds", "tmp.txt") != 0) state.SkipWithError("decode");
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.gds.size()));
+    const corvex::VcReport r = corvex::vcConvertTxtFileToBook(f.dict, "bench", "tmp.txt", corvex::TextSource::Gbk);
+    if (r.result != kEntries) state.SkipWithError("book");
+    QFile::remove(QStringLiteral("tmp.txt"));
+  }
 }
-BENCHMARK(BM_DecodeGds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportThroughATextFile)->Unit(benchmark::kMillisecond);
+
+// The decoder alone, in memory and to its text file.
+template <bool ToFile>
+void BM_Decode(benchmark::State& state) {
+  std::string text;
+  for (auto _ : state)
+    if ((ToFile ? gdsimport::ConvertPgyToTxt("words.gds", "tmp.txt") : gdsimport::DecodeWordFile("words.gds", text)) != 0)
+      state.SkipWithError("decode");
+}
+BENCHMARK(BM_Decode<false>)->Name("BM_DecodeGds")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode<true>)->Name("BM_DecodeGdsToATextFile")->Unit(benchmark::kMillisecond);
 
 // The phonetics of every word of the file, alone.
 void BM_PhoneticsOfEveryWord(benchmark::State& state) {
@@ -146,6 +177,8 @@ BENCHMARK(BM_PhoneticsOfEveryWord)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return lexbench::runWithRatios(argc, argv,
-                                 {{"import against decode + book build + plain write", "BM_ImportGdsIntoUserBook",
-                                   "BM_DecodeBuildAndWrite", 5}});
+                                 {{"import (sorted file) against a direct decode + book build + durable write",
+                                   "BM_ImportGdsIntoUserBook", "BM_DirectDecodeBuildAndWrite", 5},
+                                  {"import (unsorted file) against a direct decode + book build + durable write",
+                                   "BM_ImportUnsortedGdsIntoUserBook", "BM_DirectDecodeBuildAndWriteUnsorted", 5}});
 }

@@ -1,14 +1,57 @@
 #pragma once
 // A console reporter that also prints the ratio of two benchmarks of the same
 // run (the engine against its plain baseline) and whether it meets its budget.
+//
+// The benchmarks run as repetitions interleaved at random, so that a burst of
+// load on a shared machine falls on either side alike; the k-th repetition
+// of the measured benchmark and the k-th of its baseline make a pair. The
+// figure is the median of the per-pair ratios (not the ratio of the two
+// medians, which hides how far single pairs go), with its spread: the
+// lowest, the quartiles and the highest.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace lexbench {
+
+// Median, quartiles and extremes of a sample (quartiles by interpolation).
+struct Spread {
+  double min = 0, q1 = 0, median = 0, q3 = 0, max = 0;
+  std::size_t n = 0;
+};
+
+inline Spread spreadOf(std::vector<double> v) {
+  Spread s;
+  s.n = v.size();
+  if (v.empty()) return s;
+  std::sort(v.begin(), v.end());
+  auto at = [&v](double q) {
+    const double pos = q * static_cast<double>(v.size() - 1);
+    const auto lo = static_cast<std::size_t>(pos);
+    const std::size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (pos - static_cast<double>(lo));
+  };
+  s.min = v.front();
+  s.q1 = at(0.25);
+  s.median = at(0.5);
+  s.q3 = at(0.75);
+  s.max = v.back();
+  return s;
+}
+
+// One line of the table bench/all.sh gathers from every program and script:
+// figure, measured, baseline, ratio, spread, budget, verdict.
+inline void printTableRow(const std::string& figure, const std::string& measured, const std::string& baseline,
+                          const std::string& ratio, const std::string& spread, const std::string& budget,
+                          const std::string& verdict) {
+  std::printf("TABLE|%s|%s|%s|%s|%s|%s|%s\n", figure.c_str(), measured.c_str(), baseline.c_str(), ratio.c_str(),
+              spread.c_str(), budget.c_str(), verdict.c_str());
+}
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -20,14 +63,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !m_median.count(r.benchmark_name()))
-        m_seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-      // With --benchmark_repetitions the ratio is that of the medians.
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        const std::string name = r.run_name.str();
-        m_seconds[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        m_median[name] = true;
-      }
+      if (r.run_type != Run::RT_Iteration || r.iterations <= 0 || r.error_occurred) continue;
+      const double seconds = r.real_accumulated_time / static_cast<double>(r.iterations);
+      std::vector<double>& times = m_times[r.run_name.str()];
+      const auto k = static_cast<std::size_t>(std::max<std::int64_t>(r.repetition_index, 0));
+      if (times.size() <= k) times.resize(k + 1, -1.0);
+      times[k] = seconds;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -36,28 +77,57 @@ class RatioReporter : public benchmark::ConsoleReporter {
   bool printRatios() const {
     bool ok = true;
     for (const Ratio& r : m_ratios) {
-      const auto m = m_seconds.find(r.measured);
-      const auto b = m_seconds.find(r.baseline);
-      if (m == m_seconds.end() || b == m_seconds.end() || b->second <= 0) continue;
-      const double ratio = m->second / b->second;
-      const bool within = ratio <= r.budget;
+      const auto m = m_times.find(r.measured);
+      const auto b = m_times.find(r.baseline);
+      if (m == m_times.end() || b == m_times.end()) continue;
+      std::vector<double> ratios, ms, bs;
+      for (std::size_t k = 0; k < std::min(m->second.size(), b->second.size()); ++k) {
+        if (m->second[k] <= 0 || b->second[k] <= 0) continue;
+        ratios.push_back(m->second[k] / b->second[k]);
+        ms.push_back(m->second[k]);
+        bs.push_back(b->second[k]);
+      }
+      if (ratios.empty()) continue;
+      const Spread s = spreadOf(ratios);
+      const double mt = spreadOf(ms).median * 1e3, bt = spreadOf(bs).median * 1e3;
+      const bool within = s.median <= r.budget;
       ok = ok && within;
-      std::printf("%s: %.3f ms / %.3f ms = %.2fx the baseline (budget %.0fx): %s\n", r.what.c_str(),
-                  m->second * 1e3, b->second * 1e3, ratio, r.budget, within ? "within" : "OVER");
+      std::printf(
+          "%s: %.3f ms / %.3f ms (medians); median of %zu per-pair ratios %.2fx (min %.2f, quartiles %.2f-%.2f, "
+          "max %.2f), budget %.1fx: %s\n",
+          r.what.c_str(), mt, bt, s.n, s.median, s.min, s.q1, s.q3, s.max, r.budget, within ? "within" : "OVER");
+      char measured[32], baseline[32], ratio[16], spread[64], budget[16];
+      std::snprintf(measured, sizeof measured, "%.3f ms", mt);
+      std::snprintf(baseline, sizeof baseline, "%.3f ms", bt);
+      std::snprintf(ratio, sizeof ratio, "%.2fx", s.median);
+      std::snprintf(spread, sizeof spread, "%.2f [%.2f-%.2f] %.2f (%zu)", s.min, s.q1, s.q3, s.max, s.n);
+      std::snprintf(budget, sizeof budget, "%.1fx", r.budget);
+      printTableRow(r.what, measured, baseline, ratio, spread, budget, within ? "within" : "OVER");
     }
     return ok;
   }
 
  private:
   std::vector<Ratio> m_ratios;
-  std::map<std::string, double> m_seconds;
-  std::map<std::string, bool> m_median;
+  std::map<std::string, std::vector<double>> m_times;  // seconds an iteration, by repetition
 };
 
 // Runs the benchmarks of the command line and prints the ratios; exit code 1
-// when a ratio is over its budget.
-inline int runWithRatios(int argc, char** argv, std::vector<RatioReporter::Ratio> ratios) {
-  benchmark::Initialize(&argc, argv);
+// when a ratio is over its budget. Without repetitions asked for, each
+// benchmark runs `repetitions` times, interleaved at random with the others.
+inline int runWithRatios(int argc, char** argv, std::vector<RatioReporter::Ratio> ratios, int repetitions = 9) {
+  std::vector<char*> args(argv, argv + argc);
+  bool asked = false;
+  for (int i = 1; i < argc; ++i) asked = asked || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+  std::string reps = "--benchmark_repetitions=" + std::to_string(repetitions);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  if (!asked) {
+    args.push_back(reps.data());
+    args.push_back(interleave.data());
+  }
+  int n = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&n, args.data());
   RatioReporter reporter(std::move(ratios));
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const bool ok = reporter.printRatios();

@@ -2,12 +2,15 @@
 // as the flasher plays it (play, then wait for its end in an event loop) with
 // its 66 ms label timer ticking. Compared in one run with the timer alone and
 // with a bare QAudioSink playing the same samples (the sink's own period):
-// the word with the timer must wake no more often than the two together.
+// the word with the timer must wake no more often than the two together (no
+// tolerance: the median of the per-round ratios at most 1.0).
 // Every thread of the process counts (the sound library's own threads too),
 // each phase over the same window, which holds the sink's tail; the phases
-// run in interleaved rounds and their medians are compared.
+// run in interleaved rounds; each round's ratio is taken and the median of
+// the rounds' ratios is compared, with its spread.
 // Needs a sound device: bench/flasher_wakeups.sh starts a PulseAudio null
 // sink. Prints wake-ups per second; exit code 1 when over.
+#include "bench/ratio.h"
 #include "platform/services.h"
 #include "platform/sounddevices.h"
 
@@ -179,14 +182,25 @@ int main(int argc, char** argv) {
     boths.push_back(measure("the word with the timer", true, windowed([&] { playAsTheFlasher(p); })));
   }
   const double timer = median(timers), sink = median(sinks), word = median(words), both = median(boths);
-  const double budget = timer + sink;
+  std::vector<double> ratios;
+  for (int round = 0; round < kRounds; ++round) ratios.push_back(boths[round] / (timers[round] + sinks[round]));
+  const lexbench::Spread r = lexbench::spreadOf(ratios);
   std::printf("medians of %d rounds:\n", kRounds);
   std::printf("label timer alone (%d ms):          %6.1f wake-ups/s\n", kTickMs, timer);
   std::printf("bare sink playing the word:         %6.1f wake-ups/s\n", sink);
   std::printf("the word as the flasher plays it:   %6.1f wake-ups/s\n", word);
   std::printf("the word with the label timer:      %6.1f wake-ups/s\n", both);
-  const bool within = both <= budget * 1.1;
-  std::printf("flasher playing a word: %.1f wake-ups/s against timer + sink %.1f = %.2fx: %s\n", both, budget,
-              both / budget, within ? "within" : "OVER");
+  const bool within = r.median <= 1.0;
+  std::printf(
+      "flasher playing a word: %.1f wake-ups/s against timer + sink %.1f (medians); median of %d per-round ratios "
+      "%.2fx (min %.2f, quartiles %.2f-%.2f, max %.2f), budget 1.0x (no tolerance): %s\n",
+      both, timer + sink, kRounds, r.median, r.min, r.q1, r.q3, r.max, within ? "within" : "OVER");
+  char measured[32], baseline[32], ratio[16], spread[64];
+  std::snprintf(measured, sizeof measured, "%.1f /s", both);
+  std::snprintf(baseline, sizeof baseline, "%.1f /s", timer + sink);
+  std::snprintf(ratio, sizeof ratio, "%.2fx", r.median);
+  std::snprintf(spread, sizeof spread, "%.2f [%.2f-%.2f] %.2f (%d)", r.min, r.q1, r.q3, r.max, kRounds);
+  lexbench::printTableRow("wake-ups, a word playing with the label timer", measured, baseline, ratio, spread, "1.0x",
+                          within ? "within" : "OVER");
   return within ? 0 : 1;
 }

@@ -62,14 +62,15 @@ inline constexpr std::size_t kLengthAt = 60;
 // key fields of kKeyField bytes, zero after the key (as records hold them).
 bool keyFollows(std::string_view previous, std::string_view key);
 
-// The check at open over the records of an index (a whole number of them):
+// The check at open (dictcheck.cpp) over the records of an index (a whole number of them):
 // every key present and ending inside its field, every entry inside a
 // library of `libSize` bytes and at most kDictEntryBytes long, and each key
 // following the one before it (keyFollows). True when all are sound.
 bool recordsSound(std::span<const std::uint8_t> records, std::uint64_t libSize);
 // The ways recordsSound can compare, from none to the widest; each gives
-// the same answers. It takes the last one the processor has.
-enum class RecordVectors { None, Sse2, Avx2, Avx512 };
+// the same answers. It takes the last one the processor has. (AVX-512's
+// masks walk only a tenth faster than AVX2 and are not worth a third path.)
+enum class RecordVectors { None, Sse2, Avx2 };
 // Test hook: recordsSound goes no further than `most` (and than the
 // processor) until called again; nullopt lets it choose again. Gives the
 // way it will take.

@@ -60,6 +60,9 @@ struct ImportedWords {
 // A user's word file (TextSource says how it is encoded) as a book's words:
 // without the notebook-size warning.
 VcReport importWordFile(ktcomm::DictObject& dict, std::string_view textPath, TextSource source, ImportedWords& out);
+// The same for the text of such a file, already in memory.
+VcReport importWordText(ktcomm::DictObject& dict, std::vector<std::uint8_t> text, TextSource source,
+                        ImportedWords& out);
 
 }  // namespace corvex::notes
 

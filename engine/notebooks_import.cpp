@@ -95,8 +95,9 @@ lexor::Bytes asGbk(const lexor::Bytes& bytes) {
   return lexor::Bytes(text.begin(), text.end());
 }
 
-// Imports into the current notebook; into `made` only (nothing written) when given.
-VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const ImportRules& rules,
+// Imports the text's words into the current notebook; into `made` only
+// (nothing written) when given. `text` is nothing when the file could not be read.
+VcReport importText(ktcomm::DictObject& dict, std::optional<lexor::Bytes> text, const ImportRules& rules,
                     TextSource source, ImportedWords* made = nullptr) {
   VcReport r;
   const NotesState& cur = engine().collections.notes;
@@ -107,15 +108,6 @@ VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const I
     r.messages.push_back(std::move(m));
     return r;
   };
-  // The learner's own file, wherever he keeps it, is read as it is: nothing
-  // in its folder is recovered (a journal there is not the suite's). The
-  // transfer file is a record of the user folder.
-  std::optional<lexor::Bytes> text;
-  if (source == TextSource::UserFile) {
-    if (lexor::ReadResult r = lexor::readChosenFile(coll::pathOf(textPath), kMaxRecordFileBytes)) text = std::move(r.data);
-  } else {
-    text = coll::readAll(coll::pathOf(textPath));
-  }
   if (!text) return fail(message("要装入的文件打不开."));
   if (source == TextSource::UserFile) *text = asGbk(*text);
   // The words are made first; the notebook appended to is read only once
@@ -213,6 +205,20 @@ VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const I
   return r;
 }
 
+VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const ImportRules& rules,
+                    TextSource source, ImportedWords* made = nullptr) {
+  // The learner's own file, wherever he keeps it, is read as it is: nothing
+  // in its folder is recovered (a journal there is not the suite's). The
+  // transfer file is a record of the user folder.
+  std::optional<lexor::Bytes> text;
+  if (source == TextSource::UserFile) {
+    if (lexor::ReadResult r = lexor::readChosenFile(coll::pathOf(textPath), kMaxRecordFileBytes)) text = std::move(r.data);
+  } else {
+    text = coll::readAll(coll::pathOf(textPath));
+  }
+  return importText(dict, std::move(text), rules, source, made);
+}
+
 // Line number of the first examined line (pieces of at most 99 bytes) holding
 // a byte of 0x80 or above; every line, or only lines 1, 3, 5...
 int checkFormat(std::string_view path, bool everyLine) {
@@ -234,6 +240,10 @@ int checkFormat(std::string_view path, bool everyLine) {
 namespace notes {
 VcReport importWordFile(ktcomm::DictObject& dict, std::string_view textPath, TextSource source, ImportedWords& out) {
   return importFile(dict, textPath, kBookRules, source, &out);
+}
+
+VcReport importWordText(ktcomm::DictObject& dict, lexor::Bytes text, TextSource source, ImportedWords& out) {
+  return importText(dict, std::move(text), kBookRules, source, &out);
 }
 }  // namespace notes
 

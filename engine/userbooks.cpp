@@ -190,15 +190,9 @@ int vcAppendBookLibWord(std::string_view book, std::string& meaning, std::string
   return vcOpenBookLib(book);
 }
 
-VcReport vcConvertTxtFileToBook(ktcomm::DictObject& dict, std::string_view name, std::string_view textPath,
-                                TextSource source) {
-  const lexor::NameCheck check = lexor::validateBookTitle(lexor::fromGbk(name));
-  if (!check.ok) return VcReport{-1, {VcMessage{check.error, kBooksTitle}}};
-  const std::string title = lexor::toGbk(check.name);
-  // Made in memory and written as one transaction: no scratch notebook is left
-  // behind by a crash, and the index never names records of another library.
-  ImportedWords made;
-  VcReport r = importWordFile(dict, textPath, source, made);
+namespace {
+// Writes the book zj<name> from the words an import made, as one transaction.
+VcReport writeImportedBook(const std::string& title, VcReport r, ImportedWords& made) {
   if (r.result != -1) {
     coll::ReplaceSet set;
     set.add(coll::pathOf("../bdclib/zj" + title), std::move(made.index));
@@ -209,6 +203,27 @@ VcReport vcConvertTxtFileToBook(ktcomm::DictObject& dict, std::string_view name,
     }
   }
   return r;
+}
+}  // namespace
+
+VcReport vcConvertTxtFileToBook(ktcomm::DictObject& dict, std::string_view name, std::string_view textPath,
+                                TextSource source) {
+  const lexor::NameCheck check = lexor::validateBookTitle(lexor::fromGbk(name));
+  if (!check.ok) return VcReport{-1, {VcMessage{check.error, kBooksTitle}}};
+  // Made in memory and written as one transaction: no scratch notebook is left
+  // behind by a crash, and the index never names records of another library.
+  ImportedWords made;
+  VcReport r = importWordFile(dict, textPath, source, made);
+  return writeImportedBook(lexor::toGbk(check.name), std::move(r), made);
+}
+
+VcReport vcConvertTextToBook(ktcomm::DictObject& dict, std::string_view name, std::string_view text,
+                             TextSource source) {
+  const lexor::NameCheck check = lexor::validateBookTitle(lexor::fromGbk(name));
+  if (!check.ok) return VcReport{-1, {VcMessage{check.error, kBooksTitle}}};
+  ImportedWords made;
+  VcReport r = importWordText(dict, std::vector<std::uint8_t>(text.begin(), text.end()), source, made);
+  return writeImportedBook(lexor::toGbk(check.name), std::move(r), made);
 }
 
 int vcPresetDegree(std::string_view book, std::int32_t tag) {

@@ -227,7 +227,6 @@ void BrowseForm::AlignToTop() { dockTo(lexor::DockEdge::Top); }
 void BrowseForm::AlignToBottom() { dockTo(lexor::DockEdge::Bottom); }
 
 void BrowseForm::HandleFormPosition() {
-  FlasherSettings& s = flasher().set;
   const int pos = effectivePosition();
   if (pos == 0 || pos == 1) {
     int h = 0;

@@ -3,14 +3,15 @@
 #   bash scripts/package.sh        ->  build-package/lexor2003_<version>-<revision>_<arch>.deb
 # Install it with: apt-get install ./build-package/lexor2003_*.deb
 # LEXOR_PACKAGE_VERSION and LEXOR_PACKAGE_REVISION choose another version
-# than the project's (a test of an upgrade); SOURCE_DATE_EPOCH, by default
-# the time of the last commit, is the release date in the metadata.
+# than the project's and the revision of the changelog's newest entry (a
+# test of an upgrade); SOURCE_DATE_EPOCH, by default the time of the last
+# commit, is the release date in the metadata.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 # The package tools: dpkg-shlibdeps finds the runtime dependencies.
 need=()
-for p in dpkg-dev file; do
+for p in dpkg-dev file binutils; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -25,11 +26,20 @@ BUILD=${LEXOR_PACKAGE_BUILD:-build-package}
 mkdir -p "$BUILD"
 BUILD=$(cd "$BUILD" && pwd)
 DATA="$BUILD/data-folder"
+# Debian's own build flags (fortified functions, stack protector, relro and
+# immediate binding), as a package built by its tools would have them.
+# Without a revision asked for, the one of packaging/changelog's newest entry.
+revision=(-ULEXOR_PACKAGE_REVISION)
+[ -n "${LEXOR_PACKAGE_REVISION:-}" ] && revision=(-DLEXOR_PACKAGE_REVISION="$LEXOR_PACKAGE_REVISION")
+eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEXOR_TESTS=OFF \
+  -DCMAKE_C_FLAGS="$CPPFLAGS $CFLAGS" -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" \
+  -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" -DCMAKE_SHARED_LINKER_FLAGS="$LDFLAGS" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$LDFLAGS" -DCMAKE_STRIP="$PWD/packaging/strip.sh" \
   -DCMAKE_INSTALL_PREFIX=/opt/lexor2003 -DLEXOR_PACKAGE=ON \
   -DLEXOR_PACKAGE_DATA="$DATA" -DLEXOR_PACKAGE_COPYRIGHT="$BUILD/copyright" \
   -DLEXOR_PACKAGE_VERSION="${LEXOR_PACKAGE_VERSION:-$(sed -n 's/^project(lexor2003 VERSION \([^ ]*\).*/\1/p' CMakeLists.txt)}" \
-  -DLEXOR_PACKAGE_REVISION="${LEXOR_PACKAGE_REVISION:-1}"
+  "${revision[@]}"
 cmake --build "$BUILD" -j "${LEXOR_JOBS:-$(nproc)}"
 # The shipped data, built once into a folder of its own (reused while its
 # sources are unchanged).

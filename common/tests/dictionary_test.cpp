@@ -84,11 +84,11 @@ std::string record(std::string_view key, std::uint32_t offset = 0, std::uint32_t
 }
 
 // recordsSound in every way the walk has that this processor can run (none,
-// SSE2, AVX2, AVX-512); the answers must agree. Gives the one answer, or a
+// SSE2, AVX2); the answers must agree. Gives the one answer, or a
 // message.
 testing::AssertionResult soundAtEveryWidth(const std::string& records, std::uint64_t libSize, bool want) {
   using V = dictfile::RecordVectors;
-  for (V most : {V::None, V::Sse2, V::Avx2, V::Avx512}) {
+  for (V most : {V::None, V::Sse2, V::Avx2}) {
     const V way = dictfile::limitRecordVectorsForTesting(most);
     const bool got = dictfile::recordsSound(
         std::span(reinterpret_cast<const std::uint8_t*>(records.data()), records.size()), libSize);

@@ -51,6 +51,10 @@ int vcAppendBookLibWord(std::string_view book, std::string& meaning, std::string
 // of the import is not passed on.
 VcReport vcConvertTxtFileToBook(ktcomm::DictObject& dict, std::string_view name, std::string_view textPath,
                                 TextSource source = TextSource::UserFile);
+// The same from the two-line text itself (a decoded word library), with no
+// file between.
+VcReport vcConvertTextToBook(ktcomm::DictObject& dict, std::string_view name, std::string_view text,
+                             TextSource source);
 // Writes <book>.tag with a zero header and the tag for every word of
 // ..\bdclib\<book>; 0 or -1.
 int vcPresetDegree(std::string_view book, std::int32_t tag);

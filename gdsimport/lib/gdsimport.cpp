@@ -42,9 +42,7 @@ namespace {
 
 // A field is one line of the output: a line break inside it (CR LF, CR or LF)
 // becomes one blank, so the word and explanation lines that follow stay paired.
-std::string oneLine(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+void appendOneLine(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\r' || c == '\n') {
@@ -54,36 +52,14 @@ std::string oneLine(std::string_view text) {
       out += c;
     }
   }
-  return out;
 }
-
-// Output gathered in a block and handed to the save helper a block at a time.
-class LineWriter {
- public:
-  explicit LineWriter(lexor::AtomicFile& file) : m_file(file) { m_block.reserve(kBlock + 128); }
-  void line(std::string_view text) {
-    m_block.append(text);
-    m_block.append("\r\n");
-    if (m_block.size() >= kBlock) flush();
-  }
-  bool flush() {
-    if (!m_block.empty() && !m_file.write(m_block)) m_ok = false;
-    m_block.clear();
-    return m_ok;
-  }
-
- private:
-  static constexpr std::size_t kBlock = 64 * 1024;
-  lexor::AtomicFile& m_file;
-  std::string m_block;
-  bool m_ok = true;
-};
 
 }  // namespace
 
-int ConvertPgyToTxt(std::string_view inPath, std::string_view outPath) {
+int DecodeWordFile(std::string_view inPath, std::string& text) {
+  text.clear();
   const QString inFile = lexor::resolveGbkPath(inPath);
-  // Only a regular file no larger than the cap, which bounds the output too
+  // Only a regular file no larger than the cap, which bounds the text too
   // (never more than a record's bytes plus four line ends per record). A FIFO
   // would block the open.
   const std::int64_t inBytes = lexor::fileSize(inFile);
@@ -94,23 +70,32 @@ int ConvertPgyToTxt(std::string_view inPath, std::string_view outPath) {
   // The size of what was opened (the name may lead elsewhere by now); a file
   // that grows while it is read is read no further than the cap.
   if (static_cast<std::uint64_t>(in.size()) > kMaxWordFileBytes) return -1;
-  lexor::AtomicFile out(lexor::resolveGbkPath(outPath));
-  if (!out.open()) return -1;
+  // Read whole, in one go: a read per field costs more than the decoding.
+  const QByteArray bytes = in.read(static_cast<qint64>(kMaxWordFileBytes));
+  const std::string_view file(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 
   const GdsLayout& layout = layoutForPath(inPath);
-  if (!in.seek(static_cast<qint64>(layout.header))) return out.commit() ? 0 : -3;
-  LineWriter writer(out);
-  std::array<char, kLargestField + 1> field{};  // one field at a time, on this call's stack
-  auto readField = [&](std::size_t size) {
-    return in.read(field.data(), static_cast<qint64>(size)) == static_cast<qint64>(size);
+  text.reserve(file.size());
+  auto line = [&text](std::string_view field) {
+    appendOneLine(text, fieldText(field));
+    text.append("\r\n");
   };
-  for (;;) {
-    if (static_cast<std::uint64_t>(in.pos()) > kMaxWordFileBytes || !readField(layout.wordBytes)) break;
-    writer.line(oneLine(fieldText(std::string_view(field.data(), layout.wordBytes))));
-    if (!readField(layout.skipBytes) || !readField(layout.explainBytes)) break;
-    writer.line(oneLine(fieldText(std::string_view(field.data(), layout.explainBytes))));
+  // A record cut short keeps its word line when the word field is whole.
+  for (std::size_t at = layout.header; at + layout.wordBytes <= file.size(); at += layout.recordBytes()) {
+    line(file.substr(at, layout.wordBytes));
+    const std::size_t explain = at + layout.wordBytes + layout.skipBytes;
+    if (explain + layout.explainBytes > file.size()) break;
+    line(file.substr(explain, layout.explainBytes));
   }
-  if (!writer.flush() || !out.commit()) return -3;
+  return 0;
+}
+
+int ConvertPgyToTxt(std::string_view inPath, std::string_view outPath) {
+  lexor::AtomicFile out(lexor::resolveGbkPath(outPath));
+  if (!out.open()) return -1;
+  std::string text;
+  if (DecodeWordFile(inPath, text) != 0) return -1;
+  if (!out.write(text) || !out.commit()) return -3;
   return 0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Gdsimport: turns a word library of another vendor's vocabulary program (the
-// fixed-record .gds files) into a text file of alternating word and
-// explanation lines, which the engine then makes into a user book.
+// fixed-record .gds files) into a text of alternating word and explanation
+// lines, which the engine then makes into a user book.
 //
 // The converter keeps nothing between calls, so calls may overlap.
 #include <cstddef>
@@ -41,12 +41,15 @@ std::string_view fieldText(std::string_view raw);
 // four line-end bytes per record).
 inline constexpr std::uint64_t kMaxWordFileBytes = 64ull << 20;
 
-// Converts inPath (GBK path) into outPath: a word line and an explanation line
+// Decodes inPath (GBK path) into `text`: a word line and an explanation line
 // per record, each ended by CR LF; a line break inside a field becomes a blank
-// of that field's line. 0 done; -1 the input or the output cannot be opened,
-// or the input is no regular file or larger than kMaxWordFileBytes (no output
-// is made); -3 the output could not be written (an older file of that name
-// stays as it was).
+// of that field's line. 0 done; -1 the input cannot be opened, is no regular
+// file or is larger than kMaxWordFileBytes (`text` is left empty).
+int DecodeWordFile(std::string_view inPath, std::string& text);
+
+// The same text written to outPath. 0 done; -1 the input or the output cannot
+// be opened, or the input is refused as above (no output is made); -3 the
+// output could not be written (an older file of that name stays as it was).
 int ConvertPgyToTxt(std::string_view inPath, std::string_view outPath);
 
 // Does nothing; callers call it once so that the library is loaded.

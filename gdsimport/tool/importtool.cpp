@@ -54,18 +54,13 @@ std::optional<std::string> dictionaryMeaning(const std::string& word) {
   return meaning;
 }
 
-// The converted text with the missing meanings looked up, written back in
-// place; the words left out for want of one. Nullopt when the text cannot be
-// read or written.
-std::optional<std::vector<std::string>> fillMeanings(const QString& textPath) {
-  const lexor::ReadResult converted = lexor::readFile(textPath);
-  if (!converted) return std::nullopt;
+// The decoded text with the missing meanings looked up, in place; the words
+// left out for want of one.
+std::vector<std::string> fillMeanings(std::string& text) {
   const MeaningLibrary library;
-  const FilledText filled = fillMissingMeanings(
-      std::string_view(reinterpret_cast<const char*>(converted.data.data()), converted.data.size()),
-      [&](const std::string& w) { return library.meaning(w); }, dictionaryMeaning);
-  if (filled.leftOut.empty()) return filled.leftOut;  // nothing changed
-  if (!lexor::saveFile(textPath, std::string_view(filled.text))) return std::nullopt;
+  FilledText filled = fillMissingMeanings(
+      text, [&](const std::string& w) { return library.meaning(w); }, dictionaryMeaning);
+  if (!filled.leftOut.empty()) text = std::move(filled.text);
   return filled.leftOut;
 }
 
@@ -86,27 +81,6 @@ QString trimmedEnd(const QString& text) {
   while (n > 0 && text[n - 1] == QLatin1Char(' ')) --n;
   return text.left(n);
 }
-
-
-// The decoded word file: kTextFile in a scratch folder of the current
-// folder, removed with its folder when the import is over.
-class ScratchText {
- public:
-  ScratchText() : m_folder(lexor::makeScratchFolder(QDir::current().absoluteFilePath(QString::fromLatin1(kTextFile)))) {}
-  ~ScratchText() {
-    if (!m_folder.isEmpty()) QDir(m_folder).removeRecursively();
-  }
-  ScratchText(const ScratchText&) = delete;
-  ScratchText& operator=(const ScratchText&) = delete;
-  // Relative to the current folder (the scratch folder's name is ASCII).
-  std::string gbkPath() const {
-    return m_folder.isEmpty() ? std::string() : lexor::toGbk(QFileInfo(m_folder).fileName() + QLatin1Char('/') + QLatin1String(kTextFile));
-  }
-  QString path() const { return QDir(m_folder).filePath(QString::fromLatin1(kTextFile)); }
-
- private:
-  QString m_folder;
-};
 
 }  // namespace
 
@@ -181,32 +155,27 @@ bool importWordFile(const QString& fileName, const QString& title) {
   const lexor::ReadResult keptLib = lexor::readFile(lexor::resolvePath(bookLib));
 
   lexor::WaitCursor wait;
-  // The decoded text goes into a scratch folder of the user folder: one a
-  // killed import leaves is removed by the next program that reads there.
-  const ScratchText text;
-  if (text.gbkPath().empty() || gdsimport::ConvertPgyToTxt(lexor::toGbk(file), text.gbkPath()) < 0) {
+  // The decoded text goes straight to the book conversion: a text file
+  // between, written durably and read back, cost more than the decoding.
+  std::string text;
+  if (gdsimport::DecodeWordFile(lexor::toGbk(file), text) < 0) {
     wait.restore();
     say(kMsgFailed);
     return false;
   }
   // A word the file gives no meaning is looked up as the engine's rule says,
   // and left out when nothing has its meaning: a book word is never bare.
-  const std::optional<std::vector<std::string>> leftOut = fillMeanings(text.path());
-  if (!leftOut) {
-    wait.restore();
-    say(kMsgFailed);
-    return false;
-  }
+  const std::vector<std::string> leftOut = fillMeanings(text);
   const corvex::VcReport r =
-      corvex::vcConvertTxtFileToBook(lexkit::sideState().WordDict, lexor::toGbk(check.name), text.gbkPath(),
-                                     corvex::TextSource::Gbk);  // converted from a .gds, which is GBK
+      corvex::vcConvertTextToBook(lexkit::sideState().WordDict, lexor::toGbk(check.name), text,
+                                  corvex::TextSource::Gbk);  // decoded from a .gds, which is GBK
   // The engine's result is the number of words in the new book.
   const bool made = r.result > 0;
   if (r.result == 0) putBackBook(lexor::resolvePath(book), keptIndex, lexor::resolvePath(bookLib), keptLib);
   wait.restore();
   for (const corvex::VcMessage& m : r.messages) lexor::messages().show(m.text, lexor::MsgButtons::Ok,
                                                                        lexor::MsgIcon::None, m.title);
-  lexor::messages().show(outcomeText(made, *leftOut));
+  lexor::messages().show(outcomeText(made, leftOut));
   return made;
 }
 

@@ -16,7 +16,6 @@ inline constexpr char kMsgNoFile[] = "您还没有指定要导入的文件.";
 inline constexpr char kMsgNoTitle[] = "您还没有指定书名.";
 inline constexpr char kMsgFailed[] = "词库导入失败";
 inline constexpr char kMsgDone[] = "词库导入成功";
-inline constexpr char kTextFile[] = "tmp.txt";
 // The meaning library, relative to the user folder (the import's current folder).
 inline constexpr char kMeaningLibrary[] = "..\\dictlib\\wm20000.idx";
 // How many of the words left out for want of a meaning the outcome names.

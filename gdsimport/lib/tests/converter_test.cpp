@@ -117,6 +117,10 @@ TEST(GdsConvert, ShortFilesAndRecords) {
     ASSERT_TRUE(writeBytes("cut.gds", whole.substr(0, c.keep)));
     EXPECT_EQ(ConvertPgyToTxt("cut.gds", "out.txt"), 0) << c.why;
     EXPECT_EQ(readBytes("out.txt"), c.expected) << c.why;
+    // The import's own path: the same text in memory, no file between.
+    std::string text = "left over";
+    EXPECT_EQ(gdsimport::DecodeWordFile("cut.gds", text), 0) << c.why;
+    EXPECT_EQ(text, c.expected) << c.why;
   }
 }
 
@@ -124,6 +128,9 @@ TEST(GdsConvert, FilesThatCannotBeOpened) {
   TempCwd dir;
   EXPECT_EQ(ConvertPgyToTxt("missing.gds", "out.txt"), -1);
   EXPECT_FALSE(QFile::exists("out.txt")) << "no output for a missing input";
+  std::string text = "left over";
+  EXPECT_EQ(gdsimport::DecodeWordFile("missing.gds", text), -1);
+  EXPECT_EQ(text, "");
   ASSERT_TRUE(writeBytes("words.gds", wordFile(gdsimport::kGdsLayout, {{"one", "", "first"}})));
   EXPECT_EQ(ConvertPgyToTxt("words.gds", "nofolder/out.txt"), -1);
   EXPECT_EQ(ConvertPgyToTxt("", "out.txt"), -1);
