@@ -493,7 +493,7 @@ void BrowseForm::pictureMouseRelease(QMouseEvent* e) {
   if (m_cycle.Paused == 0) m_cycle.startTimer();
   if (effectivePosition() == 2) {
     // The place the learner chose, as much of it as keeps the window on the
-    // screen; it is the only place the flasher keeps (Part 9.103).
+    // screen; it is the only place the flasher keeps.
     const QPoint at = floatingPlace(pos(), size(), WorkAreaSaved);
     flasher().set.DefaultFormx = at.x() * kTwips;
     flasher().set.DefaultFormy = at.y() * kTwips;

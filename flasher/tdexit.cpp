@@ -40,7 +40,7 @@ void EndProgram(BrowseForm& form) {
   // DefaultFormx and DefaultFormy hold the place the learner last dragged
   // the floating window to; where the window happens to be now (docked, or
   // moved to keep a long word on the screen, or pushed by the window
-  // manager) is no place the learner chose (Part 9.101 step 6 stores it).
+  // manager) is no place the learner chose, so it is never stored.
   form.SetWorkAreaToOriginal();
   f.set.StartWordNo = std::max(0, f.lists.StartWordNo);
   SaveSettings(f.set, f.lists.CurBookFile);

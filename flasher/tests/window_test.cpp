@@ -436,7 +436,7 @@ TEST(FloatingPlace, TheLearnersPlaceAsFarAsTheWindowStaysInTheWorkArea) {
                                                               << c.window.width() << "x" << c.window.height();
 }
 
-// Row 12 of issue 53: a long word pushed the floating window left for good
+// A long word pushed the floating window left for good
 // (700 -> 53 -> 0), once wider than the screen, and the exit stored where the
 // window had been pushed to, losing the learner's place.
 TEST_F(Window, AFloatingWindowKeepsTheLearnersPlaceAndStaysOnTheScreen) {
@@ -480,7 +480,7 @@ TEST_F(Window, AFloatingWindowKeepsTheLearnersPlaceAndStaysOnTheScreen) {
   EXPECT_EQ(lexor::settings().get(texts::kApp, texts::kSection, QStringLiteral("DefaultFormy")), QString::number(300 * 15));
 }
 
-// Row 13 of issue 53: with 总在最前面 on, the bar covered its own dialogs.
+// With 总在最前面 on, the bar covered its own dialogs.
 // Its dialogs are its children, and every other window it shows (the
 // word-set selector's choosers, message boxes) becomes its transient as it
 // is shown: the window manager keeps them above the bar.

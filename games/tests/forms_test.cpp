@@ -110,7 +110,7 @@ TEST_F(Games, TheBoardOpensOnceWithBothTimersStopped) {
   EXPECT_FALSE(form.btPause->isEnabled());
 }
 
-// Row 14 of issue 53: an Enter typed just after the last word closed the
+// An Enter typed just after the last word closed the
 // board unseen. The board (and the lose window) take only keys typed half a
 // second after they were on the screen, judged by the keys' time stamps:
 // not the repeats of the last word's Enter held down, nor keys of the first

@@ -5,7 +5,7 @@
 // it at that place and green where not; 25 pixels lower the answer, padded
 // with "?" to the word's length when it is shorter, black where it matches
 // and red where not, its letters beyond the word's length red; an answer of
-// 99 bytes or more reads "Too long." (Part 3.103, Part 7.102). Both texts are
+// 99 bytes or more reads "Too long.". Both texts are
 // code page 936 bytes.
 #include <string_view>
 

@@ -1,6 +1,6 @@
 // The comparison after a wrong spelling reads the same in every spelling
 // mode: the right word first, the answer under it, the shorter one padded
-// with "?" (Part 3.103). Page learning's spelling practice and the review's
+// with "?". Page learning's spelling practice and the review's
 // 听写练习 go through the same table.
 #include "main/drills/spellform.h"
 #include "main/drills/tests/drillfixture.h"

@@ -240,7 +240,7 @@ TEST_F(ImportTool, APutBackKilledAnywhereLeavesTheEmptyBookOrTheOldOne) {
   lexor::killAtForTesting(lexor::FaultPoint::Delete, 0);
 }
 
-// Row 6 of issue 53: a file whose last record is cut after its word. The
+// A file whose last record is cut after its word. The
 // word takes its meaning from the meaning library or the dictionary, or is
 // left out and the outcome says so; checked through the window's import over
 // every file of the program folder afterwards (no kill).
