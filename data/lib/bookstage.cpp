@@ -47,10 +47,6 @@ int withExamples(const BuildContext& ctx, const std::vector<int>& entries) {
   return n;
 }
 
-void addBookWords(BuildContext& ctx, const std::vector<int>& entries) {
-  for (int i : entries) ctx.bookWords.push_back(ctx.source.entries[static_cast<std::size_t>(i)].word);
-}
-
 void addBookWords(BuildContext& ctx, const std::vector<std::string>& spellings) {
   ctx.bookWords.insert(ctx.bookWords.end(), spellings.begin(), spellings.end());
 }

@@ -341,7 +341,7 @@ QString DataCheck::table() const {
 
 bool checkBuiltData(const DataCheckInput& in, DataCheck& out, QString* error) {
   out = DataCheck();
-  for (const KindInfo& k : kKinds) out.rows.push_back({k.kind, k.name, k.mustBeZero});
+  for (const KindInfo& k : kKinds) out.rows.push_back({k.kind, k.name, k.mustBeZero, false, 0, {}});
   Counter c(out);
   for (CheckKind k : {CheckKind::BareLetter, CheckKind::CrossReference, CheckKind::Fragment, CheckKind::NotBlankable,
                       CheckKind::PhraseCloze, CheckKind::Inflection, CheckKind::NotAWord, CheckKind::MultiWord,
