@@ -200,14 +200,6 @@ std::string preparedTranslation(std::string_view translationUtf8, const PosEvide
   return out.join(u'\n').toStdString();
 }
 
-bool specialistSenseUnmarked(std::string_view translationUtf8, std::string_view shownUtf8) {
-  const std::vector<SenseLine> lines = parseTranslation(translationUtf8);
-  bool specialist = !lines.empty();
-  for (const SenseLine& l : lines) specialist = specialist && !l.field.isEmpty();
-  if (!specialist || shownUtf8.empty()) return false;
-  return shownUtf8.find("【") == std::string_view::npos;
-}
-
 std::string bookMeaning(std::string_view translationUtf8, std::size_t maxBytes, TextStats& stats) {
   const std::vector<SenseLine> lines = parseTranslation(translationUtf8);
   std::vector<std::vector<std::string>> items(lines.size());

@@ -57,10 +57,6 @@ inline constexpr int kOpenClassMargin = 30;
 std::string preparedTranslation(std::string_view translationUtf8, const PosEvidence* evidence,
                                 const ContentFilter& filter, bool name = false);
 
-// The data check's test for a specialist sense shown unmarked: the
-// translation (UTF-8) has only specialist lines and the text shown from it
-// (`shownUtf8`, a record's meaning or a meaning line) does not name the field.
-bool specialistSenseUnmarked(std::string_view translationUtf8, std::string_view shownUtf8);
 
 // The meaning of a book record: every part of speech gets its first meaning
 // before any gets a second, and so on, as long as the text fits maxBytes in

@@ -4,6 +4,7 @@
 // that the engine's cloze can blank, and none of the content filter's words
 // or senses. Small sources and a small lexical database in the real formats.
 #include "data/lib/builder.h"
+#include "data/lib/datacheck.h"
 
 #include "platform/codepage.h"
 
@@ -95,7 +96,12 @@ TEST(Senses, SpecialistSensesShowTheirField) {
       {"n. 苹果\n[医] 苹果", "n. 苹果", false},
       {"n. 可乐", "n. 可乐", false},
   };
-  for (const auto& r : rows) EXPECT_EQ(specialistSenseUnmarked(r.translation, r.shown), r.unmarked) << r.shown;
+  // As the data check counts them over the built books.
+  for (const auto& r : rows) {
+    Entry e;
+    e.translation = r.translation;
+    EXPECT_EQ(specialistWithoutLabel(e, r.shown), r.unmarked) << r.shown;
+  }
 }
 
 // English explanations: the part of speech as the Chinese lines write it, no
