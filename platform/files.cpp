@@ -567,13 +567,13 @@ void reportLockProblem(const QByteArray& path, const QString& text) {
 }
 // openLockFileAs for the lock of folder; a lock file that cannot serve is
 // reported (a folder that is not there is its caller's to report).
-int openLockFile(const QString& folder, const QByteArray& path, QString* problem) {
+int openLockFile(const QString& folder, const QByteArray& path) {
   QString why;
   const int fd = openLockFileAs(path, &why);
   if (fd >= 0) return fd;
-  *problem = QStringLiteral("锁文件 %1 不能使用（%2），学习记录无法保存。").arg(QFile::decodeName(path), why);
+  const QString problem = QStringLiteral("锁文件 %1 不能使用（%2），学习记录无法保存。").arg(QFile::decodeName(path), why);
   struct stat st {};
-  if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)) reportLockProblem(path, *problem);
+  if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)) reportLockProblem(path, problem);
   return -1;
 }
 }  // namespace
@@ -589,7 +589,7 @@ FolderLock::FolderLock(const QString& folder, int timeoutMs, Mode mode) {
     return;
   }
   QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".lexor.lock")));
-  int fd = openLockFile(folder, path, &m_problem);
+  int fd = openLockFile(folder, path);
   if (fd < 0) return;
   const int operation = mode == Mode::Shared ? LOCK_SH : LOCK_EX;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -171,7 +171,7 @@ bool saveCacheFile(const QString& path, std::string_view data);
 // a regular file; one this user cannot write (made by a run as root) is
 // locked through a read-only descriptor. A lock file that cannot serve (a
 // folder, a link, a folder where it cannot be made) is reported once per
-// process through messages(), naming it; problem() says the same.
+// process through messages(), naming it.
 class FolderLock {
  public:
   enum class Mode { Exclusive, Shared };
@@ -180,16 +180,12 @@ class FolderLock {
   bool locked() const { return m_fd >= 0; }
   // True when this thread holds the lock of folder, in either mode.
   static bool heldHere(const QString& folder);
-  // Why the lock could not be taken other than by waiting, naming the lock
-  // file; empty when locked or when another holder kept it.
-  const QString& problem() const { return m_problem; }
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
  private:
   int m_fd = -1;
   std::uint64_t m_device = 0, m_inode = 0;  // the folder, while locked
-  QString m_problem;
 };
 
 }  // namespace lexor
