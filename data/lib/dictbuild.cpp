@@ -722,7 +722,8 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
       for (std::size_t k = 0; k < d.sections[ktcomm::SectionExamples].size(); k += 2) {
         const std::string& sentence = d.sections[ktcomm::SectionExamples][k];
         const char last = sentence.empty() ? ' ' : sentence.back();
-        stats.examplesUnshaped += sentence.empty() || sentence.front() < 'A' || sentence.front() > 'Z' ||
+        // A figure may begin a sentence ("36 is a multiple of 9"); a small letter may not.
+        stats.examplesUnshaped += sentence.empty() || (sentence.front() >= 'a' && sentence.front() <= 'z') ||
                                   (last != '.' && last != '?' && last != '!');
       }
     }
