@@ -61,6 +61,14 @@ bash data/build-data.sh "$DATA" "$BUILD"
   echo " /opt/lexor2003/doc/wordnet-license.txt."
   echo "License: WordNet"
   sed 's/\r$//; s/^$/./; s/^/ /' /usr/share/doc/wordnet-base/copyright
+  echo
+  echo "Files: /opt/lexor2003/dictlib/* /opt/lexor2003/bdclib/*"
+  echo "Comment: The order of the English explanations, examples and related words follows"
+  echo " the Chinese senses through the Chinese Open Wordnet (data/sources/cow/, from the"
+  echo " Open Multilingual Wordnet data); its notice follows, and is also in"
+  echo " /opt/lexor2003/doc/cow-license.txt."
+  echo "License: Chinese-Open-Wordnet"
+  sed 's/\r$//; s/^$/./; s/^/ /' data/sources/cow/LICENSE
   for pkg in fonts-dejavu-core fonts-sil-charis; do
     echo
     echo "Files: /opt/lexor2003/font/*"

@@ -83,6 +83,7 @@ QString BuildReport::summary() const {
   out << QStringLiteral("meanings shortened to fit a record: %1").arg(text.shortened);
   out << phoneticSummary(QStringLiteral("book records"), bookPhonetics);
   out << phoneticSummary(QStringLiteral("word dictionary"), dictPhonetics);
+  out << senseSummary();
   if (!check.rows.empty()) out << check.table();
   for (const auto& [stage, ms] : timings) out << QStringLiteral("time %1: %2 s").arg(QString::fromStdString(stage)).arg(ms / 1000.0, 0, 'f', 1);
   return out.join(u'\n');
@@ -91,6 +92,26 @@ QString BuildReport::summary() const {
 namespace {
 
 QString n(qint64 v) { return QLocale(QLocale::English).toString(v); }
+
+}  // namespace
+
+QString BuildReport::senseSummary() const {
+  QStringList out;
+  out << QStringLiteral("school words with a main-sense row: %1 of %2 (table rows: %3).")
+             .arg(n(senses.schoolWithRow), n(senses.schoolWords), n(senses.tableRows));
+  out << QStringLiteral("book words whose first English explanation is of the first Chinese line's sense: %1 by the "
+                        "table, %2 by the alignment.")
+             .arg(n(dict.bookEnglishByTable), n(dict.bookEnglishByAlignment));
+  out << QStringLiteral("field-labelled first lines before plain ones: %1.").arg(n(dict.bookFieldLineFirst));
+  out << QStringLiteral("school words with a written pair: %1 of %2.").arg(n(senses.schoolWithPair), n(senses.schoolWords));
+  out << QStringLiteral("pairs written: %1, checked: %2, failing a rule: %3; shown in the word dictionary: %4.")
+             .arg(n(senses.pairs), n(senses.pairsChecked), n(senses.pairsFailing), n(dict.pairsShown));
+  out << QStringLiteral("example sentences not starting with a capital or not ending with a stop: %1.")
+             .arg(n(dict.examplesUnshaped));
+  return out.join(u'\n');
+}
+
+namespace {
 
 qint64 folderSize(const QString& path) {
   qint64 total = 0;
@@ -143,6 +164,14 @@ QString BuildReport::figures() const {
   out << QStringLiteral("%1 characters outside code page 936 replaced by `?`; %2 meanings shortened to fit a record; "
                         "%3 book records took the synthesiser's pronunciation (%4 symbols without a code left out).")
              .arg(n(text.unmapped), n(text.shortened), n(bookPhonetics.fromSynthesiser), n(bookPhonetics.unmapped));
+  {
+    QStringList sentences;
+    for (QString line : senseSummary().split(u'\n')) {
+      line[0] = line[0].toUpper();
+      sentences << line;
+    }
+    out << sentences.join(u' ');
+  }
   out << QStringLiteral("Root book: %1 roots, prefixes and suffixes; category book: %2 categories; %3 list words not in "
                         "the source.")
              .arg(roots)
@@ -189,7 +218,7 @@ DataCheckInput checkInput(const BuildContext& ctx) {
 
 bool checkBuiltFolder(const BuildOptions& options, DataCheck& check, QString* error) {
   BuildReport report;
-  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}};
+  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}, {}, {}, {}};
   if (!loadSource(options.source, ctx.source, error)) return false;
   if (!options.filterList.isEmpty()) {
     std::string why;
@@ -219,7 +248,7 @@ bool checkData(BuildContext& ctx, QString* error) {
 }
 
 bool buildData(const BuildOptions& options, BuildReport& report, QString* error) {
-  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}};
+  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}, {}, {}, {}};
   for (const char* sub : {"bdclib", "dictlib", "sound", "font", "doc", "wdpron2"}) {
     if (!ctx.out.mkpath(QString::fromLatin1(sub))) {
       if (error) *error = QStringLiteral("cannot create %1").arg(ctx.path(QString::fromLatin1(sub)));

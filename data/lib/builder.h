@@ -5,7 +5,9 @@
 #include "data/lib/contentfilter.h"
 #include "data/lib/dictbuild.h"
 #include "data/lib/ecdict.h"
+#include "data/lib/examplepairs.h"
 #include "data/lib/headwords.h"
+#include "data/lib/mainsense.h"
 #include "data/lib/meaning.h"
 #include "data/lib/phonetic.h"
 #include "data/lib/roots.h"
@@ -32,6 +34,7 @@ struct BuildOptions {
   QStringList fontDirs;  // where to find DejaVuSans.ttf and CharisSIL-Regular.ttf
   QString wordnet;       // the lexical database's folder (data.noun, ...); empty: no examples or related words
   QString filterList;    // the content filter's maintained list (naughty-words' en.json); empty: our own lists only
+  QString cow;           // the Chinese lemmas of the database's synsets (wn-data-cmn.tab); empty: no alignment
   int jobs = 2;          // speech worker processes
   bool sound = true;     // false: no pronunciation library (tests that do not need it)
   std::size_t frequencyWords = 20000;  // words of the frequency levels and the meaning library
@@ -42,6 +45,17 @@ struct BookResult {
   std::string title;  // UTF-8
   int words = 0;
   int withExamples = 0;  // words that have example sentences in the word dictionary
+};
+
+// The main senses and the written example pairs.
+struct SenseFigures {
+  int tableRows = 0;
+  int schoolWords = 0;      // distinct words of the four school books (中考, 高考, 四级, 六级)
+  int schoolWithRow = 0;    // of them, with a row of the main-sense table
+  int schoolWithPair = 0;   // of them, with a written example pair
+  long pairs = 0;           // pairs written
+  long pairsChecked = 0;    // pairs that passed every rule
+  long pairsFailing = 0;    // pairs that broke a rule (the build fails)
 };
 
 struct BuildReport {
@@ -65,11 +79,14 @@ struct BuildReport {
   std::vector<std::pair<std::string, qint64>> timings;  // stage, milliseconds
   HeadwordCounts headwords;  // entries the word books left out, and headwords respelled
   DataCheck check;           // the check of the built data
+  SenseFigures senses;
 
   std::vector<std::pair<std::string, qint64>> folderBytes;  // data folder, bytes (and "" for the whole)
   int jobs = 0;                                             // speech workers of the build
 
   QString summary() const;
+  // The lines of the main senses and the example pairs (in both of the others).
+  QString senseSummary() const;
   // The figures of data/README.md, as Markdown (update-readme.sh puts them in).
   QString figures() const;
 };
@@ -100,6 +117,9 @@ struct BuildContext {
   std::unordered_set<std::string> withExamples;     // folded words with example sentences
   std::unordered_map<std::string, char> mainPos;    // root book words -> their most used part of speech (n, v, a, r)
   HeadwordLexicon lexicon;                          // what the headword rule knows of the lexical database
+  SenseTable senseTable;                            // text/senses.txt
+  ExamplePairs pairs;                               // text/examples.txt
+  ChineseWordNet cow;                               // the alignment's Chinese lemmas
 
   HeadwordRules headwordRules() const {
     return {&lexicon, [this](std::string_view w) { return filter.blockedWord(w); }};
@@ -130,7 +150,16 @@ std::string rootExplanation(const BuildContext& ctx, const PlannedRoot& root, Te
 // The translations of the source as every text shows them (preparedTranslation):
 // the content filter's senses dropped, the lines ordered by the database's
 // evidence (none without it).
-void prepareTranslations(Source& src, const WordNet* net, const ContentFilter& filter);
+// A word of the main-sense table (`table`, may be null) then has the line of
+// its main part of speech first, led by the table's terms (ledTranslation).
+void prepareTranslations(Source& src, const WordNet* net, const ContentFilter& filter,
+                         const SenseTable* table = nullptr);
+
+// Reads text/senses.txt and text/examples.txt (a missing file is an empty
+// one) and checks them: false with the count and the first faults when a
+// row or a pair breaks a rule. `net` may be empty: the rows are then only
+// read. Fills ctx.senseTable, ctx.pairs and the report's figures.
+bool loadSenseTexts(BuildContext& ctx, const WordNet& net, QString* error);
 
 // Fills ctx.mainPos for the words of the root book.
 void noteMainPartsOfSpeech(BuildContext& ctx, const WordNet& net);

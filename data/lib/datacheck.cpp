@@ -150,8 +150,13 @@ void checkEntry(const DataCheckInput& in, const std::string& word, const ktcomm:
   const auto& ex = entry.sections[ktcomm::SectionExamples];
   for (std::size_t k = 0; k < ex.size(); k += 2) {
     const std::string& s = ex[k];
-    if (fragmentExample(s, word, k + 1 < ex.size() ? std::string_view(ex[k + 1]) : std::string_view(), verbs))
-      c.add(CheckKind::Fragment, word, s);
+    const std::string_view second = k + 1 < ex.size() ? std::string_view(ex[k + 1]) : std::string_view();
+    // A written pair (its second line a translation, not the word's meaning
+    // marked 【词义】) passed its own rules when it was built; the fragment
+    // test is for the lexical database's examples.
+    static const std::string kMeaningMark = lexor::toGbk(QStringLiteral("【词义】"));
+    const bool written = !second.empty() && !second.starts_with(kMeaningMark);
+    if (!written && fragmentExample(s, word, second, verbs)) c.add(CheckKind::Fragment, word, s);
     if (in.blockedText && in.blockedText(utf8(s))) c.add(CheckKind::ObsceneExample, word, s);
     std::string blanked = s, answer;
     if (corvex::BlankWordInSentence(blanked, word, answer) <= 0) c.add(CheckKind::NotBlankable, word, s);

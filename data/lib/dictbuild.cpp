@@ -63,7 +63,8 @@ std::string chineseKinds(const std::vector<SenseLine>& lines) {
   for (const SenseLine& l : lines) closedOnly = closedOnly && closedClassLine(l.pos);
   for (char pos : {'n', 'v', 'a', 'r'})
     for (const SenseLine& l : lines)
-      if (labelHasPartOfSpeech(l.pos, pos)) {
+      if (labelHasPartOfSpeech(l.pos, pos) || (l.pos == QLatin1String("num.") && (pos == 'n' || pos == 'a'))) {
+        // WordNet has a numeral's senses as a noun and an adjective (seventy).
         kinds += pos;
         break;
       }
@@ -95,15 +96,33 @@ bool closedClassFirst(const std::vector<SenseLine>& lines) {
 // the first Chinese line is of a closed class (despite: prep.), a sense the
 // tagged corpus has fewer than kClosedClassEvidence times is a minor one
 // ("the despite in which outsiders were held").
+// The written pairs of the word come first, as they are.
 std::vector<std::string> exampleLines(const Entry& e, const WordNet& net, const ContentFilter& filter,
                                       const VerbForms* verbs, const std::vector<SenseLine>& lines,
-                                      std::string_view kinds, TextStats& text, DictStats& stats) {
+                                      std::string_view kinds, TextStats& text, DictStats& stats,
+                                      const ExamplePairs* pairs, int mainSynset) {
   std::vector<std::string> out;
+  std::size_t taken = 0;
+  if (pairs) {
+    auto it = pairs->byWord.find(foldWord(e.word));
+    // The pairs of the word as it is spelled, where it has any (May the month, not may).
+    const bool spelled = it != pairs->byWord.end() &&
+                         std::any_of(it->second.begin(), it->second.end(), [&](std::size_t k) { return pairs->pairs[k].word == e.word; });
+    if (it != pairs->byWord.end())
+      for (std::size_t k : it->second) {
+        const ExamplePair& p = pairs->pairs[k];
+        if (spelled && p.word != e.word) continue;
+        if (taken == kExamplesPerWord) break;
+        out.push_back(gbk(QString::fromStdString(p.english), text));
+        out.push_back(gbk(QString::fromUtf8(p.chinese.data(), static_cast<qsizetype>(p.chinese.size())).trimmed(), text));
+        ++taken;
+        ++stats.pairsShown;
+      }
+  }
   const QStringList meanings = fullMeaning(e.translation).split(u'\n', Qt::SkipEmptyParts);
   const bool closedFirst = !lines.empty() && closedClassLine(lines.front().pos);
   const PosEvidence evidence = posEvidence(net, e.word);
-  std::size_t taken = 0;
-  for (const WordNetExample& ex : wordNetExamples(net, e.word, inflectedForms(e.exchange))) {
+  for (const WordNetExample& ex : wordNetExamples(net, e.word, inflectedForms(e.exchange), mainSynset)) {
     const bool hasLine = kinds.find(ex.pos == 's' ? 'a' : ex.pos) != std::string_view::npos;
     const int k = PosEvidence::index(ex.pos);
     if (!hasLine || (closedFirst && (k < 0 || evidence.count[k] < kClosedClassEvidence))) {
@@ -130,7 +149,9 @@ std::vector<std::string> exampleLines(const Entry& e, const WordNet& net, const 
       continue;
     }
     if (taken == kExamplesPerWord) break;
-    out.push_back(ex.sentence);
+    const std::string shaped = shapedSentence(ex.sentence);
+    if (std::find(out.begin(), out.end(), shaped) != out.end()) continue;  // a written pair already has it
+    out.push_back(shaped);
     out.push_back(hint);
     ++taken;
   }
@@ -151,8 +172,8 @@ bool learnersWord(const Entry* e) {
 
 std::vector<std::string> relatedLines(const Entry& e, const Source& src, const WordNet& net,
                                       const std::unordered_set<std::string>& headwords, const ContentFilter& filter,
-                                      std::string_view kinds, TextStats& text, DictStats& stats) {
-  const WordNetRelations rel = wordNetRelations(net, e.word, kinds);
+                                      std::string_view kinds, TextStats& text, DictStats& stats, int mainSynset) {
+  const WordNetRelations rel = wordNetRelations(net, e.word, kinds, mainSynset);
   std::vector<std::string> out;
   auto line = [&](const QString& label, const std::vector<std::string>& words) {
     QStringList kept;
@@ -174,6 +195,16 @@ std::vector<std::string> relatedLines(const Entry& e, const Source& src, const W
   line(QStringLiteral("反义词："), rel.antonyms);
   line(QStringLiteral("派生词："), rel.derived);
   return out;
+}
+
+// The first Chinese line is a field's ("n. [计] 地址") while the
+// translation has a plain one.
+bool fieldLineFirst(std::string_view translation) {
+  static const QRegularExpression field(QStringLiteral("^\\s*(?:[a-z]{1,5}\\.(?:\\s*&\\s*[a-z]{1,5}\\.)?\\s*)?\\["));
+  const QStringList lines =
+      QString::fromUtf8(translation.data(), static_cast<qsizetype>(translation.size())).split(u'\n', Qt::SkipEmptyParts);
+  if (lines.isEmpty() || !field.match(lines.first()).hasMatch()) return false;
+  return std::any_of(lines.begin(), lines.end(), [](const QString& l) { return !field.match(l).hasMatch(); });
 }
 
 bool generalMeaning(std::string_view translation) {
@@ -463,8 +494,10 @@ std::string explainedKinds(const Entry& e, const WordNet& net, const std::vector
   return out;
 }
 
-QString englishExplanations(const Entry& e, const WordNet* net, const ContentFilter* filter, bool* fromWordNet) {
+QString englishExplanations(const Entry& e, const WordNet* net, const ContentFilter* filter, bool* fromWordNet,
+                            const MainSense* main, bool* ledByMain) {
   if (fromWordNet) *fromWordNet = false;
+  if (ledByMain) *ledByMain = false;
   const std::vector<SenseLine> lines = parseTranslation(e.translation);
   const bool closedFirst = closedClassFirst(lines);
   const std::string kinds = net ? explainedKinds(e, *net, lines) : chineseKinds(lines);
@@ -508,11 +541,38 @@ QString englishExplanations(const Entry& e, const WordNet* net, const ContentFil
       if (a.source != b.source) return a.source < b.source;
       return a.index < b.index;
     });
+    std::erase_if(ranked, [&](const Ranked& r) { return filter && filter->blockedDefinition(r.gloss->definition); });
+    // The main sense leads; else a field's definition does not lead while
+    // its part of speech has a general one.
+    const WordNetSynset* mainSyn =
+        main && main->synset >= 0 ? &net->synsets[static_cast<std::size_t>(main->synset)] : nullptr;
+    auto first = ranked.end();
+    if (mainSyn && !mainSyn->restricted)
+      first = std::find_if(ranked.begin(), ranked.end(), [&](const Ranked& r) {
+        return r.gloss->definition == mainSyn->gloss && r.gloss->pos == (mainSyn->pos == 's' ? 'a' : mainSyn->pos);
+      });
+    const bool mainLeads = first != ranked.end() && !(main->from != SenseFrom::Table && fieldDefinition(first->gloss->definition) &&
+                                                      std::any_of(ranked.begin(), ranked.end(), [&](const Ranked& r) {
+                                                        return r.posRank == first->posRank && !fieldDefinition(r.gloss->definition);
+                                                      }));
+    if (!mainLeads && !ranked.empty() && fieldDefinition(ranked.front().gloss->definition))
+      first = std::find_if(ranked.begin(), ranked.end(), [&](const Ranked& r) {
+        return r.posRank == ranked.front().posRank && !fieldDefinition(r.gloss->definition);
+      });
+    else if (!mainLeads)
+      first = ranked.end();
+    if (first != ranked.end()) std::rotate(ranked.begin(), first, first + 1);
     QStringList out;
+    if (main && !main->gloss.empty() && !(filter && filter->blockedDefinition(main->gloss))) {
+      out << QString::fromStdString(main->label + ' ' + main->gloss);
+      if (ledByMain) *ledByMain = true;
+    } else if (mainLeads && ledByMain) {
+      *ledByMain = true;
+    }
     for (const Ranked& r : ranked) {
       if (out.size() == kEnglishLines) break;
-      if (filter && filter->blockedDefinition(r.gloss->definition)) continue;
-      if (closedFirst && r.tags == 0) continue;  // an untagged sense of a word the corpus saw in that part of speech
+      // An untagged sense of a word the corpus saw in that part of speech; the main sense stays.
+      if (closedFirst && r.tags == 0 && !(mainLeads && &r == &ranked.front())) continue;
       const char pos = r.gloss->pos;
       QString l = QLatin1String(pos == 'n' ? "n. " : pos == 'v' ? "v. " : pos == 'r' ? "adv. " : "adj. ") +
                   QString::fromStdString(r.gloss->definition).simplified();
@@ -524,7 +584,12 @@ QString englishExplanations(const Entry& e, const WordNet* net, const ContentFil
       return out.join(u'\n');
     }
   }
-  return englishText(e.definition, filter, kinds);
+  const QString own = englishText(e.definition, filter, kinds);
+  if (main && !main->gloss.empty() && !(filter && filter->blockedDefinition(main->gloss))) {
+    if (ledByMain) *ledByMain = true;
+    return QString::fromStdString(main->label + ' ' + main->gloss) + (own.isEmpty() ? QString() : u'\n' + own);
+  }
+  return own;
 }
 
 std::unordered_set<std::string> commonWords(const Source& src) {
@@ -622,9 +687,16 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
     d.phonetics = entryCodes(e.phonetic, e.word, spoken == ipa.end() ? std::string_view() : std::string_view(spoken->second), phon);
     if (d.phonetics.size() > ktcomm::kDictPronBytes) d.phonetics.clear();
     d.sections[ktcomm::SectionMeaning] = gbkLines(fullMeaning(e.translation), text);
-    bool fromWordNet = false;
-    d.sections[ktcomm::SectionEnglish] = gbkLines(englishExplanations(e, extras.wordnet, &filter, &fromWordNet), text);
+    bool fromWordNet = false, ledByMain = false;
+    const MainSense main = extras.senses && extras.wordnet ? extras.senses->of(*extras.wordnet, e) : MainSense();
+    d.sections[ktcomm::SectionEnglish] =
+        gbkLines(englishExplanations(e, extras.wordnet, &filter, &fromWordNet, &main, &ledByMain), text);
     stats.englishFromWordNet += fromWordNet;
+    if (extras.bookWords && extras.bookWords->count(foldWord(e.word)) != 0) {
+      stats.bookEnglishByTable += ledByMain && main.from == SenseFrom::Table;
+      stats.bookEnglishByAlignment += ledByMain && main.from == SenseFrom::Aligned;
+      stats.bookFieldLineFirst += fieldLineFirst(e.translation);
+    }
     d.sections[ktcomm::SectionForms] = gbkLines(inflectionText(e.exchange, e.word), text);
     auto ph = byHead.find(foldWord(e.word));
     if (ph != byHead.end()) {
@@ -643,9 +715,17 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
     if (extras.wordnet) {
       const std::vector<SenseLine> lines = parseTranslation(e.translation);
       const std::string kinds = chineseKinds(lines);
-      d.sections[ktcomm::SectionExamples] = exampleLines(e, *extras.wordnet, filter, &verbs, lines, kinds, text, stats);
+      d.sections[ktcomm::SectionExamples] =
+          exampleLines(e, *extras.wordnet, filter, &verbs, lines, kinds, text, stats, extras.pairs, main.synset);
       d.sections[ktcomm::SectionRelated] = relatedLines(e, src, *extras.wordnet, headwords, filter,
-                                                                explainedKinds(e, *extras.wordnet, lines), text, stats);
+                                                        explainedKinds(e, *extras.wordnet, lines), text, stats, main.synset);
+      for (std::size_t k = 0; k < d.sections[ktcomm::SectionExamples].size(); k += 2) {
+        const std::string& sentence = d.sections[ktcomm::SectionExamples][k];
+        const char last = sentence.empty() ? ' ' : sentence.back();
+        // A figure may begin a sentence ("36 is a multiple of 9"); a small letter may not.
+        stats.examplesUnshaped += sentence.empty() || (sentence.front() >= 'a' && sentence.front() <= 'z') ||
+                                  (last != '.' && last != '?' && last != '!');
+      }
     }
     auto roots = extras.rootTexts.find(foldWord(e.word));
     if (roots != extras.rootTexts.end()) d.sections[ktcomm::SectionRoot] = roots->second;

@@ -3,6 +3,8 @@
 #include "common/dictionary.h"
 #include "data/lib/contentfilter.h"
 #include "data/lib/ecdict.h"
+#include "data/lib/examplepairs.h"
+#include "data/lib/mainsense.h"
 #include "data/lib/meaning.h"
 #include "data/lib/phonetic.h"
 #include "data/lib/wordnet.h"
@@ -35,6 +37,13 @@ struct DictStats {
   long englishFromWordNet = 0;    // words whose English explanations come from WordNet
   int wordsWithRoots = 0;
   int wordsWithRelated = 0;
+  long pairsShown = 0;            // written example pairs put into the dictionary
+  long examplesUnshaped = 0;      // example sentences without a capital first or a closing stop
+  // Book words (DictExtras::bookWords) whose first English explanation is of
+  // their main sense: from the main-sense table, from the alignment.
+  int bookEnglishByTable = 0;
+  int bookEnglishByAlignment = 0;
+  int bookFieldLineFirst = 0;     // book words whose first Chinese line is a field's while a plain one exists
 };
 
 // What the word dictionary takes besides the word source.
@@ -49,6 +58,10 @@ struct DictExtras {
   std::unordered_map<std::string, std::vector<std::string>> rootTexts;
   // Filled by wordEntries: the folded words that got examples.
   std::unordered_set<std::string>* withExamples = nullptr;
+  // The main senses (table and alignment); none when null.
+  const MainSenseIndex* senses = nullptr;
+  // The example pairs written for this suite, shown first; none when null.
+  const ExamplePairs* pairs = nullptr;
 };
 
 // The inflections of an entry's exchange field ("p:went/d:gone/3:goes"), the
@@ -111,8 +124,12 @@ QString englishText(std::string_view definition, const ContentFilter* filter = n
 // conj., pron., art., aux., int.) takes lines only of the parts of speech
 // that are no minor uses of it (explainedKinds), and of those only the
 // tagged senses; else the source's own lines of those parts of speech.
+// `main` (may be null): the word's main sense, whose definition (or the
+// table's own explanation) leads; a definition that names a field first
+// ("(computer science) ...") leads only when the table chose it or its part
+// of speech has no other. *ledByMain: the first line is the main sense's.
 QString englishExplanations(const Entry& e, const WordNet* net, const ContentFilter* filter,
-                            bool* fromWordNet = nullptr);
+                            bool* fromWordNet = nullptr, const MainSense* main = nullptr, bool* ledByMain = nullptr);
 // The parts of speech whose English explanations an entry shows: those of
 // its Chinese lines; for a word whose first line is of a closed class, only
 // those tagged at least kMajorUseEvidence times and at least

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/records.h"
 
+#include <QFile>
 #include <algorithm>
 
 namespace databuild {
@@ -50,14 +51,92 @@ void noteMainPartsOfSpeech(BuildContext& ctx, const WordNet& net) {
   }
 }
 
-void prepareTranslations(Source& src, const WordNet* net, const ContentFilter& filter) {
+void prepareTranslations(Source& src, const WordNet* net, const ContentFilter& filter, const SenseTable* table) {
   for (Entry& e : src.entries) {
+    if (table && !e.isPhrase() && !table->rows.empty()) {
+      if (const SenseRow* row = table->find(e.word)) {
+        const PosEvidence evidence = net ? posEvidence(*net, e.word) : PosEvidence();
+        const bool name = !e.word.empty() && e.word.front() >= 'A' && e.word.front() <= 'Z';
+        e.translation = ledTranslation(preparedTranslation(e.translation, &evidence, filter, name), row->pos, row->lead);
+        continue;
+      }
+    }
     // Most translations are one line the filter lets pass: nothing to do.
     if (e.translation.find('\n') == std::string::npos && !filter.blockedSense(e.translation)) continue;
     const PosEvidence evidence = net && !e.isPhrase() ? posEvidence(*net, e.word) : PosEvidence();
     const bool name = !e.word.empty() && e.word.front() >= 'A' && e.word.front() <= 'Z';
     e.translation = preparedTranslation(e.translation, &evidence, filter, name);
   }
+}
+
+namespace {
+
+bool readText(const QString& file, QByteArray& out) {
+  QFile f(file);
+  if (!f.exists()) {
+    out.clear();
+    return true;
+  }
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  out = f.readAll();
+  return true;
+}
+
+QString faultList(const char* what, const std::vector<std::string>& faults) {
+  QStringList shown;
+  for (std::size_t i = 0; i < faults.size() && i < 10; ++i) shown << QString::fromStdString(faults[i]);
+  return QStringLiteral("%1: %2 faults: %3").arg(QString::fromLatin1(what)).arg(faults.size()).arg(shown.join(QStringLiteral("; ")));
+}
+
+}  // namespace
+
+bool loadSenseTexts(BuildContext& ctx, const WordNet& net, QString* error) {
+  SenseFigures& fig = ctx.report.senses;
+  QByteArray bytes;
+  const QString senses = ctx.options.texts + QStringLiteral("/senses.txt");
+  const QString examples = ctx.options.texts + QStringLiteral("/examples.txt");
+  std::vector<std::string> faults;
+  if (!readText(senses, bytes)) {
+    if (error) *error = QStringLiteral("cannot read %1").arg(senses);
+    return false;
+  }
+  ctx.senseTable = parseSenseTable(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &faults);
+  if (!net.empty())
+    for (std::string& f : senseTableFaults(ctx.senseTable, net)) faults.push_back(std::move(f));
+  fig.tableRows = static_cast<int>(ctx.senseTable.rows.size());
+  if (!faults.empty()) {
+    if (error) *error = faultList("text/senses.txt", faults);
+    return false;
+  }
+  if (!readText(examples, bytes)) {
+    if (error) *error = QStringLiteral("cannot read %1").arg(examples);
+    return false;
+  }
+  ctx.pairs = parseExamplePairs(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &faults);
+  fig.pairs = static_cast<long>(ctx.pairs.pairs.size()) + static_cast<long>(faults.size());
+  fig.pairsFailing = static_cast<long>(faults.size());
+  for (const ExamplePair& p : ctx.pairs.pairs) {
+    const std::string why = pairFault(p, ctx.filter);
+    if (why.empty()) continue;
+    ++fig.pairsFailing;
+    faults.push_back("line " + std::to_string(p.line) + " " + p.word + ": " + why);
+  }
+  fig.pairsChecked = fig.pairs - fig.pairsFailing;
+  // The school words: the distinct words of the four school books.
+  std::unordered_set<std::string> school;
+  for (const PlannedBook& b : ctx.books)
+    if (b.spec.id == "12b0" || b.spec.id == "12b1" || b.spec.id == "1b0" || b.spec.id == "1b1")
+      for (const std::string& w : b.spellings)
+        if (school.insert(w).second) {
+          fig.schoolWithRow += ctx.senseTable.find(w) != nullptr;
+          fig.schoolWithPair += ctx.pairs.byWord.count(foldWord(w)) != 0;
+        }
+  fig.schoolWords = static_cast<int>(school.size());
+  if (!faults.empty()) {
+    if (error) *error = faultList("text/examples.txt", faults);
+    return false;
+  }
+  return true;
 }
 
 bool buildDictionaries(BuildContext& ctx, QString* error) {
@@ -70,9 +149,16 @@ bool buildDictionaries(BuildContext& ctx, QString* error) {
     extras.wordnet = &ctx.wordnet;
     noteMainPartsOfSpeech(ctx, ctx.wordnet);
   }
+  if (!loadSenseTexts(ctx, ctx.wordnet, error)) return false;
+  if (extras.wordnet && !ctx.options.cow.isEmpty() && !loadChineseWordNet(ctx.options.cow, ctx.wordnet, ctx.cow, error))
+    return false;
+  const MainSenseIndex senses{&ctx.senseTable, &ctx.cow};
+  extras.senses = &senses;
+  extras.pairs = &ctx.pairs;
   // Every text made from here on (dictionaries, the meaning library, book
-  // records, root glosses) shows the filtered, ordered senses.
-  prepareTranslations(ctx.source, extras.wordnet, ctx.filter);
+  // records, root glosses) shows the filtered, ordered senses, a school
+  // word's main sense first.
+  prepareTranslations(ctx.source, extras.wordnet, ctx.filter, &ctx.senseTable);
   const std::vector<int> phrases = selectPhrases(ctx.source, commonWords(ctx.source), &ctx.filter);
   std::unordered_set<std::string> bookWords;
   for (const std::string& w : ctx.bookWords) bookWords.insert(foldWord(w));
@@ -100,6 +186,7 @@ bool buildDictionaries(BuildContext& ctx, QString* error) {
     }
   }
   ctx.wordnet = WordNet();  // large: not needed any more
+  ctx.cow = ChineseWordNet();
   ctx.report.dictWords = static_cast<int>(words.size());
   if (!ktcomm::writeDictionary(ktcomm::DictKind::Word, std::move(words), ctx.path(QStringLiteral("dictlib/mivoec.idx")),
                                ctx.path(QStringLiteral("dictlib/mivoec.lib")), error))

@@ -115,6 +115,8 @@ RawLine classify(const QString& line) {
   }
   auto pm = posPattern().match(rest);
   if (!pm.hasMatch()) return r;
+  // "n. [计] 地址": a field's line, though it names a part of speech.
+  if (fieldLabel().match(rest.mid(pm.capturedLength())).hasMatch()) r.field = true;
   const QString first = pm.captured(1).section(u'&', 0, 0).trimmed();
   static const QStringList closed = {QStringLiteral("prep."), QStringLiteral("conj."), QStringLiteral("pron."),
                                      QStringLiteral("art."),  QStringLiteral("aux."),  QStringLiteral("int."),
@@ -198,6 +200,57 @@ std::string preparedTranslation(std::string_view translationUtf8, const PosEvide
   for (const RawLine& l : general) out << l.text;
   for (const RawLine& l : fields) out << l.text;
   return out.join(u'\n').toStdString();
+}
+
+namespace {
+
+// The labels a line of the table's part of speech may carry, the first the one a new line gets.
+QStringList labelsOf(std::string_view pos) {
+  static const std::pair<const char*, const char*> map[] = {
+      {"n", "n."},       {"v", "v. vt. vi. vbl."}, {"a", "a. adj."},     {"r", "adv. ad."},    {"prep", "prep."},
+      {"conj", "conj."}, {"pron", "pron."},        {"art", "art."},      {"aux", "aux. v.aux."}, {"num", "num."},
+      {"int", "int. interj."}};
+  for (const auto& [p, labels] : map)
+    if (pos == p) return QString::fromLatin1(labels).split(u' ');
+  return {};
+}
+
+}  // namespace
+
+std::string ledTranslation(std::string_view translationUtf8, std::string_view pos, const QStringList& lead) {
+  const QStringList labels = labelsOf(pos);
+  if (labels.isEmpty()) return std::string(translationUtf8);
+  QStringList lines = QString::fromUtf8(translationUtf8.data(), static_cast<qsizetype>(translationUtf8.size()))
+                          .split(u'\n', Qt::SkipEmptyParts);
+  qsizetype at = -1;
+  QString label, rest;
+  for (qsizetype i = 0; i < lines.size() && at < 0; ++i) {
+    const QString line = lines[i].trimmed();
+    if (fieldLabel().match(line).hasMatch()) continue;
+    auto pm = posPattern().match(line);
+    if (!pm.hasMatch()) continue;
+    const QString l = pm.captured(1).remove(u' ');
+    bool ours = false;
+    for (const QString& part : l.split(u'&')) ours = ours || labels.contains(part);
+    if (!ours || fieldLabel().match(line.mid(pm.capturedLength())).hasMatch()) continue;
+    at = i;
+    label = l;
+    rest = line.mid(pm.capturedLength());
+  }
+  QStringList items;
+  if (at >= 0) {
+    lines.removeAt(at);
+    items = splitItems(rest);
+  } else {
+    label = labels.first();
+  }
+  // The lead terms first, in their order; every other term stays after them.
+  QStringList out = lead;
+  for (const QString& item : items)
+    if (!lead.contains(item)) out << item;
+  if (out.isEmpty()) return std::string(translationUtf8);
+  lines.prepend(label + u' ' + out.join(QStringLiteral(", ")));
+  return lines.join(u'\n').toStdString();
 }
 
 std::string bookMeaning(std::string_view translationUtf8, std::size_t maxBytes, TextStats& stats) {

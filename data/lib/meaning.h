@@ -57,6 +57,12 @@ inline constexpr int kOpenClassMargin = 30;
 std::string preparedTranslation(std::string_view translationUtf8, const PosEvidence* evidence,
                                 const ContentFilter& filter, bool name = false);
 
+// The translation led by a main sense: the line of part of speech `pos` (n,
+// v, a, r, or a closed class: prep, conj, pron, art, aux, num, int; a field's
+// line does not count) goes first, `lead`'s terms at its front in their order
+// and every other term of it after them; without such a line one is made of
+// the lead terms. Other lines keep their order.
+std::string ledTranslation(std::string_view translationUtf8, std::string_view pos, const QStringList& lead);
 
 // The meaning of a book record: every part of speech gets its first meaning
 // before any gets a second, and so on, as long as the text fits maxBytes in

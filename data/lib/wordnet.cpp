@@ -103,6 +103,7 @@ bool parseLine(std::string_view line, char filePos, WordNet& net) {
   std::size_t at = 4;
   WordNetSynset syn;
   syn.pos = pos;
+  syn.offset = offset;
   for (long w = 0; w < wordCount; ++w) {
     if (at + 1 >= t.size()) return false;
     syn.words.push_back(lemmaText(t[at]));
@@ -283,7 +284,6 @@ void resolveWordNet(WordNet& net) {
     net.synsets[static_cast<std::size_t>(p.synset)].pointers[p.pointer].target = it == net.offsets.end() ? -1 : it->second;
   }
   net.unresolved.clear();
-  net.offsets.clear();
   net.tagCounts.clear();
   for (auto& [lemma, list] : net.senses)
     std::stable_sort(list.begin(), list.end(),
@@ -346,6 +346,14 @@ bool loadWordNet(const QString& folder, WordNet& out, QString* error) {
     if (!read(index[k], [&](std::string_view t) { parseWordNetIndex(t, kinds[k], out); })) return false;
   resolveWordNet(out);
   return true;
+}
+
+int synsetAt(const WordNet& net, char pos, long offset) {
+  auto it = net.offsets.find(key(pos, offset));
+  if (it == net.offsets.end()) return -1;
+  const char p = net.synsets[static_cast<std::size_t>(it->second)].pos;
+  // Adjectives and their satellites share a file: either letter names them.
+  return p == pos || (fileOf(p) == 'a' && fileOf(pos) == 'a') ? it->second : -1;
 }
 
 std::vector<WordNetSense> wordNetSenses(const WordNet& net, std::string_view word) {
@@ -430,11 +438,29 @@ std::vector<WordNetGloss> wordNetGlosses(const WordNet& net, std::string_view wo
   return out;
 }
 
+namespace {
+
+// The senses with the main one (synset `first`) moved to the front, added
+// when it is not among them.
+std::vector<WordNetSense> mainFirst(std::vector<WordNetSense> senses, const std::vector<WordNetSense>& all, int first) {
+  if (first < 0) return senses;
+  auto it = std::find_if(senses.begin(), senses.end(), [&](const WordNetSense& s) { return s.synset == first; });
+  if (it != senses.end()) {
+    std::rotate(senses.begin(), it, it + 1);
+    return senses;
+  }
+  auto a = std::find_if(all.begin(), all.end(), [&](const WordNetSense& s) { return s.synset == first; });
+  senses.insert(senses.begin(), a != all.end() ? *a : WordNetSense{first, 0});
+  return senses;
+}
+
+}  // namespace
+
 std::vector<WordNetExample> wordNetExamples(const WordNet& net, std::string_view word,
-                                            const std::vector<std::string>& forms) {
+                                            const std::vector<std::string>& forms, int first) {
   std::vector<WordNetExample> out;
   std::unordered_set<std::string> seen;
-  for (const WordNetSense& sense : mainSenses(net, word)) {
+  for (const WordNetSense& sense : mainFirst(mainSenses(net, word), spelledSenses(net, word), first)) {
     const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(sense.synset)];
     if (syn.restricted || syn.archaic) continue;
     for (const std::string& ex : syn.examples) {
@@ -446,10 +472,15 @@ std::vector<WordNetExample> wordNetExamples(const WordNet& net, std::string_view
   return out;
 }
 
-std::vector<WordNetSense> relatedSenses(const WordNet& net, std::string_view word, std::string_view kinds) {
+std::vector<WordNetSense> relatedSenses(const WordNet& net, std::string_view word, std::string_view kinds, int first) {
   std::vector<WordNetSense> shown;
   int total = 0;
-  for (const WordNetSense& s : spelledSenses(net, word)) {
+  if (first >= 0) {
+    const WordNetSynset& main = net.synsets[static_cast<std::size_t>(first)];
+    if (main.restricted || kinds.find(main.pos == 's' ? 'a' : main.pos) == std::string_view::npos) first = -1;
+  }
+  const std::vector<WordNetSense> all = spelledSenses(net, word);
+  for (const WordNetSense& s : mainFirst(all, all, first)) {
     const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(s.synset)];
     if (syn.restricted || kinds.find(syn.pos == 's' ? 'a' : syn.pos) == std::string_view::npos) continue;
     shown.push_back(s);
@@ -462,6 +493,7 @@ std::vector<WordNetSense> relatedSenses(const WordNet& net, std::string_view wor
     for (const WordNetSense& s : shown) {
       const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(s.synset)];
       const char pos = syn.pos == 's' ? 'a' : syn.pos;
+      // The main sense stands for its part of speech.
       if (seen.find(pos) != std::string::npos) continue;
       seen += pos;
       out.push_back(s);
@@ -472,6 +504,11 @@ std::vector<WordNetSense> relatedSenses(const WordNet& net, std::string_view wor
   // kMainSenseShare of the word's tagged uses.
   int covered = 0;
   for (const WordNetSense& s : shown) {
+    if (s.synset == first) {  // the main sense leads, tagged or not
+      out.push_back(s);
+      covered += s.tagCount;
+      continue;
+    }
     if (s.tagCount == 0 || covered >= kMainSenseShare * total) break;
     out.push_back(s);
     covered += s.tagCount;
@@ -479,7 +516,7 @@ std::vector<WordNetSense> relatedSenses(const WordNet& net, std::string_view wor
   return out;
 }
 
-WordNetRelations wordNetRelations(const WordNet& net, std::string_view word, std::string_view kinds) {
+WordNetRelations wordNetRelations(const WordNet& net, std::string_view word, std::string_view kinds, int first) {
   const std::string self = lower(word);
   WordNetRelations out;
   std::unordered_set<std::string> seen[3];
@@ -489,7 +526,7 @@ WordNetRelations wordNetRelations(const WordNet& net, std::string_view word, std
     std::vector<std::string>& list = kind == 0 ? out.synonyms : kind == 1 ? out.antonyms : out.derived;
     if (seen[kind].insert(l).second) list.push_back(w);
   };
-  for (const WordNetSense& sense : relatedSenses(net, word, kinds)) {
+  for (const WordNetSense& sense : relatedSenses(net, word, kinds, first)) {
     const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(sense.synset)];
     int me = 0;  // 1-based place of the word in this synset
     for (std::size_t w = 0; w < syn.words.size(); ++w) {

@@ -26,6 +26,7 @@ struct WordNetPointer {
 
 struct WordNetSynset {
   char pos = 'n';                   // n, v, a, s (adjective satellite), r (adverb)
+  long offset = 0;                  // its offset in its data file, which names it ("08420278-n")
   std::vector<std::string> words;   // lemmas as written, blanks for underscores, markers like "(a)" removed
   std::vector<WordNetPointer> pointers;
   std::string gloss;                  // the definition: the gloss before its quoted sentences
@@ -63,8 +64,8 @@ struct WordNet {
 
   bool empty() const { return synsets.empty(); }
 
-  // While the files are read: synset by part of speech and offset, and the
-  // pointers whose targets are still offsets.
+  // Synset by part of speech and offset (synsetAt); while the files are read,
+  // the pointers whose targets are still offsets.
   struct Unresolved {
     int synset;
     std::size_t pointer;
@@ -105,6 +106,10 @@ struct WordNetExample {
   std::string sentence;  // as in the gloss, ASCII
   int tagCount = 0;      // how often the tagged corpus has its sense
 };
+
+// The synset of a data file's part of speech (n, v, a, s, r: a and s share
+// the adjective file) at an offset, -1 when there is none.
+int synsetAt(const WordNet& net, char pos, long offset);
 
 // A word's senses, the most often tagged first; a lemma the index lacks gets
 // its synsets in file order, none counted. Letter case ignored.
@@ -149,8 +154,10 @@ char mainPartOfSpeech(const WordNet& net, std::string_view word);
 // word or one of `forms` (inflections) as a whole word, letter case ignored;
 // each sentence once, the most often tagged senses first, none of a
 // restricted or archaic synset.
+// `first` (a synset number, -1 for none): the word's main sense, whose
+// examples come first.
 std::vector<WordNetExample> wordNetExamples(const WordNet& net, std::string_view word,
-                                            const std::vector<std::string>& forms);
+                                            const std::vector<std::string>& forms, int first = -1);
 
 struct WordNetRelations {
   std::vector<std::string> synonyms, antonyms, derived;
@@ -161,15 +168,18 @@ struct WordNetRelations {
 // up kMainSenseShare of its tagged uses in those parts of speech (lid: the
 // cover, not the eyelid with its "palpebra"; bray: the donkey's cry, not the
 // other verb "grind, mash"). A word the corpus never saw in them has the
-// database's first sense of each part of speech.
+// database's first sense of each part of speech. `first` (a synset number,
+// -1 for none): the word's main sense, which leads them when it is of `kinds`.
 inline constexpr double kMainSenseShare = 2.0 / 3.0;
-std::vector<WordNetSense> relatedSenses(const WordNet& net, std::string_view word, std::string_view kinds = "nvar");
+std::vector<WordNetSense> relatedSenses(const WordNet& net, std::string_view word, std::string_view kinds = "nvar",
+                                        int first = -1);
 
 // Synonyms (the other words of the word's synsets), antonyms and
 // derivationally related forms of a word, single words only, each once, never
 // the word itself, from its relatedSenses, the most often tagged first.
 // Restricted synsets give nothing and restricted lemmas are never listed.
-WordNetRelations wordNetRelations(const WordNet& net, std::string_view word, std::string_view kinds = "nvar");
+WordNetRelations wordNetRelations(const WordNet& net, std::string_view word, std::string_view kinds = "nvar",
+                                  int first = -1);
 
 // True when `needle` occurs in `text` as a whole word (no letter or digit
 // around it), ASCII letter case ignored.

@@ -154,9 +154,9 @@ TEST(ShippedContent, WhatATeacherReads) {
       {"urinate", Check::Related, {"同义词：make"}},
       // Examples are sentences: not fragments, not glosses that quote words.
       // (The source has only a specialist's line for circumstances: its field is shown.)
-      {"circumstances", Check::Examples, {"he found himself in straitened circumstances", "【词义】【法】事件"}},
+      {"circumstances", Check::Examples, {"He found himself in straitened circumstances.", "【词义】【法】事件"}},
       {"galaxy", Check::Examples, {}},
-      {"bed", Check::Examples, {"he sat on the edge of the bed", "【词义】n. 床，河床"}},
+      {"bed", Check::Examples, {"He sat on the edge of the bed.", "【词义】n. 床，河床"}},
       // The gloss of a root word: its main part of speech, then its first meaning.
       // (elect: 当选人 first; select: 挑选出来的 first; cordial: 兴奋剂 first)
       {"lect", Check::RootGloss, {"lect（选择）：elect 选举；select 选择"}},

@@ -146,7 +146,10 @@ TEST(DataCheck, CountsEachKindOfFaultOverTheBuiltData) {
   std::vector<ktcomm::DictEntry> entries(3);
   entries[0].headword = "apple";
   entries[0].sections[ktcomm::SectionEnglish] = {"r during the day", "v. i. See Thee.", "n. fruit with red skin"};
-  entries[0].sections[ktcomm::SectionExamples] = {"An apple a day keeps the doctor away", g("【词义】n. 苹果"),
+  // A written pair (its translation after it) is no fragment, though the
+  // test for the database's examples would find no finite verb in it.
+  entries[0].sections[ktcomm::SectionExamples] = {"Green apples taste sour in the summer.", g("青苹果在夏天尝起来很酸。"),
+                                                  "An apple a day keeps the doctor away", g("【词义】n. 苹果"),
                                                   "the fruit is red and sweet today", g("【词义】n. 苹果"),
                                                   "an apple", g("【词义】n. 苹果"),
                                                   "was the best apple in the orchard", g("【词义】n. 苹果")};

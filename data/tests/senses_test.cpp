@@ -336,11 +336,11 @@ TEST(Senses, WhatTheDictionaryShows) {
       {"goose", ktcomm::SectionExamples, {}},
       // rush: only the senses the tagged corpus saw give examples (not the heroin one).
       {"rush", ktcomm::SectionExamples,
-       {"He rushed down the hall to receive his guests", "【词义】vi. 冲，奔", "in the rush he dropped his hat",
+       {"He rushed down the hall to receive his guests.", "【词义】vi. 冲，奔", "In the rush he dropped his hat.",
         "【词义】n. 匆促，冲进"}},
       // accompany: an example the engine cannot blank ("accompanied") is left out.
       {"accompany", ktcomm::SectionExamples,
-       {"they always accompany their children to school", "【词义】vt. 陪伴"}},
+       {"They always accompany their children to school.", "【词义】vt. 陪伴"}},
       // screw: no sexual sense anywhere; the English explanations in the Chinese lines' order,
       // the source's choice first among untagged senses.
       {"screw", ktcomm::SectionEnglish, {"n. a simple machine", "n. someone who guards prisoners"}},

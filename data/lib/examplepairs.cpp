@@ -1,0 +1,109 @@
+#include "data/lib/examplepairs.h"
+
+#include "data/lib/dictbuild.h"
+#include "data/lib/mainsense.h"
+#include "data/lib/selection.h"
+#include "platform/codepage.h"
+
+#include <QString>
+#include <algorithm>
+
+namespace databuild {
+
+ExamplePairs parseExamplePairs(std::string_view utf8, std::vector<std::string>* faults) {
+  ExamplePairs out;
+  int number = 0;
+  std::size_t i = 0;
+  while (i <= utf8.size()) {
+    std::size_t end = utf8.find('\n', i);
+    if (end == std::string_view::npos) end = utf8.size();
+    std::string_view line = utf8.substr(i, end - i);
+    i = end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    std::vector<std::string> f;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t tab = line.find('\t', start);
+      f.emplace_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+      if (tab == std::string_view::npos) break;
+      start = tab + 1;
+    }
+    if (f.size() != 4) {
+      if (faults) faults->push_back("line " + std::to_string(number) + ": not 4 fields separated by TAB");
+      continue;
+    }
+    out.byWord[foldWord(f[0])].push_back(out.pairs.size());
+    out.pairs.push_back({number, f[0], f[1], f[2], f[3]});
+  }
+  return out;
+}
+
+bool keptOutTopic(std::string_view english) {
+  // Violence and killing, weapons, drink, drugs, cigarettes, gambling.
+  static const char* const words[] = {
+      "kill",      "kills",     "killed",     "killing",  "killer",    "murder",   "murders",   "murdered",
+      "murderer",  "gun",       "guns",       "rifle",    "pistol",    "bomb",     "bombs",     "bombed",
+      "weapon",    "weapons",   "shoot",      "shooting", "stab",      "stabbed",  "execute",   "executed",
+      "execution", "suicide",   "corpse",     "terrorist", "drunk",    "beer",     "wine",      "whisky",
+      "whiskey",   "vodka",     "alcohol",    "cigarette", "cigarettes", "cigar",  "cigars",    "tobacco",
+      "smoking",   "drug",      "drugs",      "cocaine",  "heroin",    "gamble",   "gambling",  "casino",
+      "bet",       "bets",      "betting"};
+  for (const char* w : words)
+    if (containsWholeWord(english, w)) return true;
+  return false;
+}
+
+std::string pairFault(const ExamplePair& p, const ContentFilter& filter) {
+  if (p.word.empty()) return "no word";
+  if (!closedClassPos(p.pos) && p.pos != "n" && p.pos != "v" && p.pos != "a" && p.pos != "r")
+    return "unknown part of speech " + p.pos;
+  for (const std::string* field : {&p.word, &p.english, &p.chinese})
+    if (field->find_first_of("$[]~*{}") != std::string::npos) return "a character of the record format ($ [ ] ~ * { })";
+  const std::string& e = p.english;
+  for (char ch : e) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c >= 0x7F) return "English not plain text";
+  }
+  int words = 0;
+  bool inWord = false;
+  for (char c : e) {
+    if (c == ' ') inWord = false;
+    else if (!inWord) {
+      inWord = true;
+      ++words;
+    }
+  }
+  if (words < kPairMinWords || words > kPairMaxWords) return "English of " + std::to_string(words) + " words";
+  if (e.front() < 'A' || e.front() > 'Z') return "English does not start with a capital";
+  if (e.back() != '.' && e.back() != '?' && e.back() != '!') return "English does not end with . ? or !";
+  if (!clozeBlankable(e, p.word)) return "the cloze finds no form of the word";
+  if (filter.blockedText(e)) return "blocked by the content filter";
+  if (keptOutTopic(e)) return "a topic school books keep out";
+  const QString zh = QString::fromUtf8(p.chinese.data(), static_cast<qsizetype>(p.chinese.size())).trimmed();
+  if (zh.isEmpty()) return "no translation";
+  if (std::none_of(zh.begin(), zh.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; }))
+    return "translation holds no Chinese";
+  if (!zh.endsWith(u'。') && !zh.endsWith(u'？') && !zh.endsWith(u'！')) return "translation does not end with 。？or！";
+  int unmapped = 0;
+  lexor::toGbk(zh, &unmapped);
+  if (unmapped != 0) return "translation outside code page 936";
+  return {};
+}
+
+std::string shapedSentence(std::string_view sentence) {
+  std::string s(sentence);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  if (s.empty()) return s;
+  if (s.front() >= 'a' && s.front() <= 'z') s.front() = static_cast<char>(s.front() - 'a' + 'A');
+  const char last = s.back();
+  if (last != '.' && last != '?' && last != '!') {
+    // A closing quote or bracket keeps its place after the stop's.
+    if (last == ';' || last == ',' || last == ':') s.back() = '.';
+    else s += '.';
+  }
+  return s;
+}
+
+}  // namespace databuild

@@ -1,0 +1,51 @@
+#pragma once
+// The example pairs written for this suite (text/examples.txt): an English
+// sentence and its Chinese translation, which the word dictionary shows first
+// among a word's examples, so that the cloze drill's hint is the translation.
+#include "data/lib/contentfilter.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace databuild {
+
+// One line: word<TAB>pos<TAB>English sentence<TAB>Chinese translation.
+struct ExamplePair {
+  int line = 0;  // 1-based line of the file
+  std::string word, pos, english, chinese;  // UTF-8
+};
+
+struct ExamplePairs {
+  std::vector<ExamplePair> pairs;
+  // Folded word -> its pairs (indices into pairs) in file order.
+  std::unordered_map<std::string, std::vector<std::size_t>> byWord;
+};
+
+// Reads the file (UTF-8); lines that are not four fields go to `faults` as
+// "line N: why" and are left out.
+ExamplePairs parseExamplePairs(std::string_view utf8, std::vector<std::string>* faults);
+
+inline constexpr int kPairMinWords = 5;
+inline constexpr int kPairMaxWords = 16;
+
+// What is wrong with a pair, empty when nothing: a part of speech the table
+// does not know, a character the record format uses, an English sentence
+// that is not plain text, has fewer than kPairMinWords or more than
+// kPairMaxWords words, does not start with a capital letter or end with
+// ".", "?" or "!", in which the engine's cloze finds no form of the word, that
+// the content filter blocks or that touches a topic kept out of school books;
+// a translation that is missing, holds no Chinese, does not end with "。",
+// "？" or "！", or that code page 936 cannot write.
+std::string pairFault(const ExamplePair& pair, const ContentFilter& filter);
+
+// A word of a topic that school books keep out (violence, weapons, drink,
+// drugs, cigarettes, gambling), whole words, letter case ignored.
+bool keptOutTopic(std::string_view english);
+
+// A sentence of the lexical database as a book prints one: the first letter
+// a capital, a final stop added where it has no closing mark.
+std::string shapedSentence(std::string_view sentence);
+
+}  // namespace databuild
