@@ -122,7 +122,18 @@ std::vector<std::string> exampleLines(const Entry& e, const WordNet& net, const 
   const QStringList meanings = fullMeaning(e.translation).split(u'\n', Qt::SkipEmptyParts);
   const bool closedFirst = !lines.empty() && closedClassLine(lines.front().pos);
   const PosEvidence evidence = posEvidence(net, e.word);
-  for (const WordNetExample& ex : wordNetExamples(net, e.word, inflectedForms(e.exchange), mainSynset)) {
+  // The main sense's examples first, then those of the first Chinese line's
+  // part of speech (absolute: a. 绝对的 before the noun "the absolute").
+  std::vector<WordNetExample> examples = wordNetExamples(net, e.word, inflectedForms(e.exchange), mainSynset);
+  char firstPos = 0;
+  for (char pos : {'n', 'v', 'a', 'r'})
+    if (!lines.empty() && firstPos == 0 && labelHasPartOfSpeech(lines.front().pos, pos)) firstPos = pos;
+  const auto mainOnes = mainSynset < 0 || examples.empty() ? examples.begin()
+                        : std::find_if(examples.begin(), examples.end(), [&](const WordNetExample& x) { return !x.main; });
+  if (firstPos != 0)
+    std::stable_partition(mainOnes, examples.end(),
+                          [&](const WordNetExample& x) { return (x.pos == 's' ? 'a' : x.pos) == firstPos; });
+  for (const WordNetExample& ex : examples) {
     const bool hasLine = kinds.find(ex.pos == 's' ? 'a' : ex.pos) != std::string_view::npos;
     const int k = PosEvidence::index(ex.pos);
     if (!hasLine || (closedFirst && (k < 0 || evidence.count[k] < kClosedClassEvidence))) {

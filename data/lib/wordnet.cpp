@@ -466,7 +466,7 @@ std::vector<WordNetExample> wordNetExamples(const WordNet& net, std::string_view
     for (const std::string& ex : syn.examples) {
       bool found = containsWholeWord(ex, word);
       for (std::size_t f = 0; !found && f < forms.size(); ++f) found = containsWholeWord(ex, forms[f]);
-      if (found && seen.insert(ex).second) out.push_back({syn.pos, ex, sense.tagCount});
+      if (found && seen.insert(ex).second) out.push_back({syn.pos, ex, sense.tagCount, sense.synset == first});
     }
   }
   return out;

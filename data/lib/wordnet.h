@@ -105,6 +105,7 @@ struct WordNetExample {
   char pos = 'n';
   std::string sentence;  // as in the gloss, ASCII
   int tagCount = 0;      // how often the tagged corpus has its sense
+  bool main = false;     // of the word's main sense (wordNetExamples' `first`)
 };
 
 // The synset of a data file's part of speech (n, v, a, s, r: a and s share

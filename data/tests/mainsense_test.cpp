@@ -26,8 +26,12 @@ const char* const kNoun =
     "06356515 10 n 01 address 0 000 | (computer science) the code that identifies where a piece of information is stored\n"
     "08491027 15 n 01 address 0 000 | the place where a person or organization can be found or communicated with\n"
     "13749894 23 n 01 seventy 0 000 | the cardinal number that is the product of ten and seven\n"
-    "09900001 18 n 01 urbanite 0 000 | a city dweller\n";
-const char* const kAdj = "02193142 00 s 01 seventy 0 000 | being ten more than sixty\n";
+    "09900001 18 n 01 urbanite 0 000 | a city dweller\n"
+    "05000001 09 n 01 absolute 0 000 | something that is conceived to be absolute; "
+    "\"the philosopher has searched for the absolute all his life\"\n";
+const char* const kAdj = "02193142 00 s 01 seventy 0 000 | being ten more than sixty\n"
+                         "00001234 00 a 01 absolute 0 000 | perfect or complete or pure; "
+                         "\"the king had absolute power over his people\"\n";
 
 WordNet smallWordNet() {
   WordNet net;
@@ -36,11 +40,14 @@ WordNet smallWordNet() {
   parseWordNetData(kAdj, 'a', net);
   parseWordNetData("", 'r', net);
   // The tagged corpus has the slope and the computer's address most often.
-  parseWordNetCounts("bank%1:17:01:: 1 25\nbank%1:14:00:: 2 20\naddress%1:10:00:: 1 5\naddress%1:15:00:: 2 3\n", net);
+  parseWordNetCounts("bank%1:17:01:: 1 25\nbank%1:14:00:: 2 20\naddress%1:10:00:: 1 5\naddress%1:15:00:: 2 3\n"
+                     "absolute%1:09:00:: 1 10\nabsolute%3:00:00:: 1 4\n",
+                     net);
   parseWordNetIndex("bank n 2 0 2 2 09213565 08420278\nriverside n 1 0 1 0 09213565\nlender n 1 0 1 0 08420278\n"
-                    "address n 2 0 2 2 06356515 08491027\nseventy n 1 0 1 0 13749894\nurbanite n 1 0 1 0 09900001\n",
+                    "address n 2 0 2 2 06356515 08491027\nseventy n 1 0 1 0 13749894\nurbanite n 1 0 1 0 09900001\n"
+                    "absolute n 1 0 1 1 05000001\n",
                     'n', net);
-  parseWordNetIndex("seventy a 1 0 1 0 02193142\n", 'a', net);
+  parseWordNetIndex("seventy a 1 0 1 0 02193142\nabsolute a 1 0 1 1 00001234\n", 'a', net);
   resolveWordNet(net);
   return net;
 }
@@ -63,6 +70,7 @@ const char* const kSource =
     "seventy,,\"n. the cardinal number that is the product of ten and seven\",num. 七十,,,,zk,2261,7889,,,\n"
     "part,,,\"adv. [表] 分开\\nvt. 分开, 分离\",,,,zk,300,300,,,\n"
     "urbanite,,,n. 城市居民,,,,toefl,0,24554,,,\n"
+    "absolute,,,\"a. 绝对的\\nn. 绝对\",,,,cet4,3000,3000,,,\n"
     "a,,,\"第一个字母 A; 一个\\nart. [计] 累加器, 加法器\",,,,zk,5,5,,,\n";
 
 struct Built {
@@ -223,6 +231,11 @@ TEST(MainSense, TheDictionaryFollowsTheMainSense) {
       {"address\tn\t06356515-n\t-", "address", ktcomm::SectionEnglish,
        {"n. (computer science) the code that identifies where a piece of information is stored",
         "n. the place where a person or organization can be found or communicated with"}},
+      // The examples of the first Chinese line's part of speech first, though
+      // the noun is tagged more often.
+      {"", "absolute", ktcomm::SectionExamples,
+       {"The king had absolute power over his people.", "【词义】a. 绝对的",
+        "The philosopher has searched for the absolute all his life.", "【词义】n. 绝对"}},
       // A numeral keeps its explanations.
       {"", "seventy", ktcomm::SectionEnglish,
        {"n. the cardinal number that is the product of ten and seven", "adj. being ten more than sixty"}},

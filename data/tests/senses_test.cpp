@@ -334,10 +334,11 @@ TEST(Senses, WhatTheDictionaryShows) {
       // goose: the sexual sense gone from the meaning; its untagged verb sense gives no example.
       {"goose", ktcomm::SectionMeaning, {"n. 鹅，雌鹅", "vt. 突然加大油门"}},
       {"goose", ktcomm::SectionExamples, {}},
-      // rush: only the senses the tagged corpus saw give examples (not the heroin one).
+      // rush: only the senses the tagged corpus saw give examples (not the heroin one),
+      // those of the first Chinese line's part of speech (n.) first.
       {"rush", ktcomm::SectionExamples,
-       {"He rushed down the hall to receive his guests.", "【词义】vi. 冲，奔", "In the rush he dropped his hat.",
-        "【词义】n. 匆促，冲进"}},
+       {"In the rush he dropped his hat.", "【词义】n. 匆促，冲进", "He rushed down the hall to receive his guests.",
+        "【词义】vi. 冲，奔"}},
       // accompany: an example the engine cannot blank ("accompanied") is left out.
       {"accompany", ktcomm::SectionExamples,
        {"They always accompany their children to school.", "【词义】vt. 陪伴"}},
