@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cctype>
 
 namespace databuild {
 
@@ -55,6 +56,32 @@ bool keptOutTopic(std::string_view english) {
   return false;
 }
 
+namespace {
+
+// The sentence without the pair's own word and its forms: a written pair of
+// "beer" or "stab" may well name its word; what the filter and the topic list
+// judge is what the sentence says around it.
+std::string withoutOwnWord(std::string_view english, std::string_view word) {
+  std::string stem = foldWord(word);
+  if (stem.size() > 3 && stem.back() == 'e') stem.pop_back();
+  std::string out;
+  std::size_t i = 0;
+  while (i < english.size()) {
+    std::size_t j = i;
+    while (j < english.size() && std::isalpha(static_cast<unsigned char>(english[j]))) ++j;
+    if (j == i) {
+      out += english[i++];
+      continue;
+    }
+    const std::string token = foldWord(english.substr(i, j - i));
+    if (!(stem.size() >= 3 && token.starts_with(stem))) out.append(english.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string pairFault(const ExamplePair& p, const ContentFilter& filter) {
   if (p.word.empty()) return "no word";
   if (!closedClassPos(p.pos) && p.pos != "n" && p.pos != "v" && p.pos != "a" && p.pos != "r")
@@ -79,8 +106,9 @@ std::string pairFault(const ExamplePair& p, const ContentFilter& filter) {
   if (e.front() < 'A' || e.front() > 'Z') return "English does not start with a capital";
   if (e.back() != '.' && e.back() != '?' && e.back() != '!') return "English does not end with . ? or !";
   if (!clozeBlankable(e, p.word)) return "the cloze finds no form of the word";
-  if (filter.blockedText(e)) return "blocked by the content filter";
-  if (keptOutTopic(e)) return "a topic school books keep out";
+  const std::string around = withoutOwnWord(e, p.word);
+  if (filter.blockedText(around)) return "blocked by the content filter";
+  if (keptOutTopic(around)) return "a topic school books keep out";
   const QString zh = QString::fromUtf8(p.chinese.data(), static_cast<qsizetype>(p.chinese.size())).trimmed();
   if (zh.isEmpty()) return "no translation";
   if (std::none_of(zh.begin(), zh.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; }))

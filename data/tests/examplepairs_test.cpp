@@ -45,7 +45,11 @@ TEST(ExamplePairs, EachRuleIsChecked) {
       {{1, "study", "v", "She studies English every evening at home.", "她每天晚上在家学英语。"}, "no form of the word"},
       {{1, "noise", "n", "That horseshit about the noise in the garden was wrong.", "关于花园里噪音的那些话是错的。"}, "content filter"},
       {{1, "cheap", "a", "He bought some cheap cigarettes at the shop.", "他在商店买了些便宜的香烟。"}, "school books keep out"},
-      {{1, "gun", "n", "The police found a gun in the car.", "警察在车里发现了一支枪。"}, "school books keep out"},
+      {{1, "car", "n", "The police found a gun in the car.", "警察在车里发现了一支枪。"}, "school books keep out"},
+      // A pair may name its own word; the topic is judged by what is around it.
+      {{1, "gun", "n", "The starter fired a gun to begin the race.", "发令员鸣枪开始比赛。"}, ""},
+      {{1, "smoke", "v", "Smoking is bad for your health.", "吸烟有害健康。"}, ""},
+      {{1, "gun", "n", "He hid a gun and some drugs under the bed.", "他把一支枪和一些毒品藏在床下。"}, "school books keep out"},
       {{1, "bank", "n", "She keeps her savings in the bank.", ""}, "no translation"},
       {{1, "bank", "n", "She keeps her savings in the bank.", "bank."}, "no Chinese"},
       {{1, "bank", "n", "She keeps her savings in the bank.", "她把积蓄存在银行里"}, "does not end"},
