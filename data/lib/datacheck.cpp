@@ -1,5 +1,7 @@
 #include "data/lib/datacheck.h"
 
+#include "data/lib/examplepairs.h"
+
 #include "data/lib/dictbuild.h"
 #include "data/lib/selection.h"
 
@@ -157,7 +159,10 @@ void checkEntry(const DataCheckInput& in, const std::string& word, const ktcomm:
     static const std::string kMeaningMark = lexor::toGbk(QStringLiteral("【词义】"));
     const bool written = !second.empty() && !second.starts_with(kMeaningMark);
     if (!written && fragmentExample(s, word, second, verbs)) c.add(CheckKind::Fragment, word, s);
-    if (in.blockedText && in.blockedText(utf8(s))) c.add(CheckKind::ObsceneExample, word, s);
+    // A written pair is judged as its own rules judge it: by what it says
+    // around its word (ass the donkey, sex on a form).
+    if (in.blockedText && in.blockedText(utf8(written ? withoutOwnWord(s, word) : s)))
+      c.add(CheckKind::ObsceneExample, word, s);
     std::string blanked = s, answer;
     if (corvex::BlankWordInSentence(blanked, word, answer) <= 0) c.add(CheckKind::NotBlankable, word, s);
   }

@@ -56,11 +56,6 @@ bool keptOutTopic(std::string_view english) {
   return false;
 }
 
-namespace {
-
-// The sentence without the pair's own word and its forms: a written pair of
-// "beer" or "stab" may well name its word; what the filter and the topic list
-// judge is what the sentence says around it.
 std::string withoutOwnWord(std::string_view english, std::string_view word) {
   std::string stem = foldWord(word);
   if (stem.size() > 3 && stem.back() == 'e') stem.pop_back();
@@ -79,8 +74,6 @@ std::string withoutOwnWord(std::string_view english, std::string_view word) {
   }
   return out;
 }
-
-}  // namespace
 
 std::string pairFault(const ExamplePair& p, const ContentFilter& filter) {
   if (p.word.empty()) return "no word";

@@ -44,6 +44,11 @@ std::string pairFault(const ExamplePair& pair, const ContentFilter& filter);
 // drugs, cigarettes, gambling), whole words, letter case ignored.
 bool keptOutTopic(std::string_view english);
 
+// The sentence without the pair's own word and its forms: a written pair of
+// "beer" or "stab" may well name its word; what the filter and the topic list
+// judge is what the sentence says around it.
+std::string withoutOwnWord(std::string_view english, std::string_view word);
+
 // A sentence of the lexical database as a book prints one: the first letter
 // a capital, a final stop added where it has no closing mark.
 std::string shapedSentence(std::string_view sentence);
