@@ -53,7 +53,9 @@ void noteMainPartsOfSpeech(BuildContext& ctx, const WordNet& net) {
 void prepareTranslations(Source& src, const WordNet* net, const ContentFilter& filter) {
   for (Entry& e : src.entries) {
     // Most translations are one line the filter lets pass: nothing to do.
-    if (e.translation.find('\n') == std::string::npos && !filter.blockedSense(e.translation)) continue;
+    if (e.translation.find('\n') == std::string::npos && !filter.blockedSense(e.translation) &&
+        !filter.sideSense(e.translation))
+      continue;
     const PosEvidence evidence = net && !e.isPhrase() ? posEvidence(*net, e.word) : PosEvidence();
     const bool name = !e.word.empty() && e.word.front() >= 'A' && e.word.front() <= 'Z';
     e.translation = preparedTranslation(e.translation, &evidence, filter, name);
