@@ -93,7 +93,7 @@ int pronunciationDistance(QStringView a, QStringView b);
 // synthesiser's British pronunciation is given, within one sound of the
 // variant nearest to it (bath: bɑːθ, not bæθ; live: liv, the source's first,
 // beside laiv; august: ˈɔːgəst, the month the voice says, not ɔːˈgʌst); an
-// American æ of the BATH words (before f, θ, s, or n and a consonant) taken
+// American æ of the BATH words (before f, θ, s, ð, mp, or n and a consonant) taken
 // as ɑː where the voice says ɑː in that syllable (footpath ˈfutpɑːθ). Empty
 // when no variant can stand alone. The notations met are
 // counted into *stats when given.
