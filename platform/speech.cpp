@@ -31,11 +31,13 @@ bool startSpeech(const QString& dataFolder) {
 
 bool EspeakSpeech::available() const { return startSpeech(); }
 
-Pcm EspeakSpeech::synthesize(const QString& text) {
+namespace {
+
+Pcm synthesizeWith(const char* function, const QString& text) {
   Pcm pcm;
   pcm.bitsPerSample = 16;
   pcm.channels = 1;
-  auto synthesize = entry<SynthesizeFn>("lexorSpeechSynthesize");
+  auto synthesize = entry<SynthesizeFn>(function);
   if (!synthesize || text.trimmed().isEmpty()) return pcm;
   const QByteArray utf8 = text.toUtf8();
   const int rate = synthesize(utf8.constData(), static_cast<std::size_t>(utf8.size()), &pcm.data);
@@ -45,6 +47,14 @@ Pcm EspeakSpeech::synthesize(const QString& text) {
   }
   pcm.sampleRate = rate;
   return pcm;
+}
+
+}  // namespace
+
+Pcm EspeakSpeech::synthesize(const QString& text) { return synthesizeWith("lexorSpeechSynthesize", text); }
+
+Pcm EspeakSpeech::synthesizePhonemes(const QString& text) {
+  return synthesizeWith("lexorSpeechSynthesizePhonemes", text);
 }
 
 std::vector<std::uint8_t> pcmWavBytes(const Pcm& pcm) {

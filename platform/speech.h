@@ -23,6 +23,9 @@ class EspeakSpeech final : public ISpeech {
   bool available() const override;
   // 16-bit mono at the synthesiser's rate (22050 Hz); empty data on failure.
   Pcm synthesize(const QString& text) override;
+  // The same, where text within [[ ]] is espeak-ng's phoneme mnemonics,
+  // spoken as they stand ("[[h@b'ItSu@l]]").
+  Pcm synthesizePhonemes(const QString& text);
 };
 
 // A complete RIFF/WAVE file (PCM format) holding pcm.

@@ -35,7 +35,7 @@ std::vector<BookWord> recordsOf(BuildContext& ctx, const std::vector<int>& entri
     const Entry& e = ctx.source.entries[static_cast<std::size_t>(entries[k])];
     // The synthesiser spoke the word as the book writes it.
     const std::string& spelling = spellings ? (*spellings)[k] : e.word;
-    words.push_back(bookWord(e, ctx.ipaOf(spelling), ctx.report.text, ctx.report.bookPhonetics));
+    words.push_back(bookWord(e, ctx.ipaOf(spelling), ctx.report.text, ctx.report.bookPhonetics, ctx.otherCaseIpa(e.word)));
     words.back().word = spelling;
   }
   return words;

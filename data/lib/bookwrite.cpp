@@ -9,12 +9,19 @@
 
 namespace databuild {
 
-BookWord bookWord(const Entry& e, std::string_view synthesiserIpa, TextStats& text, PhoneticStats& phon) {
+std::string recordPronunciation(std::string_view sourcePhonetic, std::string_view word, std::string_view synthesiserIpa,
+                                PhoneticStats& phon, std::string_view otherCaseIpa) {
+  std::string pron = entryCodes(sourcePhonetic, word, synthesiserIpa, phon, otherCaseIpa);
+  // '$' word '[' pron ']': the ']' must stand at byte kPronCloseAt at the latest.
+  if (1 + word.size() + 1 + pron.size() > kPronCloseAt) pron.clear();
+  return pron;
+}
+
+BookWord bookWord(const Entry& e, std::string_view synthesiserIpa, TextStats& text, PhoneticStats& phon,
+                  std::string_view otherCaseIpa) {
   BookWord w;
   w.word = e.word;
-  w.pron = entryCodes(e.phonetic, e.word, synthesiserIpa, phon);
-  // '$' word '[' pron ']': the ']' must stand at byte kPronCloseAt at the latest.
-  if (1 + w.word.size() + 1 + w.pron.size() > kPronCloseAt) w.pron.clear();
+  w.pron = recordPronunciation(e.phonetic, e.word, synthesiserIpa, phon, otherCaseIpa);
   const std::size_t used = w.word.size() + w.pron.size() + 2;
   w.meaning = used < kRecordGetterBytes ? bookMeaning(e.translation, kRecordGetterBytes - used, text) : std::string();
   return w;

@@ -28,7 +28,14 @@ struct BookWord {
 // A record for an entry: the pronunciation when it fits (else none; the
 // synthesiser's when the source has none), and the meaning shortened so that
 // the whole record lies within the getters' 98 bytes.
-BookWord bookWord(const Entry& e, std::string_view synthesiserIpa, TextStats& text, PhoneticStats& phon);
+BookWord bookWord(const Entry& e, std::string_view synthesiserIpa, TextStats& text, PhoneticStats& phon,
+                  std::string_view otherCaseIpa = {});
+
+// The pronunciation codes a record of the entry `word` shows: entryCodes,
+// none when they do not fit before the record's ']'. The speech workers use
+// it to speak what the record shows.
+std::string recordPronunciation(std::string_view sourcePhonetic, std::string_view word, std::string_view synthesiserIpa,
+                                PhoneticStats& phon, std::string_view otherCaseIpa = {});
 
 // Writes <folder>/<id>.lib and the index <folder>/<id> (through the engine's
 // index writer). False with a message on a write failure.

@@ -75,10 +75,12 @@ QString BuildReport::summary() const {
              .arg(dict.englishFromWordNet)
              .arg(dict.relatedRare);
   out << QStringLiteral("meaning library: %1 words").arg(meaningWords);
-  out << QStringLiteral("sound library: %1 words, %2 without sound, voice %3")
+  out << QStringLiteral("sound library: %1 words, %2 without sound, %4 spoken from their phonetic (the voice read "
+                        "the spelling otherwise), voice %3")
              .arg(spokenWords)
              .arg(silentWords)
-             .arg(QString::fromStdString(voice));
+             .arg(QString::fromStdString(voice))
+             .arg(spokenFromPhonetic);
   out << QStringLiteral("characters outside code page 936 replaced by '?': %1").arg(text.unmapped);
   out << QStringLiteral("meanings shortened to fit a record: %1").arg(text.shortened);
   out << phoneticSummary(QStringLiteral("book records"), bookPhonetics);
@@ -155,8 +157,10 @@ QString BuildReport::figures() const {
   }
   out << QString();
   out << QStringLiteral("Source entries %1. Word dictionary %2 entries, phrase dictionary %3, meaning library %4 words, "
-                        "sound library %5 words (%6 without sound).")
-             .arg(n(sourceEntries), n(dictWords), n(dictPhrases), n(meaningWords), n(spokenWords), n(silentWords));
+                        "sound library %5 words (%6 without sound, %7 spoken from their phonetic, which the voice "
+                        "reads otherwise).")
+             .arg(n(sourceEntries), n(dictWords), n(dictPhrases), n(meaningWords), n(spokenWords), n(silentWords),
+                  n(spokenFromPhonetic));
   out << QStringLiteral("Example sentences: %1 for %2 words (%3 of the words of 四级词汇); %4 left out as not plain "
                         "text or too long, %5 as no sentences. Root texts for %6 words; related words for %7 words.")
              .arg(n(dict.examples), n(dict.wordsWithExamples), n(fourLevel), n(dict.examplesSkipped),
@@ -172,6 +176,21 @@ QString BuildReport::figures() const {
     }
     out << sentences.join(u' ');
   }
+  QStringList changes;
+  for (const auto& [reason, count] : bookPhonetics.changed) {
+    QStringList words;
+    auto ex = bookPhonetics.changedExamples.find(reason);
+    if (ex != bookPhonetics.changedExamples.end())
+      for (const std::string& w : ex->second) words << QString::fromStdString(w);
+    changes << QStringLiteral("%1 %2 (%3)").arg(QString::fromStdString(reason), n(count), words.join(QStringLiteral(", ")));
+  }
+  QStringList refusedKinds;
+  for (const auto& [kind, count] : bookPhonetics.refused)
+    refusedKinds << QStringLiteral("%1 %2").arg(QString::fromStdString(kind), n(count));
+  out << QStringLiteral("Book records' phonetics changed from the source's: %1; more than two sounds from the voice's but "
+                        "kept: %2; source readings refused (the synthesiser's taken where it has none): %3.")
+             .arg(changes.isEmpty() ? QStringLiteral("none") : changes.join(QStringLiteral("; ")), n(bookPhonetics.farKept),
+                  refusedKinds.isEmpty() ? QStringLiteral("none") : refusedKinds.join(QStringLiteral(", ")));
   out << QStringLiteral("Root book: %1 roots, prefixes and suffixes; category book: %2 categories; %3 list words not in "
                         "the source.")
              .arg(roots)
@@ -209,8 +228,14 @@ DataCheckInput checkInput(const BuildContext& ctx) {
   in.blockedWord = [&filter](std::string_view w) { return filter.blockedWord(w); };
   in.blockedRelatedWord = [&filter](std::string_view w) { return filter.blockedRelatedWord(w); };
   in.blockedText = [&filter](std::string_view t) { return filter.blockedText(t); };
-  in.blockedSense = [&filter](std::string_view m) { return filter.blockedSense(m); };
+  in.blockedSense = [&filter](std::string_view m) { return filter.blockedSense(m) || filter.sideSenseBesideFirst(m); };
   in.phoneticFault = [](QStringView ipa, std::string_view word) { return phoneticFault(ipa, word); };
+  // Known only to the build that spoke the words.
+  if (!ctx.voices.empty())
+    in.spokenIpa = [&ctx](std::string_view w) {
+      auto it = ctx.voices.find(foldWord(w));
+      return it == ctx.voices.end() ? std::string() : it->second.second;
+    };
   return in;
 }
 
@@ -218,7 +243,7 @@ DataCheckInput checkInput(const BuildContext& ctx) {
 
 bool checkBuiltFolder(const BuildOptions& options, DataCheck& check, QString* error) {
   BuildReport report;
-  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}, {}, {}, {}};
+  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}, {}, {}, {}, {}};
   if (!loadSource(options.source, ctx.source, error)) return false;
   if (!options.filterList.isEmpty()) {
     std::string why;
@@ -248,7 +273,7 @@ bool checkData(BuildContext& ctx, QString* error) {
 }
 
 bool buildData(const BuildOptions& options, BuildReport& report, QString* error) {
-  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}, {}, {}, {}};
+  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}, {}, {}, {}, {}};
   for (const char* sub : {"bdclib", "dictlib", "sound", "font", "doc", "wdpron2"}) {
     if (!ctx.out.mkpath(QString::fromLatin1(sub))) {
       if (error) *error = QStringLiteral("cannot create %1").arg(ctx.path(QString::fromLatin1(sub)));

@@ -71,6 +71,7 @@ struct BuildReport {
   int meaningWords = 0;
   int spokenWords = 0;   // words in the sound index
   int silentWords = 0;   // words the synthesiser gave no sound for
+  int spokenFromPhonetic = 0;  // of the spoken words, those whose reading differed from their phonetic
   std::string voice;     // the language of the voice that spoke them (en-gb)
   int roots = 0;
   int categories = 0;
@@ -120,6 +121,9 @@ struct BuildContext {
   SenseTable senseTable;                            // text/senses.txt
   ExamplePairs pairs;                               // text/examples.txt
   ChineseWordNet cow;                               // the alignment's Chinese lemmas
+  // Folded book word -> the voice's reading of it and what the voice spoke
+  // (IPA): spellings that differ only in case share one sound.
+  std::unordered_map<std::string, std::pair<std::string, std::string>> voices;
 
   HeadwordRules headwordRules() const {
     return {&lexicon, [this](std::string_view w) { return filter.blockedWord(w); }};
@@ -127,6 +131,16 @@ struct BuildContext {
 
   std::string_view ipaOf(const std::string& word) const {
     auto it = spokenIpa.find(word);
+    if (it != spokenIpa.end()) return it->second;
+    auto v = voices.find(foldWord(word));
+    return v == voices.end() ? std::string_view() : std::string_view(v->second.first);
+  }
+
+  // The voice's reading of a capitalised word's lower-case spelling (Polish: polish), if transcribed.
+  std::string_view otherCaseIpa(const std::string& word) const {
+    const std::string lower = foldWord(word);
+    if (lower == word) return {};
+    auto it = spokenIpa.find(lower);
     return it == spokenIpa.end() ? std::string_view() : std::string_view(it->second);
   }
 

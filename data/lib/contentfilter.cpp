@@ -1,5 +1,6 @@
 #include "data/lib/contentfilter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -21,15 +22,17 @@ const char* const kOwnEntries[] = {
     "arse", "bollock", "bonk", "bugger", "buggery", "chickenshit", "cocksucker", "crap", "dickhead", "dogshit",
     "fucker", "fuckhead", "fuckup", "horseshit", "minge", "motherfucking", "nookie", "nooky", "piss", "pissed",
     "shite", "shithead", "shitless", "shtup", "turd", "wanker",
+    // profanity: the expletive and its spellings
+    "goddam", "goddamn", "goddamned", "goddamns", "goddamnit",
     // forms of listed words that the data holds (the filter matches whole words only)
-    "arses", "assholes", "bastards", "bitchy", "cocksuckers", "cunts", "dildos", "fags", "faggots", "fucked",
+    "arses", "assholes", "bastards", "bitchy", "cocksuckers", "crappy", "cunts", "dildos", "fags", "faggots", "fucked",
     "fuckers", "fucks", "fuckups", "masturbated", "masturbates", "negroes", "niggers", "orgies", "paedophiles",
     "pedophiles", "pisses", "pussies", "raped", "rapes", "rapists", "shits", "shitted", "shitting", "sluts",
     "turds", "twats", "wankers", "whored", "whores", "whoring",
     // ethnic slurs and slurs on a group (WordNet's "ethnic slur" and "offensive term for")
     "boche", "caffer", "caffre", "chinaman", "dago", "darkey", "darky", "ginzo", "greaseball", "half-breed",
     "half-caste", "honkie", "honky", "hymie", "injun", "jap", "kafir", "kraut", "krauthead", "nance", "nigra",
-    "picaninny", "piccaninny", "pickaninny", "poove", "pouf", "redskin", "sheeny", "slant-eye", "spik",
+    "picaninny", "piccaninny", "pickaninny", "ponce", "poove", "pouf", "redskin", "sheeny", "slant-eye", "spik",
     "whitey", "wog", "wop", "yid",
     // sexual acts named by everyday words (goose: "pinch in the buttocks")
     "sexual intercourse", "sexual activity", "sexual pleasure", "sexual gratification", "sexual stimulation",
@@ -55,8 +58,9 @@ const char* const kAllowedAsWord[] = {"ass",  "intercourse", "negro",    "nude",
 // related-word line, which shows the bare word, must not offer: their
 // everyday bare use is an insult or a sexual one (idiot -> retard, screw -> hump,
 // breast -> knocker).
-const char* const kNotRelated[] = {"ass",   "chink", "dyke",  "fagot", "homo",  "hump",
-                                   "knocker", "negro", "pansy", "puss",  "queer", "retard"};
+// lousy shares its "very bad" sense with crappy and shitty: bare, it offers that slang.
+const char* const kNotRelated[] = {"ass",   "chink", "dyke",  "fagot", "homo",  "hump",  "knocker",
+                                   "lousy", "negro", "pansy", "puss",  "queer", "retard"};
 
 // Our own Chinese sense terms: sexual acts, obscenities and insults. The
 // maintained Chinese list is not used: it holds words a dictionary needs
@@ -68,6 +72,12 @@ const char* const kSenseTerms[] = {
     "屌", "鸡巴", "傻逼", "傻比", "婊子", "贱人", "贱货", "骚货", "王八蛋", "狗娘养", "狗屁", "淫妇", "荡妇", "屁眼",
     "阴户", "女阴", "〈侮辱〉", "混账东西", "混帐东西", "娘们儿",
 };
+
+// Chinese terms of prostitution: a word that means it keeps it as its first
+// sense (prostitute 妓女, harlot, geisha 艺妓), but a word whose first sense is
+// another shows none of them beside it (tart 果馅饼 without 妓女, john 厕所
+// without 嫖客).
+const char* const kSideSenseTerms[] = {"妓", "娼", "嫖", "卖淫", "皮条"};
 
 bool asciiLetterOrDigit(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -200,6 +210,25 @@ bool ContentFilter::blockedTokens(std::string_view text, bool inText) const {
 bool ContentFilter::blockedSense(std::string_view senseUtf8) const {
   for (const std::string& term : m_senseTerms)
     if (senseUtf8.find(term) != std::string_view::npos) return true;
+  return false;
+}
+
+bool ContentFilter::sideSense(std::string_view senseUtf8) const {
+  for (const char* term : kSideSenseTerms)
+    if (senseUtf8.find(term) != std::string_view::npos) return true;
+  return false;
+}
+
+bool ContentFilter::sideSenseBesideFirst(std::string_view meaningUtf8) const {
+  // The first sense: from the first Chinese character to the next separator.
+  const auto chinese = std::find_if(meaningUtf8.begin(), meaningUtf8.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  const std::size_t start = static_cast<std::size_t>(chinese - meaningUtf8.begin());
+  std::size_t end = meaningUtf8.size();
+  for (std::string_view sep : {",", "，", ";", "；", " ", "\n"}) end = std::min(end, meaningUtf8.find(sep, start));
+  for (const char* term : kSideSenseTerms)
+    for (std::size_t at = meaningUtf8.find(term); at != std::string_view::npos; at = meaningUtf8.find(term, at + 1))
+      if (at < start || at >= end) return true;
   return false;
 }
 

@@ -31,6 +31,11 @@ class ContentFilter {
   bool blockedText(std::string_view text) const;
   // A Chinese sense line (UTF-8): blocked when it holds a sexual-act or insult term.
   bool blockedSense(std::string_view senseUtf8) const;
+  // A Chinese sense (UTF-8) of prostitution: shown only as the first sense of
+  // a word (prostitute 妓女), never beside another first sense (tart, john).
+  bool sideSense(std::string_view senseUtf8) const;
+  // Whether a record's meaning (UTF-8) shows such a sense other than as its first.
+  bool sideSenseBesideFirst(std::string_view meaningUtf8) const;
 
   // A related word (shown bare, without the sense it came from): blocked as
   // blockedWord, and also when its bare everyday use is an insult or sexual

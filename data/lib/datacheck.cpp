@@ -3,6 +3,7 @@
 #include "data/lib/examplepairs.h"
 
 #include "data/lib/dictbuild.h"
+#include "data/lib/phonemes.h"
 #include "data/lib/selection.h"
 
 #include "common/dictionary.h"
@@ -50,6 +51,7 @@ const KindInfo kKinds[kCheckKinds] = {
     {CheckKind::MultiWord, "headwords: several words", true},
     {CheckKind::Capitals, "headwords: common word in capitals", true},
     {CheckKind::LowerCaseName, "headwords: month or day in lower case", true},
+    {CheckKind::SoundDiffers, "sound: spoken phonemes differ from the phonetic shown", true},
 };
 
 std::string utf8(std::string_view gbk) { return lexor::fromGbk(gbk).toStdString(); }
@@ -314,13 +316,14 @@ bool crossReferenceLine(std::string_view l) {
   // An old dictionary's pointer: "v. i. See Thee.", "pron. Them. See Hem.",
   // "pron. See the Note under Her, pron.": "See" opens the line or a sentence
   // of it and names a headword or "the" note.
-  for (std::size_t see = l.find("See "); see != std::string_view::npos; see = l.find("See ", see + 1)) {
-    std::string_view before = l.substr(0, see);
-    while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
-    if (!before.empty() && before.back() != '.' && before.back() != ';') continue;
-    const std::string_view target = l.substr(see + 4);
-    if (!target.empty() && ((target[0] >= 'A' && target[0] <= 'Z') || target.starts_with("the "))) return true;
-  }
+  for (std::string_view mark : {"See ", "Same as "})
+    for (std::size_t see = l.find(mark); see != std::string_view::npos; see = l.find(mark, see + 1)) {
+      std::string_view before = l.substr(0, see);
+      while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
+      if (!before.empty() && before.back() != '.' && before.back() != ';') continue;
+      const std::string_view target = l.substr(see + mark.size());
+      if (!target.empty() && ((target[0] >= 'A' && target[0] <= 'Z') || target.starts_with("the "))) return true;
+    }
   return false;
 }
 
@@ -363,6 +366,7 @@ bool checkBuiltData(const DataCheckInput& in, DataCheck& out, QString* error) {
   if (in.blockedSense) c.mark(CheckKind::SexualSense);
   if (in.blockedText) c.mark(CheckKind::ObsceneExample);
   if (in.source) c.mark(CheckKind::UnlabelledSpecialist);
+  if (in.spokenIpa) c.mark(CheckKind::SoundDiffers);
 
   const QDir dir(in.folder);
   ktcomm::DictObject dict;
@@ -387,6 +391,14 @@ bool checkBuiltData(const DataCheckInput& in, DataCheck& out, QString* error) {
         const QString ipa = corvex::codesToIpa(r.pron);
         const std::string_view kind = in.phoneticFault(ipa, r.word);
         if (!kind.empty()) c.add(CheckKind::Phonetic, r.word, std::string(kind) + " [" + ipa.toStdString() + ']');
+      }
+      if (in.spokenIpa && !r.pron.empty()) {
+        // The sound as the synthesiser transcribes what it spoke, against the record's phonetic.
+        const QString shown = corvex::codesToIpa(r.pron);
+        const std::string spoken = in.spokenIpa(r.word);
+        const QString heard = spokenInRecordNotation(QString::fromStdString(spoken));
+        if (!spoken.empty() && !sameSounds(shown, heard))
+          c.add(CheckKind::SoundDiffers, r.word, '[' + shown.toStdString() + "] spoken [" + heard.toStdString() + ']');
       }
       if (in.blockedSense && in.blockedSense(utf8(r.meaning))) c.add(CheckKind::SexualSense, r.word, utf8(r.meaning));
       if (in.blockedWord && in.blockedWord(r.word)) c.add(CheckKind::BlockedHeadword, r.word, b.id);

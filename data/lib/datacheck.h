@@ -32,8 +32,9 @@ enum class CheckKind {
   MultiWord,           // several words as a headword
   Capitals,            // a common word written in capitals
   LowerCaseName,       // a month or day written in lower case
+  SoundDiffers,        // the word's sound has other phonemes than the phonetic its record shows
 };
-inline constexpr int kCheckKinds = 16;
+inline constexpr int kCheckKinds = 17;
 
 struct CheckRow {
   CheckKind kind;
@@ -61,6 +62,9 @@ struct DataCheckInput {
   std::function<bool(std::string_view)> blockedRelatedWord;  // UTF-8 word, shown bare as a related word
   std::function<bool(std::string_view)> blockedText;    // UTF-8 English text
   std::function<bool(std::string_view)> blockedSense;   // UTF-8 Chinese meaning
+  // What the sound library's voice of a book word spoke, transcribed back by
+  // the synthesiser (IPA); empty when the word has no sound.
+  std::function<std::string(std::string_view)> spokenIpa;
 };
 
 struct DataCheck {

@@ -378,11 +378,11 @@ GlossLabel glossLabel(const QString& line) {
   return g;
 }
 
-// "See Thee.", "See also Hem.", "Cf. Aught.", "See the Note under Her, pron.":
-// the old dictionary's pointers to other entries.
+// "See Thee.", "See also Hem.", "Cf. Aught.", "See the Note under Her, pron.",
+// "Same as Ha.": the old dictionary's pointers to other entries.
 const QRegularExpression& crossReference() {
   static const QRegularExpression re(
-      QStringLiteral("\\b(?:See|Cf\\.)(?: also)? (?:the [Nn]otes? (?:under|on|at) )?[A-Z][A-Za-z\\-]*"
+      QStringLiteral("\\b(?:See|Cf\\.|Same as)(?: also)? (?:the [Nn]otes? (?:under|on|at) )?[A-Z][A-Za-z\\-]*"
                      "(?:(?:,| and| or) (?:[A-Z][A-Za-z\\-]*|[a-z]{1,6}\\.))*\\.?"));
   return re;
 }
@@ -695,7 +695,10 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
     ktcomm::DictEntry d;
     d.headword = e.word;
     const auto spoken = ipa.find(e.word);
-    d.phonetics = entryCodes(e.phonetic, e.word, spoken == ipa.end() ? std::string_view() : std::string_view(spoken->second), phon);
+    // A capitalised word's phonetic also weighs its lower-case spelling's reading, as the books do.
+    const auto other = foldWord(e.word) == e.word ? ipa.end() : ipa.find(foldWord(e.word));
+    d.phonetics = entryCodes(e.phonetic, e.word, spoken == ipa.end() ? std::string_view() : std::string_view(spoken->second), phon,
+                             other == ipa.end() ? std::string_view() : std::string_view(other->second));
     if (d.phonetics.size() > ktcomm::kDictPronBytes) d.phonetics.clear();
     d.sections[ktcomm::SectionMeaning] = gbkLines(fullMeaning(e.translation), text);
     bool fromWordNet = false, ledByMain = false;

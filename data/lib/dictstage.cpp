@@ -62,7 +62,9 @@ void prepareTranslations(Source& src, const WordNet* net, const ContentFilter& f
       }
     }
     // Most translations are one line the filter lets pass: nothing to do.
-    if (e.translation.find('\n') == std::string::npos && !filter.blockedSense(e.translation)) continue;
+    if (e.translation.find('\n') == std::string::npos && !filter.blockedSense(e.translation) &&
+        !filter.sideSense(e.translation))
+      continue;
     const PosEvidence evidence = net && !e.isPhrase() ? posEvidence(*net, e.word) : PosEvidence();
     const bool name = !e.word.empty() && e.word.front() >= 'A' && e.word.front() <= 'Z';
     e.translation = preparedTranslation(e.translation, &evidence, filter, name);

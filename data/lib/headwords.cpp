@@ -84,16 +84,40 @@ bool hasMeaning(const Entry& e, Meaning kind) {
   return false;
 }
 
-// An English explanation of its own, not an old dictionary's pointer
-// ("See Mathematical.", "Alt. of Saute").
-bool explained(const Entry& e) {
-  for (std::string_view l : lines(e.definition)) {
-    const std::size_t see = l.find("See ");
-    if (see != std::string_view::npos && see + 4 < l.size() && isUpper(l[see + 4])) continue;
-    if (l.find("Alt. of ") != std::string_view::npos) continue;
-    return true;
+// An old dictionary's pointer to another entry ("See Mathematical.", "Alt.
+// of Saute", "Same as Ha.").
+bool pointer(std::string_view l) {
+  for (std::string_view mark : {"See ", "Same as "}) {
+    const std::size_t at = l.find(mark);
+    if (at != std::string_view::npos && at + mark.size() < l.size() && isUpper(l[at + mark.size()])) return true;
   }
+  return l.find("Alt. of ") != std::string_view::npos;
+}
+
+// An English explanation of its own, not a pointer.
+bool explained(const Entry& e) {
+  for (std::string_view l : lines(e.definition))
+    if (!pointer(l)) return true;
   return false;
+}
+
+// A spelling the source explains only as the same as another entry: a
+// variant of that word (hah: "Same as Ha.", equivalency: "Same as
+// Equivalence."), which is the headword. ("See Hem." of them points at an
+// old form, not at the word itself.)
+bool variantSpelling(const Entry& e) {
+  const std::vector<std::string_view> l = lines(e.definition);
+  return !l.empty() && std::all_of(l.begin(), l.end(), [](std::string_view line) {
+    const std::size_t at = line.find("Same as ");
+    return at != std::string_view::npos && at + 8 < line.size() && isUpper(line[at + 8]);
+  });
+}
+
+// A capitalised word without a vowel letter is an abbreviation written
+// without its dot (Dr, Mr, St, Ltd); hmm and nth, in lower case, are words.
+bool abbreviationWithoutDot(std::string_view w) {
+  if (w.size() < 2 || !isUpper(w[0]) || !std::all_of(w.begin() + 1, w.end(), isLower)) return false;
+  return std::none_of(w.begin(), w.end(), [](char c) { return std::string_view("aeiouyAEIOUY").find(c) != std::string_view::npos; });
 }
 
 std::string lemmaOf(const Entry& e) {
@@ -133,6 +157,7 @@ bool wordCompound(const Source& src, const std::string& folded, const HeadwordRu
 
 bool realWord(const Source& src, const Entry& e, const std::string& folded, const HeadwordRules& rules) {
   if (isLemma(rules, folded)) return true;
+  if (variantSpelling(e)) return false;
   const std::string lemma = foldWord(lemmaOf(e));
   if (!lemma.empty() && isLemma(rules, lemma)) return true;
   if (wordCompound(src, folded, rules)) return true;
@@ -195,7 +220,7 @@ const char* headwordFaultName(HeadwordFault f) {
   switch (f) {
     case HeadwordFault::None: return "headword";
     case HeadwordFault::MultiWord: return "several words";
-    case HeadwordFault::Abbreviation: return "abbreviation with dots";
+    case HeadwordFault::Abbreviation: return "abbreviation with dots or without a vowel";
     case HeadwordFault::NotAWord: return "not a word";
     case HeadwordFault::Inflection: return "inflected form beside its lemma";
     case HeadwordFault::AllCapitals: return "abbreviation in capitals";
@@ -281,6 +306,16 @@ HeadwordLexicon headwordLexicon(const WordNet& net, const TimeSynsets& time, con
       const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(sense.synset)];
       if (!syn.words.empty() && syn.words.front() == folded) lex.lowered[folded] = folded;
     }
+    // Nor does "am", but the source's meaning of AM is the verb form
+    // ("be的单数第一人称"): a form of a word of the database.
+    const std::vector<std::string_view> meaning = lines(e.translation);
+    if (!meaning.empty()) {
+      const std::string_view first = meaning.front();
+      std::size_t n = 0;
+      while (n < first.size() && isLower(first[n])) ++n;
+      if (n > 0 && first.substr(n).starts_with("的") && lex.lemmas.count(std::string(first.substr(0, n))))
+        lex.lowered[folded] = folded;
+    }
   }
   return lex;
 }
@@ -304,7 +339,7 @@ HeadwordFault headwordFault(const Source& src, const Entry& e, const std::unorde
   const std::string& w = e.word;
   if (w.find(' ') != std::string::npos) return HeadwordFault::MultiWord;
   if (rules.blocked && rules.blocked(w)) return HeadwordFault::Blocked;
-  if (w.find('.') != std::string::npos) return HeadwordFault::Abbreviation;
+  if (w.find('.') != std::string::npos || abbreviationWithoutDot(w)) return HeadwordFault::Abbreviation;
   const std::string folded = foldWord(w);
   if (!realWord(src, e, folded, rules)) return HeadwordFault::NotAWord;
   const std::string lemma = foldWord(lemmaOf(e));

@@ -6,6 +6,7 @@
 #include "platform/names.h"
 
 #include <QRegularExpression>
+#include <utility>
 
 namespace databuild {
 
@@ -155,6 +156,7 @@ std::string preparedTranslation(std::string_view translationUtf8, const PosEvide
   const QString all = QString::fromUtf8(translationUtf8.data(), static_cast<qsizetype>(translationUtf8.size()));
   std::vector<RawLine> general, fields;
   bool changed = false;
+  bool firstLine = true;  // its first sense may be one of prostitution (prostitute), no later one
   for (const QString& raw : all.split(u'\n')) {
     if (raw.trimmed().isEmpty()) {
       changed = true;
@@ -163,7 +165,9 @@ std::string preparedTranslation(std::string_view translationUtf8, const PosEvide
     RawLine line = classify(raw);
     // Meanings the filter blocks go; the others stay as they are written.
     const QByteArray utf8 = raw.toUtf8();
-    if (filter.blockedSense(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))) {
+    const std::string_view lineUtf8(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    const bool first = std::exchange(firstLine, false);
+    if (filter.blockedSense(lineUtf8) || filter.sideSense(lineUtf8)) {
       QString rest = raw.trimmed(), prefix;
       auto fm = fieldLabel().match(rest);
       if (fm.hasMatch()) {
@@ -175,14 +179,21 @@ std::string preparedTranslation(std::string_view translationUtf8, const PosEvide
         prefix += pm.captured(0);
         rest = rest.mid(pm.capturedLength());
       }
+      const QStringList items = splitItems(rest);
       QStringList kept;
-      for (const QString& item : splitItems(rest)) {
+      for (const QString& item : items) {
         const QByteArray u = item.toUtf8();
-        if (!filter.blockedSense(std::string_view(u.constData(), static_cast<std::size_t>(u.size())))) kept << item;
+        const std::string_view itemUtf8(u.constData(), static_cast<std::size_t>(u.size()));
+        if (!filter.blockedSense(itemUtf8) && !(filter.sideSense(itemUtf8) && !(first && kept.isEmpty()))) kept << item;
       }
-      changed = true;
-      if (kept.isEmpty()) continue;
-      line.text = prefix + kept.join(QStringLiteral(", "));
+      if (kept.isEmpty()) {
+        changed = true;
+        continue;
+      }
+      if (kept.size() != items.size()) {
+        changed = true;
+        line.text = prefix + kept.join(QStringLiteral(", "));
+      }
     }
     (line.field ? fields : general).push_back(std::move(line));
   }

@@ -1,5 +1,7 @@
 #include "data/lib/phonetic.h"
 
+#include "data/lib/phonemes.h"
+
 #include <QRegularExpression>
 
 #include "engine/phonetics.h"
@@ -49,6 +51,20 @@ void PhoneticStats::add(const PhoneticStats& o) {
   for (int i = 0; i < kNotations; ++i) notations[static_cast<std::size_t>(i)] += o.notations[static_cast<std::size_t>(i)];
   for (const auto& [k, n] : o.refused) refused[k] += n;
   for (const auto& [k, n] : o.shownFaults) shownFaults[k] += n;
+  for (const auto& [k, n] : o.changed) changed[k] += n;
+  for (const auto& [k, l] : o.changedExamples)
+    for (const std::string& e : l) {
+      std::vector<std::string>& mine = changedExamples[k];
+      if (mine.size() < 6 && std::find(mine.begin(), mine.end(), e) == mine.end()) mine.push_back(e);
+    }
+  farKept += o.farKept;
+}
+
+void PhoneticStats::noteChange(const std::string& reason, QStringView word) {
+  ++changed[reason];
+  std::vector<std::string>& l = changedExamples[reason];
+  const std::string w = word.toString().toStdString();
+  if (l.size() < 6 && std::find(l.begin(), l.end(), w) == l.end()) l.push_back(w);
 }
 
 QString phoneticSummary(const QString& what, const PhoneticStats& st) {
@@ -57,9 +73,18 @@ QString phoneticSummary(const QString& what, const PhoneticStats& st) {
     if (st.notations[static_cast<std::size_t>(n)] > 0)
       notations << QStringLiteral("%1 %2").arg(QString::fromUtf8(notationName(static_cast<Notation>(n))))
                        .arg(st.notations[static_cast<std::size_t>(n)]);
-  auto kinds = [](const std::map<std::string, int>& m) {
+  auto kinds = [&st](const std::map<std::string, int>& m) {
     QStringList l;
-    for (const auto& [k, n] : m) l << QStringLiteral("%1 %2").arg(QString::fromStdString(k)).arg(n);
+    for (const auto& [k, n] : m) {
+      QString item = QStringLiteral("%1 %2").arg(QString::fromStdString(k)).arg(n);
+      auto ex = st.changedExamples.find(k);
+      if (&m == &st.changed && ex != st.changedExamples.end()) {
+        QStringList words;
+        for (const std::string& e : ex->second) words << QString::fromStdString(e);
+        item += QStringLiteral(" (%1)").arg(words.join(QStringLiteral(", ")));
+      }
+      l << item;
+    }
     return l.isEmpty() ? QStringLiteral("none") : l.join(QStringLiteral(", "));
   };
   QStringList out;
@@ -67,6 +92,9 @@ QString phoneticSummary(const QString& what, const PhoneticStats& st) {
              .arg(what)
              .arg(st.sourcePhonetics)
              .arg(notations.isEmpty() ? QStringLiteral("none") : notations.join(QStringLiteral(", ")));
+  out << QStringLiteral("%1: source readings changed: %2; more than two sounds from the voice's, the source's kept: %3")
+             .arg(what, kinds(st.changed))
+             .arg(st.farKept);
   out << QStringLiteral("%1: source readings not taken: %2; phonetics from the synthesiser: %3; "
                         "given with a fault all the same: %4; symbols without a code (left out): %5 in %6")
              .arg(what, kinds(st.refused))
@@ -367,14 +395,22 @@ std::vector<std::pair<qsizetype, qsizetype>> nuclei(QStringView s) {
 // ɑː in that syllable (same number of vowels). The voice says ɑː far too
 // often (plastic, fantasy, Atlantic), so only in the shape the BATH words
 // have: a stressed æ (or one of the last syllable: underclass, aircraft)
-// before f, θ or s, or n with s, tʃ, ʃ or d (not nt: pant, rant, banter
+// before f, θ, s or ð (rather), mp (sample, example: the voice keeps æ in
+// ample and camp), or n with s, tʃ, ʃ or d (not nt: pant, rant, banter
 // keep æ), that ends the word, or is
 // followed by a light ending (-ə, -i, -iŋ, -id: master, dancing), or by
 // another consonant and a full vowel (grasshopper, passport); traffic,
 // classic, lantern, asteroid and the -ic words keep their æ.
 QString britishBathVowel(const QString& reading, QStringView british) {
   if (british.isEmpty() || !reading.contains(u'æ')) return reading;
-  const auto mine = nuclei(reading), voice = nuclei(british);
+  const auto mine = nuclei(reading);
+  // The voice says the syllabic l, n or m of the records with a schwa (sample ˈsæmpl, sˈɑːmpəl).
+  QString voiceForm = british.toString();
+  if (nuclei(voiceForm).size() == mine.size() + 1 && voiceForm.size() >= 2 && voiceForm[voiceForm.size() - 2] == u'ə' &&
+      QStringLiteral("lnm").contains(voiceForm.back()) && reading.endsWith(voiceForm.back()))
+    voiceForm.remove(voiceForm.size() - 2, 1);
+  british = voiceForm;
+  const auto voice = nuclei(british);
   if (mine.size() != voice.size()) return reading;
   static const QString vowels = QStringLiteral("aeiouæɑɔəʌɛ");
   static const QRegularExpression lightEnding(QStringLiteral("^(?:ə[dsz]?|i[dz]?|iŋz?)$"));
@@ -395,8 +431,9 @@ QString britishBathVowel(const QString& reading, QStringView british) {
     for (qsizetype i = at + 1; i < reading.size(); ++i)
       if (reading[i] != u'ˈ' && reading[i] != u'ˌ') rest += reading[i];
     qsizetype cluster = 0;
-    if (rest.startsWith(u'f') || rest.startsWith(u'θ') || rest.startsWith(u's')) cluster = 1;
+    if (rest.startsWith(u'f') || rest.startsWith(u'θ') || rest.startsWith(u's') || rest.startsWith(u'ð')) cluster = 1;
     else if (rest.startsWith(u"ntʃ")) cluster = 3;
+    else if (rest.startsWith(u"mp")) cluster = 2;
     else if (rest.size() >= 2 && rest[0] == u'n' && QStringLiteral("sʃd").contains(rest[1])) cluster = 2;
     if (cluster == 0) continue;
     // The voice's stress counts only before f and θ, where it rarely errs
@@ -460,6 +497,7 @@ std::vector<QString> splitDots(const QString& s, Notations& seen) {
 struct Candidate {
   QString ipa;
   bool usable = true;  // British and whole
+  bool hw = false;     // the source wrote hw for w
 };
 
 }  // namespace
@@ -556,8 +594,13 @@ QString readPhonetic(QStringView source, QStringView word, QStringView britishIp
         }
       }
       for (const QString& f : forms)
-        if (std::any_of(f.begin(), f.end(), isSoundLetter))  // not a lone mark
-          candidates.push_back({britishLetters(f, seen), usable});
+        if (std::any_of(f.begin(), f.end(), isSoundLetter)) {  // not a lone mark
+          QString ipa = britishLetters(f, seen);
+          // wh is w in British speech (whet, whether); the source keeps the older hw.
+          const bool hw = ipa.contains(QStringLiteral("hw"));
+          ipa.replace(QStringLiteral("hw"), QStringLiteral("w"));
+          candidates.push_back({ipa, usable, hw});
+        }
     }
   }
 
@@ -576,13 +619,26 @@ QString readPhonetic(QStringView source, QStringView word, QStringView britishIp
     distance[i] = britishIpa.isEmpty() ? 0 : pronunciationDistance(candidates[i].ipa, britishIpa);
     nearest = std::min(nearest, distance[i]);
   }
-  for (std::size_t i = 0; i < candidates.size(); ++i)
-    if (candidates[i].usable && distance[i] <= nearest + 1) return britishBathVowel(candidates[i].ipa, britishIpa);
+  bool firstUsable = true;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (!candidates[i].usable) continue;
+    if (distance[i] > nearest + 1) {
+      firstUsable = false;
+      continue;
+    }
+    const QString out = britishBathVowel(candidates[i].ipa, britishIpa);
+    if (stats) {
+      if (!firstUsable) stats->noteChange("a later variant, nearer the voice", word);
+      if (candidates[i].hw) stats->noteChange("hw as w", word);
+      if (out != candidates[i].ipa) stats->noteChange("the American æ as the BATH vowel ɑː", word);
+    }
+    return out;
+  }
   return {};
 }
 
 std::string entryCodes(std::string_view sourceUtf8, std::string_view word, std::string_view synthesiserIpa,
-                       PhoneticStats& stats) {
+                       PhoneticStats& stats, std::string_view otherCaseIpa) {
   const QString source = QString::fromUtf8(sourceUtf8.data(), static_cast<qsizetype>(sourceUtf8.size()));
   const QString w = QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
   const QString british =
@@ -604,6 +660,37 @@ std::string entryCodes(std::string_view sourceUtf8, std::string_view word, std::
     if (!fault.empty() && !codes.empty()) ++stats.shownFaults[std::string(fault)];
     return codes;
   };
+  if (readFault.empty() && !british.isEmpty() && pronunciationDistance(read, british) > 0) {
+    // A slip of the source (habitual həˈhitʃuəl) gives a consonant that the
+    // spelling cannot: the voice's then stands, where its own consonants fit
+    // the spelling. A capitalised word shares its entry with the lower-case
+    // one, and the source's phonetic may be the other's: where the voice
+    // reads the two otherwise and the source's is nearer the lower-case
+    // reading (Polish, the nationality, given polish's ˈpɔliʃ), the voice's
+    // reading of the word as written stands. Otherwise the source's stays,
+    // since the voice errs in vowels and stress far more often.
+    const QString other =
+        otherCaseIpa.empty()
+            ? QString()
+            : recordIpa(dictionaryIpa(QString::fromUtf8(otherCaseIpa.data(), static_cast<qsizetype>(otherCaseIpa.size()))));
+    const bool otherWords = !other.isEmpty() && pronunciationDistance(other, british) > 0 &&
+                            pronunciationDistance(read, other) < pronunciationDistance(read, british);
+    const char* reason = !spelledBy(read, w) && spelledBy(british, w) ? "a sound the spelling cannot give: the voice's"
+                         : otherWords ? "the lower-case word's given for a capitalised one: the voice's"
+                                      : nullptr;
+    int unmapped = 0;
+    const std::string codes = corvex::ipaToCodes(british, &unmapped);
+    if (reason && phoneticFault(corvex::codesToIpa(codes), word).empty()) {
+      stats.noteChange(reason, w);
+      ++stats.fromSynthesiser;
+      return take(codes, unmapped, {});
+    }
+    // Further apart than a sound or two (a length mark is no sound of its own).
+    QString a = read, b = british;
+    a.remove(u'ː');
+    b.remove(u'ː');
+    if (pronunciationDistance(a, b) > 2) ++stats.farKept;
+  }
   if (readFault.empty()) return take(readCodes, readUnmapped, {});
   if (hasSource) ++stats.refused[std::string(readFault)];
 
@@ -684,7 +771,9 @@ std::string_view phoneticFault(QStringView shownIpa, std::string_view word) {
   for (qsizetype i = 0; i < s.size(); ++i) {
     const QChar c = s[i];
     const QChar next = i + 1 < s.size() ? s[i + 1] : QChar();
-    if (!inAlphabet(c) || (c == u'a' && next != u'i' && next != u'u') || (c == u'ɑ' && next != QChar(kLength)))
+    const QChar before = i > 0 ? s[i - 1] : QChar();
+    if (!inAlphabet(c) || (c == u'a' && next != u'i' && next != u'u') || (c == u'ɑ' && next != QChar(kLength)) ||
+        (c == QChar(kLength) && !isShownVowel(before)))  // a length mark after no vowel ("siˈːəu")
       return "symbol";
   }
   // A stress mark stands before its syllable: a vowel follows before the next mark or blank.

@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace databuild {
 
@@ -57,8 +58,12 @@ struct PhoneticStats {
   std::array<int, kNotations> notations{};  // source pronunciations that use each notation
   std::map<std::string, int> refused;       // source readings not taken, by phoneticFault kind
   std::map<std::string, int> shownFaults;   // pronunciations given with a fault all the same, by kind
+  std::map<std::string, int> changed;       // source readings shown changed, by reason
+  std::map<std::string, std::vector<std::string>> changedExamples;  // a few words of each reason
+  int farKept = 0;  // source readings more than two sounds from the voice's, kept
 
   void add(const PhoneticStats& other);
+  void noteChange(const std::string& reason, QStringView word);
 };
 
 // The stats as the build's summary prints them, a line each for the
@@ -88,7 +93,7 @@ int pronunciationDistance(QStringView a, QStringView b);
 // synthesiser's British pronunciation is given, within one sound of the
 // variant nearest to it (bath: bɑːθ, not bæθ; live: liv, the source's first,
 // beside laiv; august: ˈɔːgəst, the month the voice says, not ɔːˈgʌst); an
-// American æ of the BATH words (before f, θ, s, or n and a consonant) taken
+// American æ of the BATH words (before f, θ, s, ð, mp, or n and a consonant) taken
 // as ɑː where the voice says ɑː in that syllable (footpath ˈfutpɑːθ). Empty
 // when no variant can stand alone. The notations met are
 // counted into *stats when given.
@@ -96,10 +101,15 @@ QString readPhonetic(QStringView source, QStringView word, QStringView britishIp
                      PhoneticStats* stats = nullptr);
 
 // The codes of an entry's pronunciation: the source's when phoneticFault finds
-// nothing in it; else the synthesiser's British one (rewritten as above) when
-// there is one and it has no fault; else the source's all the same, if any.
+// nothing in it (and, where it differs from the British voice's, its
+// consonants fit the spelling or the voice's do not, and for a capitalised
+// word it is not nearer the lower-case word's reading); else the
+// synthesiser's British one (rewritten as above) when there is one and it
+// has no fault; else the source's all the same, if any.
+// `otherCaseIpa`: for a capitalised word, the synthesiser's reading of its
+// lower-case spelling (Polish: polish's), empty when none.
 std::string entryCodes(std::string_view sourceUtf8, std::string_view word, std::string_view synthesiserIpa,
-                       PhoneticStats& stats);
+                       PhoneticStats& stats, std::string_view otherCaseIpa = {});
 
 // Why a pronunciation as a record shows it (the IPA decoded from the
 // record's codes by the engine's table) is not one a learner can copy, or

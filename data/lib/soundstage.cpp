@@ -10,6 +10,7 @@
 #include <QFile>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace databuild {
 
@@ -24,18 +25,27 @@ bool buildSound(BuildContext& ctx, QString* error) {
   for (const std::string& w : ctx.bookWords) {
     const auto [it, added] = byFolded.emplace(foldWord(w), words.size());
     if (added) {
-      words.push_back({w, {}});
+      words.push_back({w, {}, false, {}});
     } else if (w == it->first) {
       words[it->second].word = w;
     }
   }
-  // The record's phonetic goes with each word, so that where the spelling's
-  // letter case changes the pronunciation, the one the record shows is spoken.
+  // The source's phonetic goes with each word: the worker works out the
+  // record's phonetic from it and speaks that where the voice reads the
+  // spelling otherwise.
   for (WordToSpeak& w : words)
-    if (const Entry* e = ctx.source.find(w.word))
-      w.phonetic = readPhonetic(QString::fromStdString(e->phonetic), QString::fromStdString(w.word)).toStdString();
+    if (const Entry* e = ctx.source.find(w.word)) {
+      w.source = e->phonetic;
+      w.sourceWord = e->word;
+    }
 
   const std::size_t spokenCount = words.size();
+  // The lower-case spelling of a capitalised entry is transcribed too: where
+  // the voice reads it otherwise, the record's phonetic may be that word's.
+  std::unordered_set<std::string> lowerCase;
+  for (std::size_t i = 0; i < spokenCount; ++i)
+    if (const Entry* e = ctx.source.find(words[i].word); e && foldWord(e->word) != e->word)
+      if (lowerCase.insert(foldWord(e->word)).second) words.push_back({foldWord(e->word), {}, true, {}});
   // Words of the word dictionary whose source pronunciation cannot be shown
   // (a partial or American form, no stress) get the British voice's too, in
   // IPA only: the dictionary takes it as the books do.
@@ -45,7 +55,7 @@ bool buildSound(BuildContext& ctx, QString* error) {
       continue;
     PhoneticStats own;
     entryCodes(e.phonetic, e.word, {}, own);
-    if (!own.refused.empty()) words.push_back({e.word, {}, true});
+    if (!own.refused.empty()) words.push_back({e.word, {}, true, {}});
   }
 
   std::vector<VoicedWord> voiced;
@@ -82,8 +92,12 @@ bool buildSound(BuildContext& ctx, QString* error) {
     if (error) *error = QStringLiteral("cannot write the sound library");
     return false;
   }
-  for (const VoicedWord& v : voiced)
+  for (const VoicedWord& v : voiced) {
     if (!v.ipa.empty()) ctx.spokenIpa.emplace(v.word, v.ipa);
+    if (v.count == 0) continue;
+    ctx.voices.emplace(foldWord(v.word), std::make_pair(v.ipa, v.spoken));
+    ctx.report.spokenFromPhonetic += v.fromPhonetic;
+  }
   ctx.report.spokenWords = writer.wordCount();
   ctx.report.silentWords = static_cast<int>(spokenCount) - spoken;
   for (auto& f : files) f->remove();

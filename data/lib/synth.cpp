@@ -1,7 +1,10 @@
 #include "data/lib/synth.h"
 
+#include "data/lib/bookwrite.h"
+#include "data/lib/phonemes.h"
 #include "data/lib/phonetic.h"
 #include "data/lib/samples.h"
+#include "engine/phonetics.h"
 #include "platform/speech.h"
 
 #include <QDir>
@@ -9,7 +12,9 @@
 #include <QProcess>
 #include <espeak-ng/speak_lib.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <memory>
 
 namespace databuild {
@@ -41,18 +46,70 @@ std::string ipaOf(const std::string& word) {
   return out;
 }
 
-std::string lowerCase(std::string_view word) {
+// The synthesiser's phoneme trace: what it speaks, in IPA, a line per
+// clause. Kept in a scratch file of the worker and read after each word.
+class PhonemeTrace {
+ public:
+  PhonemeTrace() : m_file(std::tmpfile()) {
+    if (m_file) espeak_SetPhonemeTrace(espeakPHONEMES_IPA, m_file);
+  }
+  ~PhonemeTrace() {
+    espeak_SetPhonemeTrace(0, nullptr);
+    if (m_file) std::fclose(m_file);
+  }
+  PhonemeTrace(const PhonemeTrace&) = delete;
+  PhonemeTrace& operator=(const PhonemeTrace&) = delete;
+
+  void start() {
+    if (!m_file) return;
+    std::fflush(m_file);
+    m_from = std::ftell(m_file);
+  }
+  // What was traced since start(), its lines joined by blanks.
+  std::string taken() {
+    if (!m_file) return {};
+    std::fflush(m_file);
+    const long end = std::ftell(m_file);
+    std::string text(static_cast<std::size_t>(std::max(0L, end - m_from)), '\0');
+    std::fseek(m_file, m_from, SEEK_SET);
+    const std::size_t got = std::fread(text.data(), 1, text.size(), m_file);
+    text.resize(got);
+    std::fseek(m_file, end, SEEK_SET);
+    std::string out;
+    for (char c : text) {
+      if (c == '\n' || c == '\r') c = ' ';
+      if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+      out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+  }
+
+ private:
+  std::FILE* m_file;
+  long m_from = 0;
+};
+
+std::string foldWordCase(std::string_view word) {
   std::string w(word);
   for (char& c : w)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return w;
 }
 
-QString recordForm(const std::string& synthesiserIpa) {
-  return recordIpa(dictionaryIpa(QString::fromStdString(synthesiserIpa)));
-}
-
 }  // namespace
+
+std::string speechInput(const std::string& text, std::string_view reading, const QString& shownIpa,
+                        bool* fromPhonetic) {
+  if (fromPhonetic) *fromPhonetic = false;
+  const QString read = spokenInRecordNotation(QString::fromUtf8(reading.data(), static_cast<qsizetype>(reading.size())));
+  // A reading without its stress mark (ours, upbringing) says nothing of the
+  // stress the voice will give: the phonetic's is spoken.
+  const bool stressUnknown = shownIpa.contains(u'ˈ') && !read.contains(u'ˈ');
+  if (shownIpa.trimmed().isEmpty() || (sameSounds(shownIpa, read) && !stressUnknown)) return text;
+  if (fromPhonetic) *fromPhonetic = true;
+  return "[[" + espeakPhonemes(shownIpa).toStdString() + "]]";
+}
 
 bool selectWordVoice() {
   return espeak_SetVoiceByName(kWordVoice) == EE_OK && currentVoiceLanguage() == kWordVoiceLanguage;
@@ -63,17 +120,6 @@ std::string currentVoiceLanguage() {
   // The languages are a list of a priority byte and a name each; the first names the voice's own.
   if (!v || !v->languages || !v->languages[0]) return {};
   return std::string(v->languages + 1);
-}
-
-std::string spokenText(const WordToSpeak& w) {
-  const std::string lower = lowerCase(w.word);
-  if (lower == w.word || w.phonetic.empty()) return w.word;
-  const std::string asWritten = ipaOf(w.word), inLowerCase = ipaOf(lower);
-  if (asWritten == inLowerCase) return w.word;
-  const QString phonetic = QString::fromStdString(w.phonetic);
-  return pronunciationDistance(recordForm(inLowerCase), phonetic) < pronunciationDistance(recordForm(asWritten), phonetic)
-             ? lower
-             : w.word;
 }
 
 bool speakWords(const std::vector<WordToSpeak>& words, const QString& samplePath, std::vector<VoicedWord>& voiced,
@@ -98,13 +144,28 @@ bool speakWords(const std::vector<WordToSpeak>& words, const QString& samplePath
     return false;
   }
   std::vector<std::int16_t> pcm;
+  PhonemeTrace trace;
   for (const WordToSpeak& w : words) {
     if (w.transcribeOnly) {
-      voiced.push_back({w.word, 0, static_cast<std::uint32_t>(fileBytes), 0, ipaOf(w.word)});
+      voiced.push_back({w.word, 0, static_cast<std::uint32_t>(fileBytes), 0, ipaOf(w.word), {}, false});
       continue;
     }
-    const std::string text = spokenText(w);
-    const lexor::Pcm spoken = speech.synthesize(QString::fromStdString(text));
+    const std::string& text = w.word;
+    const std::string reading = ipaOf(text);
+    // The phonetic the record will show, worked out as the books do from the
+    // same reading; where the reading differs, that phonetic is spoken.
+    PhoneticStats unused;
+    const std::string_view entryWord = w.sourceWord.empty() ? std::string_view(w.word) : std::string_view(w.sourceWord);
+    // A capitalised entry's word: its lower-case spelling's reading too (Polish, polish).
+    const std::string lower = foldWordCase(entryWord);
+    const std::string otherCase = lower == entryWord ? std::string() : ipaOf(lower);
+    const QString shown = corvex::codesToIpa(recordPronunciation(w.source, entryWord, reading, unused, otherCase));
+    bool fromPhonetic = false;
+    const std::string input = speechInput(text, reading, shown, &fromPhonetic);
+    trace.start();
+    const lexor::Pcm spoken = fromPhonetic ? speech.synthesizePhonemes(QString::fromStdString(input))
+                                           : speech.synthesize(QString::fromStdString(input));
+    const std::string spokenIpa = trace.taken();
     if (spoken.bitsPerSample != 16 || spoken.channels != 1 || spoken.data.size() < 2) continue;
     pcm.resize(spoken.data.size() / 2);
     for (std::size_t i = 0; i < pcm.size(); ++i)
@@ -120,8 +181,8 @@ bool speakWords(const std::vector<WordToSpeak>& words, const QString& samplePath
       if (error) *error = QStringLiteral("cannot write %1").arg(file->fileName());
       return false;
     }
-    // The pronunciation of what was spoken, so that a phonetic taken from it matches the sound.
-    voiced.push_back({w.word, 0, static_cast<std::uint32_t>(fileBytes), static_cast<std::uint32_t>(s.size()), ipaOf(text)});
+    voiced.push_back({w.word, 0, static_cast<std::uint32_t>(fileBytes), static_cast<std::uint32_t>(s.size()), reading,
+                      spokenIpa, fromPhonetic});
     fileBytes += s.size();
   }
   if (!file->flush()) {
@@ -136,7 +197,7 @@ std::string formatVoiced(const std::vector<VoicedWord>& voiced) {
   std::string out;
   for (const VoicedWord& v : voiced)
     out += v.word + '\t' + std::to_string(v.worker) + '\t' + std::to_string(v.offset) + '\t' +
-           std::to_string(v.count) + '\t' + v.ipa + '\n';
+           std::to_string(v.count) + '\t' + v.ipa + '\t' + v.spoken + '\t' + (v.fromPhonetic ? "1" : "0") + '\n';
   return out;
 }
 
@@ -146,16 +207,17 @@ bool parseVoiced(std::string_view text, std::vector<VoicedWord>& voiced) {
     std::string_view line = text.substr(0, nl);
     text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
     if (line.empty()) continue;
-    std::string_view f[5];
-    for (int i = 0; i < 4; ++i) {
+    std::string_view f[7];
+    for (int i = 0; i < 6; ++i) {
       std::size_t tab = line.find('\t');
       if (tab == std::string_view::npos) return false;
       f[i] = line.substr(0, tab);
       line.remove_prefix(tab + 1);
     }
-    f[4] = line;
-    bool ok = !f[0].empty();
-    VoicedWord v{std::string(f[0]), toU32(f[1], ok), toU32(f[2], ok), toU32(f[3], ok), std::string(f[4])};
+    f[6] = line;
+    bool ok = !f[0].empty() && (f[6] == "0" || f[6] == "1");
+    VoicedWord v{std::string(f[0]), toU32(f[1], ok), toU32(f[2], ok), toU32(f[3], ok), std::string(f[4]),
+                 std::string(f[5]), f[6] == "1"};
     if (!ok) return false;
     voiced.push_back(std::move(v));
   }
@@ -174,8 +236,16 @@ bool speakInParallel(const QString& program, const std::vector<WordToSpeak>& wor
   QStringList results;
   for (int k = 0; k < workers; ++k) {
     std::string list;
-    for (std::size_t i = static_cast<std::size_t>(k); i < words.size(); i += static_cast<std::size_t>(workers))
-      list += words[i].word + '\t' + words[i].phonetic + (words[i].transcribeOnly ? "\tipa\n" : "\n");
+    // A field holds no tab or line break.
+    auto field = [](std::string s) {
+      for (char& c : s)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+      return s;
+    };
+    for (std::size_t i = static_cast<std::size_t>(k); i < words.size(); i += static_cast<std::size_t>(workers)) {
+      const WordToSpeak& w = words[i];
+      list += w.word + '\t' + field(w.source) + '\t' + (w.transcribeOnly ? "ipa" : "") + '\t' + field(w.sourceWord) + '\n';
+    }
     const QString listPath = QDir(scratchFolder).filePath(QStringLiteral("speak%1.txt").arg(k));
     const QString resultPath = QDir(scratchFolder).filePath(QStringLiteral("voiced%1.txt").arg(k));
     QFile lf(listPath);
@@ -249,10 +319,10 @@ int speakWorkerMain(const QStringList& args) {
   std::vector<WordToSpeak> words;
   for (const QByteArray& line : lf.readAll().split('\n')) {
     if (line.isEmpty()) continue;
-    // word <TAB> phonetic [<TAB> "ipa" for a word only to transcribe]
+    // word <TAB> source's phonetic <TAB> "ipa" for a word only to transcribe <TAB> entry's word
     const QList<QByteArray> fields = line.split('\t');
-    words.push_back({fields[0].toStdString(), fields.size() > 1 ? fields[1].toStdString() : std::string(),
-                     fields.size() > 2 && fields[2] == "ipa"});
+    auto at = [&](int k) { return fields.size() > k ? fields[k].toStdString() : std::string(); };
+    words.push_back({at(0), at(1), at(2) == "ipa", at(3)});
   }
   std::vector<VoicedWord> voiced;
   std::string language;

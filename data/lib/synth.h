@@ -19,13 +19,17 @@ namespace databuild {
 inline constexpr const char* kWordVoice = "en-GB-x-rp";
 inline constexpr const char* kWordVoiceLanguage = "en-gb-x-rp";
 
-// A word to speak: as the book writes it, with the phonetic its record shows
-// (IPA in the records' notation, UTF-8; empty when it has none). A word only
-// to transcribe gets its pronunciation in IPA and no sound.
+// A word to speak: as the book writes it, with its entry's phonetic as the
+// source writes it (UTF-8, may be empty) and the entry's word. The worker
+// works out the phonetic the record will show (recordPronunciation, from the
+// same reading of the spelling as the books) and speaks that phonetic where
+// the voice reads the spelling otherwise. A word only to transcribe gets its
+// pronunciation in IPA and no sound.
 struct WordToSpeak {
   std::string word;
-  std::string phonetic;
+  std::string source;      // the source's phonetic column, as written
   bool transcribeOnly = false;
+  std::string sourceWord;  // the entry's word (the record's phonetic is judged for it); empty: word
 };
 
 // One word's voice in a worker's scratch file (count 0 for a word only transcribed).
@@ -34,7 +38,9 @@ struct VoicedWord {
   std::uint32_t worker = 0;  // whose scratch file holds it
   std::uint32_t offset = 0;
   std::uint32_t count = 0;
-  std::string ipa;           // the synthesiser's British pronunciation, IPA (UTF-8)
+  std::string ipa;           // the synthesiser's British reading of the spelling, IPA (UTF-8)
+  std::string spoken;        // what it spoke, transcribed back by the synthesiser (IPA); empty when silent
+  bool fromPhonetic = false; // spoken from the record's phonetic, the reading being another
 };
 
 // The worker's side: speaks `words` in order with the British voice and
@@ -47,18 +53,20 @@ struct VoicedWord {
 bool speakWords(const std::vector<WordToSpeak>& words, const QString& samplePath, std::vector<VoicedWord>& voiced,
                 std::string* voiceLanguage, QString* error);
 
-// The text spoken for a word, with the British voice selected: the word as
-// written; but where it has capitals and the synthesiser pronounces the
-// lower-case spelling otherwise (Polish, the nationality, and polish), the
-// spelling whose pronunciation is nearer the record's phonetic.
-std::string spokenText(const WordToSpeak& w);
-
 // Selects the British voice; false when the synthesiser has none.
 bool selectWordVoice();
 // The language of the synthesiser's current voice ("en-gb"), empty when none.
 std::string currentVoiceLanguage();
 
-// Worker results travel as text lines "word<TAB>worker<TAB>offset<TAB>count<TAB>ipa".
+// The input the synthesiser speaks for a word: the word as written where the
+// voice's reading of it (`reading`, IPA) agrees with the record's phonetic
+// `shownIpa` (records' notation; empty: none shown), else that phonetic as
+// phoneme input "[[...]]". *fromPhonetic tells which.
+std::string speechInput(const std::string& text, std::string_view reading, const QString& shownIpa,
+                        bool* fromPhonetic);
+
+// Worker results travel as text lines
+// "word<TAB>worker<TAB>offset<TAB>count<TAB>ipa<TAB>spoken<TAB>from phonetic (0/1)".
 std::string formatVoiced(const std::vector<VoicedWord>& voiced);
 bool parseVoiced(std::string_view text, std::vector<VoicedWord>& voiced);
 

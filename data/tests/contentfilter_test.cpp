@@ -103,6 +103,15 @@ TEST(ContentFilter, Table) {
       {Kind::Word, "crap", true, true},
       {Kind::Word, "wop", true, true},
       {Kind::Word, "bonk", true, true},
+      // The expletive in its spellings, crap's adjective, the pimp.
+      {Kind::Word, "goddamn", true, true},
+      {Kind::Word, "goddamned", true, true},
+      {Kind::Word, "goddam", true, true},
+      {Kind::Word, "crappy", true, true},
+      {Kind::Word, "ponce", true, true},
+      {Kind::Text, "I'll be damned (or blessed or darned or goddamned)", true, true},
+      {Kind::Related, "lousy", true, true},  // rotten's synonym beside crappy
+      {Kind::Word, "lousy", false, false},
       // Innocent words that contain or resemble a listed one.
       {Kind::Word, "titer", false, false},
       {Kind::Word, "title", false, false},
@@ -168,6 +177,8 @@ TEST(ContentFilter, Table) {
       {Kind::Sense, "强奸", false, false},
       {Kind::Sense, "交配", false, false},
       {Kind::Sense, "鹅", false, false},
+      // Prostitution is no blocked sense: it stands first where a word means it.
+      {Kind::Sense, "妓女", false, false},
   };
   for (const Row& r : rows) {
     for (int withList = 0; withList < 2; ++withList) {
@@ -183,6 +194,25 @@ TEST(ContentFilter, Table) {
       EXPECT_EQ(got, withList ? r.blocked : r.blockedOwn) << r.text << (withList ? " (with the list)" : " (own lists)");
     }
   }
+}
+
+// Senses of prostitution: a word's first sense may be one (prostitute), a
+// record shows none beside another first sense (tart, john).
+TEST(ContentFilter, SideSensesBesideTheFirst) {
+  const ContentFilter filter;
+  EXPECT_TRUE(filter.sideSense("妓女"));
+  EXPECT_TRUE(filter.sideSense("嫖客"));
+  EXPECT_FALSE(filter.sideSense("果馅饼"));
+  const struct {
+    const char* meaning;
+    bool beside;
+  } records[] = {
+      {"n. 妓女 a. 堕落的", false},
+      {"a. 酸的, 尖酸的 n. 果馅饼, 妓女", true},
+      {"n. 盥洗室, 厕所, 嫖客", true},
+      {"n. 果馅饼", false},
+  };
+  for (const auto& r : records) EXPECT_EQ(filter.sideSenseBesideFirst(r.meaning), r.beside) << r.meaning;
 }
 
 TEST(ContentFilter, PlainListFilesAndErrors) {

@@ -4,6 +4,7 @@
 #include "data/lib/datacheck.h"
 #include "data/lib/headwords.h"
 #include "data/lib/phonetic.h"
+#include "data/lib/wordnet.h"
 
 #include "common/dictwriter.h"
 #include "platform/codepage.h"
@@ -48,7 +49,11 @@ const char* const kSource =
     "damn,dæm,,v. 诅咒,,,,cet4,3000,3000,,,\n"
     "download,,,\"[计] 卸载, 下栽\",,,,gk,6382,27269,,,\n"
     // A verb with its forms, untagged: the test of whole sentences knows "keeps".
-    "keep,ki:p,,v. 保持,,,,,0,0,p:kept/d:kept/3:keeps,,\n";
+    "keep,ki:p,,v. 保持,,,,,0,0,p:kept/d:kept/3:keeps,,\n"
+    // An abbreviation without its dot; variants that only point at their word.
+    "Dr,,,\"n. 博士, 医生\",,,,gk,0,820,,,\n"
+    "hah,hɑ:,interj. Same as Ha.,\"int. 哈, 嘿\",,,,,17063,27709,,,\n"
+    "equivalency,i'kwivәlәnsi,n. Same as Equivalence.,\"n. 均等, 等价\",,,,,20467,0,,,\n";
 
 HeadwordLexicon lexicon() {
   HeadwordLexicon lex;
@@ -84,7 +89,7 @@ TEST(Headwords, OneRuleLeavesOutWhatIsNoWordAndMendsTheLetterCase) {
       entriesOf(src, {"apple", "apples", "reservior", "building", "build", "concerning", "concern", "cheers", "cheer",
                       "regards", "regard", "CORE", "PM", "TV",
                       "may", "cance", "attent", "systematical", "mathematic", "ice-cream", "n't", "i.e.", "give up",
-                      "damn"}),
+                      "damn", "Dr", "hah", "equivalency"}),
       rules, &counts);
   // Kept: lemmas, inflections that are words of their own (a lemma of the
   // database, a part of speech or a meaning the lemma lacks), a taught and
@@ -97,9 +102,9 @@ TEST(Headwords, OneRuleLeavesOutWhatIsNoWordAndMendsTheLetterCase) {
     std::vector<std::string> words;
   } left[] = {
       {HeadwordFault::Inflection, {"apples", "regards"}},  // marked as a plural; no meaning of its own
-      {HeadwordFault::NotAWord, {"reservior", "cance", "attent", "mathematic", "n't"}},
+      {HeadwordFault::NotAWord, {"reservior", "cance", "attent", "mathematic", "n't", "hah", "equivalency"}},
       {HeadwordFault::AllCapitals, {"PM"}},
-      {HeadwordFault::Abbreviation, {"i.e."}},
+      {HeadwordFault::Abbreviation, {"i.e.", "Dr"}},
       {HeadwordFault::MultiWord, {"give up"}},
       {HeadwordFault::Blocked, {"damn"}},
   };
@@ -114,6 +119,26 @@ TEST(Headwords, OneRuleLeavesOutWhatIsNoWordAndMendsTheLetterCase) {
   const HeadwordRules bare{};
   const Headwords b = wordBookHeadwords(src, entriesOf(src, {"apple", "apples", "CORE", "may"}), bare);
   EXPECT_EQ(b.spellings, (std::vector<std::string>{"apple", "CORE", "may"}));
+}
+
+// AM heads no sense of the database, but the source's meaning of it is a
+// form of "be": it is written as that word, am. PM stays in capitals.
+TEST(Headwords, CapitalsThatAreAFormOfAWordAreWrittenInLowerCase) {
+  WordNet net;
+  long bad = 0;
+  parseWordNetData("02604760 42 v 01 be 0 000 | have the quality of being\n", 'v', net, &bad);
+  resolveWordNet(net);
+  Source src;
+  QString error;
+  ASSERT_TRUE(loadSourceText("word,phonetic,definition,translation,pos,collins,oxford,tag,bnc,frq,exchange,detail,audio\n"
+                             "AM,æm,,\"be的单数第一人称\\n[计] 调幅\",,,,gk,1192,3465,,,\n"
+                             "PM,,,\"出纳员, 军需官\",,,,,824,3146,,,\n",
+                             src, &error))
+      << error.toStdString();
+  const HeadwordLexicon lex = headwordLexicon(net, {}, src);
+  const HeadwordRules rules{&lex, {}};
+  EXPECT_EQ(headwordSpelling("AM", rules), "am");
+  EXPECT_EQ(headwordSpelling("PM", rules), "PM");
 }
 
 TEST(Headwords, TimeSynsetsOfTheLexicalDatabase) {
@@ -175,6 +200,10 @@ TEST(DataCheck, CountsEachKindOfFaultOverTheBuiltData) {
   in.blockedRelatedWord = [](std::string_view w) { return w == "twat" || w == "damn"; };
   in.blockedText = [](std::string_view t) { return t.find("goosed") != std::string_view::npos; };
   in.blockedSense = [](std::string_view m) { return m.find("性交") != std::string_view::npos; };
+  // The sound of apple has a vowel its phonetic lacks; CORE's agrees; the others have none.
+  in.spokenIpa = [](std::string_view w) {
+    return std::string(w == "apple" ? "ˈæpəl" : w == "CORE" ? "kˈɔː" : w == "mammal" ? "mˈæməl" : "");
+  };
   DataCheck check;
   ASSERT_TRUE(checkBuiltData(in, check, &error)) << error.toStdString();
   EXPECT_EQ(check.bookWords, 10);
@@ -192,6 +221,7 @@ TEST(DataCheck, CountsEachKindOfFaultOverTheBuiltData) {
       {CheckKind::UnlabelledSpecialist, 1, "download"},
       {CheckKind::NotBlankable, 1, "apple"},      {CheckKind::PhraseCloze, 1, "may"},
       {CheckKind::Phonetic, 1, "mammal"},
+      {CheckKind::SoundDiffers, 1, "apple"},
   };
   for (const auto& c : cases) {
     const CheckRow& r = check.row(c.kind);
@@ -200,7 +230,7 @@ TEST(DataCheck, CountsEachKindOfFaultOverTheBuiltData) {
     ASSERT_FALSE(r.examples.empty()) << r.name;
     EXPECT_EQ(r.examples[0].substr(0, r.examples[0].find(':')), c.example) << r.name;
   }
-  EXPECT_EQ(check.failures().size(), 14u);  // all but the fragments and the specialist sense
+  EXPECT_EQ(check.failures().size(), 15u);  // all but the fragments and the specialist sense
 
   // A folder without the dictionary is an error, not a clean check.
   in.folder = dir.filePath(QStringLiteral("nothing"));
@@ -253,6 +283,9 @@ TEST(DataCheck, EnglishExplanationLines) {
       {"pron. See the Note under Her, pron.", false, true},
       {"n. a pointer to see the others", false, false},
       {"adj. See also the table below for sizes", false, false},
+      {"interj. Same as Ha.", false, true},
+      {"n. Same as Equivalence.", false, true},
+      {"adj. the same as before", false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(bareLetterLine(c.line), c.bare) << c.line;

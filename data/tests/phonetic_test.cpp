@@ -2,6 +2,7 @@
 // choice between its variants and the synthesiser, and the fault predicate
 // of the data check.
 #include "data/lib/phonetic.h"
+#include "data/lib/phonemes.h"
 
 #include "engine/phonetics.h"
 
@@ -50,7 +51,7 @@ TEST(PhoneticReader, ReadsEveryNotationOfTheSourceAsTheRecordsShowIt) {
       {"英 [bəˈru:k] 美 [ˈbɛrək, bəruk", "baruch", "bəˈruːk", Notation::Labels},
       {"-fitʃә", "discomfiture", "", Notation::Partial},
       {"'trəʊpɪz(ə)m", "tropism", "ˈtrəupizm", Notation::Parentheses},
-      {"()hwə:lz", "whorls", "hwəːlz", Notation::Parentheses},
+      {"()hwə:lz", "whorls", "wəːlz", Notation::Parentheses},  // and hw is w
       {"lɪvd (for v.); 'laɪvd (for adj.)", "lived", "livd", Notation::Parentheses},
       {"[gi'lespi]", "Gillespie", "giˈlespi", Notation::Brackets},
       {"/'klæsis/", "classis", "ˈklæsis", Notation::Brackets},
@@ -165,6 +166,52 @@ TEST(PhoneticReader, FallsBackToTheSynthesiserForWhatItCannotRead) {
   }
 }
 
+// Where the source's reading and the British voice's differ, one rule each
+// decides, and the change is counted by its reason.
+TEST(PhoneticReader, ChecksTheSourceAgainstTheVoice) {
+  struct Case {
+    const char* source;
+    const char* word;
+    const char* synthesiser;  // espeak-ng's IPA
+    const char* shown;
+    const char* reason;       // empty: the source's reading as it is
+    const char* otherCase = "";  // espeak-ng's IPA of the lower-case spelling
+  } cases[] = {
+      // A sound apart: the source's stands (the sound is spoken from it).
+      {"klәuz", "close", "klˈəʊs", "kləuz", ""},
+      {"'plæstik", "plastic", "plˈɑːstɪk", "ˈplæstik", ""},
+      {"'gæðə", "gather", "ɡˈæðɐ", "ˈgæðə", ""},
+      // The American æ of the BATH words before mp and ð, where the voice says ɑː.
+      {"ig'zæmpl", "example", "ɪɡzˈɑːmpəl", "igˈzɑːmpl", "the American æ as the BATH vowel ɑː"},
+      {"'sæmpl", "sample", "sˈɑːmpəl", "ˈsɑːmpl", "the American æ as the BATH vowel ɑː"},
+      {"'ræðә", "rather", "ɹˈɑːðɐ", "ˈrɑːðə", "the American æ as the BATH vowel ɑː"},
+      {"'æmpl", "ample", "ˈæmpəl", "ˈæmpl", ""},
+      // wh is w.
+      {"hwet", "whet", "wˈɛt", "wet", "hw as w"},
+      // Further apart: a consonant the spelling cannot give is the source's slip.
+      {"hә'hitʃuәl", "habitual", "hɐbˈɪtʃuːəl", "həˈbitʃuːəl", "a sound the spelling cannot give: the voice's"},
+      // A capitalised word whose lower-case spelling the voice reads otherwise
+      // (otherCase): the source gives the lower-case word's reading.
+      {"'pɒliʃ", "Polish", "pˈəʊlɪʃ", "ˈpəuliʃ", "the lower-case word's given for a capitalised one: the voice's",
+       "pˈɒlɪʃ"},
+      {"'pɒliʃ", "polish", "pˈɒlɪʃ", "ˈpɔliʃ", ""},
+      // Atlantic is no other word in lower case: the voice's ɑː is no reason.
+      {"әt'læntik", "Atlantic", "ɐtlˈɑːntɪk", "ətˈlæntik", "", "ɐtlˈɑːntɪk"},
+  };
+  for (const Case& c : cases) {
+    PhoneticStats st;
+    EXPECT_EQ(shown(corvex::codesToIpa(entryCodes(c.source, c.word, c.synthesiser, st, c.otherCase))),
+              QString::fromUtf8(c.shown))
+        << c.word;
+    const std::map<std::string, int> changed =
+        *c.reason ? std::map<std::string, int>{{c.reason, 1}} : std::map<std::string, int>{};
+    EXPECT_EQ(st.changed, changed) << c.word;
+  }
+  EXPECT_TRUE(spelledBy(QStringLiteral("ˈeksəˌsaiz"), QStringLiteral("exercise")));  // x gives k and s
+  EXPECT_TRUE(spelledBy(QStringLiteral("kwik"), QStringLiteral("quick")));
+  EXPECT_FALSE(spelledBy(QStringLiteral("həˈhitʃuəl"), QStringLiteral("habitual")));
+}
+
 TEST(PhoneticFault, FlagsEveryKindTheSourceNotationLeaves) {
   struct Case {
     const char* shown;
@@ -188,6 +235,7 @@ TEST(PhoneticFault, FlagsEveryKindTheSourceNotationLeaves) {
       {"əˈdoubi", "adobe", "symbol"},
       {"ˈbaleɪ", "ballet", "symbol"},
       {"ˈhɑbət", "hobbit", "symbol"},
+      {"ˌsəusiˈːəuˌdeməˈgræfik", "sociodemographic", "symbol"},  // a length mark after no vowel
       {"ˈkiləjmiːtə", "kilometre", "əj"},
       {"ˈkjkaut", "cookout", "əj"},
       {"lɔˈ", "lochs", "stress"},

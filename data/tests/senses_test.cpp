@@ -68,6 +68,10 @@ TEST(Senses, OrderAndFilter) {
       {"goose", "n. 鹅, 雌鹅\nvt. 与...性交, 突然加大油门", true, evidence(3, 0, 0, 0), "n. 鹅, 雌鹅\nvt. 突然加大油门"},
       {"fuck", "vi. 性交\nn. 些微, 杂种\nint. 他妈的, 混帐", false, {}, "n. 些微, 杂种\nint. 混帐"},
       {"breast", "n. 胸部, 乳房, 胸怀\nvt. 以胸对着, 面对", true, evidence(20, 0, 0, 0), "n. 胸部, 乳房, 胸怀\nvt. 以胸对着, 面对"},
+      // Prostitution only as the first sense, never beside another.
+      {"tart", "a. 酸的, 尖酸的\nn. 果馅饼, 妓女", false, {}, "a. 酸的, 尖酸的\nn. 果馅饼"},
+      {"john", "n. 盥洗室, 厕所, 嫖客", false, {}, "n. 盥洗室, 厕所"},
+      {"prostitute", "n. 妓女, 男娼\nvt. 使沦为妓女\na. 卖淫的, 堕落的", false, {}, "n. 妓女\na. 堕落的"},
   };
   for (const Row& r : rows) {
     const std::string got = preparedTranslation(r.translation, r.withEvidence ? &r.evidence : nullptr, filter);
@@ -127,6 +131,9 @@ TEST(Senses, EnglishExplanationLines) {
       {"imp., p. p., or auxi To be necessary, fit, becoming, or\n   expedient; -- used without a subject expressed.\n of Owe",
        "To be necessary, fit, becoming, or expedient; -- used without a subject expressed."},
       {"adj. of persons", "adj. of persons"},
+      {"interj. Same as Ha.", ""},
+      {"n. Same as Equivalence.", ""},
+      {"adj. the same as before", "adj. the same as before"},
   };
   for (const auto& r : rows) {
     EXPECT_EQ(englishText(r.definition).toStdString(), r.expected) << r.definition;

@@ -55,17 +55,33 @@ extern "C" __attribute__((visibility("default"))) int lexorSpeechStart(const cha
   return startLocked(dataFolder) ? 1 : 0;
 }
 
-// UTF-8 text to 16-bit mono samples appended to out; the sample rate, or 0
-// when the synthesiser does not run or the text could not be spoken.
-extern "C" __attribute__((visibility("default"))) int lexorSpeechSynthesize(const char* utf8, std::size_t size,
-                                                                           std::vector<std::uint8_t>* out) {
-  std::lock_guard<std::mutex> lock(g_speechMutex);
+namespace {
+
+int synthesizeLocked(const char* utf8, std::size_t size, unsigned flags, std::vector<std::uint8_t>* out) {
   if (!startLocked(nullptr)) return 0;
   const espeak_ng_STATUS status =
-      espeak_ng_Synthesize(utf8, size + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, out);
+      espeak_ng_Synthesize(utf8, size + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | flags, nullptr, out);
   if (status != ENS_OK || espeak_ng_Synchronize() != ENS_OK) {
     out->clear();
     return 0;
   }
   return g_rate;
+}
+
+}  // namespace
+
+// UTF-8 text to 16-bit mono samples appended to out; the sample rate, or 0
+// when the synthesiser does not run or the text could not be spoken.
+extern "C" __attribute__((visibility("default"))) int lexorSpeechSynthesize(const char* utf8, std::size_t size,
+                                                                           std::vector<std::uint8_t>* out) {
+  std::lock_guard<std::mutex> lock(g_speechMutex);
+  return synthesizeLocked(utf8, size, 0, out);
+}
+
+// As lexorSpeechSynthesize, but text within [[ ]] is read as the
+// synthesiser's phoneme mnemonics, spoken as they stand.
+extern "C" __attribute__((visibility("default"))) int lexorSpeechSynthesizePhonemes(const char* utf8, std::size_t size,
+                                                                                   std::vector<std::uint8_t>* out) {
+  std::lock_guard<std::mutex> lock(g_speechMutex);
+  return synthesizeLocked(utf8, size, espeakPHONEMES, out);
 }

@@ -49,6 +49,18 @@ TEST(EspeakSpeech, SpeaksInTheAccentOfThePhonetics) {
   EXPECT_STREQ(voice->languages + 1, "en-gb-x-rp");  // a priority byte, then the voice's language
 }
 
+// Phoneme input is spoken as its phonemes; plain text never reads [[ ]] so.
+TEST(EspeakSpeech, SpeaksPhonemeInputOnlyWhenAskedTo) {
+  EspeakSpeech speech;
+  if (!speech.available()) GTEST_SKIP() << "espeak-ng data is not installed";
+  const Pcm phonemes = speech.synthesizePhonemes(QStringLiteral("[[kl'oUz]]"));
+  EXPECT_GT(phonemes.seconds(), 0.2);
+  EXPECT_GT(peak16(phonemes), 2000);
+  // As text the brackets and letters are read out, far longer than one word.
+  EXPECT_GT(speech.synthesize(QStringLiteral("[[kl'oUz]]")).seconds(), phonemes.seconds() * 1.5);
+  EXPECT_TRUE(speech.synthesizePhonemes(QStringLiteral(" ")).data.empty());
+}
+
 TEST(EspeakSpeech, MissingDataMeansUnavailable) {
   // The synthesiser starts once per process: the check runs in a fresh run of
   // this test program that does nothing else.
