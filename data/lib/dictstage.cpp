@@ -54,7 +54,9 @@ void noteMainPartsOfSpeech(BuildContext& ctx, const WordNet& net) {
 void prepareTranslations(Source& src, const WordNet* net, const ContentFilter& filter, const SenseTable* table) {
   for (Entry& e : src.entries) {
     if (table && !e.isPhrase() && !table->rows.empty()) {
-      if (const SenseRow* row = table->find(e.word)) {
+      // A row that leads with nothing has nothing to move in a one-line translation.
+      const SenseRow* row = table->find(e.word);
+      if (row && (!row->lead.isEmpty() || e.translation.find('\n') != std::string::npos)) {
         const PosEvidence evidence = net ? posEvidence(*net, e.word) : PosEvidence();
         const bool name = !e.word.empty() && e.word.front() >= 'A' && e.word.front() <= 'Z';
         e.translation = ledTranslation(preparedTranslation(e.translation, &evidence, filter, name), row->pos, row->lead);
