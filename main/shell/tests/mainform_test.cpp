@@ -11,9 +11,13 @@
 #include "suitekit/userfolderuse.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenuBar>
+#include <QTimer>
 #include <QListWidget>
 #include <QMenu>
 #include <QToolBar>
@@ -73,6 +77,29 @@ const char* kBookState =
 const char* kNotebookState =
     "NewWords:off:自由初记|GroupNewWords:off:分组初记|PartReview:on:单词学习|ReArrange:on:转换成书|"
     "muNewWords:off:自由初记|muGroupNewWords:off:分组初记|muReview:on:单词学习|学习内容：生词,7词";
+
+TEST_F(MainWindow, ARightClickOnTheBarsShowsNoMenuAndHidesNoCommand) {
+  MainForm& m = load();
+  for (QWidget* bar : {static_cast<QWidget*>(m.ToolBarMain), static_cast<QWidget*>(m.menuBar())}) {
+    // A menu that did open is closed again with its first item ticked, as a
+    // stray click would: the test must not wait on it.
+    QStringList shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        shown << bar->objectName();
+        if (!popup->actions().isEmpty()) popup->actions().first()->trigger();
+        popup->close();
+      }
+    });
+    closer.start(10);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), bar->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(bar, &click);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.isEmpty()) << "a menu opened on " << bar->metaObject()->className();
+    EXPECT_TRUE(m.ToolBarMain->isVisible());
+  }
+}
 
 TEST_F(MainWindow, StateFollowsBookNotebookAndUserChanges) {
   book("1b1", 11);
