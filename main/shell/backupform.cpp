@@ -87,7 +87,7 @@ BackupForm::BackupForm(QWidget* parent)
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setWordWrap(true);
   Label2->setStyleSheet(QStringLiteral("color: #800000;"));
-  Label1->setText(QStringLiteral("    用下面的两个列表框选择您希望把学习记录备份到哪个文件夹中去。"));
+  Label1->setText(QStringLiteral("    在下面的框里写上，或者按“选择文件夹...”选定您希望把学习记录备份到哪个文件夹中去。"));
   btBackup->setText(QStringLiteral("备份"));
   layOut(Label2);
   connect(btBackup, &QPushButton::clicked, this, &BackupForm::btBackup_Click);
