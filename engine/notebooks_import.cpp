@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <numeric>
 #include <optional>
 
@@ -113,7 +114,10 @@ VcReport importText(ktcomm::DictObject& dict, std::optional<lexor::Bytes> text, 
   if (source == TextSource::UserFile) *text = asGbk(*text);
   // The words are made first; the notebook appended to is read only once
   // they are, under the folder's lock, held to the commit (see below).
-  std::vector<std::string> records;
+  struct Found {
+    std::string word, pron, meaning;
+  };
+  std::vector<Found> found;
   int count = 0;
 
   // A missing meaning: the meaning library, the word dictionary, then the
@@ -159,10 +163,23 @@ VcReport importText(ktcomm::DictObject& dict, std::optional<lexor::Bytes> text, 
       // looked up as for a missing one, and the word stays even without it.
       lookUp(word, meaning, pron);
     }
-    if (pron.empty()) ktcomm::vcCmGetDictPron(dict, word, pron);
-    records.push_back(recordField(word) + recordPron(pron) + recordField(meaning) + "$");
+    found.push_back({word, std::move(pron), std::move(meaning)});
     ++count;
   }
+  // The phonetics, looked up in the dictionary's order so that the look-ups
+  // go forwards through it (a word file in no order would cost a search and
+  // a read in another part of the dictionary per word); the records stay in
+  // the file's order.
+  std::vector<std::string> words;
+  words.reserve(found.size());
+  for (const Found& f : found) words.push_back(f.word);
+  inDictionaryOrder(words, [&](std::size_t i) {
+    if (found[i].pron.empty()) ktcomm::vcCmGetDictPron(dict, found[i].word, found[i].pron);
+  });
+  std::vector<std::string> records;
+  records.reserve(found.size());
+  for (const Found& f : found) records.push_back(recordField(f.word) + recordPron(f.pron) + recordField(f.meaning) + "$");
+  found.clear();
 
   // From the read of the notebook to the commit: words another program
   // appends to it meanwhile (the test centre its wrong words) are kept.
@@ -251,6 +268,21 @@ int checkFormat(std::string_view path, bool everyLine) {
 }  // namespace
 
 namespace notes {
+void inDictionaryOrder(std::span<const std::string> words, const std::function<void(std::size_t)>& lookUp) {
+  std::vector<std::string> keys;
+  keys.reserve(words.size());
+  for (const std::string& w : words) keys.push_back(lexor::gbkToLowerAscii(w));
+  std::vector<std::size_t> order(words.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  // The index's order: ASCII letters lowered, then the bytes as they are.
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (const int c = keys[a].compare(keys[b]); c != 0) return c < 0;
+    if (const int c = words[a].compare(words[b]); c != 0) return c < 0;
+    return a < b;
+  });
+  for (std::size_t i : order) lookUp(i);
+}
+
 VcReport importWordFile(ktcomm::DictObject& dict, std::string_view textPath, TextSource source, ImportedWords& out) {
   return importFile(dict, textPath, kBookRules, source, &out);
 }
