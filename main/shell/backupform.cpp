@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace lexmain {
 
@@ -74,6 +75,11 @@ void BackupDialogBase::layOut(QWidget* top) {
   row->addWidget(btBackup);
   row->addWidget(btReturn);
   layout->addLayout(row);
+  // A fixed size that holds the wrapped texts whole: a manager draws no
+  // resize strip along the bottom of a window that cannot be resized.
+  const int w = width();
+  setFixedSize(w, std::max(height(), layout->hasHeightForWidth() ? layout->totalHeightForWidth(w)
+                                                                 : layout->totalSizeHint().height()));
 }
 
 QString BackupDialogBase::chosenFolder() const { return QDir::cleanPath(dirBack->text().trimmed()); }

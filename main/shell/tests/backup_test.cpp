@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -263,6 +264,9 @@ TEST_F(Backup, EnterAfterChoosingAFolderBacksUp) {
   // The text names what the window offers: a path box and the chooser's button.
   EXPECT_TRUE(form.Label1->text().contains(form.drvBack->text()));
   EXPECT_FALSE(form.Label1->text().contains(QStringLiteral("列表框")));
+  // A fixed size (no resize strip) that holds the wrapped texts whole.
+  EXPECT_EQ(form.minimumSize(), form.maximumSize());
+  EXPECT_GE(form.height(), form.layout()->totalHeightForWidth(form.width()));
   lexor::dialogs().exec(form);
   form.runAfterUnload();
   EXPECT_TRUE(svc->dialogs->folders.empty());
