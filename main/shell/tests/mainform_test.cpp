@@ -17,7 +17,6 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QTimer>
 #include <QListWidget>
 #include <QMenu>
 #include <QToolBar>
@@ -81,22 +80,16 @@ const char* kNotebookState =
 TEST_F(MainWindow, ARightClickOnTheBarsShowsNoMenuAndHidesNoCommand) {
   MainForm& m = load();
   for (QWidget* bar : {static_cast<QWidget*>(m.ToolBarMain), static_cast<QWidget*>(m.menuBar())}) {
-    // A menu that did open is closed again with its first item ticked, as a
-    // stray click would: the test must not wait on it.
-    QStringList shown;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-      if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-        shown << bar->objectName();
-        if (!popup->actions().isEmpty()) popup->actions().first()->trigger();
-        popup->close();
-      }
-    });
-    closer.start(10);
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), bar->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(bar, &click);
     QApplication::processEvents();
-    EXPECT_TRUE(shown.isEmpty()) << "a menu opened on " << bar->metaObject()->className();
+    // A menu that did open gets every item clicked, as stray clicks would.
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (popup) {
+      for (QAction* a : popup->actions()) a->trigger();
+      popup->close();
+    }
+    EXPECT_EQ(popup, nullptr) << "a menu opened on " << bar->metaObject()->className();
     EXPECT_TRUE(m.ToolBarMain->isVisible());
   }
 }
