@@ -2,7 +2,8 @@
 // (the decoder's text in memory, then the engine's book conversion with a
 // phonetics look-up per word), beside the minimum the job needs: the file read with
 // one read() and decoded field by field in memory (no text file between),
-// the book's records and index built from the fields, and both files written
+// the phonetics looked up in the dictionary's order as the import does, the
+// book's records and index built from the fields, and both files written
 // with write() and made durable with fsync(), as the import's save is.
 // Budget: the import within 5 times that minimum.
 //
@@ -15,6 +16,7 @@
 #include "bench/benchdict.h"
 #include "bench/ratio.h"
 #include "engine/fixtures/bookfixture.h"
+#include "engine/notebooks.h"
 #include "engine/vcapi/vcapi.h"
 #include "gdsimport/lib/gdsimport.h"
 #include "platform/files.h"
@@ -106,8 +108,10 @@ bool durableWrite(const char* name, const void* data, std::size_t size) {
 }
 
 // The minimum: the file read whole, each record's word and explanation
-// decoded in place (the decoder's own field rule), word[]meaning$ records
-// and their positions built from them, both files written durably.
+// decoded in place (the decoder's own field rule), every word's phonetics
+// looked up in the dictionary's order (the import's own look-up pass),
+// word[phonetics]meaning$ records and their positions built from them in
+// the file's order, both files written durably.
 template <bool Sorted>
 void BM_DirectDecodeBuildAndWrite(benchmark::State& state) {
   ImportFolder& f = folder();
@@ -115,18 +119,22 @@ void BM_DirectDecodeBuildAndWrite(benchmark::State& state) {
   for (auto _ : state) {
     const lexor::ReadResult file = lexor::readFile(QString::fromLatin1(fileOf(Sorted)));
     const std::string_view gds(reinterpret_cast<const char*>(file.data.data()), file.data.size());
+    std::vector<std::string> words;
+    std::vector<std::string_view> meanings;
+    for (std::size_t at = l.header; at + l.recordBytes() <= gds.size(); at += l.recordBytes()) {
+      words.emplace_back(gdsimport::fieldText(gds.substr(at, l.wordBytes)));
+      meanings.push_back(gdsimport::fieldText(gds.substr(at + l.wordBytes + l.skipBytes, l.explainBytes)));
+    }
+    std::vector<std::string> prons(words.size());
+    corvex::notes::inDictionaryOrder(words, [&](std::size_t i) { ktcomm::vcCmGetDictPron(f.dict, words[i], prons[i]); });
     std::string lib = "$";
     lib.reserve(gds.size());
     lexor::RecordWriter index(4 * kEntries);
-    int words = 0;
-    for (std::size_t at = l.header; at + l.recordBytes() <= gds.size(); at += l.recordBytes()) {
-      const std::string_view word = gdsimport::fieldText(gds.substr(at, l.wordBytes));
-      const std::string_view meaning = gdsimport::fieldText(gds.substr(at + l.wordBytes + l.skipBytes, l.explainBytes));
+    for (std::size_t i = 0; i < words.size(); ++i) {
       index.i32(static_cast<std::int32_t>(lib.size()) - 1);
-      lib.append(word).append("[]").append(meaning).append("$");
-      ++words;
+      lib.append(words[i]).append(prons[i]).append(meanings[i]).append("$");
     }
-    if (words != kEntries) state.SkipWithError("records");
+    if (words.size() != kEntries) state.SkipWithError("records");
     if (!durableWrite("plain.lib", lib.data(), lib.size()) ||
         !durableWrite("plain.idx", index.data().data(), index.data().size()))
       state.SkipWithError("write");

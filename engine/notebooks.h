@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,6 +52,11 @@ std::vector<std::uint8_t> blankTagFile(std::size_t words);
 int emptyNotebook(const QString& index, const QString& lib, const QString& tags);
 // The same three files added to a set that changes more (a merge that empties its source).
 void addEmptyNotebook(coll::ReplaceSet& set, const QString& index, const QString& lib, const QString& tags);
+
+// Calls lookUp(i) for every index i of words, in the order of a dictionary's
+// index (ASCII letters lowered, then the bytes), so that looking them up goes
+// forwards through it whatever order the words came in.
+void inDictionaryOrder(std::span<const std::string> words, const std::function<void(std::size_t)>& lookUp);
 
 // The library and index a word file makes as a new notebook, not written
 // anywhere: the caller writes them with whatever else changes with them.

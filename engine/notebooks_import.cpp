@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <numeric>
 #include <optional>
 
@@ -98,8 +99,9 @@ lexor::Bytes asGbk(const lexor::Bytes& bytes) {
 // Imports the text's words into the current notebook; into `made` only
 // (nothing written) when given. `text` is nothing when the file could not be read.
 VcReport importText(ktcomm::DictObject& dict, std::optional<lexor::Bytes> text, const ImportRules& rules,
-                    TextSource source, ImportedWords* made = nullptr) {
+                    TextSource source, ImportedWords* made = nullptr, const ImportAids& aids = {}) {
   VcReport r;
+  LinesNotTaken dropped;
   const NotesState& cur = engine().collections.notes;
   const QString libFile = coll::pathOf(cur.curLib);
   const QString indexFile = indexPath(cur.curIndex);
@@ -112,9 +114,25 @@ VcReport importText(ktcomm::DictObject& dict, std::optional<lexor::Bytes> text, 
   if (source == TextSource::UserFile) *text = asGbk(*text);
   // The words are made first; the notebook appended to is read only once
   // they are, under the folder's lock, held to the commit (see below).
-  std::vector<std::string> records;
+  struct Found {
+    std::string word, pron, meaning;
+  };
+  std::vector<Found> found;
   int count = 0;
 
+  // A missing meaning: the meaning library, the word dictionary, then the
+  // phrase dictionary (a phrase is in none of the others). False when none
+  // has one; the meaning is then empty.
+  const auto lookUp = [&](const std::string& word, std::string& meaning, std::string& pron) {
+    meaning.clear();
+    const bool found = vcGetExplainFromMeanLib(word, meaning) >= 0 ||
+                       ktcomm::vcCmGetDictMeanAndPron(dict, word, meaning, pron) > 0 ||
+                       (aids.phrases && ktcomm::vcCmGetDictExpMean(*aids.phrases, word, meaning) > 0);
+    if (!found) meaning.clear();
+    meaning = std::string(coll::firstLine(meaning));
+    meaning.resize(lexor::gbkCutLength(meaning, kLookedUpMeaningCut));
+    return found;
+  };
   LineReader in(*text);
   for (;;) {
     auto wordLine = in.next(rules.wordRead);
@@ -127,6 +145,8 @@ VcReport importText(ktcomm::DictObject& dict, std::optional<lexor::Bytes> text, 
     meaning.resize(lexor::gbkCutLength(meaning, rules.meaningCut));
     std::string pron;
     if (!ktcomm::IsEnglishWord(word)) {
+      // Blank lines between the pairs are no loss; other text is.
+      if (!word.empty()) ++dropped.notEnglish;
       in.seek(afterWord);  // the meaning line may be the next word
       if (last) break;
       continue;
@@ -134,23 +154,32 @@ VcReport importText(ktcomm::DictObject& dict, std::optional<lexor::Bytes> text, 
     if (ktcomm::IsEnglishWord(meaning)) {
       // A word without a meaning line: the next line is a word of its own.
       in.seek(afterWord);
-      meaning.clear();
-      if (vcGetExplainFromMeanLib(word, meaning) < 0 &&
-          ktcomm::vcCmGetDictMeanAndPron(dict, word, meaning, pron) <= 0)
+      if (!lookUp(word, meaning, pron)) {
+        ++dropped.noMeaning;
         continue;
-      meaning = std::string(coll::firstLine(meaning));
-      meaning.resize(lexor::gbkCutLength(meaning, kLookedUpMeaningCut));
+      }
     } else if (meaning.empty()) {
       // An empty meaning line, or none at the end of the file: the meaning is
       // looked up as for a missing one, and the word stays even without it.
-      if (vcGetExplainFromMeanLib(word, meaning) < 0) ktcomm::vcCmGetDictMeanAndPron(dict, word, meaning, pron);
-      meaning = std::string(coll::firstLine(meaning));
-      meaning.resize(lexor::gbkCutLength(meaning, kLookedUpMeaningCut));
+      lookUp(word, meaning, pron);
     }
-    if (pron.empty()) ktcomm::vcCmGetDictPron(dict, word, pron);
-    records.push_back(recordField(word) + recordPron(pron) + recordField(meaning) + "$");
+    found.push_back({word, std::move(pron), std::move(meaning)});
     ++count;
   }
+  // The phonetics, looked up in the dictionary's order so that the look-ups
+  // go forwards through it (a word file in no order would cost a search and
+  // a read in another part of the dictionary per word); the records stay in
+  // the file's order.
+  std::vector<std::string> words;
+  words.reserve(found.size());
+  for (const Found& f : found) words.push_back(f.word);
+  inDictionaryOrder(words, [&](std::size_t i) {
+    if (found[i].pron.empty()) ktcomm::vcCmGetDictPron(dict, found[i].word, found[i].pron);
+  });
+  std::vector<std::string> records;
+  records.reserve(found.size());
+  for (const Found& f : found) records.push_back(recordField(f.word) + recordPron(f.pron) + recordField(f.meaning) + "$");
+  found.clear();
 
   // From the read of the notebook to the commit: words another program
   // appends to it meanwhile (the test centre its wrong words) are kept.
@@ -202,11 +231,12 @@ VcReport importText(ktcomm::DictObject& dict, std::optional<lexor::Bytes> text, 
   if (rules.warnSize && count >= kWarnWords)
     r.messages.push_back(message("您装入笔记本中的单词数最好不要超过4000 个。否则也许会不能用"));
   r.result = count;
+  if (aids.notTaken) *aids.notTaken = dropped;
   return r;
 }
 
 VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const ImportRules& rules,
-                    TextSource source, ImportedWords* made = nullptr) {
+                    TextSource source, ImportedWords* made = nullptr, const ImportAids& aids = {}) {
   // The learner's own file, wherever he keeps it, is read as it is: nothing
   // in its folder is recovered (a journal there is not the suite's). The
   // transfer file is a record of the user folder.
@@ -216,7 +246,7 @@ VcReport importFile(ktcomm::DictObject& dict, std::string_view textPath, const I
   } else {
     text = coll::readAll(coll::pathOf(textPath));
   }
-  return importText(dict, std::move(text), rules, source, made);
+  return importText(dict, std::move(text), rules, source, made, aids);
 }
 
 // Line number of the first examined line (pieces of at most 99 bytes) holding
@@ -238,6 +268,21 @@ int checkFormat(std::string_view path, bool everyLine) {
 }  // namespace
 
 namespace notes {
+void inDictionaryOrder(std::span<const std::string> words, const std::function<void(std::size_t)>& lookUp) {
+  std::vector<std::string> keys;
+  keys.reserve(words.size());
+  for (const std::string& w : words) keys.push_back(lexor::gbkToLowerAscii(w));
+  std::vector<std::size_t> order(words.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  // The index's order: ASCII letters lowered, then the bytes as they are.
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (const int c = keys[a].compare(keys[b]); c != 0) return c < 0;
+    if (const int c = words[a].compare(words[b]); c != 0) return c < 0;
+    return a < b;
+  });
+  for (std::size_t i : order) lookUp(i);
+}
+
 VcReport importWordFile(ktcomm::DictObject& dict, std::string_view textPath, TextSource source, ImportedWords& out) {
   return importFile(dict, textPath, kBookRules, source, &out);
 }
@@ -247,12 +292,14 @@ VcReport importWordText(ktcomm::DictObject& dict, lexor::Bytes text, TextSource 
 }
 }  // namespace notes
 
-VcReport vcConvertFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath, TextSource source) {
-  return importFile(dict, textPath, kReplaceRules, source);
+VcReport vcConvertFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath, TextSource source,
+                                 const ImportAids& aids) {
+  return importFile(dict, textPath, kReplaceRules, source, nullptr, aids);
 }
 
-VcReport vcAppendFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath, TextSource source) {
-  return importFile(dict, textPath, kAppendRules, source);
+VcReport vcAppendFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath, TextSource source,
+                                const ImportAids& aids) {
+  return importFile(dict, textPath, kAppendRules, source, nullptr, aids);
 }
 
 

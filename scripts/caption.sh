@@ -23,8 +23,15 @@ export DISPLAY=":$n"
 Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
+# The program starts once the window manager is up, as in a desktop session:
+# a window mapped while openbox is still starting can stay unmapped for good
+# (a plain Qt window shows it as well as ours), which is the manager's
+# start-up, not the program. --startup runs once openbox manages the screen.
+ready="$home/wm-ready"
+openbox --startup "touch $ready" >/dev/null 2>&1 &
 pids+=($!)
+for _ in $(seq 200); do [ -e "$ready" ] && break; sleep 0.05; done
+[ -e "$ready" ] || { echo "caption: openbox did not start within 10 s"; exit 1; }
 export QT_QPA_PLATFORM=xcb LEXOR_HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run" TMPDIR="$home"
 export LSAN_OPTIONS="detect_leaks=0"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"

@@ -11,7 +11,11 @@ secs=${2:-60}
 want=${3:-0}
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
+# A temp folder of its own as well: the one-copy check of a side program
+# listens there, and a copy started by another test or another checkout's
+# suite at the same moment must not count as this run's first copy.
 export QT_QPA_PLATFORM=offscreen LEXOR_HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run"
+export TMPDIR="$home"
 export LEXOR_SMOKE_QUIT=1
 # The caches the system's font library keeps until the process ends are not our leaks.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/cmake/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

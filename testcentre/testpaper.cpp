@@ -1,8 +1,10 @@
 #include "testcentre/testpaper.h"
 
 #include "engine/vcapi/vc_text_get.h"
+#include "platform/codepage.h"
 #include "suitekit/rangepanel.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace lextest {
@@ -14,7 +16,37 @@ std::int32_t drawWord(std::span<const std::int32_t> bookIndex, int count) {
   return bookIndex[std::size_t(i)];
 }
 
+// The word's spelling as the test compares it: letter case does not count.
+QString spellingAt(std::int32_t position) {
+  std::string word;
+  corvex::vcGetEnglishWordFromBook(position, word);
+  return lexor::fromGbk(word).trimmed().toLower();
+}
+
 }  // namespace
+
+std::vector<QString> chineseSenses(std::string_view meaning) {
+  QString text = lexor::fromGbk(meaning);
+  // Samples and memory aids are not senses.
+  for (const QString& mark : {QStringLiteral("(例)"), QStringLiteral("(记)")}) {
+    const qsizetype at = text.indexOf(mark);
+    if (at >= 0) text.truncate(at);
+  }
+  // Glosses and remarks in brackets qualify a sense; they are not one.
+  static const QRegularExpression brackets(QStringLiteral("\\([^()]*\\)|（[^（）]*）|\\[[^\\[\\]]*\\]|【[^【】]*】|<[^<>]*>"));
+  static const QRegularExpression separators(QStringLiteral("[，,；;、/\\s]+"));
+  static const QRegularExpression partOfSpeech(QStringLiteral("^[A-Za-z.&]+"));
+  text.replace(brackets, QStringLiteral(" "));
+  std::vector<QString> senses;
+  for (QString sense : text.split(separators, Qt::SkipEmptyParts)) {
+    sense.remove(partOfSpeech);
+    sense = sense.trimmed();
+    if (sense.isEmpty() || !std::any_of(sense.begin(), sense.end(), [](QChar c) { return c.unicode() >= 0x3400; }))
+      continue;
+    if (std::find(senses.begin(), senses.end(), sense) == senses.end()) senses.push_back(sense);
+  }
+  return senses;
+}
 
 int testPageCount(int questionCount) {
   if (questionCount <= 0) return 0;
@@ -76,11 +108,25 @@ QuestionChoices buildChoices(std::int32_t wordPos, std::span<const std::int32_t>
   const int count = std::clamp(bookWordCount, 0, int(bookIndex.size()));
   out.RightSlot = std::min(kChoicesPerQuestion - 1, int(lexkit::nextUnit() * kChoicesPerQuestion));
   const int type = corvex::vcGetWordTypeFromBook(wordPos);
+  std::string meaning;
+  corvex::vcGetExplainFromBook(wordPos, meaning);
+  const std::vector<QString> senses = chineseSenses(meaning);
+  const QString spelling = spellingAt(wordPos);
+  // A wrong choice that is the asked word again, or means what it means,
+  // would be a right answer marked wrong.
+  const auto sameAsAsked = [&](std::int32_t c) {
+    if (spellingAt(c) == spelling) return true;
+    std::string other;
+    corvex::vcGetExplainFromBook(c, other);
+    for (const QString& sense : chineseSenses(other))
+      if (std::find(senses.begin(), senses.end(), sense) != senses.end()) return true;
+    return false;
+  };
   const auto taken = [&](std::int32_t c, int j) {
     if (c == wordPos) return true;
     for (int i = 0; i < j; ++i)
       if (out.choices[std::size_t(i)] == c) return true;
-    return false;
+    return sameAsAsked(c);
   };
   for (int j = 0; j < kChoicesPerQuestion; ++j) {
     std::int32_t& slot = out.choices[std::size_t(j)];
@@ -94,7 +140,7 @@ QuestionChoices buildChoices(std::int32_t wordPos, std::span<const std::int32_t>
       for (int redraws = 0; taken(c, j) && redraws < kRedrawLimit; ++redraws) c = drawWord(bookIndex, count);
       if (taken(c, j)) {
         // Hardly anything left to draw from: the first free word of the
-        // content, or no choice at all.
+        // content that differs from the asked one, or no choice at all.
         const auto free = std::find_if(bookIndex.begin(), bookIndex.begin() + count,
                                        [&](std::int32_t p) { return !taken(p, j); });
         slot = free != bookIndex.begin() + count ? *free : -1;

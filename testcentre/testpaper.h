@@ -5,9 +5,11 @@
 // numbers from the program's random service; it knows no widgets.
 #include "testcentre/testtypes.h"
 
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace lextest {
@@ -42,9 +44,15 @@ std::vector<TestQuestion> makeTestQuestions(const TestSetup& setup);
 // Ticking a choice: the record takes the choice and whether it is the word.
 void recordAnswer(TestQuestion& question, std::int32_t chosenPos);
 
+// The Chinese senses of a meaning: the texts between its separators (，；、
+// and their ASCII forms), without part-of-speech marks, bracketed remarks,
+// samples and memory aids; each once, in order.
+std::vector<QString> chineseSenses(std::string_view meaning);
+
 // The four choices of a question: the asked word in slot RightSlot, three
 // different words of the pool (choicePool) beside it, of the asked word's part of
-// speech where the content allows. -1 marks a choice the content could not
+// speech where the content allows; none spelt as the asked word or sharing a
+// Chinese sense with it. -1 marks a choice the content could not
 // fill (fewer than four different words).
 struct QuestionChoices {
   int RightSlot = 0;

@@ -2,6 +2,7 @@
 #include "common/dictwriter.h"
 #include "engine/fixtures/bookfixture.h"
 #include "engine/vcapi/vc_base.h"
+#include "engine/notebooks.h"
 #include "engine/vcapi/vc_notes.h"
 #include "collections_fixture.h"
 
@@ -69,6 +70,9 @@ TEST_F(NotebooksTest, ImportOfTwoLineFiles) {
        "apple['aepl]" + x + "$pear[]" + gbk("n.梨") + "$"},
       {"an empty meaning line: looked up, or the word stays without", "zebra\r\n\r\nqwzzy\r\n\r\n", true, 2,
        "zebra[zi:br]" + gbk("n.斑马") + "$qwzzy[]$"},
+      {"out of the dictionary's order: each word keeps its place and its phonetics",
+       "zebra\r\n" + x + "\r\nqwzzy\r\n" + x + "\r\nApple\r\n" + x + "\r\napple\r\n" + x + "\r\n", false, 4,
+       "zebra[zi:br]" + x + "$qwzzy[]" + x + "$Apple['aepl]" + x + "$apple['aepl]" + x + "$"},
   };
   for (const auto& c : cases) {
     const std::string old = "$old[o]o$";
@@ -90,6 +94,25 @@ TEST_F(NotebooksTest, ImportOfTwoLineFiles) {
     EXPECT_EQ(get("note4"), le32(entries)) << c.what;
     EXPECT_EQ(get("note4.tag"), blankTags(static_cast<int>(entries.size()))) << c.what;
   }
+}
+
+TEST(DictionaryOrder, WordsAreVisitedInTheIndexsOrderWhateverTheirOwn) {
+  const std::vector<std::string> words = {"pear", "apple", "Apple", "zebra", "banana", "apple", gbk("苹果"), "Zebra"};
+  std::vector<std::size_t> visited;
+  notes::inDictionaryOrder(words, [&](std::size_t i) { visited.push_back(i); });
+  // Letter case folded, then the bytes ('A' before 'a'); equal words in their own order.
+  EXPECT_EQ(visited, (std::vector<std::size_t>{2, 1, 5, 4, 0, 7, 3, 6}));
+}
+
+TEST_F(NotebooksTest, LinesAnImportCannotTakeAreCountedByWhy) {
+  put("words.txt", "qwzzy\r\napple\r\n" + gbk("梨子") + "\r\n\r\n" + gbk("第一课") + "\r\nzzz\r\nzebra\r\n" +
+                       gbk("斑马") + "\r\n" + gbk("第二课") + "\r\n");
+  vcSetCurNoteBook("note4");
+  LinesNotTaken notTaken;
+  const VcReport r = vcConvertFileToNoteBook(m_dict, "words.txt", TextSource::UserFile, {nullptr, &notTaken});
+  EXPECT_EQ(r.result, 2);
+  EXPECT_EQ(notTaken.noMeaning, 2) << "qwzzy and zzz, each followed by a word";
+  EXPECT_EQ(notTaken.notEnglish, 2) << "the two headings; the blank line is no loss";
 }
 
 // A user's word list is UTF-8 on most desktops now; GBK lists still come in.

@@ -13,6 +13,7 @@
 
 namespace ktcomm {
 class DictObject;
+class ExpDictObject;
 }
 
 namespace corvex {
@@ -55,14 +56,26 @@ VcReport vcFullAppendNotebook(std::string_view path, std::string_view word, std:
 // Whose text file an import reads: a user's word list may be UTF-8 or GBK and is
 // converted once on reading; the suite's own transfer files are GBK.
 enum class TextSource { UserFile, Gbk };
+// Lines of a text file an import could not take, by why.
+struct LinesNotTaken {
+  int notEnglish = 0;  // text where a word was due that is no English word or phrase (blank lines aside)
+  int noMeaning = 0;   // a word followed by another word, whose meaning no library or dictionary has
+};
+// What an import may use beyond the word dictionary: the phrase dictionary
+// for meanings of phrases, and where to count the lines it could not take.
+struct ImportAids {
+  ktcomm::ExpDictObject* phrases = nullptr;
+  LinesNotTaken* notTaken = nullptr;
+};
 // Replaces the current notebook with the words of a two-line text file (word
 // line, meaning line); the number of words, or -1. The meaning library
-// (vcOpenMeanLib) supplies missing meanings.
+// (vcOpenMeanLib), the word dictionary and the phrase dictionary supply
+// missing meanings.
 VcReport vcConvertFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath,
-                                 TextSource source = TextSource::UserFile);
+                                 TextSource source = TextSource::UserFile, const ImportAids& aids = {});
 // Appends the words of such a file; the number added, or -1.
 VcReport vcAppendFileToNoteBook(ktcomm::DictObject& dict, std::string_view textPath,
-                                TextSource source = TextSource::UserFile);
+                                TextSource source = TextSource::UserFile, const ImportAids& aids = {});
 // count blank tags after the current notebook's tags (a missing tag file is
 // made with its zero header); 0, or -1.
 int vcAppendBlankNoteTags(int count);

@@ -69,9 +69,12 @@ int DecodeWordFile(std::string_view inPath, std::string& text) {
   if (!lexor::openChosenForReading(in)) return -1;
   // The size of what was opened (the name may lead elsewhere by now); a file
   // that grows while it is read is read no further than the cap.
-  if (static_cast<std::uint64_t>(in.size()) > kMaxWordFileBytes) return -1;
+  const qint64 held = in.size();
+  if (held < 0 || static_cast<std::uint64_t>(held) > kMaxWordFileBytes) return -1;
   // Read whole, in one go: a read per field costs more than the decoding.
-  const QByteArray bytes = in.read(static_cast<qint64>(kMaxWordFileBytes));
+  // Only what the file holds is asked for: QIODevice::read allocates all it
+  // is asked for up front, whatever the file's size.
+  const QByteArray bytes = in.read(held);
   const std::string_view file(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 
   const GdsLayout& layout = layoutForPath(inPath);

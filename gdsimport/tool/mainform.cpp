@@ -56,6 +56,9 @@ MainForm::MainForm(QWidget* parent) : QDialog(parent) {
   grid->addLayout(buttons, 6, 0, 1, 3);
   setMinimumWidth(520);
   btImport->setDefault(true);
+  // Enter after a file was chosen (the focus still on 浏览) means 导入.
+  btBrowse->setAutoDefault(false);
+  btDownloadPgy->setAutoDefault(false);
 
   connect(btBrowse, &QPushButton::clicked, this, &MainForm::btBrowse_Click);
   connect(btImport, &QPushButton::clicked, this, &MainForm::btImport_Click);

@@ -30,6 +30,11 @@
 #include <QVBoxLayout>
 
 namespace lexmain {
+namespace {
+// A meaning that does not fit the spelling panel in its font is drawn down to this size.
+constexpr int kSmallestMeaningPixels = 11;
+}  // namespace
+
 void PageForm::buildWindow() {
   setFixedSize(794, 536 + 24);
   buildMenus();
@@ -219,18 +224,23 @@ void PageForm::buildSpellPanel() {
   piSpell->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setColours(piSpell, kRowsBack);
   piTestMean = new PagePicture(piSpell, QStringLiteral("piTestMean"));
-  piTestMean->setGeometry(10, 18, 163, 22);
+  // Room for a meaning of three lines and more: a longer one is drawn
+  // smaller, never cut at the panel's edge.
+  piTestMean->setGeometry(10, 4, 163, 58);
   QFont meanFont(QStringLiteral("宋体"));
   meanFont.setPixelSize(16);
   piTestMean->setFont(meanFont);
   setColours(piTestMean, kRowsBack);
   piTestMean->onPaint = [this](QPainter& p) {
     const int pos = globals().RowWordPos[std::clamp(SpellRow, 0, 6)];
-    if (pos >= 0) corvex::vcDispExplain(pos, p, 1, 2);
+    if (pos < 0) return;
+    std::string meaning;
+    corvex::vcGetExplainFromBook(pos, meaning);
+    DrawSpellingMeaning(p, lexor::fromGbk(meaning), piTestMean->rect().adjusted(1, 2, -1, 0), kSmallestMeaningPixels);
   };
   teWord = new QLineEdit(piSpell);
   teWord->setObjectName(QStringLiteral("teWord"));
-  teWord->setGeometry(10, 46, 161, 22);
+  teWord->setGeometry(10, 66, 161, 22);
   QFont arial(QStringLiteral("Arial"));
   arial.setPixelSize(16);
   teWord->setFont(arial);
@@ -238,7 +248,7 @@ void PageForm::buildSpellPanel() {
   tp.setColor(QPalette::Text, QColor(0, 0x80, 0));
   teWord->setPalette(tp);
   piContrast = new PagePicture(piSpell, QStringLiteral("piContrast"));
-  piContrast->setGeometry(10, 78, 161, 55);
+  piContrast->setGeometry(10, 92, 161, 55);
   QFont big(QStringLiteral("MS Sans Serif"));
   big.setPixelSize(20);
   piContrast->setFont(big);
@@ -255,12 +265,12 @@ void PageForm::buildSpellPanel() {
     l->hide();
     return l;
   };
-  imgWhat = mark("imgWhat", QStyle::SP_MessageBoxQuestion, 140);
-  imgRight = mark("imgRight", QStyle::SP_DialogApplyButton, 136);
-  imgWrong = mark("imgWrong", QStyle::SP_MessageBoxCritical, 136);
+  imgWhat = mark("imgWhat", QStyle::SP_MessageBoxQuestion, 150);
+  imgRight = mark("imgRight", QStyle::SP_DialogApplyButton, 148);
+  imgWrong = mark("imgWrong", QStyle::SP_MessageBoxCritical, 148);
   ckAutoInc = new QCheckBox(QStringLiteral("拼错则陌生程度自动加一"), piSpell);
   ckAutoInc->setObjectName(QStringLiteral("ckAutoInc"));
-  ckAutoInc->setGeometry(10, 178, 170, 20);
+  ckAutoInc->setGeometry(10, 184, 170, 20);
   connect(ckAutoInc, &QCheckBox::clicked, this, [](bool on) {
     SaveUserSetting(QStringLiteral("NewWordSpellAutoInc"), on ? QStringLiteral("1") : QStringLiteral("0"));
   });

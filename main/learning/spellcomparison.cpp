@@ -2,12 +2,30 @@
 
 #include "engine/vcapi/vc_text_draw.h"
 
+#include <QFontMetrics>
+#include <QPainter>
+
 namespace lexmain {
 
 void DrawSpellingComparison(QPainter& painter, std::string_view word, std::string_view answer) {
   // The engine draws its first text on the first line and pads its second:
   // the word goes first whatever its parameters are called.
   corvex::vcContrast(painter, word, answer);
+}
+
+QFont SpellingMeaningFont(const QString& meaning, const QFont& font, const QRect& box, int smallest) {
+  QFont f = font;
+  int px = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
+  for (;; --px) {
+    f.setPixelSize(px);
+    if (px <= smallest || QFontMetrics(f).boundingRect(box, Qt::TextWordWrap, meaning).height() <= box.height())
+      return f;
+  }
+}
+
+void DrawSpellingMeaning(QPainter& painter, const QString& meaning, const QRect& box, int smallest) {
+  painter.setFont(SpellingMeaningFont(meaning, painter.font(), box, smallest));
+  painter.drawText(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, meaning);
 }
 
 }  // namespace lexmain

@@ -7,6 +7,9 @@
 // and red where not, its letters beyond the word's length red; an answer of
 // 99 bytes or more reads "Too long.". Both texts are
 // code page 936 bytes.
+#include <QFont>
+#include <QRect>
+#include <QString>
 #include <string_view>
 
 class QPainter;
@@ -14,5 +17,12 @@ class QPainter;
 namespace lexmain {
 
 void DrawSpellingComparison(QPainter& painter, std::string_view word, std::string_view answer);
+
+// The font in which the meaning asked for, wrapped at its word and character
+// boundaries, fits the box: the given one, else the largest smaller one down
+// to `smallest` pixels (the smallest when none fits).
+QFont SpellingMeaningFont(const QString& meaning, const QFont& font, const QRect& box, int smallest);
+// Draws the meaning wrapped in the box in that font, so that it is read whole.
+void DrawSpellingMeaning(QPainter& painter, const QString& meaning, const QRect& box, int smallest);
 
 }  // namespace lexmain

@@ -38,6 +38,8 @@ FileToNoteForm::FileToNoteForm(QWidget* parent) : QDialog(parent) {
   teFileName->setEnabled(false);
   teFileName->setGeometry(86, 16, 260, 28);
   btBrowse = pushButton(this, "btBrowse", "浏  览", 360, 15);
+  // Enter after a file was chosen (the focus still on 浏览) means 确定.
+  btBrowse->setAutoDefault(false);
   auto* frame = new QGroupBox(QStringLiteral("装入方式："), this);
   frame->setObjectName(QStringLiteral("frMode"));
   frame->setGeometry(16, 56, 448, 60);
@@ -103,15 +105,24 @@ void FileToNoteForm::import(const QString& file, bool append) {
   const std::string path = lexor::toGbk(file);
   // A replace writes the notebook's three files anew beside the old ones and
   // swaps them in together: a failure leaves the old notebook whole.
-  const corvex::VcReport r = append ? corvex::vcAppendFileToNoteBook(g.WordDict, path)
-                                    : corvex::vcConvertFileToNoteBook(g.WordDict, path);
+  corvex::LinesNotTaken notTaken;
+  const corvex::ImportAids aids{&g.PhraseDict, &notTaken};
+  const corvex::VcReport r =
+      append ? corvex::vcAppendFileToNoteBook(g.WordDict, path, corvex::TextSource::UserFile, aids)
+             : corvex::vcConvertFileToNoteBook(g.WordDict, path, corvex::TextSource::UserFile, aids);
   corvex::vcCloseMeanLib();
   corvex::vcSetReviewNoteBookFlag(g.ReviewNoteBookFlag);
   QApplication::restoreOverrideCursor();
   showReport(r);
   if (r.result == -1) return;
-  lexor::messages().show(r.result > 0 ? QStringLiteral("文件里的%1个单词成功存入笔记本！").arg(r.result)
-                                      : QStringLiteral("文件里没有单词。"));
+  QString text = r.result > 0 ? QStringLiteral("文件里的%1个单词成功存入笔记本！").arg(r.result)
+                              : QStringLiteral("文件里没有单词。");
+  // What was left out, and why, so that the learner can mend the file.
+  if (notTaken.notEnglish > 0)
+    text += QStringLiteral("\n有%1行不是英文单词或词组，没有装入。").arg(notTaken.notEnglish);
+  if (notTaken.noMeaning > 0)
+    text += QStringLiteral("\n有%1个单词或词组的下一行不是解释，词典里也查不到解释，没有装入。").arg(notTaken.noMeaning);
+  lexor::messages().show(text);
 }
 
 }  // namespace lexmain

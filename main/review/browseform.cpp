@@ -176,7 +176,7 @@ void BrowseForm::buildWindow() {
   detail->rtfMainDetail->viewport()->installEventFilter(this);
 
   lbKeyHelp = new QLabel(
-      QStringLiteral("F2发音,F3使隐藏的词义重现，上下光标键改变陌生程度,Home,End键改变浏览速度,PgUp键上一个,PgDn键下一个,Ins键暂停/继续,,ESC返回"),
+      QStringLiteral("F2发音,F3使隐藏的词义重现，上下光标键改变陌生程度,Home,End键改变浏览速度,PgUp键上一个,PgDn键下一个,Ins键暂停/继续,ESC返回"),
       client);
   lbKeyHelp->setObjectName(QStringLiteral("lbKeyHelp"));
   lbKeyHelp->setGeometry(4, 528, 786, 20);

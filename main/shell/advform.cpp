@@ -15,13 +15,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace lexmain {
 
 AdvForm::AdvForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("AdvForm"));
   setWindowTitle(QStringLiteral("最新消息"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  // No minimise or maximise button, and a fixed size: a manager draws no
+  // resize strip along the bottom of a window that cannot be resized.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   const QFont song(QStringLiteral("宋体"), 10);
 
   picArea = MakeTextPicture(this, QStringLiteral("Picture1"));
@@ -70,7 +73,8 @@ AdvForm::AdvForm(QWidget* parent) : QDialog(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(picArea, 1);
   layout->addLayout(buttons);
-  resize(460, 260);
+  setFixedSize(460, std::max(260, layout->hasHeightForWidth() ? layout->totalHeightForWidth(460)
+                                                              : layout->totalSizeHint().height()));
 
   connect(cmdOK, &QPushButton::clicked, this, [this] { accept(); });
   connect(cmdNextTip, &QPushButton::clicked, this, [this] { ShowNextMsg(); });

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace lexmain {
 
@@ -74,6 +75,11 @@ void BackupDialogBase::layOut(QWidget* top) {
   row->addWidget(btBackup);
   row->addWidget(btReturn);
   layout->addLayout(row);
+  // A fixed size that holds the wrapped texts whole: a manager draws no
+  // resize strip along the bottom of a window that cannot be resized.
+  const int w = width();
+  setFixedSize(w, std::max(height(), layout->hasHeightForWidth() ? layout->totalHeightForWidth(w)
+                                                                 : layout->totalSizeHint().height()));
 }
 
 QString BackupDialogBase::chosenFolder() const { return QDir::cleanPath(dirBack->text().trimmed()); }
@@ -87,7 +93,7 @@ BackupForm::BackupForm(QWidget* parent)
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setWordWrap(true);
   Label2->setStyleSheet(QStringLiteral("color: #800000;"));
-  Label1->setText(QStringLiteral("    用下面的两个列表框选择您希望把学习记录备份到哪个文件夹中去。"));
+  Label1->setText(QStringLiteral("    在下面的框里写上，或者按“选择文件夹...”选定您希望把学习记录备份到哪个文件夹中去。"));
   btBackup->setText(QStringLiteral("备份"));
   layOut(Label2);
   connect(btBackup, &QPushButton::clicked, this, &BackupForm::btBackup_Click);

@@ -7,13 +7,99 @@
 #include "engine/vcapi/vc_base_tags.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/fileset.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+
+#include <QFileInfo>
+#include <vector>
 
 namespace lexmain {
 namespace {
 
 QString stampKey(const QString& id) { return id + QStringLiteral("RecordWords"); }
+
+// Records the learner kept for other words of the book lie beside its own,
+// in slots: "<id>.tag.kept", "<id>.pag.kept", then ".kept2" and on; what they
+// were made for under <id> + "KeptWords" (+ the slot's number from 2).
+constexpr int kKeptSlots = 16;
+constexpr std::uint64_t kMaxRecordBytes = 64ull << 20;
+const QString kRecordExts[] = {QStringLiteral(".tag"), QStringLiteral(".pag")};
+
+QString keptSuffix(int slot) {
+  return slot == 0 ? QStringLiteral(".kept") : QStringLiteral(".kept%1").arg(slot + 1);
+}
+QString keptKey(const QString& id, int slot) {
+  return id + QStringLiteral("KeptWords") + (slot == 0 ? QString() : QString::number(slot + 1));
+}
+QString recordPath(const QString& id, const QString& ext, const QString& suffix = {}) {
+  return lexor::resolvePath(id + ext + suffix);
+}
+bool keptSetExists(const QString& id, int slot) {
+  for (const QString& ext : kRecordExts)
+    if (QFileInfo::exists(recordPath(id, ext, keptSuffix(slot)))) return true;
+  return false;
+}
+
+// Moves the book's record files from one pair of names to the other: the
+// copies are written as one set, then the sources removed as one set. A
+// crash between leaves both, never neither. A target whose source is
+// missing is removed, so the pair moves whole.
+bool moveRecords(const QString& id, const QString& fromSuffix, const QString& toSuffix) {
+  std::vector<std::vector<std::uint8_t>> bytes;
+  std::vector<lexor::FileReplacement> copies;
+  std::vector<QString> gone;
+  bytes.reserve(std::size(kRecordExts));
+  for (const QString& ext : kRecordExts) {
+    const QString from = recordPath(id, ext, fromSuffix), to = recordPath(id, ext, toSuffix);
+    if (!QFileInfo::exists(from)) {
+      if (QFileInfo::exists(to)) gone.push_back(to);
+      continue;
+    }
+    lexor::ReadResult r = lexor::readFile(from, kMaxRecordBytes);
+    if (!r) return false;
+    bytes.push_back(std::move(r.data));
+    copies.push_back({to, bytes.back()});
+    gone.push_back(from);
+  }
+  if (!copies.empty() && !lexor::replaceFiles(copies)) return false;
+  return gone.empty() || lexor::removeTogether(gone);
+}
+
+// Puts the book's records aside in a free slot, with what they were made for
+// (nothing when that is not known: they then wait for the learner).
+bool keepRecordsAside(const QString& id, const std::optional<WordsStamp>& madeFor) {
+  for (int slot = 0; slot < kKeptSlots; ++slot) {
+    if (keptSetExists(id, slot)) continue;
+    if (!moveRecords(id, QString(), keptSuffix(slot))) return false;
+    SaveUserSetting(keptKey(id, slot), madeFor ? stampText(*madeFor) : QString());
+    return true;
+  }
+  return false;
+}
+
+// A set kept aside whose words are the book's first words again takes the
+// place of the book's records; these, made for other words, go aside in
+// turn. Records that fit the words as well stay where they are.
+void bringBackKeptRecords(const QString& id, int bookWords) {
+  const std::string book = lexor::toGbk(id);
+  for (int slot = 0; slot < kKeptSlots; ++slot) {
+    if (!keptSetExists(id, slot)) continue;
+    const std::optional<WordsStamp> madeFor = parseStamp(GetUserSetting(keptKey(id, slot), QString()));
+    std::uint64_t digest = 0;
+    if (!madeFor || madeFor->words > bookWords || corvex::vcGetBookWordsDigest(book, madeFor->words, digest) != 0 ||
+        digest != madeFor->digest)
+      continue;
+    const RecordsEvidence now = gatherRecordsEvidence(id, bookWords);
+    const RecordsFit fit = judgeRecords(now);
+    if (fit == RecordsFit::Same || fit == RecordsFit::Grown) return;
+    if (fit == RecordsFit::Changed && !keepRecordsAside(id, now.stamp)) return;
+    if (!moveRecords(id, keptSuffix(slot), QString())) return;
+    SaveUserSetting(stampKey(id), stampText(*madeFor));
+    SaveUserSetting(keptKey(id, slot), QString());
+    return;
+  }
+}
 
 // Pages of the page file, from its size: whole records only, the trailing one
 // not counted; -1 when there is none (or it is no page file at all).
@@ -78,15 +164,20 @@ RecordsEvidence gatherRecordsEvidence(const QString& id, int bookWords) {
 }
 
 bool settleUserBookRecords(const QString& id, const QString& title, int bookWords) {
+  bringBackKeptRecords(id, bookWords);
   const RecordsEvidence e = gatherRecordsEvidence(id, bookWords);
-  if (judgeRecords(e) == RecordsFit::Changed &&
-      lexor::messages().show(QString::fromUtf8(kMsgBookWordsChanged).arg(title), lexor::MsgButtons::YesNoDefaultNo,
-                             lexor::MsgIcon::Question) == lexor::MsgAnswer::Yes &&
-      !deleteBookRecords(id)) {
-    // Still there: the next confirmation asks again.
-    lexor::messages().show(QStringLiteral("学习记录删除失败，原来的学习记录还在。"), lexor::MsgButtons::Ok,
-                           lexor::MsgIcon::Warning);
-    return false;
+  if (judgeRecords(e) == RecordsFit::Changed) {
+    // Kept records are not shown on the new words, nor cut to fit them.
+    const bool drop = lexor::messages().show(QString::fromUtf8(kMsgBookWordsChanged).arg(title),
+                                             lexor::MsgButtons::YesNoDefaultNo,
+                                             lexor::MsgIcon::Question) == lexor::MsgAnswer::Yes;
+    if (drop ? !deleteBookRecords(id) : !keepRecordsAside(id, e.stamp)) {
+      // Still there: the next confirmation asks again.
+      lexor::messages().show(drop ? QStringLiteral("学习记录删除失败，原来的学习记录还在。")
+                                  : QStringLiteral("原来的学习记录无法另外保存，它们还在原处。"),
+                             lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);
+      return false;
+    }
   }
   // The records kept (or made from now on) belong to the words as they are.
   std::uint64_t digest = 0;
@@ -95,6 +186,20 @@ bool settleUserBookRecords(const QString& id, const QString& title, int bookWord
     if (e.stamp != now) SaveUserSetting(stampKey(id), stampText(now));
   }
   return true;
+}
+
+bool removeKeptBookRecords(const QString& id) {
+  bool ok = true;
+  for (int slot = 0; slot < kKeptSlots; ++slot) {
+    if (!keptSetExists(id, slot)) continue;
+    std::vector<QString> paths;
+    for (const QString& ext : kRecordExts) paths.push_back(recordPath(id, ext, keptSuffix(slot)));
+    if (lexor::removeTogether(paths))
+      SaveUserSetting(keptKey(id, slot), QString());
+    else
+      ok = false;
+  }
+  return ok;
 }
 
 }  // namespace lexmain

@@ -61,9 +61,15 @@ std::optional<WordsStamp> parseStamp(const QString& text);
 RecordsEvidence gatherRecordsEvidence(const QString& id, int bookWords);
 
 // Confirming user book `id` (title as listed, `bookWords` words): records
-// made for other words are deleted when the learner agrees (kept otherwise);
+// made for other words are deleted when the learner agrees, otherwise kept
+// aside untouched (neither shown on the new words nor cut to fit them) until
+// the book holds the words they were made for again, when they come back;
 // then the stamp names the book's words as they are now. False when records
-// the learner agreed to delete could not be deleted.
+// made for other words could be neither deleted nor put aside.
 bool settleUserBookRecords(const QString& id, const QString& title, int bookWords);
+
+// Removes the records of book `id` kept aside for other words (the learner
+// deletes the book's learning records). False when some could not be removed.
+bool removeKeptBookRecords(const QString& id);
 
 }  // namespace lexmain

@@ -91,12 +91,15 @@ class MainForm final : public QMainWindow {
   void muEvaluate_click();
   void btFaq_Click();
 
+  // No menu of tool bars: its one check box hid every command, and a stray
+  // right click on the tool bar or the menu bar is easy to make.
+  QMenu* createPopupMenu() override { return nullptr; }
+
  protected:
   // The close box does nothing: the program is left by the exit command.
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void Form_Load();
   void buildToolbar();

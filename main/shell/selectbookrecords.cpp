@@ -1,4 +1,5 @@
 // The book dialog's commands on books and their records.
+#include "bookrecordsfit.h"
 #include "areacommands.h"
 #include "bookchoice.h"
 #include "bookrecordforms.h"
@@ -117,6 +118,8 @@ void SelectBookForm::btRecover_Click() {
   if (g.RecoverBookChoice == -1) return;
   if (corvex::vcRecoverBook(lexor::toGbk(SelectedBookId), g.RecoverBookChoice) == -1)
     return say(kMsgRecoverFailed);
+  // Degrees and all: records the learner kept aside for other words of the book go too.
+  if (g.RecoverBookChoice == 1 && !removeKeptBookRecords(SelectedBookId)) return say(kMsgRecoverFailed);
   if (rootLib != 0) corvex::vcClearRootLib(rootLib);
   btRecover->setEnabled(false);
 }

@@ -49,11 +49,12 @@ struct Paper : ::testing::Test {
   Paper() { lexor::services().random = random; }
   ~Paper() override { corvex::vcCloseBookLib(); }
 
-  // A book "1b0" whose word i has meanings[i] (UTF-8), opened.
-  void book(const std::vector<const char*>& meanings) {
+  // A book "1b0" whose word i has meanings[i] (UTF-8) and spellings[i]
+  // ("word<i>" past their end), opened.
+  void book(const std::vector<const char*>& meanings, const std::vector<const char*>& spellings = {}) {
     std::vector<Word> words;
     for (std::size_t i = 0; i < meanings.size(); ++i)
-      words.push_back({"word" + std::to_string(i), "w3:d", gbk(meanings[i]), {}});
+      words.push_back({i < spellings.size() ? spellings[i] : "word" + std::to_string(i), "w3:d", gbk(meanings[i]), {}});
     index = prog.makeBook("1b0", words);
     ASSERT_EQ(index.size(), meanings.size());
     ASSERT_GT(corvex::vcOpenBookLib("1b0"), 0);
@@ -84,10 +85,12 @@ TEST(TestPages, QuestionRecordsStartUnansweredWithTheAskedWordsPosition) {
 }
 
 TEST_F(Paper, FourDifferentChoicesWithTheAskedWordInItsSlotAndTheSamePartOfSpeech) {
+  // Each word its own sense: a shared one would rule a word out.
+  std::vector<std::string> texts;
+  for (const char* type : {"n.名词", "v.动词", "a.形容词"})
+    for (const char* n : {"一", "二", "三", "四", "五", "六", "七", "八"}) texts.push_back(std::string(type) + n);
   std::vector<const char*> meanings;
-  for (int i = 0; i < 8; ++i) meanings.push_back("n.名词");
-  for (int i = 0; i < 8; ++i) meanings.push_back("v.动词");
-  for (int i = 0; i < 8; ++i) meanings.push_back("a.形容词");
+  for (const std::string& t : texts) meanings.push_back(t.c_str());
   book(meanings);
   std::set<int> rightSlots;
   for (int word = 0; word < 24; ++word) {
@@ -148,6 +151,55 @@ TEST_F(Paper, AContentOfTwoWordsEndsWithTwoEmptyChoices) {
       EXPECT_EQ(std::count(built.choices.begin(), built.choices.end(), -1), 2);
     }
   }
+}
+
+TEST(ChoiceSenses, TheChineseTextsBetweenSeparatorsWithoutMarksOrRemarks) {
+  const struct {
+    const char* meaning;
+    std::vector<QString> senses;
+  } cases[] = {
+      {"n. 垃圾，乱七八糟的东西，舢板", {"垃圾", "乱七八糟的东西", "舢板"}},
+      {"n.废物;垃圾、胡说 v.丢弃", {"废物", "垃圾", "胡说", "丢弃"}},
+      {"vt.&vi.跑(步)；（口）逃走, [律]诉讼", {"跑", "逃走", "诉讼"}},
+      {"n.苹果 (例)He ate an apple.他吃苹果", {"苹果"}},
+      {"n. 书，书，书本", {"书", "书本"}},
+      {"n. (plural) things", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lextest::chineseSenses(gbk(c.meaning)), c.senses) << c.meaning;
+}
+
+TEST_F(Paper, NoDistractorSharesASenseWithTheAnswerOrIsTheSameWord) {
+  book({"n. 垃圾，乱七八糟的东西，舢板", "n. 废物，垃圾，胡说", "n.旧货（口）垃圾", "n.帆船", "n.水手", "n.港口",
+        "n.垃圾堆"},
+       {"junk", "rubbish", "trash", "sail", "sailor", "port", "dump"});
+  random->slot(3);
+  random->pick(1, 7);  // shares 垃圾
+  random->pick(2, 7);  // shares 垃圾 after a remark in brackets
+  random->pick(3, 7);
+  random->pick(1, 7);
+  random->pick(6, 7);  // 垃圾堆 is another sense
+  random->pick(4, 7);
+  const QuestionChoices built = choicesFor(0);
+  EXPECT_TRUE(random->script.empty());
+  EXPECT_EQ(built.choices, (std::array<std::int32_t, 4>{pos(3), pos(6), pos(4), pos(0)}));
+}
+
+TEST_F(Paper, TheAskedWordSpeltAgainIsNoDistractor) {
+  book({"n.垃圾", "n.中国帆船", "n.帆船", "n.水手", "n.港口"}, {"junk", "Junk", "sail", "sailor", "port"});
+  for (int round = 0; round < 20; ++round) {
+    const QuestionChoices built = choicesFor(0);
+    EXPECT_EQ(std::count(built.choices.begin(), built.choices.end(), pos(1)), 0) << "round " << round;
+    EXPECT_EQ(std::count(built.choices.begin(), built.choices.end(), -1), 0) << "round " << round;
+  }
+}
+
+TEST_F(Paper, WhenOnlyWordsOfTheSameSenseAreLeftTheChoiceStaysEmpty) {
+  book({"n.垃圾", "n.废物，垃圾", "n.帆船"});
+  random->slot(0);
+  random->pick(1, 3, 1 + lextest::kRedrawLimit);
+  const QuestionChoices built = choicesFor(0);
+  EXPECT_EQ(built.choices, (std::array<std::int32_t, 4>{pos(0), pos(2), -1, -1}));
 }
 
 TEST_F(Paper, EndlessRedrawsFallBackToTheFirstFreeWordOfTheContent) {

@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -374,7 +376,10 @@ TEST_F(ImportTool, WindowBrowsesImportsAndOpensTheHelpPage) {
   EXPECT_EQ(form.teFileName->text(), wordFile());
   EXPECT_EQ(QDir::currentPath(), here);
   form.teBookName->setText(QStringLiteral("窗口"));
-  form.btImport->click();
+  // Enter with the focus still on 浏览 imports; it does not browse again.
+  form.show();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(form.btBrowse, &press);
   EXPECT_EQ(testServices().messages->texts(), QStringList{QStringLiteral("词库导入成功")});
   form.btDownloadPgy->click();
   ASSERT_EQ(testServices().opener->opened.size(), 1);

@@ -2,6 +2,7 @@
 
 #include "common/dictwriter.h"
 #include "engine/vcapi/vcapi.h"
+#include "main/learning/spellcomparison.h"
 #include "main/learning/worddetailpanel.h"
 #include "main/shell/cmlexorcommon.h"
 #include "platform/codepage.h"
@@ -10,6 +11,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -106,6 +109,37 @@ TEST_F(SpellTest, SpellingShowsNothingOfTheAskedWordUntilItIsAnswered) {
   key(Qt::Key_Escape);
   EXPECT_FALSE(blank(f.piCurWord));
   EXPECT_FALSE(blank(f.Picture1[1]));
+}
+
+TEST_F(SpellTest, ALongMeaningIsShownWholeInThePanel) {
+  // 48 characters after the part of speech: the longest meaning a record holds.
+  QString meaning = QStringLiteral("n.");
+  for (int i = 0; i < 12; ++i) meaning += QStringLiteral("垃圾废物");
+  auto words = corvex::fixtures::numberedWords(100);
+  words[0].meaning = lexor::toGbk(meaning);
+  positions = prog.makeBook("1b0", words);
+  ASSERT_TRUE(prog.writeDegrees("1b0", std::vector<int>(100, 0)));
+  writePages(pages(15, 0));
+  PageForm& f = open();
+  f.ToggleSpelling();
+  ASSERT_EQ(f.SpellRow, 0);
+  const QRect box = f.piTestMean->rect();
+  // Wrapped in the panel's font or a smaller one, it fits the picture.
+  const QFont font = SpellingMeaningFont(meaning, f.piTestMean->font(), box, 1);
+  EXPECT_LE(QFontMetrics(font).boundingRect(box, Qt::TextWordWrap, meaning).height(), box.height());
+  // Drawn on more than one line, nothing in the picture's last column.
+  const QImage img = f.piTestMean->grab().toImage();
+  const QRgb back = img.pixel(0, 0);
+  int lowestInk = -1;
+  bool rightEdge = false;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixel(x, y) != back) {
+        lowestInk = y;
+        rightEdge = rightEdge || x == img.width() - 1;
+      }
+  EXPECT_GT(lowestInk, 30) << "one line only";
+  EXPECT_FALSE(rightEdge) << "cut at the edge";
 }
 
 TEST_F(SpellTest, EnterWhileTheRightAnswerSoundsIsIgnored) {

@@ -7,11 +7,14 @@
 #include "notebookfixture.h"
 #include "platform/files.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace lexmain::test {
@@ -166,7 +169,7 @@ TEST_F(ImportTest, ReplaceEmptyFilesAndFailures) {
   clearMessages();
   answer(lexor::MsgAnswer::Ok);
   import(5, gbk("第一课") + "\r\n" + gbk("没有英文") + "\r\n", true);
-  EXPECT_EQ(messagesShown().last(), "文件里没有单词。");
+  EXPECT_EQ(messagesShown().last(), "文件里没有单词。\n有2行不是英文单词或词组，没有装入。");
   EXPECT_EQ(count, 0);
 
   // An empty notebook is replaced without a question, whatever is chosen.
@@ -174,6 +177,43 @@ TEST_F(ImportTest, ReplaceEmptyFilesAndFailures) {
   import(5, "zebra\r\n" + gbk("斑马") + "\r\n");
   EXPECT_EQ(messagesShown(), QStringList{"文件里的1个单词成功存入笔记本！"});
   EXPECT_EQ(words(5), std::vector<std::string>{"zebra"});
+}
+
+TEST_F(ImportTest, PhrasesTakeTheirMeaningsFromThePhraseDictionaryAndLossesAreCounted) {
+  // One line for each phrase or word, some without a meaning line; one
+  // phrase no dictionary knows, and a heading where a word is due.
+  import(3, "a lot of\r\nmake up\r\nzebra\r\n\r\n" + gbk("第一课") + "\r\nbook\r\n" + gbk("书") + "\r\na lot of\r\n",
+         true);
+  EXPECT_EQ(words(3), (std::vector<std::string>{"a lot of", "zebra", "book", "a lot of"}));
+  EXPECT_EQ(meaningOf(3, "a lot of"), gbk("许多"));
+  EXPECT_EQ(meaningOf(3, "zebra"), gbk("n.斑马"));
+  EXPECT_EQ(messagesShown(), QStringList{"文件里的4个单词成功存入笔记本！\n有1行不是英文单词或词组，没有装入。\n"
+                                         "有1个单词或词组的下一行不是解释，词典里也查不到解释，没有装入。"});
+  // The last entry, its meaning looked up at the end of the file.
+  const NotebookFiles f = files(3);
+  EXPECT_TRUE(f.lib.ends_with(gbk("书") + "$a lot of[]" + gbk("许多") + "$"));
+}
+
+TEST_F(ImportTest, EnterAfterBrowsingPressesOk) {
+  ASSERT_TRUE(lexor::test::writeBytes("../words.txt", "zebra\r\n" + gbk("斑马") + "\r\n"));
+  NewNoteForm window;
+  window.lsBook->setCurrentRow(4);
+  window.lsBook_Click();
+  auto& dialogs = *lexor::test::testServices().dialogs;
+  dialogs.fileNames.push_back(prog.path("words.txt"));
+  dialogs.dialogHandlers.push_back([](QDialog& d) {
+    auto& f = static_cast<FileToNoteForm&>(d);
+    f.show();
+    f.btBrowse->click();
+    // The focus is still on the button just used; Enter.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f.btBrowse, &press);
+    return f.result();
+  });
+  window.btImportFile_Click();
+  EXPECT_TRUE(dialogs.fileNames.empty());
+  EXPECT_EQ(messagesShown(), QStringList{"文件里的1个单词成功存入笔记本！"});
+  EXPECT_EQ(words(4), std::vector<std::string>{"zebra"});
 }
 
 TEST_F(ImportTest, OverLongLinesAreCutBetweenCharacters) {

@@ -235,6 +235,9 @@ TEST_F(BrowseTest, StatusPanelsShowTheirWholeTexts) {
                             {QStringLiteral("已浏览 3849 词"), QStringLiteral("还有 3849 词"),
                              QStringLiteral("浏览速度：2.5 秒/词"), QStringLiteral("朗读次数：2 次")}),
             "");
+  // The key help line: one separator between its keys, and all of it in view.
+  EXPECT_FALSE(f.lbKeyHelp->text().contains(QStringLiteral(",,")));
+  EXPECT_LE(f.lbKeyHelp->fontMetrics().horizontalAdvance(f.lbKeyHelp->text()), f.lbKeyHelp->width());
 }
 
 }  // namespace

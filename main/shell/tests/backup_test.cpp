@@ -7,7 +7,11 @@
 #include "platform/files.h"
 #include "platform/testsupport/killpoints.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -240,6 +244,34 @@ TEST_F(Backup, RefusedFoldersKeepTheDialogOpen) {
     EXPECT_TRUE(stillOpen);
   }
   EXPECT_EQ(userSetting(QStringLiteral("BackupPath")), QStringLiteral("<none>"));
+}
+
+TEST_F(Backup, EnterAfterChoosingAFolderBacksUp) {
+  QTemporaryDir target;
+  svc->dialogs->folders.push_back(target.path());
+  int result = -1;
+  onDialog([&](QDialog& d) {
+    d.show();
+    auto* choose = d.findChild<QPushButton*>(QStringLiteral("drvBack"));
+    choose->click();
+    // The focus is still on the button just used; Enter.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(choose, &press);
+    result = d.result();
+    return result;
+  });
+  BackupForm form;
+  // The text names what the window offers: a path box and the chooser's button.
+  EXPECT_TRUE(form.Label1->text().contains(form.drvBack->text()));
+  EXPECT_FALSE(form.Label1->text().contains(QStringLiteral("列表框")));
+  // A fixed size (no resize strip) that holds the wrapped texts whole.
+  EXPECT_EQ(form.minimumSize(), form.maximumSize());
+  EXPECT_GE(form.height(), form.layout()->totalHeightForWidth(form.width()));
+  lexor::dialogs().exec(form);
+  form.runAfterUnload();
+  EXPECT_TRUE(svc->dialogs->folders.empty());
+  EXPECT_EQ(result, int(QDialog::Accepted));
+  EXPECT_TRUE(QDir(target.filePath(QStringLiteral("tom.ile"))).exists());
 }
 
 // A restore killed at any rename or sync leaves the user's old records or the

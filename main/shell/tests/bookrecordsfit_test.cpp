@@ -10,6 +10,7 @@
 #include "main/shell/selectbookform.h"
 #include "platform/services.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -88,36 +89,40 @@ TEST(BookWordsDigest, FollowsTheWordsInTheirOrderNotTheirMeanings) {
 }
 
 // The book dialog's OK on a user book whose records another user may have
-// overtaken: the records stay unless the words they were made for are gone
-// and the learner agrees.
+// overtaken: the records stay unless the words they were made for are gone;
+// then they go when the learner agrees, and are kept aside otherwise.
 using SharedUserBook = MainTest;
+
+const auto readAll = [](const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+};
 
 TEST_F(SharedUserBook, RecordsStayThroughAnAppendAndGoOnlyWhenTheWordsChangedAndTheLearnerAgrees) {
   enum class Then { Appended, MadeAnewMore, MadeAnewAsMany, Reordered, Shrunk };
+  enum class Records { InPlace, Aside, Gone };
   struct Case {
     const char* what;
     bool confirmedBefore;  // the learner confirmed the book before (a stamp)
     Then then;
     std::optional<lexor::MsgAnswer> answer;  // nullopt: no question is asked
-    bool kept;
+    Records records;
   } cases[] = {
-      {"appended, stamped", true, Then::Appended, std::nullopt, true},
-      {"appended, records of an older run", false, Then::Appended, std::nullopt, true},
-      {"made anew with more words, 否", true, Then::MadeAnewMore, lexor::MsgAnswer::No, true},
-      {"made anew with more words, 是", true, Then::MadeAnewMore, lexor::MsgAnswer::Yes, false},
-      {"made anew with as many words, 是", true, Then::MadeAnewAsMany, lexor::MsgAnswer::Yes, false},
-      {"its words reordered, 是", true, Then::Reordered, lexor::MsgAnswer::Yes, false},
-      {"fewer words, no stamp, Enter keeps", false, Then::Shrunk, lexor::MsgAnswer::No, true},
-      {"fewer words, no stamp, 是", false, Then::Shrunk, lexor::MsgAnswer::Yes, false},
+      {"appended, stamped", true, Then::Appended, std::nullopt, Records::InPlace},
+      {"appended, records of an older run", false, Then::Appended, std::nullopt, Records::InPlace},
+      {"made anew with more words, 否", true, Then::MadeAnewMore, lexor::MsgAnswer::No, Records::Aside},
+      {"made anew with more words, 是", true, Then::MadeAnewMore, lexor::MsgAnswer::Yes, Records::Gone},
+      {"made anew with as many words, 是", true, Then::MadeAnewAsMany, lexor::MsgAnswer::Yes, Records::Gone},
+      {"its words reordered, 是", true, Then::Reordered, lexor::MsgAnswer::Yes, Records::Gone},
+      {"fewer words, no stamp, Enter keeps", false, Then::Shrunk, lexor::MsgAnswer::No, Records::Aside},
+      {"fewer words, no stamp, 是", false, Then::Shrunk, lexor::MsgAnswer::Yes, Records::Gone},
   };
   const QString tag = user(QStringLiteral("zjshared1.tag")), pag = user(QStringLiteral("zjshared1.pag"));
-  const auto readAll = [](const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  };
+  const QString keptTag = tag + QStringLiteral(".kept"), keptPag = pag + QStringLiteral(".kept");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const QString& f : {tag, pag, books(QStringLiteral("zjshared1")), books(QStringLiteral("zjshared1.lib"))})
+    for (const QString& f :
+         {tag, pag, keptTag, keptPag, books(QStringLiteral("zjshared1")), books(QStringLiteral("zjshared1.lib"))})
       QFile::remove(f);
     lexor::settings().removeSection(QStringLiteral("lexor2003"), QStringLiteral("tom.ile"));
     userSetting(QStringLiteral("BookClassIdx"), QStringLiteral("0"));
@@ -158,14 +163,68 @@ TEST_F(SharedUserBook, RecordsStayThroughAnAppendAndGoOnlyWhenTheWordsChangedAnd
     } else {
       EXPECT_TRUE(svc->messages->shown.empty()) << svc->messages->texts().join('|').toStdString();
     }
-    // Kept records are the very bytes they were; the loader fits them later.
-    EXPECT_EQ(readAll(tag), c.kept ? tagBefore : QByteArray());
-    EXPECT_EQ(readAll(pag), c.kept ? pagBefore : QByteArray());
+    // Kept records are the very bytes they were: in place after an append
+    // (the loader fits them later), aside when made for words that are gone.
+    EXPECT_EQ(readAll(tag), c.records == Records::InPlace ? tagBefore : QByteArray());
+    EXPECT_EQ(readAll(pag), c.records == Records::InPlace ? pagBefore : QByteArray());
+    EXPECT_EQ(readAll(keptTag), c.records == Records::Aside ? tagBefore : QByteArray());
+    EXPECT_EQ(readAll(keptPag), c.records == Records::Aside ? pagBefore : QByteArray());
     // Asked once: the next confirmation takes the records as the book's.
     svc->messages->shown.clear();
     RestoreSavedBook(nullptr);
     EXPECT_TRUE(svc->messages->shown.empty()) << svc->messages->texts().join('|').toStdString();
   }
+}
+
+TEST_F(SharedUserBook, RecordsKeptAsideComeBackWithTheirWordsAndGoWhenTheLearnerDeletesTheBooksRecords) {
+  const QString tag = user(QStringLiteral("zjshared2.tag")), pag = user(QStringLiteral("zjshared2.pag"));
+  const QString folder = homeFile(QStringLiteral("bdclib"));
+  userSetting(QStringLiteral("BookClassIdx"), QStringLiteral("0"));
+  const auto confirm = [&] {
+    SelectBookForm form;
+    ASSERT_EQ(form.SelectedBookId, QStringLiteral("zjshared2"));
+    form.btOk_Click();
+  };
+  book("zjshared2", 10);
+  RestoreSavedBook(nullptr);
+  degrees("zjshared2", {1, 2, 3, 4, 5, 0, 1, 2, 3, 4});
+  learnedPages("zjshared2", 2);
+  const QByteArray tagFirst = readAll(tag), pagFirst = readAll(pag);
+
+  // Another user makes the book anew; the learner keeps the records (否),
+  // then learns the new words a little.
+  corvex::fixtures::makeBook(folder, "zjshared2", otherWords(12));
+  svc->messages->answers.push_back(lexor::MsgAnswer::No);
+  confirm();
+  ASSERT_EQ(svc->messages->shown.size(), 1u);
+  EXPECT_FALSE(QFile::exists(tag)) << "the new words start without the old degrees";
+  degrees("zjshared2", std::vector<int>(12, 5));
+  const QByteArray tagSecond = readAll(tag);
+  ASSERT_FALSE(tagSecond.isEmpty());
+
+  // The first words come back: so do their records, whole and without a
+  // question, and those of the other words go aside in turn.
+  svc->messages->shown.clear();
+  book("zjshared2", 10);
+  confirm();
+  EXPECT_TRUE(svc->messages->shown.empty()) << svc->messages->texts().join('|').toStdString();
+  EXPECT_EQ(readAll(tag), tagFirst);
+  EXPECT_EQ(readAll(pag), pagFirst);
+  const QStringList aside = QDir(user(QString())).entryList({QStringLiteral("zjshared2.tag.kept*")});
+  ASSERT_EQ(aside.size(), 1);
+  EXPECT_EQ(readAll(user(aside.first())), tagSecond);
+  RestoreSavedBook(nullptr);
+  EXPECT_TRUE(svc->messages->shown.empty());
+
+  // Deleting the book's records, degrees too, takes what was kept aside.
+  SelectBookForm form;
+  onDialog([&](QDialog& d) {
+    d.findChild<QCheckBox*>(QStringLiteral("ckDeleteDegree"))->setChecked(true);
+    click(d, "btOk");
+    return int(QDialog::Accepted);
+  });
+  form.btRecover_Click();
+  EXPECT_TRUE(QDir(user(QString())).entryList({QStringLiteral("zjshared2.*.kept*")}).isEmpty());
 }
 
 }  // namespace

@@ -11,9 +11,12 @@
 #include "suitekit/userfolderuse.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QListWidget>
 #include <QMenu>
 #include <QToolBar>
@@ -73,6 +76,23 @@ const char* kBookState =
 const char* kNotebookState =
     "NewWords:off:自由初记|GroupNewWords:off:分组初记|PartReview:on:单词学习|ReArrange:on:转换成书|"
     "muNewWords:off:自由初记|muGroupNewWords:off:分组初记|muReview:on:单词学习|学习内容：生词,7词";
+
+TEST_F(MainWindow, ARightClickOnTheBarsShowsNoMenuAndHidesNoCommand) {
+  MainForm& m = load();
+  for (QWidget* bar : {static_cast<QWidget*>(m.ToolBarMain), static_cast<QWidget*>(m.menuBar())}) {
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), bar->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(bar, &click);
+    QApplication::processEvents();
+    // A menu that did open gets every item clicked, as stray clicks would.
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (popup) {
+      for (QAction* a : popup->actions()) a->trigger();
+      popup->close();
+    }
+    EXPECT_EQ(popup, nullptr) << "a menu opened on " << bar->metaObject()->className();
+    EXPECT_TRUE(m.ToolBarMain->isVisible());
+  }
+}
 
 TEST_F(MainWindow, StateFollowsBookNotebookAndUserChanges) {
   book("1b1", 11);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -112,6 +113,12 @@ TEST_F(News, OpensOnTheFirstNewLineAndRecordsTheOneOnScreen) {
     EXPECT_EQ(form.lblTipText->text(), QStringLiteral("8.消息8"));
     EXPECT_EQ(form.lbLink->text(), QStringLiteral("www.example.com/8"));
     EXPECT_FALSE(form.lbToLink->isHidden());
+    // A fixed size without minimise or maximise button (no resize strip),
+    // large enough for what its layout holds.
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_FALSE(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(form.windowFlags() & Qt::CustomizeWindowHint);
+    EXPECT_GE(form.height(), form.layout()->totalHeightForWidth(form.width()));
     QMouseEvent click(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(form.lbLink, &click);
