@@ -186,16 +186,19 @@ void checkEntry(const DataCheckInput& in, const std::string& word, const ktcomm:
 
 }  // namespace
 
-bool sampleBookWords(const QString& folder, unsigned seed, int count, QString& out, QString* error) {
+bool sampleBookWords(const QString& folder, unsigned seed, int count, QString& out, QString* error,
+                     const QString& book) {
   const QDir dir(folder);
   // Folded word -> (its spelling and record, the books that hold it).
   std::map<std::string, std::pair<BookWordRecord, QStringList>> words;
+  std::vector<std::string> bookOrder;  // folded words of `book` in its order
   for (const BookSpec& spec : shippedBooks()) {
     const QString base = dir.filePath(QStringLiteral("bdclib/") + QString::fromStdString(spec.id));
     if (!QFile::exists(base + QStringLiteral(".lib"))) continue;
     std::vector<BookWordRecord> records;
     if (!readBook(base, records, error)) return false;
     for (BookWordRecord& r : records) {
+      if (QString::fromStdString(spec.id) == book) bookOrder.push_back(foldWord(r.word));
       auto& slot = words[foldWord(r.word)];
       if (slot.second.isEmpty()) slot.first = std::move(r);
       slot.second << QString::fromStdString(spec.id + ' ' + spec.title);
@@ -214,8 +217,16 @@ bool sampleBookWords(const QString& folder, unsigned seed, int count, QString& o
   // the same words on every system.
   std::mt19937 gen(seed);
   QStringList blocks;
+  if (!book.isEmpty()) {
+    if (bookOrder.empty()) {
+      if (error) *error = QStringLiteral("no book %1 in %2").arg(book, folder);
+      return false;
+    }
+    all.clear();
+    for (const std::string& w : bookOrder) all.push_back(&words[w]);
+  }
   for (int k = 0; k < count && !all.empty(); ++k) {
-    const std::size_t pick = gen() % all.size();
+    const std::size_t pick = book.isEmpty() ? gen() % all.size() : 0;
     const auto& [rec, books] = *all[pick];
     all.erase(all.begin() + static_cast<std::ptrdiff_t>(pick));
     const std::optional<ktcomm::DictEntry> e = dict.lookup(rec.word);

@@ -86,7 +86,10 @@ bool checkBuiltData(const DataCheckInput& in, DataCheck& out, QString* error);
 // word books of a program folder (those of shippedBooks() that were made),
 // picked by a fixed seed, each with its books, phonetic (IPA), first Chinese
 // meaning, first English explanation, first example and related words.
-bool sampleBookWords(const QString& folder, unsigned seed, int count, QString& out, QString* error);
+// With `book` (an id such as 12b0), the book's first `count` words in its
+// own order instead.
+bool sampleBookWords(const QString& folder, unsigned seed, int count, QString& out, QString* error,
+                     const QString& book = {});
 
 // The single tests of the English explanations and the examples, shared with the tests.
 // `sense`: the example's sense line ("【词义】vt. 放弃", code page 936).
