@@ -458,14 +458,9 @@ bool runUpgrade(const UpgradeRequest& request) {
       return false;
     }
   }
-  // A user folder that is a link (kept on another disk) is upgraded where it
-  // leads: built beside the real folder and exchanged with it, the link
-  // staying as it is.
-  const QString real = existed && QFileInfo(newUser).isSymLink() ? QFileInfo(newUser).canonicalFilePath() : newUser;
   // A scratch folder a killed upgrade left is removed as any stale temporary is.
-  const QString work = !real.isEmpty() && QDir().mkpath(QFileInfo(real).absolutePath()) ? lexor::makeScratchFolder(real)
-                                                                                        : QString();
-  if ((!existed && QFileInfo::exists(newUser)) || work.isEmpty() || (existed && !copyFolderFiles(real, work))) {
+  const QString work = QDir().mkpath(QFileInfo(newUser).absolutePath()) ? lexor::makeScratchFolder(newUser) : QString();
+  if ((!existed && QFileInfo::exists(newUser)) || work.isEmpty() || (existed && !copyFolderFiles(newUser, work))) {
     if (!work.isEmpty()) QDir(work).removeRecursively();
     say(QStringLiteral("不能建立用户文件夹 %1，学习记录没有升级。").arg(QDir::toNativeSeparators(newUser)));
     return false;
@@ -540,7 +535,7 @@ bool runUpgrade(const UpgradeRequest& request) {
       QDir(work).rmdir(QString::fromLatin1(kScratchFolder));
     }
     QDir::setCurrent(request.installDir);
-    if (!putInPlace(work, real, existed)) {
+    if (!putInPlace(work, newUser, existed)) {
       wait.restore();
       say(QStringLiteral("不能建立用户文件夹 %1，学习记录没有升级。").arg(QDir::toNativeSeparators(newUser)));
       return false;

@@ -24,7 +24,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -128,11 +127,18 @@ Loaded readPlain(int folder, const QByteArray& name) {
   return out;
 }
 
-// Writes all of bytes to fd, counted against the test seam's disk size.
-bool writeAll(int fd, const std::uint8_t* bytes, std::size_t size, int* error) {
+// A new file in an open folder of the backup's or restore's own making,
+// written whole and synced, with the permissions of the file it copies (on
+// a file system without them it stays this user's only, never wider).
+bool writeNew(int folder, const QByteArray& name, std::span<const std::uint8_t> bytes, mode_t mode, int* error) {
+  const Fd fd(::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!fd.ok()) {
+    *error = errno;
+    return false;
+  }
   std::size_t done = 0;
-  while (done < size) {
-    std::size_t chunk = std::min<std::size_t>(size - done, 1u << 20);
+  while (done < bytes.size()) {
+    std::size_t chunk = std::min<std::size_t>(bytes.size() - done, 1u << 20);
     const std::int64_t limit = g_copyLimit.load();
     if (limit >= 0) {
       const std::int64_t room = std::max<std::int64_t>(0, limit - g_copied.load());
@@ -142,7 +148,7 @@ bool writeAll(int fd, const std::uint8_t* bytes, std::size_t size, int* error) {
       }
       chunk = std::min<std::size_t>(chunk, std::size_t(room));
     }
-    const ssize_t n = ::write(fd, bytes + done, chunk);
+    const ssize_t n = ::write(fd.get(), bytes.data() + done, chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       *error = n < 0 ? errno : EIO;
@@ -151,72 +157,13 @@ bool writeAll(int fd, const std::uint8_t* bytes, std::size_t size, int* error) {
     done += std::size_t(n);
     g_copied += n;
   }
-  return true;
-}
-
-// The permissions of the file it copies (on a file system without them it
-// stays this user's only, never wider), then synced.
-bool finishNew(int fd, mode_t mode, int* error) {
-  ::fchmod(fd, mode);
+  ::fchmod(fd.get(), mode);
   lexor::faultPoint(lexor::FaultPoint::Sync);
-  if (::fsync(fd) != 0) {
+  if (::fsync(fd.get()) != 0) {
     *error = errno;
     return false;
   }
   return true;
-}
-
-int createNew(int folder, const QByteArray& name, int* error) {
-  const int fd = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) *error = errno;
-  return fd;
-}
-
-// A new file in an open folder of the backup's or restore's own making,
-// written whole and synced, with the permissions of the file it copies.
-bool writeNew(int folder, const QByteArray& name, std::span<const std::uint8_t> bytes, mode_t mode, int* error) {
-  const Fd fd(createNew(folder, name, error));
-  return fd.ok() && writeAll(fd.get(), bytes.data(), bytes.size(), error) && finishNew(fd.get(), mode, error);
-}
-
-// Copies a regular file of an open folder into a new file of another in
-// blocks, so that no file is ever held whole in memory; never through a
-// link, never waiting on a FIFO. As readPlain says what went wrong reading,
-// and *writeError what went wrong writing.
-Loaded copyPlain(int from, const QByteArray& name, int to, int* writeError) {
-  Loaded out;
-  const Fd fd(::openat(from, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat st {};
-  if (!fd.ok() || ::fstat(fd.get(), &st) != 0) {
-    if (errno == ELOOP) out.refused = true;
-    else out.error = errno ? errno : EIO;
-    return out;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    out.refused = true;
-    return out;
-  }
-  if (std::uint64_t(st.st_size) > kMaxFileBytes) {
-    out.error = EFBIG;
-    return out;
-  }
-  const Fd copy(createNew(to, name, writeError));
-  if (!copy.ok()) return out;
-  std::vector<std::uint8_t> block(1u << 20);
-  std::uint64_t at = 0;
-  for (;;) {
-    const std::size_t got = lexor::readAt(fd.get(), block.data(), block.size(), at);
-    if (got == 0) break;
-    if (!writeAll(copy.get(), block.data(), got, writeError)) return out;
-    at += got;
-    if (at > kMaxFileBytes) break;  // grew meanwhile
-  }
-  if (at != std::uint64_t(st.st_size)) {
-    out.error = at > kMaxFileBytes ? EFBIG : EIO;  // a read error, or it changed while copied
-    return out;
-  }
-  finishNew(copy.get(), st.st_mode & 0777, writeError);
-  return out;
 }
 
 void syncFolder(int folder) {
@@ -235,41 +182,12 @@ void removeOwnFolder(const QString& path) {
   ::rmdir(enc(path).constData());
 }
 
-// Removes the scratch folders that backups into `dest` killed half way left
-// beside it: named for it by the save helper, this user's, real folders, of
-// a process that is gone. Only while the backup folder is in place: without
-// it, one of them may be the old backup stepped aside.
-void removeKilledBackupFolders(const QString& dest) {
-  if (!QFileInfo(dest).isDir()) return;
-  const QString parent = QFileInfo(dest).absolutePath();
-  const QString target = QFileInfo(dest).fileName();
-  const Fd parentFd(openFolder(parent));
-  if (!parentFd.ok()) return;
-  for (const Entry& e : listFolder(parent)) {
-    const QString name = dec(e.name);
-    if (e.kind != Kind::Folder || !lexor::isSaveTempName(name, target)) continue;
-    // .<target>~save.<pid>.XXXXXX
-    const QString rest = name.mid(target.size() + 7);
-    bool number = false;
-    const long pid = rest.left(rest.indexOf(QLatin1Char('.'))).toLong(&number);
-    if (!number || pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
-      continue;
-    struct stat st {};
-    if (::fstatat(parentFd.get(), e.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_uid != ::geteuid())
-      continue;
-    removeOwnFolder(QDir(parent).filePath(name));
-  }
-}
-
 QString writeFailure(const QString& name, int error) {
   if (error == ENOSPC || error == EDQUOT)
     return QStringLiteral("文件 %1 没能写入（磁盘空间不足）").arg(name);
   return QStringLiteral("文件 %1 没能写入（%2）").arg(name, QString::fromLocal8Bit(::strerror(error)));
 }
 QString readFailure(const QString& name, int error) {
-  if (error == EFBIG)
-    return QStringLiteral("文件 %1 太大（超过 %2 MB），不是本软件的学习记录").arg(name).arg(kMaxFileBytes >> 20);
   return QStringLiteral("文件 %1 读不出来（%2）").arg(name, QString::fromLocal8Bit(::strerror(error)));
 }
 QString skippedLine(const QStringList& skipped, const char* what) {
@@ -408,12 +326,6 @@ QString backUpRecords(const QString& userFolder, const QString& programFolder, c
            (existed ? QStringLiteral("原来的备份没有改变。") : QString());
   };
   if (existed && !destInfo.isDir()) return failed(QStringLiteral("%1 不是文件夹").arg(QDir::toNativeSeparators(dest)));
-  // Compared as folders, not as names: a link chosen as the backup folder may
-  // lead to the user folder itself, which the backup would replace.
-  struct stat destSt {}, userSt {};
-  if (existed && ::stat(enc(dest).constData(), &destSt) == 0 && ::stat(enc(userFolder).constData(), &userSt) == 0 &&
-      destSt.st_dev == userSt.st_dev && destSt.st_ino == userSt.st_ino)
-    return QString::fromUtf8(kMsgBackupHere);
 
   // The set, by name in the backup folder: the user folder's files, then the
   // notes and the user books, which win over copies of theirs a user folder
@@ -452,7 +364,6 @@ QString backUpRecords(const QString& userFolder, const QString& programFolder, c
     return QString::fromUtf8(kMsgBackupKept);
 
   lexor::WaitCursor wait;
-  removeKilledBackupFolders(dest);
   // The whole set is built beside the backup folder and takes its place in
   // one rename: a backup cut short leaves the old one as it was.
   if (!QDir().mkpath(destInfo.absolutePath()))
@@ -475,15 +386,15 @@ QString backUpRecords(const QString& userFolder, const QString& programFolder, c
     if (!locks.refused().isEmpty())
       failure = QStringLiteral("文件夹 %1 正被另一个程序使用").arg(QDir::toNativeSeparators(locks.refused()));
     for (auto it = set.begin(); failure.isEmpty() && it != set.end(); ++it) {
-      int error = 0;
-      const Loaded l = copyPlain(from[it->second].get(), it->first, workFd.get(), &error);
+      const Loaded l = readPlain(from[it->second].get(), it->first);
       const QString shown = (it->second == Books ? QStringLiteral("bdclib/") : QString()) + dec(it->first);
       if (l.refused) {
         skipped << shown;  // became a link since it was listed
         continue;
       }
+      int error = 0;
       if (l.error) failure = readFailure(shown, l.error);
-      else if (error) failure = writeFailure(dec(it->first), error);
+      else if (!writeNew(workFd.get(), it->first, l.bytes, l.mode, &error)) failure = writeFailure(dec(it->first), error);
       else ++copied;
     }
   }
@@ -494,11 +405,11 @@ QString backUpRecords(const QString& userFolder, const QString& programFolder, c
     if (!failure.isEmpty()) break;
     if (e.kind != Kind::Regular || inSet(e) || suiteOwnName(dec(e.name))) continue;
     if (::linkat(oldFd.get(), e.name.constData(), workFd.get(), e.name.constData(), 0) == 0) continue;
+    const Loaded l = readPlain(oldFd.get(), e.name);
     int error = 0;
-    const Loaded l = copyPlain(oldFd.get(), e.name, workFd.get(), &error);
     if (l.refused) continue;
     if (l.error) failure = readFailure(dec(e.name), l.error);
-    else if (error) failure = writeFailure(dec(e.name), error);
+    else if (!writeNew(workFd.get(), e.name, l.bytes, l.mode, &error)) failure = writeFailure(dec(e.name), error);
   }
   if (failure.isEmpty()) syncFolder(workFd.get());
   QString old;
@@ -534,21 +445,7 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
   std::vector<File> files;
   QStringList skipped;
   QByteArray notes;
-  const std::vector<Entry> inBackup = listFolder(backup);
-  // Every file is held in memory until the set is written: a folder far
-  // larger than any learner's records is refused before one is read.
-  std::uint64_t total = 0;
-  for (const Entry& e : inBackup) {
-    struct stat st {};
-    if (e.kind == Kind::Regular && ::fstatat(src.get(), e.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode) && dec(e.name).compare(QLatin1String(kNoteDbName), Qt::CaseInsensitive) != 0)
-      total += std::uint64_t(st.st_size);
-  }
-  if (total > kMaxFileBytes)
-    return failed(QStringLiteral("备份中的文件共 %1 MB，超过 %2 MB，不是本软件的学习记录")
-                      .arg(total >> 20)
-                      .arg(kMaxFileBytes >> 20));
-  for (const Entry& e : inBackup) {
+  for (const Entry& e : listFolder(backup)) {
     const QString name = dec(e.name);
     if (e.kind == Kind::Folder || suiteOwnName(name)) continue;
     if (e.kind == Kind::Other) {
@@ -584,7 +481,7 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
   const std::vector<Entry> inUser = listFolder(user), inBooks = books.isEmpty() ? std::vector<Entry>{} : listFolder(books);
   std::vector<std::pair<const File*, QString>> changes;  // the file and its target
   int replaced = 0, bookFiles = 0;
-  QStringList targets, inTheWay;
+  QStringList targets;
   // The current files are read as the backup's are: a link put in the user
   // folder is replaced as a name, never read through.
   const Fd userFd(openFolder(user)), booksFd(books.isEmpty() ? -1 : openFolder(books));
@@ -597,23 +494,13 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
     if (!now.refused && !now.error && now.bytes == f.data.bytes) continue;
     struct stat st {};
     const bool there = ::fstatat((f.book ? booksFd : userFd).get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (there && S_ISDIR(st.st_mode)) {
-      // A folder is no record to replace: the rest of the set is restored.
-      inTheWay << (f.book ? QStringLiteral("bdclib/") : QString()) + dec(name);
-      continue;
-    }
     if (f.book && there && !needed.contains(bookOf(dec(f.name)))) continue;
     if (there) ++replaced;
     if (f.book) ++bookFiles;
     changes.emplace_back(&f, target);
   }
-  const QString inTheWayLine =
-      inTheWay.isEmpty() ? QString()
-                         : QStringLiteral("\n以下文件在您现在的学习记录中是同名的文件夹，没有恢复：") +
-                               inTheWay.join(QStringLiteral("、"));
   if (changes.empty() && notes.isEmpty())
-    return QString::fromUtf8(kMsgNothingRestored) +
-           (inTheWay.isEmpty() ? QStringLiteral("\n备份中的学习记录和您现在的一样。") : QString()) + inTheWayLine +
+    return QString::fromUtf8(kMsgNothingRestored) + QStringLiteral("\n备份中的学习记录和您现在的一样。") +
            skippedLine(skipped, "恢复");
   if (replaced > 0 || !notes.isEmpty()) {
     // One question for the whole set: answered No, or with Enter, nothing changes.
@@ -677,7 +564,7 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
     else
       text += QStringLiteral("\n批注数据没能并入（%1 读不出来或写不进去）。").arg(dec(notes));
   }
-  return text + inTheWayLine + skippedLine(skipped, "恢复");
+  return text + skippedLine(skipped, "恢复");
 }
 
 bool mergeUserNotes(const QString& from, const QString& into) {

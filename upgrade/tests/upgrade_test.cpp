@@ -205,30 +205,6 @@ TEST(Upgrade, AnExistingUserKeepsThisEditionsRecordsOfTheBooksThatAreNotCarriedO
   }
 }
 
-// A user folder kept on another disk, linked into the program folder: the
-// upgrade writes into the folder the link leads to, keeps its records and
-// leaves the link a link.
-TEST(Upgrade, AUserFolderThatIsALinkIsUpgradedWhereItLeads) {
-  Installations f;
-  f.books2001({"1b0", "3b0"});
-  QDir(f.root()).mkpath(QStringLiteral("disk/tom"));
-  for (int i = 0; i < 24; ++i)
-    lexor::test::writeBytes(QDir(f.root()).filePath(QStringLiteral("disk/tom/%1b1.tag").arg(i)), "current");
-  ASSERT_TRUE(QFile::link(QDir(f.root()).filePath(QStringLiteral("disk/tom")), f.newUser()));
-  testServices().messages->answers = {MsgAnswer::Yes};
-  ASSERT_TRUE(uplift::runUpgrade(request(f, 1)));
-  EXPECT_TRUE(QFileInfo(f.newUser()).isSymLink());
-  const QDir disk(QDir(f.root()).filePath(QStringLiteral("disk/tom")));
-  for (int i = 0; i < 24; ++i)
-    EXPECT_EQ(lexor::test::readBytes(disk.filePath(QStringLiteral("%1b1.tag").arg(i))), "current") << i;
-  EXPECT_EQ(lexor::test::readBytes(disk.filePath(QStringLiteral("3b0.tag"))), tag2001("3b0"));
-  EXPECT_EQ(QDir(f.prog()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral("~save.")),
-            QStringList()) << "no folder left beside the link";
-  EXPECT_EQ(QDir(QDir(f.root()).filePath(QStringLiteral("disk")))
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{QStringLiteral("tom")});
-}
-
 TEST(Upgrade, UserBooksOfThisInstallationThatDifferAreReplacedOnlyAfterAYes) {
   for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
     Installations f;

@@ -5,7 +5,6 @@
 #include "main/shell/backupplan.h"
 #include "main/shell/lexorglobals.h"
 #include "platform/files.h"
-#include "platform/fileset.h"
 #include "platform/testsupport/killpoints.h"
 
 #include <QFile>
@@ -13,8 +12,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace lexmain::test {
 namespace {
@@ -298,44 +295,6 @@ TEST(BackupRestore, AKilledBackupLeavesTheOldBackupOrTheNewOne) {
       [] {}});
   EXPECT_EQ(r.problems, QStringList());
   EXPECT_GT(r.points, 3);
-}
-
-// Backups killed while they build their folder leave it beside the backup;
-// the next backup removes every one of them.
-TEST(BackupRestore, TheNextBackupRemovesTheFoldersOfKilledOnes) {
-  QTemporaryDir root;
-  const QString prog = root.filePath(QStringLiteral("prog")), dest = root.filePath(QStringLiteral("backup/tom.ile"));
-  lexor::test::putFiles(root.path(), {{QStringLiteral("prog/tom.ile/1b0.tag"), "tags"},
-                                      {QStringLiteral("prog/tom.ile/1b0.pag"), "pages"},
-                                      {QStringLiteral("prog/bdclib/zjmine"), "index"},
-                                      {QStringLiteral("backup/tom.ile/1b0.tag"), "old tags"}});
-  const auto scratch = [&] {
-    return QDir(root.filePath(QStringLiteral("backup")))
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-        .filter(QStringLiteral("~save."));
-  };
-  int killed = 0;
-  for (int n = 1; n <= 4; ++n) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      lexor::test::installTestServices();
-      lexor::test::testServices().messages->answers = {lexor::MsgAnswer::Yes};
-      lexor::killAtForTesting(lexor::FaultPoint::Sync, n);
-      backUpRecords(prog + QStringLiteral("/tom.ile"), prog, dest);
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    killed += WIFSIGNALED(status) ? 1 : 0;
-  }
-  ASSERT_GT(killed, 0);
-  ASSERT_FALSE(scratch().isEmpty()) << "the killed backups left their folders";
-  lexor::test::testServices().messages->answers = {lexor::MsgAnswer::Yes};
-  const QString said = backUpRecords(prog + QStringLiteral("/tom.ile"), prog, dest);
-  EXPECT_TRUE(said.startsWith(QString::fromUtf8(kMsgBackupDone))) << said.toStdString();
-  EXPECT_EQ(scratch(), QStringList());
-  EXPECT_EQ(lexor::test::readBytes(dest + QStringLiteral("/1b0.tag")), "tags");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // the book folder or a backup is followed (each is named instead), each copy
 // keeps its file's permissions, and a disk that fills up midway leaves the
 // old backup, or the current records, whole.
-#include "platform/files.h"
 #include "mainfixture.h"
 
 #include "main/shell/backupplan.h"
@@ -149,72 +148,6 @@ TEST_F(BackupConfined, LinksModesAndFullDisks) {
          EXPECT_EQ(lexor::test::readBytes(dest + QStringLiteral("/1b0.pag")), "old pages");
          EXPECT_EQ(QDir(small.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                    QStringList{QStringLiteral("tom.ile")});
-       }},
-      {"a backup folder that is a link leading to the user folder", Run::Backup,
-       [this](const QString& dest) {
-         lexor::test::writeBytes(user(QStringLiteral("1b0.tag")), "tags");
-         linkTo(user(QString()), dest);
-         svc->messages->answers = {lexor::MsgAnswer::Yes};
-         return true;
-       },
-       {QString::fromUtf8(kMsgBackupHere)},
-       [this](const QString& dest) {
-         EXPECT_TRUE(QFileInfo(dest).isSymLink());
-         struct stat st {};
-         ASSERT_EQ(::lstat(QFile::encodeName(user(QString())).constData(), &st), 0);
-         EXPECT_TRUE(S_ISDIR(st.st_mode));
-         EXPECT_EQ(lexor::test::readBytes(user(QStringLiteral("1b0.tag"))), "tags");
-         EXPECT_EQ(svc->messages->shown.size(), 0u) << "nothing asked";
-       }},
-      {"a backup with a file past the size cap says which and keeps the old backup", Run::Backup,
-       [this](const QString& dest) {
-         QDir().mkpath(dest);
-         lexor::test::writeBytes(dest + QStringLiteral("/1b0.tag"), "old tags");
-         lexor::test::writeBytes(user(QStringLiteral("1b0.tag")), "tags");
-         svc->messages->answers = {lexor::MsgAnswer::Yes};
-         QFile big(user(QStringLiteral("big.tag")));  // sparse: takes no room
-         return big.open(QIODevice::WriteOnly) && big.resize((qint64(1) << 30) + 1);
-       },
-       {QStringLiteral("学习记录没有备份"), QStringLiteral("big.tag"), QStringLiteral("太大"),
-        QStringLiteral("原来的备份没有改变")},
-       [this](const QString& dest) {
-         EXPECT_EQ(lexor::test::readBytes(dest + QStringLiteral("/1b0.tag")), "old tags");
-       }},
-      {"a restore of a folder past the size cap is refused before anything is read", Run::Restore,
-       [this](const QString& dest) {
-         QDir().mkpath(dest);
-         lexor::test::writeBytes(user(QStringLiteral("1b0.tag")), "current tags");
-         for (const char* f : {"1b0.tag", "1b0.pag"}) {
-           QFile big(dest + QLatin1Char('/') + QLatin1String(f));
-           if (!big.open(QIODevice::WriteOnly) || !big.resize(qint64(600) << 20)) return false;
-         }
-         svc->messages->answers = {lexor::MsgAnswer::Yes};
-         return true;
-       },
-       {QStringLiteral("学习记录没有恢复"), QStringLiteral("超过"), QStringLiteral("现在的学习记录没有改变")},
-       [this](const QString&) {
-         // Compared without printing: a restore that took the set wrote 600 MB here.
-         EXPECT_TRUE(lexor::test::readBytes(user(QStringLiteral("1b0.tag"))) == "current tags");
-         EXPECT_FALSE(QFileInfo::exists(user(QStringLiteral("1b0.pag"))));
-       }},
-      {"a restore over a user folder holding a folder named like a backed-up file", Run::Restore,
-       [this](const QString& dest) {
-         QDir().mkpath(dest);
-         for (const char* f : {"1b0.tag", "1b0.pag", "card.lib"})
-           lexor::test::writeBytes(dest + QLatin1Char('/') + QLatin1String(f), std::string("backed-up ") + f);
-         lexor::test::writeBytes(user(QStringLiteral("1b0.tag")), "current tags");
-         QDir().mkpath(user(QStringLiteral("1b0.pag")));
-         svc->messages->answers = {lexor::MsgAnswer::Yes};
-         return true;
-       },
-       {QString::fromUtf8(kMsgRestoreDone), QStringLiteral("文件夹"), QStringLiteral("1b0.pag")},
-       [this](const QString&) {
-         EXPECT_EQ(lexor::test::readBytes(user(QStringLiteral("1b0.tag"))), "backed-up 1b0.tag");
-         EXPECT_EQ(lexor::test::readBytes(user(QStringLiteral("card.lib"))), "backed-up card.lib");
-         EXPECT_TRUE(QFileInfo(user(QStringLiteral("1b0.pag"))).isDir());
-         EXPECT_FALSE(QFileInfo::exists(homeFile(QStringLiteral(".lexor.journal"))));
-         EXPECT_TRUE(lexor::readFile(user(QStringLiteral("card.lib")))) << "the user folder reads";
-         QDir(user(QStringLiteral("1b0.pag"))).removeRecursively();
        }},
       {"a restore names a link in the backup and never follows it", Run::Restore,
        [this](const QString& dest) {
