@@ -7,6 +7,8 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace corvex {
 
@@ -126,22 +128,111 @@ int vcAppendCardFile(int box, std::span<const std::int32_t> ids) {
   return coll::appendFile(path, coll::i32Bytes(ids), false) ? 0 : -3;
 }
 
-int vcMoveCards(int to, std::span<const std::int32_t> moved, int from, std::span<const std::int32_t> fromIds,
-                std::int32_t fromPos) {
+namespace {
+
+using Counts = std::map<std::int32_t, int>;
+
+Counts countsOf(std::span<const std::int32_t> ids) {
+  Counts out;
+  for (std::int32_t id : ids) ++out[id];
+  return out;
+}
+
+// Takes each id of `ids` whose count in `budget` is above 0 (and lowers it)
+// into the result; the others go to `rest` when given.
+std::vector<std::int32_t> takeCounted(std::span<const std::int32_t> ids, Counts& budget,
+                                      std::vector<std::int32_t>* rest = nullptr) {
+  std::vector<std::int32_t> taken;
+  for (std::int32_t id : ids) {
+    auto it = budget.find(id);
+    if (it != budget.end() && it->second > 0) {
+      --it->second;
+      taken.push_back(id);
+    } else if (rest) {
+      rest->push_back(id);
+    }
+  }
+  return taken;
+}
+
+// What the window's change of a box becomes over the box as it is now: the
+// window's cards less those another program took out, then the cards another
+// program put in, in the box's order.
+struct Merged {
+  std::vector<std::int32_t> box;    // the box to write
+  std::vector<std::int32_t> moved;  // the window's moved cards still its own
+};
+Merged mergeOpened(std::span<const std::int32_t> now, std::span<const std::int32_t> opened,
+                   std::span<const std::int32_t> ids, std::span<const std::int32_t> moved) {
+  Counts gone = countsOf(opened);
+  std::vector<std::int32_t> addedByOthers;
+  takeCounted(now, gone, &addedByOthers);
+  // `gone` now counts the cards of `opened` the box no longer holds.
+  Merged out;
+  takeCounted(moved, gone, &out.moved);
+  takeCounted(ids, gone, &out.box);
+  out.box.insert(out.box.end(), addedByOthers.begin(), addedByOthers.end());
+  return out;
+}
+
+std::optional<std::vector<std::int32_t>> readBoxIds(int box) {
+  auto bytes = coll::readAll(boxPath(box));
+  if (!bytes || bytes->size() < kCardBoxHeader) return std::nullopt;
+  const std::size_t count = bytes->size() / 4 - kCardBoxHeader / 4;
+  return coll::i32Values(std::span<const std::uint8_t>(bytes->data() + kCardBoxHeader, count * 4));
+}
+
+int moveCards(int to, std::span<const std::int32_t> moved, int from, const std::span<const std::int32_t>* opened,
+              std::span<const std::int32_t> fromIds, std::int32_t fromPos, std::vector<std::int32_t>* written) {
   if (!validBox(to) || !validBox(from) || to == from) return -3;
-  // The target box is read and written back under one hold of the folder's
-  // lock: cards another program makes into it meanwhile stay.
+  // Both boxes are read and written back under one hold of the folder's
+  // lock: cards another program makes into either meanwhile stay.
   const lexor::FolderLock lock = coll::lockFolderOf(boxPath(to));
   if (!lock.locked()) return -3;
   auto target = coll::readAll(boxPath(to));
   if (!target || target->size() < kCardBoxHeader) return -3;
-  const lexor::Bytes more = coll::i32Bytes(moved);
+  Merged merged{std::vector<std::int32_t>(fromIds.begin(), fromIds.end()),
+                std::vector<std::int32_t>(moved.begin(), moved.end())};
+  if (opened) {
+    const auto now = readBoxIds(from);
+    if (!now) return -3;
+    merged = mergeOpened(*now, *opened, fromIds, moved);
+  }
+  const lexor::Bytes more = coll::i32Bytes(merged.moved);
   target->insert(target->end(), more.begin(), more.end());
   // Both boxes in one transaction: a card is never in both, nor in neither.
   coll::ReplaceSet set;
   set.add(boxPath(to), std::move(*target));
-  set.add(boxPath(from), boxBytes(fromIds, fromPos));
-  return set.commit() ? 0 : -3;
+  set.add(boxPath(from), boxBytes(merged.box, fromPos));
+  if (!set.commit()) return -3;
+  if (written) *written = std::move(merged.box);
+  return 0;
+}
+
+}  // namespace
+
+int vcMoveCards(int to, std::span<const std::int32_t> moved, int from, std::span<const std::int32_t> fromIds,
+                std::int32_t fromPos) {
+  return moveCards(to, moved, from, nullptr, fromIds, fromPos, nullptr);
+}
+
+int vcMoveOpenedCards(int to, std::span<const std::int32_t> moved, int from, std::span<const std::int32_t> opened,
+                      std::span<const std::int32_t> fromIds, std::int32_t fromPos,
+                      std::vector<std::int32_t>* written) {
+  return moveCards(to, moved, from, &opened, fromIds, fromPos, written);
+}
+
+int vcWriteOpenedCardFile(int box, std::span<const std::int32_t> opened, std::span<const std::int32_t> ids,
+                          std::int32_t currentPos, std::vector<std::int32_t>* written) {
+  if (!validBox(box)) return -3;
+  const lexor::FolderLock lock = coll::lockFolderOf(boxPath(box));
+  if (!lock.locked()) return -3;
+  const auto now = readBoxIds(box);
+  if (!now) return -3;
+  Merged merged = mergeOpened(*now, opened, ids, {});
+  if (!coll::replaceFile(boxPath(box), boxBytes(merged.box, currentPos))) return -3;
+  if (written) *written = std::move(merged.box);
+  return 0;
 }
 
 int vcOpenCardLib() {

@@ -197,6 +197,21 @@ int vcCreateNoteBook() {
   return set.commit() ? 0 : -3;
 }
 
+int vcCreateMissingNoteBooks() {
+  // The look and the save are one change: a notebook another program makes
+  // in between is not written over.
+  const lexor::FolderLock lock = coll::lockFolderOf(libPath(0));
+  if (!lock.locked()) return -3;
+  coll::ReplaceSet set;
+  bool missing = false;
+  for (int n = 0; n <= 12; ++n) {
+    if (coll::exists(libPath(n))) continue;
+    set.add(libPath(n), lexor::Bytes{'$'});
+    missing = true;
+  }
+  return !missing || set.commit() ? 0 : -3;
+}
+
 int vcSetCurNoteBook(std::string_view name) {
   st().curIndex = std::string(name);
   st().curLib = std::string(name) + ".lib";

@@ -6,6 +6,7 @@
 #include "engine/vcapi/vc_base.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace corvex {
 
@@ -47,6 +48,37 @@ int vcDeleteNoteBookWords(int n, std::span<const std::int32_t> positions, std::s
     lib.push_back('$');
   }
   vcCloseBookLib();
+  // Words another program appended since the caller read the index (the test
+  // centre's wrong words) are kept behind the others, with their tags.
+  const auto indexNow = coll::readAll(indexPath(n));
+  // Only an index that still begins with the caller's entries was appended
+  // to; one rebuilt meanwhile is the caller's to replace.
+  const std::vector<std::int32_t> entries =
+      indexNow ? coll::i32Values(std::span(indexNow->data(), indexNow->size() / 4 * 4)) : std::vector<std::int32_t>{};
+  const bool appended = entries.size() > count && std::equal(positions.begin(), positions.end(), entries.begin());
+  std::optional<lexor::Bytes> libNow;
+  std::optional<lexor::Bytes> tagsNow;
+  for (std::size_t i = appended ? count : entries.size(); i < entries.size(); ++i) {
+    if (!libNow) {
+      libNow = coll::readAll(libPath(n));
+      if (!libNow) return -1;
+      tagsNow = coll::readAll(tagPath(n));
+    }
+    const auto at = static_cast<std::size_t>(entries[i]);
+    if (entries[i] < 0 || at >= libNow->size()) continue;  // an entry outside the library has no word
+    const auto begin = libNow->begin() + static_cast<std::ptrdiff_t>(at) + 1;
+    const auto end = std::find(begin, libNow->end(), static_cast<std::uint8_t>('$'));
+    lexor::RecordWriter w;
+    w.i32(static_cast<std::int32_t>(lib.size()));
+    index.insert(index.end(), w.data().begin(), w.data().end());
+    const std::size_t tagAt = (kTagHeaderLongs + i) * 4;
+    keptTags.push_back(tagsNow && tagAt + 4 <= tagsNow->size()
+                           ? static_cast<std::int32_t>(lexor::getU32(tagsNow->data() + tagAt))
+                           : 0);
+    lib.push_back('$');
+    lib.insert(lib.end(), begin, end);
+    lib.push_back('$');
+  }
   if (index.empty()) return emptyNotebook(indexPath(n), libPath(n), tagPath(n)) == 0 ? 0 : -1;
   coll::ReplaceSet set;
   set.add(indexPath(n), std::move(index));

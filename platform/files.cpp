@@ -109,7 +109,12 @@ bool removeIfStale(int dirFd, const std::string& dirName, const std::string& nam
   const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  // Another user's file is never ours to remove, whatever its name.
+  if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+    ::close(fd);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
     // A scratch folder (makeScratchFolder): this process may still be
     // building it; one of a process that is gone is removed.
     ::close(fd);
@@ -495,6 +500,18 @@ std::string canonicalFolder(const QString& folder) { return lexor::canonicalFold
 bool syncFolder(const QString& folder) { return lexor::syncFolder(folder); }
 int cleanStaleTemps(const QString& folder) { return lexor::cleanStaleTemps(folder, QString()); }
 bool isSaveName(std::string_view name) { return savePid(name, {}) > 0; }
+
+void reportOnce(const QByteArray& key, const QString& text) {
+  static std::mutex m;
+  static std::set<QByteArray> told;
+  {
+    std::lock_guard<std::mutex> g(m);
+    if (!told.insert(key).second) return;
+  }
+  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) messages().show(text, MsgButtons::Ok, MsgIcon::Error);
+}
 }  // namespace detail
 
 bool isSaveTempName(const QString& name, const QString& target) {
@@ -553,18 +570,7 @@ int openLockFileAs(const QByteArray& path, QString* why) {
 
 // A lock file that cannot serve stops every save of its folder: the learner
 // is told which file it is, once per process, rather than that saves fail.
-// Shown only from the thread of the application (else on stderr alone).
-void reportLockProblem(const QByteArray& path, const QString& text) {
-  static std::mutex m;
-  static std::set<QByteArray> told;
-  {
-    std::lock_guard<std::mutex> g(m);
-    if (!told.insert(path).second) return;
-  }
-  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-  const QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() == app->thread()) messages().show(text, MsgButtons::Ok, MsgIcon::Error);
-}
+void reportLockProblem(const QByteArray& path, const QString& text) { detail::reportOnce(path, text); }
 // openLockFileAs for the lock of folder; a lock file that cannot serve is
 // reported (a folder that is not there is its caller's to report).
 int openLockFile(const QString& folder, const QByteArray& path) {

@@ -1,5 +1,6 @@
 #pragma once
 // Between files.cpp and fileset.cpp only.
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ int cleanStaleTemps(const QString& folder);
 // the save helper in folder. Looked for without allocating: it runs before
 // every save and for every folder a read finds changed.
 bool recoveryMayAct(const char* folder, bool cleanTemps);
+// Shows text once per process for key (a file's path): on stderr, and through
+// messages() when called from the application's thread.
+void reportOnce(const QByteArray& key, const QString& text);
 // True when name (one component) is one the save helper makes: a temporary
 // file or a scratch folder, of any target.
 bool isSaveName(std::string_view name);

@@ -292,10 +292,18 @@ bool existsAt(int dirFd, const std::string& name) {
   return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
 }
 
+// True when name in dirFd (never through a link) belongs to the user this
+// program runs as: only such journals and temporaries are acted on.
+bool ownedHere(int dirFd, const std::string& name) {
+  struct stat st {};
+  return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid == ::geteuid();
+}
+
 // Finishes the journal of the open folder dirFd; the caller holds the
 // folder. Every step is relative to the folder's descriptor and follows no
 // link. Busy when it could not act (a read-only folder): the journal stays.
 Recovery finishJournal(int dirFd, bool programFolder) {
+  if (!ownedHere(dirFd, kJournalName)) return Recovery::Nothing;
   const auto text = readSmallAt(dirFd, kJournalName);
   if (!text) return Recovery::Nothing;
   auto entries = parseJournal(*text);
@@ -310,7 +318,9 @@ Recovery finishJournal(int dirFd, bool programFolder) {
       Resolved r{&e, {}, {}};
       const auto target = places.place(e.target);
       const auto temp = e.removes() ? std::optional<JournalPlaces::Place>() : places.place(e.temp);
-      if (!target || (!e.removes() && !temp)) {
+      // A "temporary" the save helper would not have made is a record the
+      // journal wants moved over another: such a journal is not followed.
+      if (!target || (!e.removes() && (!temp || !madeBySaveHelper(e.temp)))) {
         named.clear();
         entries.reset();  // not followed, only removed
         break;
@@ -323,6 +333,8 @@ Recovery finishJournal(int dirFd, bool programFolder) {
   bool forward = entries.has_value();
   for (const Resolved& r : named) {
     if (r.e->removes()) continue;  // a deletion is whole once its line is
+    // Another user's file is not renamed over a record of ours.
+    if (existsAt(r.temp.dir, r.temp.leaf) && !ownedHere(r.temp.dir, r.temp.leaf)) forward = false;
     auto m = measureAt(r.temp.dir, r.temp.leaf.c_str());
     // A missing temporary was renamed already: its target holds its content.
     if (!m && !existsAt(r.temp.dir, r.temp.leaf)) m = measureAt(r.target.dir, r.target.leaf.c_str());
@@ -347,7 +359,8 @@ Recovery finishJournal(int dirFd, bool programFolder) {
     // Back: nothing was deleted yet, only the temporaries go: names the
     // save helper makes, never a record a journal calls a temporary.
     for (const Resolved& r : named)
-      if (!r.e->removes() && madeBySaveHelper(r.e->temp)) ::unlinkat(r.temp.dir, r.temp.leaf.c_str(), 0);
+      if (!r.e->removes() && madeBySaveHelper(r.e->temp) && ownedHere(r.temp.dir, r.temp.leaf))
+        ::unlinkat(r.temp.dir, r.temp.leaf.c_str(), 0);
   }
   // A journal cut short was never complete, so no rename followed it: its
   // temporaries are stale and go with the others.
@@ -364,6 +377,14 @@ Recovery finishJournal(int dirFd, bool programFolder) {
 Recovery finishJournalOf(int dirFd, const std::string& dir, bool programFolder, bool* own) {
   if (!existsAt(dirFd, kJournalName)) return Recovery::Nothing;
   const QString folder = QFile::decodeName(dir.c_str());
+  if (!ownedHere(dirFd, kJournalName)) {
+    // Another user's journal (in a program folder two users share) is not
+    // followed, nor removed: the folder's files are read as they are.
+    const QString path = QDir(folder).filePath(QLatin1String(kJournalName));
+    detail::reportOnce(QFile::encodeName(path),
+                       QStringLiteral("文件 %1 属于另一个用户，没有按它改动任何学习记录。").arg(path));
+    return Recovery::Nothing;
+  }
   if (isActive(detail::canonicalFolder(folder))) {  // our own transaction, not done yet
     if (own) *own = true;
     return Recovery::Busy;
@@ -673,7 +694,9 @@ bool renameTogether(std::span<const StagedRename> files) {
     Entry e;
     if (!f.temp.isEmpty()) e.temp = QFile::encodeName(baseDir.relativeFilePath(clean(f.temp))).toStdString();
     e.target = QFile::encodeName(baseDir.relativeFilePath(clean(f.target))).toStdString();
-    if ((!f.temp.isEmpty() && !plainRelative(e.temp)) || !plainRelative(e.target) ||
+    // Only the save helper's names: a reader finishing the journal renames
+    // nothing else (a record called a temporary would move over another).
+    if ((!f.temp.isEmpty() && (!plainRelative(e.temp) || !madeBySaveHelper(e.temp))) || !plainRelative(e.target) ||
         (e.temp + e.target).find_first_of("\t\n") != std::string::npos || !targets.insert(e.target).second)
       return false;
     if (e.removes()) {
@@ -701,10 +724,12 @@ bool renameTogether(std::span<const StagedRename> files) {
   }
   if (recoverFolder(base, false) == Recovery::Busy) return false;
   // Only what is there is deleted (once a journal left here is finished); a
-  // folder is never a record file.
+  // folder is never a record file, nor replaced by one: a rename over it
+  // would fail half way through the set.
   for (auto it = entries.begin(); it != entries.end();) {
     struct stat st {};
     if (!it->removes()) {
+      if (::lstat((dir + '/' + it->target).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
       ++it;
     } else if (::lstat((dir + '/' + it->target).c_str(), &st) != 0) {
       if (errno != ENOENT) return false;

@@ -23,7 +23,32 @@ namespace lexor {
 namespace {
 
 constexpr int kAnswerTimeoutMs = 300;
+// A registration waits this long for another program's; a lock held longer
+// belongs to a program that hangs, and this one starts without its server.
+constexpr int kRegistrationWaitMs = 3000;
 
+// A folder that only this user can reach: a real folder (no link), owned by
+// this user, closed to everyone else.
+bool privateFolder(const QByteArray& path) {
+  struct stat st {};
+  return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+         (st.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+QString localServerFolder() {
+  // The session's own folder when there is one; else a folder of this user's
+  // in the temp folder, made private, and refused when someone else made it
+  // or opened it up: another user could then plant a server or hold the lock.
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty() && runtime.startsWith('/') && privateFolder(runtime)) return QFile::decodeName(runtime);
+  const QByteArray own = QFile::encodeName(QDir(QDir::tempPath()).filePath(QStringLiteral("lexor2003-%1").arg(::getuid())));
+  if (::mkdir(own.constData(), 0700) != 0 && errno != EEXIST) return {};
+  return privateFolder(own) ? QFile::decodeName(own) : QString();
+}
+
+namespace {
 
 // Serialises registrations between processes, so that two programs starting
 // at once do not both remove a stale server and both listen. One lock file per
@@ -31,13 +56,18 @@ constexpr int kAnswerTimeoutMs = 300;
 class RegistrationLock {
  public:
   RegistrationLock() {
-    const QByteArray path =
-        QFile::encodeName(QDir(QDir::tempPath()).filePath(QStringLiteral("lexor2003-%1.lock").arg(::getuid())));
-    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
-      ::close(m_fd);
-      m_fd = -1;
+    const QString folder = localServerFolder();
+    if (folder.isEmpty()) return;
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral("lexor2003.lock")));
+    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (m_fd < 0) return;
+    for (int waited = 0;; waited += 5) {
+      if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) return;
+      if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kRegistrationWaitMs) break;
+      ::usleep(5000);
     }
+    ::close(m_fd);
+    m_fd = -1;
   }
   ~RegistrationLock() {
     if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
@@ -52,9 +82,11 @@ class RegistrationLock {
 
 namespace {
 
-// The socket file of a server: its name in the temp folder.
+// The socket file of a server: its name in this user's private folder; empty
+// when there is none.
 QByteArray socketPath(const QString& name) {
-  return QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name);
+  const QString folder = localServerFolder();
+  return folder.isEmpty() ? QByteArray() : QFile::encodeName(folder + QLatin1Char('/') + name);
 }
 
 bool socketAddress(const QByteArray& path, sockaddr_un& addr) {

@@ -5,8 +5,9 @@
 // the main program against a second instance) registers a local server named
 // after its window caption; "is it running" is "does that server answer".
 // The servers are plain AF_UNIX stream sockets, files named after the server
-// in the temp folder: nothing more than a socket is needed, and a network
-// library would cost every program's start its load.
+// in this user's private folder (localServerFolder): nothing more than a
+// socket is needed, and a network library would cost every program's start
+// its load.
 #include "services.h"
 
 #include <QByteArray>
@@ -17,6 +18,12 @@
 
 namespace lexor {
 
+// Where the servers' sockets and their registration lock live:
+// $XDG_RUNTIME_DIR when it is a private folder of this user's, else
+// <temp>/lexor2003-<uid>, made with mode 0700; a folder that is a link,
+// another user's or open to others is not used (empty: no server can be
+// made, and none is found).
+QString localServerFolder();
 // Local socket name of a window caption: stable across processes, private to
 // this user, made only of characters any platform accepts.
 QString captionServerName(const QString& caption);

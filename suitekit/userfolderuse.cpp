@@ -5,13 +5,34 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lexkit {
 
+namespace {
+
+// The mark file, never through a link and only a regular file (a FIFO does
+// not hang the open); one this user cannot write (a run as root made it) is
+// opened read-only, which flock takes as well.
+int openMarkFile(const QByteArray& path) {
+  constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  int fd = ::open(path.constData(), O_RDWR | O_CREAT | kFlags, 0644);
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) fd = ::open(path.constData(), O_RDONLY | kFlags);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
 UserFolderUse::UserFolderUse(const QString& folder, Mode mode) {
   const QByteArray path = QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kInUseFile)));
-  const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  const int fd = openMarkFile(path);
   if (fd < 0) return;
   int r;
   do {
@@ -41,7 +62,7 @@ void UserFolderUse::release() {
 
 bool userFolderInUse(const QString& folder) {
   const QByteArray path = QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kInUseFile)));
-  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;  // never marked
   int r;
   do {

@@ -52,6 +52,10 @@ std::vector<corvex::VcMessage> appendWrongWords(std::span<const TestQuestion> qu
     corvex::vcGetExplainFromBook(q.WordPos, w.meaning);
     words.push_back(std::move(w));
   }
+  // A user folder the main program never filled (made by hand, or its
+  // notebooks deleted) gets the notebooks a new user has, so that the
+  // test's wrong words have their notebook.
+  corvex::vcCreateMissingNoteBooks();
   // One save for all of them: a word at a time rewrote the notebook per word.
   corvex::vcSetCurNoteBook(kWrongWordNotebook);
   std::function<void(int)> lookedUp;

@@ -280,6 +280,23 @@ TEST_F(NotebooksTest, DeleteChosenWords) {
   vcSetReviewNoteBookFlag(0);
 }
 
+TEST_F(NotebooksTest, DeletingWordsKeepsWordsAnotherProgramAppendedMeanwhile) {
+  // The review window read the notebook; then the test centre appended a word.
+  const auto positions = fixtures::makeBook(m_root.filePath("tom.ile"), "note6",
+                                            {{"ab", "p", "x", ""}, {"cd", "q", "y", ""}, {"ef", "r", "z", ""}});
+  std::vector<std::int32_t> tags(103, 0);
+  tags[100] = 1, tags[101] = 2, tags[102] = 3;
+  vcSetReviewNoteBookFlag(1);
+  ASSERT_GT(vcOpenBookLib("note6"), 0);
+  vcSetReviewNoteBookFlag(0);
+  ASSERT_EQ(vcFullAppendNotebook("note6", "gh", "w", "s").result, 0);
+  put("note6.tag", kHeader + le32({1, 2, 3, 9}));
+  EXPECT_EQ(vcDeleteNoteBookWords(6, positions, tags, std::vector<std::int32_t>{1, 0, 0}), 0);
+  EXPECT_EQ(get("note6.lib"), "$cd[q]y$$ef[r]z$$gh[s]w$");
+  EXPECT_EQ(get("note6"), le32({0, 8, 16}));
+  EXPECT_EQ(get("note6.tag"), kHeader + le32({2, 3, 9}));
+}
+
 TEST_F(NotebooksTest, BookBecomesNotebook) {
   fixtures::makeBook(m_root.filePath("bdclib"), "cet4",
                      {{"apple", "'aepl", gbk("n.苹果"), "an apple a day"}, {"pear", "pe@", gbk("{07}n.梨"), ""}});

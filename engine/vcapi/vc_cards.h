@@ -33,6 +33,16 @@ int vcAppendCardFile(int box, std::span<const std::int32_t> ids);
 // (both boxes as they were).
 int vcMoveCards(int to, std::span<const std::int32_t> moved, int from, std::span<const std::int32_t> fromIds,
                 std::int32_t fromPos);
+// The card window's writes of the box it holds open. `opened` is the box as
+// the window last read or wrote it. Under the folder's lock the box is read
+// again: a card another program put into it since stays (after the window's
+// cards), and one another program took out stays out (and is not moved). The
+// box as written goes to `written` when given. 0, or -3 (nothing changed).
+int vcWriteOpenedCardFile(int box, std::span<const std::int32_t> opened, std::span<const std::int32_t> ids,
+                          std::int32_t currentPos, std::vector<std::int32_t>* written = nullptr);
+int vcMoveOpenedCards(int to, std::span<const std::int32_t> moved, int from, std::span<const std::int32_t> opened,
+                      std::span<const std::int32_t> fromIds, std::int32_t fromPos,
+                      std::vector<std::int32_t>* written = nullptr);
 // Copies the record of the word at wordPos of the open book library into
 // card.lib and puts its card id into the box; 0, or -3.
 int vcDragIntoCardBox(int box, std::int32_t wordPos);

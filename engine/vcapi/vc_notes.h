@@ -35,6 +35,9 @@ struct VcReport {
 
 // Empty libraries note0.lib .. note12.lib ("$"); 0, or -3.
 int vcCreateNoteBook();
+// The same for each of them that is missing, as a new user gets it; notebooks
+// that exist are left alone. 0, or -3.
+int vcCreateMissingNoteBooks();
 // The current notebook: index path = name, library = name + ".lib"; 0.
 int vcSetCurNoteBook(std::string_view name);
 // Appends a word with the dictionary's pronunciation and the meaning's first

@@ -4,6 +4,7 @@
 #include "main/shell/lexorglobals.h"
 
 #include <algorithm>
+#include <map>
 
 namespace lexmain {
 
@@ -38,7 +39,10 @@ QString pileCounter(int index, int count) {
   return QStringLiteral(" %1 / %2").arg(index + 1).arg(count);
 }
 
-CardPiles::CardPiles() : emptyBox([](int box) { return corvex::vcCreateACardFile(box); }) {
+CardPiles::CardPiles()
+    : emptyBox([](int box, std::span<const std::int32_t> cards) {
+        return corvex::vcWriteOpenedCardFile(box, cards, {}, 0);
+      }) {
   mirrorGlobals(-1, 0);
 }
 
@@ -58,6 +62,7 @@ CardOutcome CardPiles::open(int box) {
     else {
       for (int p = 0; p <= kTmpPiles; ++p) at(p) = CardPile{};
       CardPile& main = at(0);
+      m_onDisk = ids;
       main.cards = std::move(ids);
       // A saved position outside the pile opens it at its first card.
       main.index = saved < 0 || saved >= main.count() ? 0 : saved;
@@ -76,7 +81,8 @@ CardOutcome CardPiles::close() {
   const CardPile& main = at(0);
   std::vector<std::int32_t> all = main.cards;
   for (int p = 1; p <= kTmpPiles; ++p) all.insert(all.end(), pile(p).cards.begin(), pile(p).cards.end());
-  if (corvex::vcWriteCardFile(all, m_openBox, std::max(main.index, 0)) != 0) return failure(QString::fromUtf8(kMsgCloseWrite));
+  if (corvex::vcWriteOpenedCardFile(m_openBox, m_onDisk, all, std::max(main.index, 0)) != 0)
+    return failure(QString::fromUtf8(kMsgCloseWrite));
   CardOutcome out;
   out.boxLabels = {m_openBox};
   for (int p = 0; p <= kTmpPiles; ++p) {
@@ -84,8 +90,44 @@ CardOutcome CardPiles::close() {
     out.piles.push_back(p);
   }
   m_openBox = -1;
+  m_onDisk.clear();
   mirrorGlobals(-1, 0);
   return out;
+}
+
+void CardPiles::adopt(const std::vector<std::int32_t>& written) {
+  std::map<std::int32_t, int> left;
+  for (std::int32_t id : written) ++left[id];
+  for (int p = 0; p <= kTmpPiles; ++p) {
+    CardPile& pl = at(p);
+    const std::int32_t current = pl.current();
+    std::vector<std::int32_t> kept;
+    for (std::int32_t id : pl.cards)
+      if (auto it = left.find(id); it != left.end() && it->second > 0) {
+        --it->second;
+        kept.push_back(id);
+      }
+    if (kept.size() == pl.cards.size()) continue;
+    pl.cards = std::move(kept);
+    const auto still = std::find(pl.cards.begin(), pl.cards.end(), current);
+    pl.index = pl.empty() ? -1 : still != pl.cards.end() ? static_cast<int>(still - pl.cards.begin()) : 0;
+    pl.counter = pileCounter(pl.index, pl.count());
+  }
+  // What is left in the box was put in by another program: it shows in the main pile.
+  CardPile& main = at(0);
+  bool added = false;
+  for (std::int32_t id : written)
+    if (auto it = left.find(id); it != left.end() && it->second > 0) {
+      --it->second;
+      main.cards.push_back(id);
+      added = true;
+    }
+  // Their records came with a new card library: the window reads that one.
+  if (added) corvex::vcOpenCardLib();
+  if (main.index < 0 && !main.empty()) main.index = 0;
+  main.counter = pileCounter(main.index, main.count());
+  m_onDisk = written;
+  globals().MainPileCount = main.count();
 }
 
 void CardPiles::leafTo(int p, int position) {
@@ -203,13 +245,16 @@ CardOutcome CardPiles::dropOnBox(DragItem item, int box) {
   else clearPile(from);
   std::vector<std::int32_t> rest;
   for (int p = 0; p <= kTmpPiles; ++p) rest.insert(rest.end(), pile(p).cards.begin(), pile(p).cards.end());
-  if (corvex::vcMoveCards(box, cards, m_openBox, rest, std::max(pile(0).index, 0)) != 0) {
+  std::vector<std::int32_t> written;
+  if (corvex::vcMoveOpenedCards(box, cards, m_openBox, m_onDisk, rest, std::max(pile(0).index, 0), &written) != 0) {
     at(from) = kept;
     if (from == 0) globals().MainPileCount = kept.count();
     return failure(QString::fromUtf8(kMsgCardAddFailed));
   }
+  adopt(written);
   out.beep = true;
   out.piles = {from};
+  if (from != 0) out.piles.push_back(0);
   if (box != kCardTrash) out.boxLabels = {box};
   return out;
 }
@@ -237,9 +282,12 @@ CardOutcome CardPiles::boxOntoBox(int from, int to) {
   }
   corvex::vcCloseCardFile();
   if (corvex::vcAppendCardFile(to, cards) != 0) return failure(QString::fromUtf8(kMsgTargetBoxWrite));
-  if (emptyBox(from) != 0) {
-    // Undo the target, so that no card ends up in both boxes.
-    corvex::vcWriteCardFile(before, to, beforePos);
+  if (emptyBox(from, cards) != 0) {
+    // Undo the target, so that no card ends up in both boxes; cards another
+    // program put in meanwhile stay.
+    std::vector<std::int32_t> after = before;
+    after.insert(after.end(), cards.begin(), cards.end());
+    corvex::vcWriteOpenedCardFile(to, after, before, beforePos);
     return failure(QString::fromUtf8(kMsgSourceBoxWrite));
   }
   CardOutcome out;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -76,8 +77,10 @@ class CardPiles {
   // unreadable; nothing is open then.
   CardOutcome open(int box);
   // Writes the open box back: the main pile's cards with its position, then
-  // temporary piles 1 to 3, in one replacement of the box file. A failed write
-  // changes nothing (the box stays open with its piles) and says so.
+  // temporary piles 1 to 3, in one replacement of the box file. Cards another
+  // program put into the box while it was open stay in it (after these), and
+  // cards it took out stay out. A failed write changes nothing (the box stays
+  // open with its piles) and says so.
   CardOutcome close();
 
   // The pile's scroll bar moved: that card, word side, counter.
@@ -100,9 +103,9 @@ class CardPiles {
   // holds the text (code page 936), or -1.
   int search(std::string_view text) const;
 
-  // Empties a box after its cards went into another (the engine's
-  // vcCreateACardFile); tests make it fail.
-  std::function<int(int box)> emptyBox;
+  // Takes the cards that went into another box out of their box (cards
+  // another program put in meanwhile stay); tests make it fail.
+  std::function<int(int box, std::span<const std::int32_t> cards)> emptyBox;
 
  private:
   CardPile& at(int p) { return m_piles[static_cast<std::size_t>(p)]; }
@@ -111,8 +114,14 @@ class CardPiles {
   void takeCurrent(int p);
   void clearPile(int p);
   CardOutcome boxOntoBox(int from, int to);
+  // Takes the box as last written: cards another program added join the main
+  // pile, cards it took out leave the piles.
+  void adopt(const std::vector<std::int32_t>& written);
 
   int m_openBox = -1;
+  // The open box as this window last read or wrote it; what differs on disk
+  // at the next write is another program's.
+  std::vector<std::int32_t> m_onDisk;
   std::array<CardPile, 1 + kTmpPiles> m_piles;
 };
 

@@ -9,9 +9,12 @@
 #include "platform/fileset.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "platform/files.h"
+#include "platform/records.h"
 
 #include <QDir>
 #include <algorithm>
+#include <map>
 #include <QFileInfo>
 #include <span>
 
@@ -215,18 +218,60 @@ QString writeUserBook(const QString& name, const QString& sourceLib, int count, 
   return {};
 }
 
+namespace {
+
+std::vector<std::int32_t> int32s(const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::int32_t> out(bytes.size() / 4);
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::int32_t>(lexor::getU32(bytes.data() + 4 * i));
+  return out;
+}
+
+// The entries of the notebook's index another program added since the
+// arrays were loaded (the test centre's wrong words), with their tags; they
+// follow the sorted words. False when the files cannot be read.
+bool addedMeanwhile(const QString& id, std::span<const std::int32_t> loaded, std::vector<std::int32_t>& index,
+                    std::vector<std::int32_t>& tags) {
+  const lexor::ReadResult indexNow = lexor::readFile(lexor::resolvePath(id));
+  if (!indexNow) return false;
+  const lexor::ReadResult tagsNow = lexor::readFile(lexor::resolvePath(id + QStringLiteral(".tag")));
+  const std::vector<std::int32_t> entries = int32s(indexNow.data);
+  const std::vector<std::int32_t> tagValues = tagsNow ? int32s(tagsNow.data) : std::vector<std::int32_t>{};
+  std::map<std::int32_t, int> known;
+  for (std::int32_t e : loaded) ++known[e];
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (auto it = known.find(entries[i]); it != known.end() && it->second > 0) {
+      --it->second;
+      continue;
+    }
+    index.push_back(entries[i]);
+    const std::size_t at = corvex::kTagHeaderLongs + i;
+    tags.push_back(at < tagValues.size() ? tagValues[at] : 0);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool writeSortedNotebook(const QString& id, int count) {
   LexorGlobals& g = globals();
   if (count < 0 || static_cast<std::size_t>(count) > g.BookIndex.size() ||
       g.WordTags.size() < static_cast<std::size_t>(corvex::kTagHeaderLongs + count))
     return false;
+  // From the second read of the notebook to the commit, no other program
+  // saves into the user folder: words it appended since the load stay.
+  const lexor::FolderLock lock(QDir::currentPath());
+  if (!lock.locked()) return false;
+  std::vector<std::int32_t> index(g.BookIndex.begin(), g.BookIndex.begin() + count);
+  std::vector<std::int32_t> tags(g.WordTags.begin(), g.WordTags.begin() + corvex::kTagHeaderLongs + count);
+  const std::vector<std::int32_t> loaded = index;
+  if (!addedMeanwhile(id, loaded, index, tags)) return false;
   StagedFiles files;
-  const std::string index = files.stage(id, QString());
-  const std::string tags = files.stage(id, QStringLiteral(".tag"));
-  if (index.empty()) return false;
-  if (corvex::vcWriteSortedTagFile(tags, g.WordTags, count, 0) != 0) return false;
-  if (corvex::vcWriteSortedBook(index, std::span<std::int32_t>(g.BookIndex.data(), static_cast<std::size_t>(count)), 0) != 0)
-    return false;
+  const std::string indexTemp = files.stage(id, QString());
+  const std::string tagTemp = files.stage(id, QStringLiteral(".tag"));
+  if (indexTemp.empty()) return false;
+  const int all = static_cast<int>(index.size());
+  if (corvex::vcWriteSortedTagFile(tagTemp, tags, all, 0) != 0) return false;
+  if (corvex::vcWriteSortedBook(indexTemp, index, 0) != 0) return false;
   return files.commit();
 }
 

@@ -286,6 +286,72 @@ TEST(Confinement, AJournalThatCannotBeFinishedFailsTheRead) {
   });
 }
 
+// Journals and temporaries another user left in a folder both can write (a
+// program folder shared through LEXOR_HOME): never acted on, reported once by
+// name, and the folder's files are read as they are. Root's files here are
+// the other user's; the child is the learner.
+TEST(Confinement, JournalsAndTemporariesOfAnotherUserAreNotActedOn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: run as root";
+  const std::string planted = "planted by another user";
+  const auto readsOldAndSaysSo = [](const Layout& l) {
+    for (int i = 0; i < 2; ++i) {
+      const ReadResult a = readFile(l.path("prog/tom.ile/a.rec"));
+      if (!a || std::string(a.data.begin(), a.data.end()) != "old a") return fails("a.rec not read as it is");
+      // A change of the folder makes the next read look again.
+      (void)saveFile(l.path("prog/tom.ile/scratch"), std::string_view("x"));
+    }
+    int told = 0;
+    for (const QString& t : test::testServices().messages->texts())
+      told += t.contains(l.path("prog/tom.ile/.lexor.journal")) ? 1 : 0;
+    return told == 1 ? 0 : fails("not told once about the journal");
+  };
+  const auto recordsKept = [](const Layout& l) {
+    return test::readBytes(l.path("prog/tom.ile/a.rec")) == "old a" &&
+           test::readBytes(l.path("prog/tom.ile/b.rec")) == "old b";
+  };
+  runRows({
+      {"another user's journal deleting the learner's records",
+       [](const Layout& l) { l.put("prog/tom.ile/.lexor.journal", journal({"delete a.rec\n", "delete b.rec\n"})); },
+       {"prog/tom.ile/.lexor.journal"}, readsOldAndSaysSo, recordsKept},
+      {"another user's journal renaming his own file over a record",
+       [&](const Layout& l) {
+         l.put("prog/tom.ile/.b.rec~save.99999.abcdef", planted);
+         ::chmod(l.bytes("prog/tom.ile/.b.rec~save.99999.abcdef").constData(), 0666);
+         l.put("prog/tom.ile/.lexor.journal", journal({replaces(".b.rec~save.99999.abcdef", "b.rec", planted)}));
+       },
+       {"prog/tom.ile/.lexor.journal", "prog/tom.ile/.b.rec~save.99999.abcdef"}, readsOldAndSaysSo, recordsKept},
+      {"another user's half-finished journal in a sticky folder",
+       [&](const Layout& l) {
+         ::chmod(l.bytes("prog/tom.ile").constData(), 01777);
+         l.put("prog/tom.ile/.a.rec~save.99999.abcdef", planted);
+         l.put("prog/tom.ile/.lexor.journal", journal({replaces(".a.rec~save.99999.abcdef", "a.rec", planted),
+                                                       replaces(".b.rec~save.99999.ghijkl", "b.rec", "x")}));
+       },
+       {"prog/tom.ile", "prog/tom.ile/.lexor.journal", "prog/tom.ile/.a.rec~save.99999.abcdef"}, readsOldAndSaysSo,
+       recordsKept},
+      {"the learner's own journal naming a record as its temporary (forward)",
+       [](const Layout& l) { l.put("prog/tom.ile/.lexor.journal", journal({replaces("a.rec", "b.rec", "old a")})); },
+       {},
+       [](const Layout& l) {
+         const ReadResult b = readFile(l.path("prog/tom.ile/b.rec"));
+         if (!b || std::string(b.data.begin(), b.data.end()) != "old b") return fails("b.rec not read as it was");
+         return 0;
+       },
+       [&](const Layout& l) { return recordsKept(l) && !QFile::exists(l.path("prog/tom.ile/.lexor.journal")); }},
+      {"another user's file named as a stale temporary",
+       [&](const Layout& l) { l.put("prog/tom.ile/.a.rec~save.99999.abcdef", planted); },
+       {"prog/tom.ile/.a.rec~save.99999.abcdef"},
+       [](const Layout& l) {
+         (void)removeStaleSaveFiles(l.path("prog/tom.ile"));
+         return saveFile(l.path("prog/tom.ile/a.rec"), std::string_view("new a")) ? 0 : fails("the save failed");
+       },
+       [&](const Layout& l) {
+         return test::readBytes(l.path("prog/tom.ile/.a.rec~save.99999.abcdef")) == planted &&
+                test::readBytes(l.path("prog/tom.ile/a.rec")) == "new a";
+       }},
+  });
+}
+
 TEST(Confinement, TheProgramFolderIsCheckedBeforeItIsUsed) {
   runRows({
       {"LEXOR_HOME naming a file", [](const Layout& l) { l.put("prog/a-file", "not a folder"); }, {},

@@ -7,6 +7,7 @@
 #include "platform/testsupport/killpoints.h"
 #include "platform/testsupport/testservices.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <functional>
@@ -184,6 +185,10 @@ TEST(FileSetAcrossFolders, AJournalNamingFilesOutsideItsFolderIsNeverFollowed) {
 // rename. The set is whole, and the writer says so.
 TEST(FileSetAcrossFolders, AWriterWhoseJournalAnotherProcessFinishedReportsSuccess) {
   const std::string a(5000, 'a'), b = "bee";
+  // Finished files are staged under the save helper's names, as every caller does.
+  auto staged = [](const char* target) {
+    return QStringLiteral(".%1~save.%2.abcdef").arg(QLatin1String(target)).arg(QCoreApplication::applicationPid());
+  };
   auto bytes = [](const std::string& s) { return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()); };
   struct Case {
     const char* what;
@@ -200,14 +205,14 @@ TEST(FileSetAcrossFolders, AWriterWhoseJournalAnotherProcessFinishedReportsSucce
        }},
       {"renameTogether",
        [&](const QString& dir) {
-         const QString ta = QDir(dir).filePath("a.new"), tb = QDir(dir).filePath("b.new");
+         const QString ta = QDir(dir).filePath(staged("a.rec")), tb = QDir(dir).filePath(staged("b.rec"));
          if (!test::writeBytes(ta, a) || !test::writeBytes(tb, b)) return false;
          const StagedRename set[] = {{ta, QDir(dir).filePath("a.rec")}, {tb, QDir(dir).filePath("b.rec")}};
          return renameTogether(set);
        }},
       {"renameTogether, deleting c.rec too",
        [&](const QString& dir) {
-         const QString ta = QDir(dir).filePath("a.new"), tb = QDir(dir).filePath("b.new");
+         const QString ta = QDir(dir).filePath(staged("a.rec")), tb = QDir(dir).filePath(staged("b.rec"));
          if (!test::writeBytes(ta, a) || !test::writeBytes(tb, b)) return false;
          const StagedRename set[] = {
              {ta, QDir(dir).filePath("a.rec")}, {tb, QDir(dir).filePath("b.rec")}, {{}, QDir(dir).filePath("c.rec")}};

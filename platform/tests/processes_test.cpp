@@ -21,7 +21,7 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 // Leaves a socket file behind that nobody listens on, as a crashed program would.
 bool leaveStaleSocket(const QString& name) {
-  const QByteArray path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name);
+  const QByteArray path = QFile::encodeName(localServerFolder() + QLatin1Char('/') + name);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   if (static_cast<std::size_t>(path.size()) >= sizeof(addr.sun_path)) return false;
@@ -181,7 +181,7 @@ TEST(QtProcesses, StaleServerIsTakenOver) {
 // while the first lives.
 TEST(LocalServer, SocketFileIsPrivateAndGoesWithTheServer) {
   const QString name = captionServerName(u("private ") + QString::number(QCoreApplication::applicationPid()));
-  const QString path = QDir::tempPath() + QLatin1Char('/') + name;
+  const QString path = localServerFolder() + QLatin1Char('/') + name;
   QByteArray received;
   {
     LocalServer server([&](const QByteArray& bytes) { received += bytes; });

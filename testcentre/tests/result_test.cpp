@@ -179,6 +179,39 @@ TEST_F(ResultTest, Note12HoldsWrongAndUnansweredWordsWithMeaningAndPronunciation
   EXPECT_EQ(note12(), expected);
 }
 
+TEST_F(ResultTest, AUserFolderWithoutNotebooksGetsThemAndTheResultsStay) {
+  // Which notebooks are missing: every one, or only the wrong-word notebook.
+  // The other notebooks keep what they hold.
+  struct Case { const char* what; bool allGone; } cases[] = {{"no notebook at all", true}, {"no note12", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    services().messages->shown.clear();
+    const QString kept = prog.path(QStringLiteral("tester.ile/note3.lib"));
+    for (int n = 0; n <= 12; ++n)
+      for (const char* ext : {"", ".lib", ".tag"})
+        QFile::remove(prog.path(QStringLiteral("tester.ile/note%1").arg(n) + QLatin1String(ext)));
+    if (!c.allGone) {
+      QFile f(kept);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("$kept$$");
+    }
+    book(10);
+    {
+      auto form = open(answers(10, {2, 6}));
+      EXPECT_EQ(form->pnResult->text(), u("分 数 : 80"));
+    }
+    EXPECT_TRUE(services().messages->texts().isEmpty()) << services().messages->texts().join(u(" / ")).toStdString();
+    std::vector<std::string> appended;
+    for (const NoteWord& w : note12()) appended.push_back(w.word);
+    EXPECT_EQ(appended, (std::vector<std::string>{"word0002", "word0006"}));
+    for (int n = 0; n <= 11; ++n) {
+      QFile f(prog.path(QStringLiteral("tester.ile/note%1.lib").arg(n)));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << n;
+      EXPECT_EQ(f.readAll(), QByteArray(n == 3 && !c.allGone ? "$kept$$" : "$")) << n;
+    }
+  }
+}
+
 TEST_F(ResultTest, WrongWordsAreRedRightOnesBlackUnansweredHaveOnlyTheLine) {
   book(10);
   auto form = open(answers(10, {1}, {2}));

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -154,7 +155,12 @@ TEST(TestMarking, AFailedAppendIsReportedOnce) {
   const auto pos = prog.makeBook("1b0", corvex::fixtures::numberedWords(8));
   corvex::vcSetReviewNoteBookFlag(0);
   ASSERT_GT(corvex::vcOpenBookLib("1b0"), 0);
-  // No note12 library at all: the engine says so, once for all the words.
+  // A damaged note12 library (empty, not even its '$'): the engine says so,
+  // once for all the words. (A missing one is made as a new user gets it.)
+  {
+    QFile damaged(QStringLiteral("note12.lib"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  }
   std::vector<TestQuestion> qs;
   for (int i = 0; i < 8; ++i) qs.push_back({pos[static_cast<std::size_t>(i)], i < 3 ? 0 : 1, -1});
   ktcomm::DictObject noDictionary;

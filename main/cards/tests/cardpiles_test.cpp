@@ -261,7 +261,7 @@ TEST_F(CardPilesTest, BoxOntoBoxThatFailsLeavesNoCardTwice) {
   EXPECT_EQ(read(6), box({61}, 4));
   EXPECT_EQ(read(3), box({31, 32}, 1));
 
-  piles.emptyBox = [](int) { return -3; };
+  piles.emptyBox = [](int, std::span<const std::int32_t>) { return -3; };
   out = piles.dropOnBox(boxItem(3), 6);
   EXPECT_EQ(out.message, QString::fromUtf8(kMsgSourceBoxWrite));
   EXPECT_EQ(read(6), box({61}, 4)) << "the target is put back";

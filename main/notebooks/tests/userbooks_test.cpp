@@ -2,6 +2,7 @@
 // degree filter they share.
 #include "engine/vcapi/vc_base.h"
 #include "engine/vcapi/vc_notes.h"
+#include "engine/vcapi/vc_userbooks.h"
 #include "main/notebooks/notebookscommands.h"
 #include "main/notebooks/rearrangeforms.h"
 #include "main/notebooks/savetonoteform.h"
@@ -320,6 +321,25 @@ TEST_F(NotebookToBookTest, SortingKeepsTheLibraryAndEachWordsDegree) {
   sortNotebook(5, 1);
   lexor::AtomicFile::setFailAfterBytesForTesting(-1);
   EXPECT_EQ(files(5), before);
+}
+
+TEST_F(NotebookToBookTest, SortingKeepsAWordAnotherProgramAppendedMeanwhile) {
+  makeNotebook(5, {{"ending", "1"}, {"cat", "2"}, {"bring", "3"}}, {1, 2, 3});
+  LexorGlobals& g = globals();
+  corvex::vcSetReviewNoteBookFlag(-1);
+  g.CurBookFile = QStringLiteral("note5");
+  ASSERT_TRUE(loadBookIntoMemory(g.CurBookFile).text.isEmpty());
+  // The test centre appends a wrong word between the sort's load and its write.
+  ASSERT_EQ(corvex::vcFullAppendNotebook("note5", "apple", "n.4", "").result, 0);
+  const auto m = g.BookIndex.size();
+  corvex::vcSortBook(std::span<std::int32_t>(g.BookIndex.data(), m),
+                     std::span<std::int32_t>(g.WordTags.data() + corvex::kTagHeaderLongs, m), 0);
+  EXPECT_TRUE(writeSortedNotebook(g.CurBookFile, static_cast<int>(m)));
+  corvex::vcCloseBookLib();
+  emptyBookArrays();
+  corvex::vcSetReviewNoteBookFlag(0);
+  EXPECT_EQ(words(5), (std::vector<std::string>{"bring", "cat", "ending", "apple"}));
+  EXPECT_EQ(degrees(5), (std::vector<int>{3, 2, 1, 0}));
 }
 
 class SaveToNoteTest : public UserBookTest {
