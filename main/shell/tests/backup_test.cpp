@@ -271,9 +271,10 @@ TEST(BackupRestore, AKilledRestoreLeavesTheOldRecordsOrAllRestoredOnes) {
                                     {QStringLiteral("backup/tom.ile/1b0.tag"), "backed-up tags"},
                                     {QStringLiteral("backup/tom.ile/1b0.pag"), "backed-up pages"},
                                     {QStringLiteral("backup/tom.ile/card.lib"), "$cards$"}};
-    if (c.books) {
+    if (c.books) {  // a user book the backed-up records need: it comes back with them
       old[QStringLiteral("backup/tom.ile/zjmine")] = "backed-up index";
       old[QStringLiteral("backup/tom.ile/zjmine.lib")] = "backed-up library";
+      old[QStringLiteral("backup/tom.ile/zjmine.tag")] = "backed-up book tags";
     }
     const lexor::test::KillReport r = lexor::test::killAtEveryPoint({
         [&] {
