@@ -353,3 +353,50 @@ TEST(BackupRestore, AKilledBackupLeavesTheOldBackupOrTheNewOne) {
 
 }  // namespace
 }  // namespace lexmain::test
+
+namespace lexmain::test {
+namespace {
+
+// A trial, not a check (run by hand): backups and restores killed at random
+// moments, with a user folder linked to another disk, the reopened folders
+// counted as old, new, mixed or with leftovers.
+TEST(BackupRestore, DISABLED_RandomMomentKills) {
+  const int trials = qEnvironmentVariableIntValue("LEXOR_KILL_TRIALS") > 0 ? qEnvironmentVariableIntValue("LEXOR_KILL_TRIALS") : 50;
+  QTemporaryDir root;
+  const QString prog = root.filePath(QStringLiteral("prog")), current = prog + QStringLiteral("/tom.ile");
+  const lexor::test::ProgramFolderAt home(prog);
+  const lexor::test::FolderState old = {{QStringLiteral("disk/tom.ile/1b0.tag"), "old tags"},
+                                        {QStringLiteral("disk/tom.ile/1b0.pag"), "old pages"},
+                                        {QStringLiteral("prog/bdclib/zjmine"), "old index"},
+                                        {QStringLiteral("backup/tom.ile/1b0.tag"), "backed-up tags"},
+                                        {QStringLiteral("backup/tom.ile/1b0.pag"), "backed-up pages"},
+                                        {QStringLiteral("backup/tom.ile/zjmine"), "backed-up index"},
+                                        {QStringLiteral("backup/tom.ile/zjmine.tag"), "backed-up book tags"},
+                                        {QStringLiteral("backup/tom.ile/card.lib"), "$cards$"}};
+  auto putOld = [&] {
+    lexor::test::emptyFolder(root.path());
+    lexor::test::putFiles(root.path(), old);
+    QFile::link(root.filePath(QStringLiteral("disk/tom.ile")), current);
+    lexor::test::installTestServices();
+    lexor::test::testServices().messages->answers = {lexor::MsgAnswer::Yes};
+  };
+  const QString backup = root.filePath(QStringLiteral("backup/tom.ile"));
+  const auto restore = lexor::test::killAtRandomMoments(
+      {putOld, [&] { restoreRecords(backup, current, prog); }, [&] { return lexor::test::filesUnder(root.path()); },
+       [&] {
+         lexor::readFile(QDir(prog).filePath(QStringLiteral("bdclib/any")));
+         lexor::readFile(QDir(current).filePath(QStringLiteral("any")));
+       }},
+      trials, 58);
+  const QString dest = root.filePath(QStringLiteral("copy/tom.ile"));
+  const auto backUp = lexor::test::killAtRandomMoments(
+      {putOld, [&] { backUpRecords(current, prog, dest); },
+       [&] { return lexor::test::filesUnder(root.filePath(QStringLiteral("copy"))); }, [&] { finishKilledBackups(dest); }},
+      trials, 58);
+  for (const auto& [what, n] : {std::pair{"restore", restore}, std::pair{"backup", backUp}})
+    std::printf("%-8s trials %d, killed midway %d, old %d, new %d, mixed %d, torn %d, leftovers %d\n", what, n.trials,
+                n.killedMidway, n.oldSet, n.newSet, n.mixed, n.torn, n.leftovers);
+}
+
+}  // namespace
+}  // namespace lexmain::test
