@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/widgets/waitcursor.h"
+#include "suitekit/folderswap.h"
 #include "suitekit/userfolderuse.h"
 
 #include <QApplication>
@@ -378,25 +379,12 @@ bool copyFolderFiles(const QString& from, const QString& to) {
 }
 
 // One rename puts the finished folder in place: over nothing, or exchanged
-// with the folder it replaces, whose old content is then removed.
+// with the folder it replaces (the real one, never a link to it), whose old
+// content is then removed.
 bool putInPlace(const QString& work, const QString& userFolder, bool existed) {
-  const QByteArray from = QFile::encodeName(work), to = QFile::encodeName(userFolder);
-  lexor::faultPoint(lexor::FaultPoint::Rename);
-  bool ok = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
-                        existed ? RENAME_EXCHANGE : RENAME_NOREPLACE) == 0;
-  if (!ok && errno == EINVAL) {
-    // A file system without these flags: the old folder steps aside first.
-    const QByteArray aside = QFile::encodeName(lexor::makeScratchFolder(userFolder));
-    ::rmdir(aside.constData());
-    ok = (!existed || ::rename(to.constData(), aside.constData()) == 0) && ::rename(from.constData(), to.constData()) == 0;
-    if (ok && existed) QDir(QFile::decodeName(aside)).removeRecursively();
-  }
-  if (!ok) return false;
-  if (const int fd = ::open(QFile::encodeName(QFileInfo(userFolder).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-  QDir(work).removeRecursively();
+  QString old;
+  if (!lexkit::putFolderInPlace(work, userFolder, existed, &old)) return false;
+  if (!old.isEmpty()) QDir(old).removeRecursively();
   return true;
 }
 
@@ -458,9 +446,12 @@ bool runUpgrade(const UpgradeRequest& request) {
       return false;
     }
   }
+  // A user folder kept on another disk is a link here: the folder is built
+  // beside the one it leads to and takes that one's place; the link stays.
+  const QString real = existed && QFileInfo(newUser).isSymLink() ? QFileInfo(newUser).canonicalFilePath() : newUser;
   // A scratch folder a killed upgrade left is removed as any stale temporary is.
-  const QString work = QDir().mkpath(QFileInfo(newUser).absolutePath()) ? lexor::makeScratchFolder(newUser) : QString();
-  if ((!existed && QFileInfo::exists(newUser)) || work.isEmpty() || (existed && !copyFolderFiles(newUser, work))) {
+  const QString work = !real.isEmpty() && QDir().mkpath(QFileInfo(real).absolutePath()) ? lexor::makeScratchFolder(real) : QString();
+  if ((!existed && QFileInfo::exists(newUser)) || work.isEmpty() || (existed && !copyFolderFiles(real, work))) {
     if (!work.isEmpty()) QDir(work).removeRecursively();
     say(QStringLiteral("不能建立用户文件夹 %1，学习记录没有升级。").arg(QDir::toNativeSeparators(newUser)));
     return false;
@@ -535,7 +526,8 @@ bool runUpgrade(const UpgradeRequest& request) {
       QDir(work).rmdir(QString::fromLatin1(kScratchFolder));
     }
     QDir::setCurrent(request.installDir);
-    if (!putInPlace(work, newUser, existed)) {
+    if (!putInPlace(work, real, existed)) {
+      QDir(work).removeRecursively();
       wait.restore();
       say(QStringLiteral("不能建立用户文件夹 %1，学习记录没有升级。").arg(QDir::toNativeSeparators(newUser)));
       return false;

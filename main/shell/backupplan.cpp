@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/widgets/waitcursor.h"
+#include "suitekit/folderswap.h"
 #include "suitekit/userfolderuse.h"
 
 #include <QDir>
@@ -16,12 +17,13 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <random>
 #include <memory>
 #include <span>
-#include <sqlite3.h>
 #include <utility>
 #include <vector>
 
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -47,6 +49,15 @@ class Fd {
   explicit Fd(int fd = -1) : m_fd(fd) {}
   ~Fd() {
     if (m_fd >= 0) ::close(m_fd);
+  }
+  Fd(Fd&& o) noexcept : m_fd(o.m_fd) { o.m_fd = -1; }
+  Fd& operator=(Fd&& o) noexcept {
+    if (this != &o) {
+      if (m_fd >= 0) ::close(m_fd);
+      m_fd = o.m_fd;
+      o.m_fd = -1;
+    }
+    return *this;
   }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
@@ -95,19 +106,20 @@ std::vector<Entry> listFolder(const QString& folder, bool* listed = nullptr) {
   return out;
 }
 
-// A regular file of an open folder, read whole without following a link and
+// A regular file of an open folder, opened without following a link and
 // without waiting on a FIFO put in its place meanwhile.
-struct Loaded {
-  std::vector<std::uint8_t> bytes;
+struct Plain {
+  Fd fd;
+  std::uint64_t size = 0;
   mode_t mode = 0600;
   bool refused = false;  // a link or no regular file
-  int error = 0;
+  int error = 0;         // EFBIG: past kMaxFileBytes
 };
-Loaded readPlain(int folder, const QByteArray& name) {
-  Loaded out;
-  const Fd fd(::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+Plain openPlain(int folder, const QByteArray& name) {
+  Plain out;
+  out.fd = Fd(::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat st {};
-  if (!fd.ok() || ::fstat(fd.get(), &st) != 0) {
+  if (!out.fd.ok() || ::fstat(out.fd.get(), &st) != 0) {
     if (errno == ELOOP) out.refused = true;
     else out.error = errno ? errno : EIO;
     return out;
@@ -116,54 +128,103 @@ Loaded readPlain(int folder, const QByteArray& name) {
     out.refused = true;
     return out;
   }
-  if (std::uint64_t(st.st_size) > kMaxFileBytes) {
-    out.error = EFBIG;
-    return out;
-  }
+  if (std::uint64_t(st.st_size) > kMaxFileBytes) out.error = EFBIG;
+  out.size = std::uint64_t(st.st_size);
   out.mode = st.st_mode & 0777;
-  out.bytes.resize(std::size_t(st.st_size));
-  const std::size_t got = lexor::readAt(fd.get(), out.bytes.data(), out.bytes.size(), 0);
-  if (got != out.bytes.size()) out.error = EIO;
   return out;
 }
 
-// A new file in an open folder of the backup's or restore's own making,
-// written whole and synced, with the permissions of the file it copies (on
-// a file system without them it stays this user's only, never wider).
-bool writeNew(int folder, const QByteArray& name, std::span<const std::uint8_t> bytes, mode_t mode, int* error) {
+constexpr std::size_t kBlock = 1u << 20;  // files are copied and compared a block at a time
+
+// Copies the open file `from` into the open new file `to`, in blocks, with
+// the permissions of the file it copies (on a file system without them it
+// stays this user's only, never wider), and syncs it. *readError tells a
+// failure to read from one to write.
+bool copyInto(int to, const Plain& from, int* error, bool* readError) {
+  std::vector<std::uint8_t> block(kBlock);
+  std::uint64_t at = 0;
+  *readError = false;
+  for (;;) {
+    const ssize_t got = ::pread(from.fd.get(), block.data(), block.size(), off_t(at));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 || at + std::uint64_t(got > 0 ? got : 0) > kMaxFileBytes) {
+      *error = got < 0 ? errno : EFBIG;  // grew past the cap since it was looked at
+      *readError = true;
+      return false;
+    }
+    if (got == 0) break;
+    std::size_t done = 0;
+    while (done < std::size_t(got)) {
+      std::size_t chunk = std::size_t(got) - done;
+      const std::int64_t limit = g_copyLimit.load();
+      if (limit >= 0) {
+        const std::int64_t room = std::max<std::int64_t>(0, limit - g_copied.load());
+        if (room == 0) {
+          *error = ENOSPC;
+          return false;
+        }
+        chunk = std::min<std::size_t>(chunk, std::size_t(room));
+      }
+      const ssize_t n = ::write(to, block.data() + done, chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        *error = n < 0 ? errno : EIO;
+        return false;
+      }
+      done += std::size_t(n);
+      g_copied += n;
+    }
+    at += std::uint64_t(got);
+  }
+  ::fchmod(to, from.mode);
+  lexor::faultPoint(lexor::FaultPoint::Sync);
+  if (::fsync(to) != 0) {
+    *error = errno;
+    return false;
+  }
+  return true;
+}
+
+// A new file `name` in an open folder of the backup's or restore's own
+// making, copied from `from`.
+bool copyNew(int folder, const QByteArray& name, const Plain& from, int* error, bool* readError) {
+  *readError = false;
   const Fd fd(::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!fd.ok()) {
     *error = errno;
     return false;
   }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    std::size_t chunk = std::min<std::size_t>(bytes.size() - done, 1u << 20);
-    const std::int64_t limit = g_copyLimit.load();
-    if (limit >= 0) {
-      const std::int64_t room = std::max<std::int64_t>(0, limit - g_copied.load());
-      if (room == 0) {
-        *error = ENOSPC;
-        return false;
-      }
-      chunk = std::min<std::size_t>(chunk, std::size_t(room));
-    }
-    const ssize_t n = ::write(fd.get(), bytes.data() + done, chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      *error = n < 0 ? errno : EIO;
+  return copyInto(fd.get(), from, error, readError);
+}
+
+// True when two open files hold the same bytes, read a block at a time.
+bool sameContent(const Plain& a, const Plain& b) {
+  if (a.size != b.size) return false;
+  std::vector<std::uint8_t> x(kBlock), y(kBlock);
+  for (std::uint64_t at = 0; at < a.size;) {
+    const std::size_t want = std::size_t(std::min<std::uint64_t>(kBlock, a.size - at));
+    if (lexor::readAt(a.fd.get(), x.data(), want, at) != want || lexor::readAt(b.fd.get(), y.data(), want, at) != want ||
+        std::memcmp(x.data(), y.data(), want) != 0)
       return false;
-    }
-    done += std::size_t(n);
-    g_copied += n;
-  }
-  ::fchmod(fd.get(), mode);
-  lexor::faultPoint(lexor::FaultPoint::Sync);
-  if (::fsync(fd.get()) != 0) {
-    *error = errno;
-    return false;
+    at += want;
   }
   return true;
+}
+
+// A new temporary beside `name` in the open folder, named as the save helper
+// names its own (".<name>~save.<pid>.XXXXXX"): recovery and the cleaner of
+// stale temporaries know it. Its name, empty when none could be made.
+QByteArray tempBeside(int folder, const QByteArray& name, Fd* out) {
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937 rng{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    QByteArray tmp = '.' + name + "~save." + QByteArray::number(::getpid()) + '.';
+    for (int i = 0; i < 6; ++i) tmp += kChars[rng() % (sizeof kChars - 1)];
+    *out = Fd(::openat(folder, tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (out->ok()) return tmp;
+    if (errno != EEXIST) break;
+  }
+  return {};
 }
 
 void syncFolder(int folder) {
@@ -187,7 +248,11 @@ QString writeFailure(const QString& name, int error) {
     return QStringLiteral("文件 %1 没能写入（磁盘空间不足）").arg(name);
   return QStringLiteral("文件 %1 没能写入（%2）").arg(name, QString::fromLocal8Bit(::strerror(error)));
 }
+QString tooLarge(const QString& name) {
+  return QStringLiteral("文件 %1 太大（超过 %2 MB），不是本软件的学习记录").arg(name).arg(kMaxFileBytes >> 20);
+}
 QString readFailure(const QString& name, int error) {
+  if (error == EFBIG) return tooLarge(name);
   return QStringLiteral("文件 %1 读不出来（%2）").arg(name, QString::fromLocal8Bit(::strerror(error)));
 }
 QString skippedLine(const QStringList& skipped, const char* what) {
@@ -215,38 +280,6 @@ class Locks {
   std::vector<std::unique_ptr<lexor::FolderLock>> m_locks;
   QString m_refused;
 };
-
-// Puts the finished folder `work` at `dest`: over nothing, or exchanged with
-// the old one. Where the old folder went (to be emptied), empty when there
-// was none; false when nothing moved.
-bool putFolderInPlace(const QString& work, const QString& dest, bool existed, QString* old) {
-  const QByteArray from = enc(work), to = enc(dest);
-  lexor::faultPoint(lexor::FaultPoint::Rename);
-  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), existed ? RENAME_EXCHANGE : RENAME_NOREPLACE) ==
-      0) {
-    *old = existed ? work : QString();
-  } else if (errno == EINVAL) {
-    // A file system without these flags (a memory stick): the old folder steps aside first.
-    if (!existed) {
-      if (::rename(from.constData(), to.constData()) != 0) return false;
-      old->clear();
-    } else {
-      const QString aside = lexor::makeScratchFolder(dest);
-      if (aside.isEmpty() || ::rmdir(enc(aside).constData()) != 0) return false;
-      if (::rename(to.constData(), enc(aside).constData()) != 0) return false;
-      if (::rename(from.constData(), to.constData()) != 0) {
-        ::rename(enc(aside).constData(), to.constData());
-        return false;
-      }
-      *old = aside;
-    }
-  } else {
-    return false;
-  }
-  const Fd parent(openFolder(QFileInfo(dest).absolutePath()));
-  if (parent.ok()) syncFolder(parent.get());
-  return true;
-}
 
 // Empties the old backup folder after the new one took its place: its files
 // go (the new folder holds the new set and links to the rest); folders and
@@ -284,6 +317,74 @@ bool isBookFile(const QString& name) {
          !name.endsWith(QLatin1String(".pag"), Qt::CaseInsensitive);
 }
 
+// The path with its links resolved: the real folder it names, or, for a
+// path not there yet, the real folder it would be made in.
+QString realPath(const QString& path) {
+  const QString c = clean(path);
+  const QFileInfo fi(c);
+  if (fi.exists()) return fi.canonicalFilePath();
+  const QString parent = fi.absolutePath();
+  if (parent == c) return c;
+  return QDir(realPath(parent)).filePath(fi.fileName());
+}
+
+bool sameFolder(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// True when `folder` (an existing one, whatever path leads to it) is one of
+// `folders` or a folder above one of them: replacing it would replace them.
+bool isOrHolds(const QString& folder, const QStringList& folders) {
+  struct stat want {};
+  if (::stat(enc(folder).constData(), &want) != 0) return false;
+  for (const QString& f : folders) {
+    QString p = QFileInfo(f).canonicalFilePath();
+    while (!p.isEmpty()) {
+      struct stat st {};
+      if (::stat(enc(p).constData(), &st) == 0 && sameFolder(st, want)) return true;
+      const QString up = QFileInfo(p).absolutePath();
+      if (up == p) break;
+      p = up;
+    }
+  }
+  return false;
+}
+
+// The process id in a scratch folder's name (".<name>~save.<pid>.XXXXXX"), 0 when none.
+pid_t scratchPid(const QByteArray& name) {
+  const qsizetype at = name.lastIndexOf("~save.");
+  if (at < 0) return 0;
+  const qsizetype dot = name.indexOf('.', at + 6);
+  bool ok = false;
+  const long pid = name.mid(at + 6, dot < 0 ? -1 : dot - at - 6).toLong(&ok);
+  return ok && pid > 0 ? pid_t(pid) : 0;
+}
+
+// The user folder as the program folder names it. One kept on another disk
+// is a link there: a restore's journal is written through that link, where
+// every program looks for it, never beside the folder the link leads to.
+QString userFolderIn(const QString& prog, const QString& userFolder) {
+  struct stat want {};
+  if (::stat(enc(userFolder).constData(), &want) != 0 || !S_ISDIR(want.st_mode)) return {};
+  const QString canonical = QFileInfo(userFolder).canonicalFilePath();
+  const Fd progFd(prog.isEmpty() ? -1 : openFolder(prog));
+  if (!progFd.ok()) return canonical;
+  const QByteArray own = enc(QFileInfo(clean(userFolder)).fileName());
+  QByteArray found;
+  for (const Entry& e : listFolder(prog)) {
+    if (e.kind == Kind::Regular) continue;
+    struct stat st {};
+    if (::fstatat(progFd.get(), e.name.constData(), &st, 0) != 0 || !S_ISDIR(st.st_mode) || !sameFolder(st, want))
+      continue;
+    if (found.isEmpty() || e.name == own) found = e.name;
+  }
+  return found.isEmpty() ? canonical : prog + QLatin1Char('/') + dec(found);
+}
+
+// A name the journal of a set can hold: no tab or line break (its
+// separators), and bytes that come back as they were from a QString.
+bool journalName(const QByteArray& name) {
+  return !name.contains('\t') && !name.contains('\n') && enc(dec(name)) == name;
+}
+
 }  // namespace
 
 void setCopyLimitForTesting(std::int64_t bytes) {
@@ -301,7 +402,8 @@ QString backupDestination(const QString& chosen, const QString& current, const Q
   const QString cur = clean(current);
   QString dest = c;
   if (!isUserBackupFolder(c, userDir)) dest = clean(QDir(c).filePath(userDir));
-  if (c == cur || dest == cur) {
+  // Compared as folders too: a link may lead to the user folder.
+  if (c == cur || dest == cur || isOrHolds(realPath(dest), {cur})) {
     if (refusal) *refusal = QString::fromUtf8(kMsgBackupHere);
     return {};
   }
@@ -309,16 +411,60 @@ QString backupDestination(const QString& chosen, const QString& current, const Q
 }
 
 QString restoreRefusal(const QString& chosen, const QString& current, const QString& userDir) {
-  if (clean(chosen).compare(clean(current), Qt::CaseInsensitive) == 0) return QString::fromUtf8(kMsgRestoreHere);
+  struct stat a {}, b {};
+  if (clean(chosen).compare(clean(current), Qt::CaseInsensitive) == 0 ||
+      (::stat(enc(chosen).constData(), &a) == 0 && ::stat(enc(current).constData(), &b) == 0 && sameFolder(a, b)))
+    return QString::fromUtf8(kMsgRestoreHere);
   if (!isUserBackupFolder(chosen, userDir)) return QString::fromUtf8(kMsgNoBackupOfUser);
   return {};
+}
+
+void finishKilledBackups(const QString& backupFolder) {
+  const QString dest = realPath(backupFolder);
+  const QString parent = QFileInfo(dest).absolutePath();
+  const QString name = QFileInfo(dest).fileName(), asideFor = QFileInfo(lexkit::asideName(dest)).fileName();
+  // Scratch folders of backups whose process is gone: folders being built,
+  // and old backup folders that stepped aside.
+  std::vector<std::pair<pid_t, QString>> built, aside;
+  for (const Entry& e : listFolder(parent)) {
+    if (e.kind != Kind::Folder) continue;
+    const pid_t pid = scratchPid(e.name);
+    if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    const QString path = parent + QLatin1Char('/') + dec(e.name);
+    if (lexor::isSaveTempName(dec(e.name), name)) built.emplace_back(pid, path);
+    else if (lexor::isSaveTempName(dec(e.name), asideFor)) aside.emplace_back(pid, path);
+  }
+  struct stat st {};
+  if (::lstat(enc(dest).constData(), &st) != 0 && errno == ENOENT) {
+    // Cut between the two renames of a file system without an exchange: the
+    // old folder stepped aside only once the new one was whole, so the new
+    // one takes the place; without it the old one goes back.
+    for (auto a = aside.begin(); a != aside.end(); ++a) {
+      const auto b = std::find_if(built.begin(), built.end(), [&](const auto& w) { return w.first == a->first; });
+      if (b != built.end() && ::rename(enc(b->second).constData(), enc(dest).constData()) == 0) {
+        built.erase(b);
+        break;
+      }
+      if (::rename(enc(a->second).constData(), enc(dest).constData()) == 0) {
+        aside.erase(a);
+        break;
+      }
+    }
+  }
+  // What is left is an unfinished copy or an old backup: emptied as an old
+  // backup is (what someone put in it moves into the backup folder).
+  for (const auto* list : {&built, &aside})
+    for (const auto& [pid, path] : *list) retireOldBackup(path, dest);
 }
 
 QString backUpRecords(const QString& userFolder, const QString& programFolder, const QString& chosenDest) {
   const QString bdclib = lexor::resolvePath(QDir(programFolder).filePath(QStringLiteral("bdclib")));
   // A backup folder reached through a link is backed up where the link leads.
-  QString dest = clean(chosenDest);
-  if (QFileInfo(dest).isSymLink() && QFileInfo(dest).isDir()) dest = QFileInfo(dest).canonicalFilePath();
+  const QString dest = realPath(chosenDest);
+  // Never the folders the set is read from, whatever path leads there: the
+  // backup folder is replaced whole.
+  if (isOrHolds(dest, {userFolder, programFolder, bdclib})) return QString::fromUtf8(kMsgBackupHere);
+  finishKilledBackups(dest);
   const QFileInfo destInfo(dest);
   const bool existed = destInfo.exists();
   auto failed = [&](const QString& why) {
@@ -386,15 +532,17 @@ QString backUpRecords(const QString& userFolder, const QString& programFolder, c
     if (!locks.refused().isEmpty())
       failure = QStringLiteral("文件夹 %1 正被另一个程序使用").arg(QDir::toNativeSeparators(locks.refused()));
     for (auto it = set.begin(); failure.isEmpty() && it != set.end(); ++it) {
-      const Loaded l = readPlain(from[it->second].get(), it->first);
+      const Plain p = openPlain(from[it->second].get(), it->first);
       const QString shown = (it->second == Books ? QStringLiteral("bdclib/") : QString()) + dec(it->first);
-      if (l.refused) {
+      if (p.refused) {
         skipped << shown;  // became a link since it was listed
         continue;
       }
       int error = 0;
-      if (l.error) failure = readFailure(shown, l.error);
-      else if (!writeNew(workFd.get(), it->first, l.bytes, l.mode, &error)) failure = writeFailure(dec(it->first), error);
+      bool readError = false;
+      if (p.error) failure = readFailure(shown, p.error);
+      else if (!copyNew(workFd.get(), it->first, p, &error, &readError))
+        failure = readError ? readFailure(shown, error) : writeFailure(dec(it->first), error);
       else ++copied;
     }
   }
@@ -405,15 +553,17 @@ QString backUpRecords(const QString& userFolder, const QString& programFolder, c
     if (!failure.isEmpty()) break;
     if (e.kind != Kind::Regular || inSet(e) || suiteOwnName(dec(e.name))) continue;
     if (::linkat(oldFd.get(), e.name.constData(), workFd.get(), e.name.constData(), 0) == 0) continue;
-    const Loaded l = readPlain(oldFd.get(), e.name);
+    const Plain p = openPlain(oldFd.get(), e.name);
     int error = 0;
-    if (l.refused) continue;
-    if (l.error) failure = readFailure(dec(e.name), l.error);
-    else if (!writeNew(workFd.get(), e.name, l.bytes, l.mode, &error)) failure = writeFailure(dec(e.name), error);
+    bool readError = false;
+    if (p.refused) continue;
+    if (p.error) failure = readFailure(dec(e.name), p.error);
+    else if (!copyNew(workFd.get(), e.name, p, &error, &readError))
+      failure = readError ? readFailure(dec(e.name), error) : writeFailure(dec(e.name), error);
   }
   if (failure.isEmpty()) syncFolder(workFd.get());
   QString old;
-  if (failure.isEmpty() && !putFolderInPlace(work, dest, existed, &old))
+  if (failure.isEmpty() && !lexkit::putFolderInPlace(work, dest, existed, &old))
     failure = QStringLiteral("不能把备份放到 %1").arg(QDir::toNativeSeparators(dest));
   if (!failure.isEmpty()) {
     removeOwnFolder(work);
@@ -428,10 +578,11 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
   auto failed = [](const QString& why) {
     return QStringLiteral("学习记录没有恢复：%1。您现在的学习记录没有改变。").arg(why);
   };
-  // Paths as the system spells them, so that the user folder and bdclib are
-  // seen as siblings in the program folder.
-  const QString user = QFileInfo(userFolder).canonicalFilePath();
-  const QString books = QFileInfo(lexor::resolvePath(QDir(programFolder).filePath(QStringLiteral("bdclib")))).canonicalFilePath();
+  // The program folder as the system spells it, and the user folder and
+  // bdclib as it names them: siblings there, whatever disk the user folder is on.
+  const QString prog = QFileInfo(programFolder).canonicalFilePath();
+  const QString user = userFolderIn(prog, userFolder);
+  const QString books = QFileInfo(lexor::resolvePath(QDir(prog.isEmpty() ? programFolder : prog).filePath(QStringLiteral("bdclib")))).canonicalFilePath();
   const Fd src(openFolder(backup));
   if (!src.ok() || user.isEmpty())
     return failed(QStringLiteral("不能打开文件夹 %1").arg(QDir::toNativeSeparators(src.ok() ? userFolder : backup)));
@@ -440,7 +591,6 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
   struct File {
     QByteArray name;
     bool book;
-    Loaded data;
   };
   std::vector<File> files;
   QStringList skipped;
@@ -456,13 +606,13 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
       notes = e.name;
       continue;
     }
-    Loaded l = readPlain(src.get(), e.name);
-    if (l.refused) {
+    const Plain p = openPlain(src.get(), e.name);
+    if (p.refused) {
       skipped << name;
       continue;
     }
-    if (l.error) return failed(readFailure(name, l.error));
-    files.push_back({e.name, isBookFile(name), std::move(l)});
+    if (p.error) return failed(readFailure(name, p.error));
+    files.push_back({e.name, isBookFile(name)});
   }
   // The user books this user's records need (those with tags or pages in the
   // backup). bdclib is every user's: a book there that this user does not
@@ -479,29 +629,42 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
 
   // Only what differs is written; what is there and differs is replaced.
   const std::vector<Entry> inUser = listFolder(user), inBooks = books.isEmpty() ? std::vector<Entry>{} : listFolder(books);
-  std::vector<std::pair<const File*, QString>> changes;  // the file and its target
+  struct Change {
+    const File* file;
+    QByteArray target;  // its name in its folder
+  };
+  std::vector<Change> changes;
   int replaced = 0, bookFiles = 0;
-  QStringList targets;
+  QSet<QByteArray> targets;
+  QStringList folders;  // backed-up files whose name is a folder here
   // The current files are read as the backup's are: a link put in the user
   // folder is replaced as a name, never read through.
   const Fd userFd(openFolder(user)), booksFd(books.isEmpty() ? -1 : openFolder(books));
   for (const File& f : files) {
     const QByteArray name = existingName(f.book ? inBooks : inUser, f.name);
-    const QString target = (f.book ? books : user) + QLatin1Char('/') + dec(name);
-    if (targets.contains(target)) continue;  // one name in two letter cases: the first
-    targets << target;
-    const Loaded now = readPlain((f.book ? booksFd : userFd).get(), name);
-    if (!now.refused && !now.error && now.bytes == f.data.bytes) continue;
+    if (targets.contains((f.book ? "b/" : "u/") + name)) continue;  // one name in two letter cases: the first
+    targets.insert((f.book ? "b/" : "u/") + name);
+    const int dir = (f.book ? booksFd : userFd).get();
     struct stat st {};
-    const bool there = ::fstatat((f.book ? booksFd : userFd).get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool there = ::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    // A folder is never replaced by a file: a rename over it would stop the set half way.
+    if (there && S_ISDIR(st.st_mode)) {
+      folders << (f.book ? QStringLiteral("bdclib/") : QString()) + dec(name);
+      continue;
+    }
+    const Plain now = openPlain(dir, name), was = openPlain(src.get(), f.name);
+    if (!now.refused && !now.error && !was.error && sameContent(now, was)) continue;
     if (f.book && there && !needed.contains(bookOf(dec(f.name)))) continue;
     if (there) ++replaced;
     if (f.book) ++bookFiles;
-    changes.emplace_back(&f, target);
+    changes.push_back({&f, name});
   }
+  const QString notDone = skippedLine(skipped, "恢复") +
+                          (folders.isEmpty() ? QString()
+                                             : QStringLiteral("\n以下文件在用户文件夹中有同名的文件夹，没有恢复：") +
+                                                   folders.join(QStringLiteral("、")));
   if (changes.empty() && notes.isEmpty())
-    return QString::fromUtf8(kMsgNothingRestored) + QStringLiteral("\n备份中的学习记录和您现在的一样。") +
-           skippedLine(skipped, "恢复");
+    return QString::fromUtf8(kMsgNothingRestored) + QStringLiteral("\n备份中的学习记录和您现在的一样。") + notDone;
   if (replaced > 0 || !notes.isEmpty()) {
     // One question for the whole set: answered No, or with Enter, nothing changes.
     const QString notesToo =
@@ -513,43 +676,110 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
   }
 
   lexor::WaitCursor wait;
-  // Staged in a scratch folder beside the user folder and bdclib, then
-  // renamed as one transaction: a restore cut short leaves the old records
-  // or the whole restored set, never tags of one date with pages of another.
+  // Staged, then renamed as one transaction: a restore cut short leaves the
+  // old records or the whole restored set, never tags of one date with pages
+  // of another. The user's files are staged beside their targets (on the
+  // user folder's own disk), the books in a scratch folder of the program
+  // folder; the journal lies in the user folder, or in the program folder
+  // for a set across both, where the next reader finishes it. A name the
+  // journal cannot hold is renamed on its own after the set, byte for byte.
   if (!changes.empty()) {
-    const QString work = lexor::makeScratchFolder(user);
-    const Fd workFd(work.isEmpty() ? -1 : openFolder(work, false));
-    if (!workFd.ok()) {
-      if (!work.isEmpty()) removeOwnFolder(work);
-      return failed(QStringLiteral("不能在 %1 中写入").arg(QDir::toNativeSeparators(QFileInfo(user).absolutePath())));
-    }
+    struct Staged {
+      int dir;               // the target's folder
+      QByteArray tempName;   // beside the target; empty: in the scratch folder
+      QByteArray target;
+      bool inSet;
+    };
+    std::vector<Staged> staged;
     std::vector<lexor::StagedRename> set;
+    QString work;
+    Fd workFd;
     QString failure;
-    for (const auto& [f, target] : changes) {
-      int error = 0;
-      if (!writeNew(workFd.get(), f->name, f->data.bytes, f->data.mode, &error)) {
-        failure = writeFailure(dec(f->name), error);
+    for (const Change& c : changes) {
+      const File& f = *c.file;
+      const QString shown = (f.book ? QStringLiteral("bdclib/") : QString()) + dec(c.target);
+      const Plain from = openPlain(src.get(), f.name);
+      if (from.refused || from.error) {
+        failure = readFailure(dec(f.name), from.error ? from.error : ELOOP);
         break;
       }
-      set.push_back({work + QLatin1Char('/') + dec(f->name), target});
+      const bool inSet = journalName(c.target);
+      int error = 0;
+      bool readError = false;
+      Staged s{(f.book ? booksFd : userFd).get(), {}, c.target, inSet};
+      if (f.book && inSet) {
+        if (work.isEmpty()) {
+          work = lexor::makeScratchFolder(user);
+          workFd = Fd(work.isEmpty() ? -1 : openFolder(work, false));
+          if (!workFd.ok()) {
+            failure = QStringLiteral("不能在 %1 中写入").arg(QDir::toNativeSeparators(QFileInfo(user).absolutePath()));
+            break;
+          }
+        }
+        if (!copyNew(workFd.get(), c.target, from, &error, &readError)) {
+          failure = readError ? readFailure(dec(f.name), error) : writeFailure(shown, error);
+          break;
+        }
+        set.push_back({work + QLatin1Char('/') + dec(c.target), books + QLatin1Char('/') + dec(c.target)});
+      } else {
+        Fd out;
+        s.tempName = tempBeside(s.dir, c.target, &out);
+        if (s.tempName.isEmpty()) {
+          failure = writeFailure(shown, errno);
+          break;
+        }
+        staged.push_back(s);
+        if (!copyInto(out.get(), from, &error, &readError)) {
+          failure = readError ? readFailure(dec(f.name), error) : writeFailure(shown, error);
+          break;
+        }
+        const QString folder = f.book ? books : user;
+        if (inSet)
+          set.push_back({folder + QLatin1Char('/') + dec(s.tempName), folder + QLatin1Char('/') + dec(c.target)});
+        continue;
+      }
+      staged.push_back(s);
     }
+    bool setDone = false;
     if (failure.isEmpty()) {
-      syncFolder(workFd.get());
+      if (workFd.ok()) syncFolder(workFd.get());
+      syncFolder(userFd.get());
+      if (booksFd.ok()) syncFolder(booksFd.get());
       // The program folder's lock too, which the transaction across its
       // subfolders holds for its journal: every lock taken in path order.
       const QString parent = QFileInfo(user).absolutePath();
       const Locks locks(bookFiles > 0 ? QStringList{parent, user, books} : QStringList{parent, user});
-      if (!locks.refused().isEmpty())
+      if (!locks.refused().isEmpty()) {
         failure = QStringLiteral("文件夹 %1 正被另一个程序使用").arg(QDir::toNativeSeparators(locks.refused()));
-      else if (!lexor::renameTogether(set))
+      } else if (!lexor::renameTogether(set)) {
         failure = QStringLiteral("不能写入 %1").arg(QDir::toNativeSeparators(user));
+      } else {
+        setDone = true;
+        for (const Staged& s : staged)
+          if (!s.inSet && ::renameat(s.dir, s.tempName.constData(), s.dir, s.target.constData()) != 0)
+            failure = writeFailure(dec(s.target), errno);
+      }
     }
-    // Files a journal still names are the next reader's to rename.
-    const auto named = lexor::journalTemps(enc(QFileInfo(work).absolutePath()).toStdString());
-    bool kept = false;
-    for (const std::string& n : named) kept = kept || QString::fromStdString(n).startsWith(QFileInfo(work).fileName());
-    if (!kept) QDir(work).removeRecursively();
-    if (!failure.isEmpty()) return failed(failure);
+    // A journal left by a set cut short names its temporaries: they are the
+    // next reader's, who finishes it. Everything else staged goes.
+    const bool journalLeft = !setDone && (QFileInfo::exists(QDir(user).filePath(QLatin1String(lexor::kJournalName))) ||
+                                          QFileInfo::exists(QDir(prog).filePath(QLatin1String(lexor::kJournalName))));
+    for (const Staged& s : staged)
+      if (!s.tempName.isEmpty() && (!s.inSet || !journalLeft)) ::unlinkat(s.dir, s.tempName.constData(), 0);
+    if (!work.isEmpty() && !journalLeft) QDir(work).removeRecursively();
+    if (!failure.isEmpty()) {
+      // Say what happened: a set cut short after some of its renames has
+      // replaced some records.
+      QStringList landed;
+      for (const Change& c : changes) {
+        const Plain now = openPlain((c.file->book ? booksFd : userFd).get(), c.target), was = openPlain(src.get(), c.file->name);
+        if (!now.refused && !now.error && !was.error && sameContent(now, was)) landed << dec(c.target);
+      }
+      if (landed.isEmpty()) return failed(failure) + notDone;
+      return QStringLiteral("学习记录只恢复了一部分：%1。已经恢复的文件：%2。")
+                 .arg(failure, landed.join(QStringLiteral("、"))) +
+             (journalLeft ? QStringLiteral("其余的文件会在下次打开学习记录时恢复。") : QString()) + notDone;
+    }
   }
 
   QString text = QString::fromUtf8(kMsgRestoreDone);
@@ -564,39 +794,7 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
     else
       text += QStringLiteral("\n批注数据没能并入（%1 读不出来或写不进去）。").arg(dec(notes));
   }
-  return text + skippedLine(skipped, "恢复");
-}
-
-bool mergeUserNotes(const QString& from, const QString& into) {
-  if (!QFileInfo(from).isFile()) return false;
-  sqlite3* db = nullptr;
-  const QByteArray intoPath = QFile::encodeName(into);
-  if (sqlite3_open_v2(intoPath.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
-    sqlite3_close(db);
-    return false;
-  }
-  sqlite3_busy_timeout(db, 5000);
-  sqlite3_stmt* attach = nullptr;
-  bool ok = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS English(word TEXT PRIMARY KEY, note TEXT)", nullptr,
-                         nullptr, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS backup", -1, &attach, nullptr) == SQLITE_OK;
-  if (ok) {
-    const QByteArray fromPath = QFile::encodeName(from);
-    sqlite3_bind_text(attach, 1, fromPath.constData(), int(fromPath.size()), SQLITE_TRANSIENT);
-    ok = sqlite3_step(attach) == SQLITE_DONE;
-  }
-  sqlite3_finalize(attach);
-  if (ok) {
-    ok = sqlite3_exec(db,
-                      "BEGIN IMMEDIATE; INSERT OR REPLACE INTO main.English(word, note) "
-                      "SELECT word, note FROM backup.English; COMMIT;",
-                      nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "DETACH DATABASE backup", nullptr, nullptr, nullptr);
-  }
-  sqlite3_close(db);
-  return ok;
+  return text + notDone;
 }
 
 }  // namespace lexmain

@@ -38,20 +38,32 @@ QString restoreRefusal(const QString& chosen, const QString& current, const QStr
 
 // Backs up the user folder's files, the shared notes and the user books
 // (`bdclib/zj*`) of the program folder into `dest` as one whole: the set is
-// built in a new folder beside `dest` and renamed into place, so a backup
-// that cannot be finished (a full disk) leaves the old backup as it was.
-// Links and anything but regular files are never read, only named; each
-// copy keeps its file's permissions. Asks once before replacing an older
+// built in a new folder beside the real `dest` (links resolved) and renamed
+// into place, so a backup that cannot be finished (a full disk) leaves the
+// old backup as it was. A `dest` that is, or holds, a folder the set is read
+// from is refused. Links and anything but regular files are never read, only
+// named; files are copied in blocks, each keeping its permissions, and one
+// past 1024 MB stops the backup, named. Asks once before replacing an older
 // backup (Enter keeps it). The closing message.
 QString backUpRecords(const QString& userFolder, const QString& programFolder, const QString& dest);
+
+// What a backup into `dest` does first: finishes what backups killed there
+// left beside it. Cut between the two renames of a file system without an
+// exchange, the new folder takes its place (else the old one goes back);
+// every other scratch folder of a backup that is gone is emptied as an old
+// backup is.
+void finishKilledBackups(const QString& dest);
 
 // Restores a backup folder: the user's records into the user folder and the
 // index and library files of the user books they need into the program
 // folder's `bdclib` (another user's book there stays; a missing one comes back),
 // as one transaction after one question (Enter keeps the current records);
 // the notes are merged by word. The backup folder is only read, plainly:
-// no link followed, no journal of it finished. The closing message says what
-// was restored, or that nothing was.
+// no link followed, no journal of it finished, files compared and copied in
+// blocks. The journal lies where the programs look for it, also when the
+// user folder is a link to another disk; a file whose name is a folder in
+// the user folder is left out, named. The closing message says what was
+// restored, that nothing was, or which files were when a set stopped half way.
 QString restoreRecords(const QString& backup, const QString& userFolder, const QString& programFolder);
 
 // Adds the notes of the database `from` to `into` by word (a word in both

@@ -1,12 +1,14 @@
 // Whole upgrades of fixture old installations, one per mode, and the refusals.
 #include "engine/vcapi/vcapi.h"
 #include "upgrade/tests/upgradefixture.h"
+#include "suitekit/folderswap.h"
 #include "suitekit/userfolderuse.h"
 #include "upgrade/upgradeplan.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "platform/fileset.h"
 #include "platform/testsupport/killpoints.h"
 
 #include <QFile>
@@ -203,6 +205,58 @@ TEST(Upgrade, AnExistingUserKeepsThisEditionsRecordsOfTheBooksThatAreNotCarriedO
     EXPECT_FALSE(f.has("prog/tom.ile/13b0.tag"));
     lexor::test::installTestServices();
   }
+}
+
+// A user folder kept on another disk, linked into the program folder: the
+// upgrade writes into the folder the link leads to, keeps what it held and
+// leaves the link a link, also where the file system has no exchange.
+TEST(Upgrade, AUserFolderThatIsALinkIsUpgradedWhereItLeads) {
+  for (const bool exchange : {true, false}) {
+    SCOPED_TRACE(exchange ? "with exchange" : "without exchange");
+    lexkit::setNoRenameExchangeForTesting(!exchange);
+    Installations f;
+    f.books2001({"3b0"});
+    QDir(f.root()).mkpath(QStringLiteral("disk/tom"));
+    for (int i = 0; i < 24; ++i) f.put(QStringLiteral("disk/tom/%1b1.tag").arg(i), "current");
+    ASSERT_TRUE(QFile::link(f.path(QStringLiteral("disk/tom")), f.newUser()));
+    testServices().messages->answers = {MsgAnswer::Yes};
+    EXPECT_TRUE(uplift::runUpgrade(request(f, 1)));
+    lexkit::setNoRenameExchangeForTesting(false);
+    EXPECT_TRUE(QFileInfo(f.newUser()).isSymLink());
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(f.get(QStringLiteral("disk/tom/%1b1.tag").arg(i)), "current") << i;
+    EXPECT_EQ(f.get("disk/tom/3b0.tag"), tag2001("3b0"));
+    EXPECT_EQ(QDir(f.path(QStringLiteral("disk"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("tom")});
+    EXPECT_EQ(QDir(f.prog()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral("~save.")),
+              QStringList());
+    lexor::test::installTestServices();
+  }
+}
+
+// Where the file system has no exchange the old user folder steps aside
+// first; when the new one then cannot take its place, the old one goes back.
+TEST(Upgrade, AUserFolderSetAsideComesBackWhenTheSecondRenameFails) {
+  lexkit::setNoRenameExchangeForTesting(true);
+  Installations f;
+  f.books2001({"3b0"});
+  QDir(f.prog()).mkpath(QStringLiteral("tom.ile"));
+  f.put("prog/tom.ile/1b1.tag", "current");
+  // The moment the old folder stepped aside, the new one is gone.
+  lexor::setRenameHookForTesting([&](int) {
+    const QDir prog(f.prog());
+    const QStringList entries = prog.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (entries.filter(QStringLiteral("~aside~save.")).isEmpty()) return;
+    for (const QString& e : entries.filter(QStringLiteral("tom.ile~save."))) QDir(prog.filePath(e)).removeRecursively();
+  });
+  testServices().messages->answers = {MsgAnswer::Yes};
+  EXPECT_FALSE(uplift::runUpgrade(request(f, 1)));
+  lexor::setRenameHookForTesting({});
+  lexkit::setNoRenameExchangeForTesting(false);
+  EXPECT_TRUE(testServices().messages->texts().join(u'|').contains(QStringLiteral("不能建立用户文件夹")));
+  EXPECT_EQ(f.get("prog/tom.ile/1b1.tag"), "current");
+  EXPECT_EQ(QDir(f.prog()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral("~")),
+            QStringList());
+  lexor::test::installTestServices();
 }
 
 TEST(Upgrade, UserBooksOfThisInstallationThatDifferAreReplacedOnlyAfterAYes) {

@@ -6,6 +6,7 @@
 #include "main/shell/lexorglobals.h"
 #include "platform/files.h"
 #include "platform/testsupport/killpoints.h"
+#include "suitekit/folderswap.h"
 
 #include <QApplication>
 #include <QFile>
@@ -275,35 +276,88 @@ TEST_F(Backup, EnterAfterChoosingAFolderBacksUp) {
 }
 
 // A restore killed at any rename or sync leaves the user's old records or the
-// whole restored set (books and records together), never some of each.
+// whole restored set (books and records together), never some of each; also
+// for a user folder kept on another disk, linked into the program folder,
+// whose journal must lie where the programs look.
 TEST(BackupRestore, AKilledRestoreLeavesTheOldRecordsOrAllRestoredOnes) {
-  QTemporaryDir root;
-  // The restored folders are the program folder's, where the journal a
-  // killed restore left is finished.
-  const QString prog = root.filePath(QStringLiteral("prog"));
-  const lexor::test::ProgramFolderAt home(prog);
-  const QString backup = root.filePath(QStringLiteral("backup/tom.ile")), current = prog + QStringLiteral("/tom.ile");
-  const lexor::test::FolderState old = {{QStringLiteral("prog/tom.ile/1b0.tag"), "old tags"},
-                                        {QStringLiteral("prog/tom.ile/1b0.pag"), "old pages"},
-                                        {QStringLiteral("prog/bdclib/zjmine"), "old index"},
-                                        {QStringLiteral("prog/bdclib/zjmine.lib"), "old library"},
-                                        {QStringLiteral("backup/tom.ile/1b0.tag"), "backed-up tags"},
-                                        {QStringLiteral("backup/tom.ile/1b0.pag"), "backed-up pages"},
-                                        {QStringLiteral("backup/tom.ile/zjmine"), "backed-up index"},
-                                        {QStringLiteral("backup/tom.ile/zjmine.lib"), "backed-up library"},
-                                        {QStringLiteral("backup/tom.ile/card.lib"), "$cards$"}};
-  const lexor::test::KillReport r = lexor::test::killAtEveryPoint({
-      [&] {
-        lexor::test::emptyFolder(root.path());
-        lexor::test::putFiles(root.path(), old);
-        lexor::test::installTestServices();
-        lexor::test::testServices().messages->answers = {lexor::MsgAnswer::Yes};
-      },
-      [&] { restoreRecords(backup, current, prog); },
-      [&] { return lexor::test::filesUnder(prog); },
-      [&] { lexor::readFile(QDir(current).filePath(QStringLiteral("any"))); }});
-  EXPECT_EQ(r.problems, QStringList());
-  EXPECT_GT(r.points, 4);
+  struct Case {
+    const char* name;
+    bool linked;  // the user folder lies in disk/ and is a link in the program folder
+    bool books;   // the backup holds a user book
+  } cases[] = {{"a user folder", false, true},
+               {"a linked user folder, with books", true, true},
+               {"a linked user folder, records only", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir root;
+    // The restored folders are the program folder's, where the journal a
+    // killed restore left is finished.
+    const QString prog = root.filePath(QStringLiteral("prog"));
+    const lexor::test::ProgramFolderAt home(prog);
+    const QString backup = root.filePath(QStringLiteral("backup/tom.ile")), current = prog + QStringLiteral("/tom.ile");
+    const QString in = c.linked ? QStringLiteral("disk/tom.ile/") : QStringLiteral("prog/tom.ile/");
+    lexor::test::FolderState old = {{in + QStringLiteral("1b0.tag"), "old tags"},
+                                    {in + QStringLiteral("1b0.pag"), "old pages"},
+                                    {QStringLiteral("prog/bdclib/zjmine"), "old index"},
+                                    {QStringLiteral("prog/bdclib/zjmine.lib"), "old library"},
+                                    {QStringLiteral("backup/tom.ile/1b0.tag"), "backed-up tags"},
+                                    {QStringLiteral("backup/tom.ile/1b0.pag"), "backed-up pages"},
+                                    {QStringLiteral("backup/tom.ile/card.lib"), "$cards$"}};
+    if (c.books) {  // a user book the backed-up records need: it comes back with them
+      old[QStringLiteral("backup/tom.ile/zjmine")] = "backed-up index";
+      old[QStringLiteral("backup/tom.ile/zjmine.lib")] = "backed-up library";
+      old[QStringLiteral("backup/tom.ile/zjmine.tag")] = "backed-up book tags";
+    }
+    const lexor::test::KillReport r = lexor::test::killAtEveryPoint({
+        [&] {
+          lexor::test::emptyFolder(root.path());
+          lexor::test::putFiles(root.path(), old);
+          if (c.linked) QFile::link(root.filePath(QStringLiteral("disk/tom.ile")), current);
+          lexor::test::installTestServices();
+          lexor::test::testServices().messages->answers = {lexor::MsgAnswer::Yes};
+        },
+        [&] { restoreRecords(backup, current, prog); },
+        [&] { return lexor::test::filesUnder(root.path()); },
+        // What the main program reads first: the current book and the user's records.
+        [&] {
+          lexor::readFile(QDir(prog).filePath(QStringLiteral("bdclib/any")));
+          lexor::readFile(QDir(current).filePath(QStringLiteral("any")));
+        }});
+    EXPECT_EQ(r.problems, QStringList());
+    EXPECT_GT(r.points, 4);
+  }
+}
+
+// A backup killed at any point leaves the old backup folder or the new one,
+// also on a file system without an exchange (a FAT stick, where the old
+// folder steps aside first); the next backup finishes what it left and
+// removes its scratch folders.
+TEST(BackupRestore, AKilledBackupIsFinishedByTheNextOne) {
+  for (const bool exchange : {true, false}) {
+    SCOPED_TRACE(exchange ? "with exchange" : "without exchange");
+    lexkit::setNoRenameExchangeForTesting(!exchange);
+    QTemporaryDir root;
+    const QString prog = root.filePath(QStringLiteral("prog")), dest = root.filePath(QStringLiteral("backup/tom.ile"));
+    const lexor::test::FolderState old = {{QStringLiteral("prog/tom.ile/1b0.tag"), "new tags"},
+                                          {QStringLiteral("prog/tom.ile/1b0.pag"), "new pages"},
+                                          {QStringLiteral("prog/bdclib/zjmine"), "index"},
+                                          {QStringLiteral("backup/tom.ile/1b0.tag"), "old tags"},
+                                          {QStringLiteral("backup/tom.ile/1b0.pag"), "old pages"},
+                                          {QStringLiteral("backup/tom.ile/mine/notes.txt"), "kept"}};
+    const lexor::test::KillReport r = lexor::test::killAtEveryPoint({
+        [&] {
+          lexor::test::emptyFolder(root.path());
+          lexor::test::putFiles(root.path(), old);
+          lexor::test::installTestServices();
+          lexor::test::testServices().messages->answers = {lexor::MsgAnswer::Yes};
+        },
+        [&] { backUpRecords(prog + QStringLiteral("/tom.ile"), prog, dest); },
+        [&] { return lexor::test::filesUnder(root.filePath(QStringLiteral("backup"))); },
+        [&] { finishKilledBackups(dest); }});
+    lexkit::setNoRenameExchangeForTesting(false);
+    EXPECT_EQ(r.problems, QStringList());
+    EXPECT_GT(r.points, 3);
+  }
 }
 
 // A backup killed at any point leaves the old backup folder whole or the new one.
@@ -327,6 +381,53 @@ TEST(BackupRestore, AKilledBackupLeavesTheOldBackupOrTheNewOne) {
       [] {}});
   EXPECT_EQ(r.problems, QStringList());
   EXPECT_GT(r.points, 3);
+}
+
+}  // namespace
+}  // namespace lexmain::test
+
+namespace lexmain::test {
+namespace {
+
+// A trial, not a check (run by hand): backups and restores killed at random
+// moments, with a user folder linked to another disk, the reopened folders
+// counted as old, new, mixed or with leftovers.
+TEST(BackupRestore, DISABLED_RandomMomentKills) {
+  const int trials = qEnvironmentVariableIntValue("LEXOR_KILL_TRIALS") > 0 ? qEnvironmentVariableIntValue("LEXOR_KILL_TRIALS") : 50;
+  QTemporaryDir root;
+  const QString prog = root.filePath(QStringLiteral("prog")), current = prog + QStringLiteral("/tom.ile");
+  const lexor::test::ProgramFolderAt home(prog);
+  const lexor::test::FolderState old = {{QStringLiteral("disk/tom.ile/1b0.tag"), "old tags"},
+                                        {QStringLiteral("disk/tom.ile/1b0.pag"), "old pages"},
+                                        {QStringLiteral("prog/bdclib/zjmine"), "old index"},
+                                        {QStringLiteral("backup/tom.ile/1b0.tag"), "backed-up tags"},
+                                        {QStringLiteral("backup/tom.ile/1b0.pag"), "backed-up pages"},
+                                        {QStringLiteral("backup/tom.ile/zjmine"), "backed-up index"},
+                                        {QStringLiteral("backup/tom.ile/zjmine.tag"), "backed-up book tags"},
+                                        {QStringLiteral("backup/tom.ile/card.lib"), "$cards$"}};
+  auto putOld = [&] {
+    lexor::test::emptyFolder(root.path());
+    lexor::test::putFiles(root.path(), old);
+    QFile::link(root.filePath(QStringLiteral("disk/tom.ile")), current);
+    lexor::test::installTestServices();
+    lexor::test::testServices().messages->answers = {lexor::MsgAnswer::Yes};
+  };
+  const QString backup = root.filePath(QStringLiteral("backup/tom.ile"));
+  const auto restore = lexor::test::killAtRandomMoments(
+      {putOld, [&] { restoreRecords(backup, current, prog); }, [&] { return lexor::test::filesUnder(root.path()); },
+       [&] {
+         lexor::readFile(QDir(prog).filePath(QStringLiteral("bdclib/any")));
+         lexor::readFile(QDir(current).filePath(QStringLiteral("any")));
+       }},
+      trials, 58);
+  const QString dest = root.filePath(QStringLiteral("copy/tom.ile"));
+  const auto backUp = lexor::test::killAtRandomMoments(
+      {putOld, [&] { backUpRecords(current, prog, dest); },
+       [&] { return lexor::test::filesUnder(root.filePath(QStringLiteral("copy"))); }, [&] { finishKilledBackups(dest); }},
+      trials, 58);
+  for (const auto& [what, n] : {std::pair{"restore", restore}, std::pair{"backup", backUp}})
+    std::printf("%-8s trials %d, killed midway %d, old %d, new %d, mixed %d, torn %d, leftovers %d\n", what, n.trials,
+                n.killedMidway, n.oldSet, n.newSet, n.mixed, n.torn, n.leftovers);
 }
 
 }  // namespace

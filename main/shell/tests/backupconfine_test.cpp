@@ -5,6 +5,7 @@
 #include "mainfixture.h"
 
 #include "main/shell/backupplan.h"
+#include "platform/files.h"
 #include "platform/testsupport/killpoints.h"
 
 #include <QFile>
@@ -12,7 +13,11 @@
 #include <cstdio>
 #include <functional>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace lexmain::test {
@@ -24,6 +29,25 @@ mode_t modeOf(const QString& path) {
 }
 void chmodTo(const QString& path, mode_t mode) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0); }
 void linkTo(const QString& target, const QString& at) { ASSERT_TRUE(QFile::link(target, at)) << at.toStdString(); }
+
+// Names a backup copies as they are: the restore must too.
+std::vector<QByteArray> oddNames() { return {QByteArray("tab\there.tag"), QByteArray("line\nbreak.pag"), QByteArray("\xff\xfe\x80.tag")}; }
+bool writeRaw(const QByteArray& path, const QByteArray& bytes) {
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+  ::close(fd);
+  return ok;
+}
+QByteArray readRaw(const QByteArray& path) {
+  QByteArray out(4096, 0);
+  const int fd = ::open(path.constData(), O_RDONLY);
+  if (fd < 0) return "<missing>";
+  const ssize_t n = ::read(fd, out.data(), size_t(out.size()));
+  ::close(fd);
+  out.resize(n < 0 ? 0 : n);
+  return out;
+}
 
 // A folder with a 1 MB file system of its own, for a disk that fills up.
 class SmallDisk {
@@ -149,6 +173,90 @@ TEST_F(BackupConfined, LinksModesAndFullDisks) {
          EXPECT_EQ(QDir(small.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                    QStringList{QStringLiteral("tom.ile")});
        }},
+      {"a backup folder that is a link leading to the user folder is refused", Run::Backup,
+       [this](const QString& dest) {
+         lexor::test::writeBytes(user(QStringLiteral("1b0.tag")), "tags");
+         linkTo(user(QString()), dest);
+         svc->messages->answers = {lexor::MsgAnswer::Yes};
+         return true;
+       },
+       {QString::fromUtf8(kMsgBackupHere)},
+       [this](const QString& dest) {
+         EXPECT_TRUE(QFileInfo(dest).isSymLink());
+         struct stat st {};
+         ASSERT_EQ(::lstat(QFile::encodeName(user(QString())).constData(), &st), 0);
+         EXPECT_TRUE(S_ISDIR(st.st_mode)) << "the user folder is still itself";
+         EXPECT_EQ(lexor::test::readBytes(user(QStringLiteral("1b0.tag"))), "tags");
+         EXPECT_TRUE(svc->messages->shown.empty()) << "nothing asked";
+         EXPECT_EQ(QDir(home()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral("~save.")),
+                   QStringList());
+       }},
+      {"a backup with a file past the size cap names it and keeps the old backup", Run::Backup,
+       [this](const QString& dest) {
+         QDir().mkpath(dest);
+         lexor::test::writeBytes(dest + QStringLiteral("/1b0.tag"), "old tags");
+         lexor::test::writeBytes(user(QStringLiteral("1b0.tag")), "tags");
+         QFile big(user(QStringLiteral("big.tag")));  // sparse: takes no room
+         svc->messages->answers = {lexor::MsgAnswer::Yes};
+         return big.open(QIODevice::WriteOnly) && big.resize((qint64(1) << 30) + 1);
+       },
+       {QStringLiteral("学习记录没有备份"), QStringLiteral("big.tag"), QStringLiteral("太大"),
+        QStringLiteral("原来的备份没有改变")},
+       [](const QString& dest) { EXPECT_EQ(lexor::test::readBytes(dest + QStringLiteral("/1b0.tag")), "old tags"); }},
+      {"a restore with a file past the size cap names it and changes nothing", Run::Restore,
+       [this](const QString& dest) {
+         QDir().mkpath(dest);
+         lexor::test::writeBytes(dest + QStringLiteral("/1b0.tag"), "backed-up tags");
+         lexor::test::writeBytes(user(QStringLiteral("1b0.tag")), "current tags");
+         QFile big(dest + QStringLiteral("/big.tag"));
+         svc->messages->answers = {lexor::MsgAnswer::Yes};
+         return big.open(QIODevice::WriteOnly) && big.resize((qint64(1) << 30) + 1);
+       },
+       {QStringLiteral("学习记录没有恢复"), QStringLiteral("big.tag"), QStringLiteral("太大"),
+        QStringLiteral("现在的学习记录没有改变")},
+       [this](const QString&) {
+         EXPECT_EQ(lexor::test::readBytes(user(QStringLiteral("1b0.tag"))), "current tags");
+         EXPECT_FALSE(QFileInfo::exists(user(QStringLiteral("big.tag"))));
+       }},
+      {"a restore over a user folder holding a folder named like a backed-up file", Run::Restore,
+       [this](const QString& dest) {
+         QDir().mkpath(dest);
+         for (const char* f : {"r0", "r1", "r2", "r3", "r4", "r5", "r6"})
+           lexor::test::writeBytes(dest + QLatin1Char('/') + QLatin1String(f), std::string("backed-up ") + f);
+         for (const char* f : {"r0", "r1", "r2", "r3", "r5", "r6"})
+           lexor::test::writeBytes(user(QLatin1String(f)), std::string("current ") + f);
+         QDir().mkpath(user(QStringLiteral("r4")));
+         lexor::test::writeBytes(user(QStringLiteral("r4/inside")), "kept");
+         svc->messages->answers = {lexor::MsgAnswer::Yes};
+         return true;
+       },
+       {QString::fromUtf8(kMsgRestoreDone), QStringLiteral("文件夹"), QStringLiteral("r4")},
+       [this](const QString&) {
+         for (const char* f : {"r0", "r1", "r2", "r3", "r5", "r6"})
+           EXPECT_EQ(lexor::test::readBytes(user(QLatin1String(f))), std::string("backed-up ") + f) << f;
+         EXPECT_EQ(lexor::test::readBytes(user(QStringLiteral("r4/inside"))), "kept");
+         EXPECT_FALSE(QFileInfo::exists(user(QStringLiteral(".lexor.journal"))));
+         EXPECT_TRUE(lexor::readFile(user(QStringLiteral("r0")))) << "the user folder reads";
+       }},
+      {"a restore copies names with a tab, a line break or bytes of no encoding as they are", Run::Restore,
+       [this](const QString& dest) {
+         QDir().mkpath(dest);
+         lexor::test::writeBytes(dest + QStringLiteral("/1b0.tag"), "backed-up tags");
+         for (const QByteArray& n : oddNames()) {
+           if (!writeRaw(QFile::encodeName(dest) + '/' + n, "backed-up " + n)) return false;
+           if (!writeRaw(QFile::encodeName(user(QString())) + '/' + n, "current " + n)) return false;
+         }
+         svc->messages->answers = {lexor::MsgAnswer::Yes};
+         return true;
+       },
+       {QString::fromUtf8(kMsgRestoreDone), QStringLiteral("恢复了 4 个文件")},
+       [this](const QString&) {
+         EXPECT_EQ(lexor::test::readBytes(user(QStringLiteral("1b0.tag"))), "backed-up tags");
+         for (const QByteArray& n : oddNames())
+           EXPECT_EQ(readRaw(QFile::encodeName(user(QString())) + '/' + n), "backed-up " + n) << n.toHex().toStdString();
+         EXPECT_EQ(QDir(user(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral("~save.")),
+                   QStringList());
+       }},
       {"a restore names a link in the backup and never follows it", Run::Restore,
        [this](const QString& dest) {
          QDir().mkpath(dest);
@@ -248,6 +356,65 @@ TEST_F(BackupConfined, LinksModesAndFullDisks) {
     if (c.run == Run::Backup)
       EXPECT_EQ(QDir(QFileInfo(to).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                 QStringList{QStringLiteral("tom.ile")});
+  }
+}
+
+}  // namespace
+}  // namespace lexmain::test
+
+namespace lexmain::test {
+namespace {
+
+// Peak memory growth (KiB) of a child process running `run`.
+long peakGrowthInChild(const std::function<void()>& run) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -1;
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    struct rusage before {}, after {};
+    ::getrusage(RUSAGE_SELF, &before);
+    run();
+    ::getrusage(RUSAGE_SELF, &after);
+    const long growth = after.ru_maxrss - before.ru_maxrss;
+    (void)!::write(fds[1], &growth, sizeof growth);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  long growth = -1;
+  if (::read(fds[0], &growth, sizeof growth) != sizeof growth) growth = -1;
+  ::close(fds[0]);
+  ::waitpid(child, nullptr, 0);
+  return growth;
+}
+
+// Large files are copied and compared in blocks: a backup and a restore of a
+// 300 MB file hold no more than a few blocks of it in memory.
+TEST_F(BackupConfined, LargeFilesAreCopiedInBlocks) {
+  const qint64 size = qint64(300) << 20;
+  {
+    QFile big(user(QStringLiteral("big.tag")));  // sparse: takes no room
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(size));
+  }
+  QTemporaryDir target;
+  const QString dest = target.filePath(QStringLiteral("tom.ile"));
+  svc->messages->answers = {lexor::MsgAnswer::Yes, lexor::MsgAnswer::Yes};
+  const long backup = peakGrowthInChild([&] { backUpRecords(user(QString()), home(), dest); });
+  EXPECT_EQ(QFileInfo(dest + QStringLiteral("/big.tag")).size(), size);
+  {
+    QFile big(user(QStringLiteral("big.tag")));  // the current file differs in its last block
+    ASSERT_TRUE(big.open(QIODevice::ReadWrite) && big.seek(size - 1) && big.write("x", 1) == 1);
+  }
+  const long restore = peakGrowthInChild([&] { restoreRecords(dest, user(QString()), home()); });
+  {
+    QFile big(user(QStringLiteral("big.tag")));
+    char last = 'x';
+    ASSERT_TRUE(big.open(QIODevice::ReadOnly) && big.seek(size - 1) && big.read(&last, 1) == 1);
+    EXPECT_EQ(last, '\0') << "restored";
+  }
+  for (const long kib : {backup, restore}) {
+    EXPECT_GE(kib, 0);
+    EXPECT_LT(kib, 64 << 10) << "KiB more at the peak";
   }
 }
 
