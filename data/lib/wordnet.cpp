@@ -480,6 +480,11 @@ std::vector<WordNetSense> relatedSenses(const WordNet& net, std::string_view wor
     if (main.restricted || kinds.find(main.pos == 's' ? 'a' : main.pos) == std::string_view::npos) first = -1;
   }
   const std::vector<WordNetSense> all = spelledSenses(net, word);
+  // A word whose main sense is known takes its related words from that sense
+  // alone: accent's 口音 has no "stress" or "emphasize", afford's 买得起 no "yield".
+  if (first >= 0)
+    for (const WordNetSense& s : all)
+      if (s.synset == first) return {s};
   for (const WordNetSense& s : mainFirst(all, all, first)) {
     const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(s.synset)];
     if (syn.restricted || kinds.find(syn.pos == 's' ? 'a' : syn.pos) == std::string_view::npos) continue;

@@ -213,7 +213,7 @@ TEST(MainSense, TheDictionaryFollowsTheMainSense) {
       {"", "bank", ktcomm::SectionEnglish,
        {"n. a financial institution that accepts deposits",
         "n. sloping land (especially the slope beside a body of water)"}},
-      {"", "bank", ktcomm::SectionRelated, {"同义词：lender, riverside"}},
+      {"", "bank", ktcomm::SectionRelated, {"同义词：lender"}},
       {"", "bank", ktcomm::SectionExamples,
        {"He cashed a check at the bank.", "【词义】n. 银行，堤，岸", "They pulled the canoe up on the bank.",
         "【词义】n. 银行，堤，岸"}},
@@ -222,7 +222,7 @@ TEST(MainSense, TheDictionaryFollowsTheMainSense) {
       {"bank\tn\t09213565-n\t岸，河岸", "bank", ktcomm::SectionEnglish,
        {"n. sloping land (especially the slope beside a body of water)",
         "n. a financial institution that accepts deposits"}},
-      {"bank\tn\t09213565-n\t岸，河岸", "bank", ktcomm::SectionRelated, {"同义词：riverside, lender"}},
+      {"bank\tn\t09213565-n\t岸，河岸", "bank", ktcomm::SectionRelated, {"同义词：riverside"}},
       // A field's definition does not lead while the noun has a general one,
       // though it is aligned (地址) and most tagged; a row may choose it.
       {"", "address", ktcomm::SectionEnglish,
