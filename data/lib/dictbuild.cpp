@@ -731,8 +731,13 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
       const std::string kinds = chineseKinds(lines);
       d.sections[ktcomm::SectionExamples] =
           exampleLines(e, *extras.wordnet, filter, &verbs, lines, kinds, text, stats, extras.pairs, main.synset);
-      d.sections[ktcomm::SectionRelated] = relatedLines(e, src, *extras.wordnet, headwords, filter,
-                                                        explainedKinds(e, *extras.wordnet, lines), text, stats, main.synset);
+      // A table row whose main sense the database lacks (a closed class, a
+      // gloss of our own) has no synset to take related words from; those of
+      // the database's other senses would mislead (saying: "expression").
+      if (!(main.from == SenseFrom::Table && main.synset < 0))
+        d.sections[ktcomm::SectionRelated] = relatedLines(e, src, *extras.wordnet, headwords, filter,
+                                                          explainedKinds(e, *extras.wordnet, lines), text, stats,
+                                                          main.synset);
       for (std::size_t k = 0; k < d.sections[ktcomm::SectionExamples].size(); k += 2) {
         const std::string& sentence = d.sections[ktcomm::SectionExamples][k];
         const char last = sentence.empty() ? ' ' : sentence.back();

@@ -223,6 +223,8 @@ TEST(MainSense, TheDictionaryFollowsTheMainSense) {
        {"n. sloping land (especially the slope beside a body of water)",
         "n. a financial institution that accepts deposits"}},
       {"bank\tn\t09213565-n\t岸，河岸", "bank", ktcomm::SectionRelated, {"同义词：riverside"}},
+      // A row with a gloss of its own names no sense of the database: no related words from its other senses.
+      {"bank\tn\t-\t银行\ta place that keeps people's money safe", "bank", ktcomm::SectionRelated, {}},
       // A field's definition does not lead while the noun has a general one,
       // though it is aligned (地址) and most tagged; a row may choose it.
       {"", "address", ktcomm::SectionEnglish,
