@@ -243,8 +243,9 @@ TEST_F(Scenario, AnAppendByAnotherUserKeepsTheRecordsOfTheWordsThatWereThere) {
 }
 
 // ann makes shared1 anew from her notebook (否, then 是 to overwrite): at
-// tom's login the learner is asked; 否 keeps his records, and once kept they
-// are not asked about again; a second remake and 是 deletes them.
+// tom's login the learner is asked; 否 keeps his records aside, untouched
+// and off the new words, and he is not asked again; records of the new words
+// go at the next remake with 是, those kept aside stay.
 TEST_F(Scenario, ABookMadeAnewAsksBeforeItsRecordsGo) {
   book("1b0", 7);  // a new user's first book
   book("zjshared1", 14);
@@ -295,11 +296,21 @@ TEST_F(Scenario, ABookMadeAnewAsksBeforeItsRecordsGo) {
   answer(lexor::MsgAnswer::No);  // keep them
   changeUser(m, QStringLiteral("tom"));
   EXPECT_EQ(messages(), QStringList{QString::fromUtf8(kMsgBookWordsChanged).arg(QStringLiteral("shared1"))});
-  EXPECT_EQ(bytesOf(file("tom", "zjshared1.tag")), tomTag);
-  EXPECT_EQ(bytesOf(file("tom", "zjshared1.pag")), tomPag);
+  EXPECT_FALSE(QFile::exists(file("tom", "zjshared1.tag")));
+  EXPECT_EQ(bytesOf(file("tom", "zjshared1.tag.kept")), tomTag);
+  EXPECT_EQ(bytesOf(file("tom", "zjshared1.pag.kept")), tomPag);
   forgetMessages();
   chooseUserBook(m, QStringLiteral("shared1"));
   EXPECT_TRUE(messages().isEmpty()) << "kept once, not asked again";
+  // tom learns the new words a little.
+  button(m, "NewWords");
+  page = pageFormSlot();
+  ASSERT_NE(page, nullptr);
+  key(page, Qt::Key_3, QStringLiteral("3"));
+  key(page, Qt::Key_PageDown);
+  page->ReturnToMain();
+  settle();
+  ASSERT_TRUE(QFile::exists(file("tom", "zjshared1.tag")));
 
   remake("third");
   forgetMessages();
@@ -308,6 +319,7 @@ TEST_F(Scenario, ABookMadeAnewAsksBeforeItsRecordsGo) {
   EXPECT_EQ(messages(), QStringList{QString::fromUtf8(kMsgBookWordsChanged).arg(QStringLiteral("shared1"))});
   EXPECT_FALSE(QFile::exists(file("tom", "zjshared1.tag")));
   EXPECT_FALSE(QFile::exists(file("tom", "zjshared1.pag")));
+  EXPECT_EQ(bytesOf(file("tom", "zjshared1.tag.kept")), tomTag);
   // ann's records of her own book are as her conversion wrote them.
   EXPECT_EQ(degreesOf(bytesOf(file("ann", "zjshared1.tag"))), std::vector<int>(9, 0));
   button(m, "NewWords");

@@ -70,12 +70,13 @@ struct OrderedBook : ::testing::Test {
       for (int i = 0; i < n && words.size() < 3000; ++i) {
         std::string w(1, letter);
         for (int k = i; k > 0 || w.size() < 4; k /= 26) w += char('a' + k % 26);
-        words.push_back({w, "", gbk(types[words.size() % 3]), {}});
+        // Each word its own sense: words that share one are no choices for each other.
+        words.push_back({w, "", gbk(types[words.size() % 3] + std::to_string(words.size())), {}});
         initial.push_back(letter);
       }
     }
     while (words.size() < 3000) {
-      words.push_back({"zz" + std::to_string(words.size()), "", gbk("n.名词"), {}});
+      words.push_back({"zz" + std::to_string(words.size()), "", gbk("n.名词" + std::to_string(words.size())), {}});
       initial.push_back('z');
     }
     index = prog.makeBook("1b0", words);
