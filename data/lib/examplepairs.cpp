@@ -13,31 +13,15 @@ namespace databuild {
 
 ExamplePairs parseExamplePairs(std::string_view utf8, std::vector<std::string>* faults) {
   ExamplePairs out;
-  int number = 0;
-  std::size_t i = 0;
-  while (i <= utf8.size()) {
-    std::size_t end = utf8.find('\n', i);
-    if (end == std::string_view::npos) end = utf8.size();
-    std::string_view line = utf8.substr(i, end - i);
-    i = end + 1;
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') continue;
-    std::vector<std::string> f;
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t tab = line.find('\t', start);
-      f.emplace_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-      if (tab == std::string_view::npos) break;
-      start = tab + 1;
-    }
+  forEachTextLine(utf8, [&](int number, std::string_view line) {
+    const std::vector<std::string_view> f = splitTabs(line);
     if (f.size() != 4) {
       if (faults) faults->push_back("line " + std::to_string(number) + ": not 4 fields separated by TAB");
-      continue;
+      return;
     }
     out.byWord[foldWord(f[0])].push_back(out.pairs.size());
-    out.pairs.push_back({number, f[0], f[1], f[2], f[3]});
-  }
+    out.pairs.push_back({number, std::string(f[0]), std::string(f[1]), std::string(f[2]), std::string(f[3])});
+  });
   return out;
 }
 

@@ -1,36 +1,22 @@
 #include "data/lib/mainsense.h"
 
+#include "data/lib/selection.h"
+
 #include "platform/codepage.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 
 namespace databuild {
 
 namespace {
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-std::vector<std::string_view> splitTabs(std::string_view line) {
-  std::vector<std::string_view> out;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t tab = line.find('\t', start);
-    out.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-    if (tab == std::string_view::npos) return out;
-    start = tab + 1;
-  }
-}
 
 // Blanks and underscores are one, letter case ignored.
 std::string lemmaKey(std::string_view s) {
-  std::string out = lower(s);
+  std::string out = foldWord(s);
   std::replace(out.begin(), out.end(), '_', ' ');
   return out;
 }
@@ -75,16 +61,23 @@ int synsetOfId(const WordNet& net, std::string_view id) {
 const SenseRow* SenseTable::find(std::string_view word) const {
   auto it = byWord.find(std::string(word));
   if (it != byWord.end()) return &rows[it->second];
-  auto f = byFolded.find(lower(word));
+  auto f = byFolded.find(foldWord(word));
   return f == byFolded.end() ? nullptr : &rows[f->second];
 }
 
-SenseTable parseSenseTable(std::string_view utf8, std::vector<std::string>* faults) {
-  SenseTable t;
+std::vector<std::string_view> splitTabs(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t tab = line.find('\t', start);
+    out.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+    if (tab == std::string_view::npos) return out;
+    start = tab + 1;
+  }
+}
+
+void forEachTextLine(std::string_view utf8, const std::function<void(int, std::string_view)>& take) {
   int number = 0;
-  auto fault = [&](const std::string& why) {
-    if (faults) faults->push_back("line " + std::to_string(number) + ": " + why);
-  };
   std::size_t i = 0;
   while (i <= utf8.size()) {
     std::size_t end = utf8.find('\n', i);
@@ -94,14 +87,26 @@ SenseTable parseSenseTable(std::string_view utf8, std::vector<std::string>* faul
     ++number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line.front() == '#') continue;
+    take(number, line);
+  }
+}
+
+SenseTable parseSenseTable(std::string_view utf8, std::vector<std::string>* faults) {
+  SenseTable t;
+  int number = 0;
+  auto fault = [&](const std::string& why) {
+    if (faults) faults->push_back("line " + std::to_string(number) + ": " + why);
+  };
+  forEachTextLine(utf8, [&](int n, std::string_view line) {
+    number = n;
     const std::vector<std::string_view> f = splitTabs(line);
     if (f.size() != 4 && f.size() != 5) {
       fault("not 4 or 5 fields separated by TAB");
-      continue;
+      return;
     }
     if (std::any_of(f.begin(), f.end(), [](std::string_view x) { return x.empty(); })) {
       fault("an empty field");
-      continue;
+      return;
     }
     SenseRow r;
     r.line = number;
@@ -114,12 +119,12 @@ SenseTable parseSenseTable(std::string_view utf8, std::vector<std::string>* faul
     if (f.size() == 5) r.gloss = std::string(f[4]);
     if (t.byWord.count(r.word) != 0) {
       fault(r.word + " twice");
-      continue;
+      return;
     }
     t.byWord.emplace(r.word, t.rows.size());
-    t.byFolded.emplace(lower(r.word), t.rows.size());
+    t.byFolded.emplace(foldWord(r.word), t.rows.size());
     t.rows.push_back(std::move(r));
-  }
+  });
   return t;
 }
 
@@ -242,7 +247,7 @@ bool fieldDefinition(std::string_view definition) {
   if (definition.empty() || definition.front() != '(') return false;
   const std::size_t close = definition.find(')');
   if (close == std::string_view::npos) return false;
-  const std::string inside = lower(definition.substr(1, close - 1));
+  const std::string inside = foldWord(definition.substr(1, close - 1));
   // Notes on use, register or grammar name no field.
   static const char* const notes[] = {"usually", "often", "sometimes", "especially", "followed", "used", "of ",
                                       "informal", "formal", "plural", "chiefly", "british", "us", "literary",

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +34,12 @@ struct SenseTable {
   // The row of a word: its own spelling first, else one that differs in letter case.
   const SenseRow* find(std::string_view word) const;
 };
+
+// The lines of a text source of ours (UTF-8): each with its 1-based number,
+// without blank lines, "#" comments and a Windows line end; and a line's
+// TAB-separated fields.
+void forEachTextLine(std::string_view utf8, const std::function<void(int, std::string_view)>& take);
+std::vector<std::string_view> splitTabs(std::string_view line);
 
 // Reads the table (UTF-8). Lines of the wrong shape (not 4 or 5 fields, an
 // empty field, a word twice) go to `faults` as "line N: why" and are left out.
