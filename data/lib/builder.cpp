@@ -101,6 +101,8 @@ QString BuildReport::senseSummary() const {
   QStringList out;
   out << QStringLiteral("school words with a main-sense row: %1 of %2 (table rows: %3).")
              .arg(n(senses.schoolWithRow), n(senses.schoolWords), n(senses.tableRows));
+  out << QStringLiteral("other book words with a main-sense row: %1 of %2.")
+             .arg(n(senses.otherWithRow), n(senses.otherBookWords));
   out << QStringLiteral("book words whose first English explanation is of the first Chinese line's sense: %1 by the "
                         "table, %2 by the alignment.")
              .arg(n(dict.bookEnglishByTable), n(dict.bookEnglishByAlignment));

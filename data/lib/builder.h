@@ -53,6 +53,8 @@ struct SenseFigures {
   int schoolWords = 0;      // distinct words of the four school books (中考, 高考, 四级, 六级)
   int schoolWithRow = 0;    // of them, with a row of the main-sense table
   int schoolWithPair = 0;   // of them, with a written example pair
+  int otherBookWords = 0;   // distinct words of the other word books
+  int otherWithRow = 0;     // of them, with a row of the main-sense table
   long pairs = 0;           // pairs written
   long pairsChecked = 0;    // pairs that passed every rule
   long pairsFailing = 0;    // pairs that broke a rule (the build fails)

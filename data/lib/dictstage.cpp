@@ -136,6 +136,11 @@ bool loadSenseTexts(BuildContext& ctx, const WordNet& net, QString* error) {
           fig.schoolWithPair += ctx.pairs.byWord.count(foldWord(w)) != 0;
         }
   fig.schoolWords = static_cast<int>(school.size());
+  std::unordered_set<std::string> other;
+  for (const PlannedBook& b : ctx.books)
+    for (const std::string& w : b.spellings)
+      if (school.count(w) == 0 && other.insert(w).second) fig.otherWithRow += ctx.senseTable.find(w) != nullptr;
+  fig.otherBookWords = static_cast<int>(other.size());
   if (!faults.empty()) {
     if (error) *error = faultList("text/examples.txt", faults);
     return false;

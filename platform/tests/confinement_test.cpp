@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/fileset.h"
 #include "platform/paths.h"
+#include "platform/testsupport/otheruser.h"
 #include "platform/testsupport/testservices.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ using namespace lexor;
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
+using test::kNobody;
 
 // root/prog: the program folder (bdclib, tom.ile, usernote.mdb); root/outside
 // and root/chosen (a word list) and root itself: the learner's other files,
@@ -109,20 +110,6 @@ void handOver(const Layout& l, const QStringList& readOnly) {
   }
 }
 
-// act in a child process, as the unprivileged user when this is root; its
-// exit status (0: it behaved), or -1 when it did not end normally.
-int inChild(const std::function<int()>& act) {
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(90);
-    ::_exit(act());
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
 int fails(const char* why) {
   std::fprintf(stderr, "  %s\n", why);
   return 1;
@@ -157,7 +144,7 @@ void runRows(const std::vector<Row>& rows) {
     r.setUp(l);
     const auto before = l.outside();
     handOver(l, r.readOnly);
-    EXPECT_EQ(inChild([&] { return r.act(l); }), 0) << r.what;
+    EXPECT_EQ(test::asUnprivilegedUser([&] { return r.act(l); }), 0) << r.what;
     EXPECT_EQ(l.outside(), before) << r.what << ": something outside the program folder changed";
     if (r.after) {
       EXPECT_TRUE(r.after(l)) << r.what;

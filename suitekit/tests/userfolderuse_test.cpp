@@ -3,6 +3,8 @@
 // still mark the folder, and the mark still keeps an upgrade out.
 #include "suitekit/userfolderuse.h"
 
+#include "platform/testsupport/otheruser.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,22 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
-
-// act in a child process, as an unprivileged user when this is root; its exit
-// status, or -1 when it did not end normally.
-int asAnotherUser(const std::function<int()>& act) {
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(90);
-    ::_exit(act());
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
 
 TEST(UserFolderUse, AMarkFileTheLearnerCannotWriteStillMarksTheFolder) {
   QTemporaryDir dir;
@@ -44,7 +30,7 @@ TEST(UserFolderUse, AMarkFileTheLearnerCannotWriteStillMarksTheFolder) {
   // Root's file, readable by all; as no root, one its owner may not write.
   ASSERT_EQ(::chmod(QFile::encodeName(mark).constData(), ::geteuid() == 0 ? 0644 : 0444), 0);
 
-  const int status = asAnotherUser([&] {
+  const int status = lexor::test::asUnprivilegedUser([&] {
     if (!lexkit::markUserFolderInUse(dir.path())) return 1;  // locked out as if an upgrade ran
     // The mark is a real one: an upgrade cannot claim the folder meanwhile.
     if (!lexkit::userFolderInUse(dir.path())) return 2;

@@ -328,22 +328,31 @@ TEST(BackupRestore, AKilledRestoreLeavesTheOldRecordsOrAllRestoredOnes) {
   }
 }
 
-// A backup killed at any point leaves the old backup folder or the new one,
-// also on a file system without an exchange (a FAT stick, where the old
-// folder steps aside first); the next backup finishes what it left and
-// removes its scratch folders.
-TEST(BackupRestore, AKilledBackupIsFinishedByTheNextOne) {
-  for (const bool exchange : {true, false}) {
-    SCOPED_TRACE(exchange ? "with exchange" : "without exchange");
-    lexkit::setNoRenameExchangeForTesting(!exchange);
+// A backup killed at any point leaves the old backup folder whole or the new
+// one, as the kill left it where the file system can exchange two folders; on
+// one without an exchange (a FAT stick, where the old folder steps aside
+// first) the next backup finishes what it left. Either way the next backup
+// removes the scratch folders of the killed one.
+TEST(BackupRestore, AKilledBackupLeavesTheOldBackupOrTheNewOne) {
+  struct Case {
+    const char* name;
+    bool exchange;
+    bool nextBackup;  // seen after the next backup's recovery, else as the kill left it
+    bool ownFolder;   // the backup folder holds a folder of the learner's own
+  };
+  for (const Case& c : {Case{"with exchange, as the kill left it", true, false, false},
+                        Case{"with exchange, after the next backup", true, true, true},
+                        Case{"without exchange, after the next backup", false, true, true}}) {
+    SCOPED_TRACE(c.name);
+    lexkit::setNoRenameExchangeForTesting(!c.exchange);
     QTemporaryDir root;
     const QString prog = root.filePath(QStringLiteral("prog")), dest = root.filePath(QStringLiteral("backup/tom.ile"));
-    const lexor::test::FolderState old = {{QStringLiteral("prog/tom.ile/1b0.tag"), "new tags"},
-                                          {QStringLiteral("prog/tom.ile/1b0.pag"), "new pages"},
-                                          {QStringLiteral("prog/bdclib/zjmine"), "index"},
-                                          {QStringLiteral("backup/tom.ile/1b0.tag"), "old tags"},
-                                          {QStringLiteral("backup/tom.ile/1b0.pag"), "old pages"},
-                                          {QStringLiteral("backup/tom.ile/mine/notes.txt"), "kept"}};
+    lexor::test::FolderState old = {{QStringLiteral("prog/tom.ile/1b0.tag"), "new tags"},
+                                    {QStringLiteral("prog/tom.ile/1b0.pag"), "new pages"},
+                                    {QStringLiteral("prog/bdclib/zjmine"), "index"},
+                                    {QStringLiteral("backup/tom.ile/1b0.tag"), "old tags"},
+                                    {QStringLiteral("backup/tom.ile/1b0.pag"), "old pages"}};
+    if (c.ownFolder) old[QStringLiteral("backup/tom.ile/mine/notes.txt")] = "kept";
     const lexor::test::KillReport r = lexor::test::killAtEveryPoint({
         [&] {
           lexor::test::emptyFolder(root.path());
@@ -352,35 +361,16 @@ TEST(BackupRestore, AKilledBackupIsFinishedByTheNextOne) {
           lexor::test::testServices().messages->answers = {lexor::MsgAnswer::Yes};
         },
         [&] { backUpRecords(prog + QStringLiteral("/tom.ile"), prog, dest); },
-        [&] { return lexor::test::filesUnder(root.filePath(QStringLiteral("backup"))); },
-        [&] { finishKilledBackups(dest); }});
+        // After the next backup's recovery nothing else may be left beside
+        // the backup folder; as the kill left it, the scratch folders may be.
+        [&] { return lexor::test::filesUnder(c.nextBackup ? root.filePath(QStringLiteral("backup")) : dest); },
+        [&] {
+          if (c.nextBackup) finishKilledBackups(dest);
+        }});
     lexkit::setNoRenameExchangeForTesting(false);
     EXPECT_EQ(r.problems, QStringList());
     EXPECT_GT(r.points, 3);
   }
-}
-
-// A backup killed at any point leaves the old backup folder whole or the new one.
-TEST(BackupRestore, AKilledBackupLeavesTheOldBackupOrTheNewOne) {
-  QTemporaryDir root;
-  const QString prog = root.filePath(QStringLiteral("prog")), dest = root.filePath(QStringLiteral("backup/tom.ile"));
-  const lexor::test::FolderState old = {{QStringLiteral("prog/tom.ile/1b0.tag"), "new tags"},
-                                        {QStringLiteral("prog/tom.ile/1b0.pag"), "new pages"},
-                                        {QStringLiteral("prog/bdclib/zjmine"), "index"},
-                                        {QStringLiteral("backup/tom.ile/1b0.tag"), "old tags"},
-                                        {QStringLiteral("backup/tom.ile/1b0.pag"), "old pages"}};
-  const lexor::test::KillReport r = lexor::test::killAtEveryPoint({
-      [&] {
-        lexor::test::emptyFolder(root.path());
-        lexor::test::putFiles(root.path(), old);
-        lexor::test::installTestServices();
-        lexor::test::testServices().messages->answers = {lexor::MsgAnswer::Yes};
-      },
-      [&] { backUpRecords(prog + QStringLiteral("/tom.ile"), prog, dest); },
-      [&] { return lexor::test::filesUnder(dest); },
-      [] {}});
-  EXPECT_EQ(r.problems, QStringList());
-  EXPECT_GT(r.points, 3);
 }
 
 }  // namespace
