@@ -107,6 +107,7 @@ bool planBooks(BuildContext& ctx, QString* error) {
     if (!loadWordNet(ctx.options.wordnet, ctx.wordnet, error)) return false;
     ctx.lexicon = headwordLexicon(ctx.wordnet, wordNetTimeSynsets(ctx.options.wordnet), ctx.source);
   }
+  if (!loadSenseTable(ctx, ctx.wordnet, error)) return false;
   const HeadwordRules rules = ctx.headwordRules();
   const std::vector<int> levels = levelCandidates(ctx, rules);
   for (const BookSpec& spec : shippedBooks()) {

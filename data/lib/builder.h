@@ -127,8 +127,13 @@ struct BuildContext {
   // (IPA): spellings that differ only in case share one sound.
   std::unordered_map<std::string, std::pair<std::string, std::string>> voices;
 
+  bool senseTableRead = false;
   HeadwordRules headwordRules() const {
-    return {&lexicon, [this](std::string_view w) { return filter.blockedWord(w); }};
+    return {&lexicon, [this](std::string_view w) { return filter.blockedWord(w); },
+            [this](const Entry& e) {
+              const SenseRow* r = e.isPhrase() ? nullptr : senseTable.find(e.word);
+              return r && !r->lead.isEmpty() ? ledTranslation(e.translation, r->pos, r->lead) : e.translation;
+            }};
   }
 
   std::string_view ipaOf(const std::string& word) const {
@@ -175,6 +180,9 @@ void prepareTranslations(Source& src, const WordNet* net, const ContentFilter& f
 // one) and checks them: false with the count and the first faults when a
 // row or a pair breaks a rule. `net` may be empty: the rows are then only
 // read. Fills ctx.senseTable, ctx.pairs and the report's figures.
+// Reads and checks text/senses.txt once (the headword rule reads the
+// meanings it makes lead).
+bool loadSenseTable(BuildContext& ctx, const WordNet& net, QString* error);
 bool loadSenseTexts(BuildContext& ctx, const WordNet& net, QString* error);
 
 // Fills ctx.mainPos for the words of the root book.

@@ -94,11 +94,10 @@ QString faultList(const char* what, const std::vector<std::string>& faults) {
 
 }  // namespace
 
-bool loadSenseTexts(BuildContext& ctx, const WordNet& net, QString* error) {
-  SenseFigures& fig = ctx.report.senses;
+bool loadSenseTable(BuildContext& ctx, const WordNet& net, QString* error) {
+  if (ctx.senseTableRead) return true;
   QByteArray bytes;
   const QString senses = ctx.options.texts + QStringLiteral("/senses.txt");
-  const QString examples = ctx.options.texts + QStringLiteral("/examples.txt");
   std::vector<std::string> faults;
   if (!readText(senses, bytes)) {
     if (error) *error = QStringLiteral("cannot read %1").arg(senses);
@@ -107,11 +106,21 @@ bool loadSenseTexts(BuildContext& ctx, const WordNet& net, QString* error) {
   ctx.senseTable = parseSenseTable(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &faults);
   if (!net.empty())
     for (std::string& f : senseTableFaults(ctx.senseTable, net)) faults.push_back(std::move(f));
-  fig.tableRows = static_cast<int>(ctx.senseTable.rows.size());
+  ctx.report.senses.tableRows = static_cast<int>(ctx.senseTable.rows.size());
   if (!faults.empty()) {
     if (error) *error = faultList("text/senses.txt", faults);
     return false;
   }
+  ctx.senseTableRead = true;
+  return true;
+}
+
+bool loadSenseTexts(BuildContext& ctx, const WordNet& net, QString* error) {
+  SenseFigures& fig = ctx.report.senses;
+  if (!loadSenseTable(ctx, net, error)) return false;
+  QByteArray bytes;
+  const QString examples = ctx.options.texts + QStringLiteral("/examples.txt");
+  std::vector<std::string> faults;
   if (!readText(examples, bytes)) {
     if (error) *error = QStringLiteral("cannot read %1").arg(examples);
     return false;

@@ -195,8 +195,15 @@ bool ownWord(const Source& src, const Entry& e, const std::string& folded, const
   // The source's own note of an inflection: "（accident的复数）", "bear的过去分词".
   for (std::string_view mark : {"复数", "过去式", "过去分词", "现在分词", "第三人称", "比较级", "最高级", "ing形式"})
     if (e.translation.find(mark) != std::string::npos) return false;
-  const Entry* base = src.find(lemma);
-  if (!base) return true;
+  const Entry* found = src.find(lemma);
+  if (!found) return true;
+  Entry shownBase;
+  const Entry* base = found;
+  if (rules.shown) {
+    shownBase = *found;
+    shownBase.translation = rules.shown(*found);
+    base = &shownBase;
+  }
   std::string first;
   for (std::string_view l : lines(e.translation))
     if (!(first = linePos(l)).empty()) break;
@@ -343,8 +350,14 @@ HeadwordFault headwordFault(const Source& src, const Entry& e, const std::unorde
   const std::string folded = foldWord(w);
   if (!realWord(src, e, folded, rules)) return HeadwordFault::NotAWord;
   const std::string lemma = foldWord(lemmaOf(e));
-  if (!lemma.empty() && lemma != folded && bookWords.count(lemma) && !ownWord(src, e, folded, lemma, rules))
-    return HeadwordFault::Inflection;
+  if (!lemma.empty() && lemma != folded && bookWords.count(lemma)) {
+    Entry shown;
+    if (rules.shown) {
+      shown = e;
+      shown.translation = rules.shown(e);
+    }
+    if (!ownWord(src, rules.shown ? shown : e, folded, lemma, rules)) return HeadwordFault::Inflection;
+  }
   if (allCapitals(headwordSpelling(w, rules)) && !schoolWord(e)) return HeadwordFault::AllCapitals;
   return HeadwordFault::None;
 }

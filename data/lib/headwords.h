@@ -60,6 +60,10 @@ TimeSynsets timeSynsetsOfDataNoun(std::string_view dataNoun);
 struct HeadwordRules {
   const HeadwordLexicon* lexicon = nullptr;  // null: only the source's own marks count
   std::function<bool(std::string_view)> blocked;  // the content filter's word test; empty: none
+  // The translation the books show for an entry (its main sense leading);
+  // empty: the source's. A form is judged by the meaning a learner reads:
+  // "ruins" led by 废墟 is ruin's plural, whatever misprint the source put first.
+  std::function<std::string(const Entry&)> shown;
 };
 
 // How a word is written in a book: a month or day with its capital, a common

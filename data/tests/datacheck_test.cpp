@@ -121,6 +121,27 @@ TEST(Headwords, OneRuleLeavesOutWhatIsNoWordAndMendsTheLetterCase) {
   EXPECT_EQ(b.spellings, (std::vector<std::string>{"apple", "CORE", "may"}));
 }
 
+// A form is judged by the meaning the books show: "ruins" whose source puts
+// a misprint first is a word of its own, but once the main-sense table leads
+// it with ruin's meaning it is ruin's plural and leaves the book.
+TEST(Headwords, AFormLedByItsLemmasMeaningIsAnInflection) {
+  Source src;
+  QString error;
+  ASSERT_TRUE(loadSourceText("word,phonetic,definition,translation,pos,collins,oxford,tag,bnc,frq,exchange,detail,audio\n"
+                             "ruin,ˈruːin,,\"n. 废墟, 毁灭\\nv. 毁坏\",,,,cet4,3000,3000,s:ruins,,\n"
+                             "ruins,ˈruːinz,,\"n. 虚墟, 遗迹\",,,,,9000,9000,0:ruin/1:s,,\n",
+                             src, &error))
+      << error.toStdString();
+  HeadwordLexicon lex;
+  lex.loaded = true;
+  lex.lemmas = {"ruin"};
+  HeadwordRules rules{&lex, {}};
+  const std::vector<int> both = entriesOf(src, {"ruin", "ruins"});
+  EXPECT_EQ(wordBookHeadwords(src, both, rules).spellings, (std::vector<std::string>{"ruin", "ruins"}));
+  rules.shown = [](const Entry& e) { return e.word == "ruins" ? std::string("n. 废墟, 虚墟, 遗迹") : e.translation; };
+  EXPECT_EQ(wordBookHeadwords(src, both, rules).spellings, (std::vector<std::string>{"ruin"}));
+}
+
 // AM heads no sense of the database, but the source's meaning of it is a
 // form of "be": it is written as that word, am. PM stays in capitals.
 TEST(Headwords, CapitalsThatAreAFormOfAWordAreWrittenInLowerCase) {
