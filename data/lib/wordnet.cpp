@@ -531,12 +531,26 @@ WordNetRelations wordNetRelations(const WordNet& net, std::string_view word, std
     std::vector<std::string>& list = kind == 0 ? out.synonyms : kind == 1 ? out.antonyms : out.derived;
     if (seen[kind].insert(l).second) list.push_back(w);
   };
+  // A synonym is listed only where the synset is its own first sense of that
+  // part of speech: a learner reads a word in the sense it has most often, so
+  // "battery" beside shelling reads as the cell, "late" beside recently as 晚.
+  auto ownFirstSense = [&](const std::string& w, int synset) {
+    auto it = net.senses.find(lower(w));
+    if (it == net.senses.end()) return true;
+    const auto posOf = [&](int s) {
+      const char p = net.synsets[static_cast<std::size_t>(s)].pos;
+      return p == 's' ? 'a' : p;
+    };
+    for (const WordNetSense& s : it->second)
+      if (posOf(s.synset) == posOf(synset)) return s.synset == synset;
+    return true;
+  };
   for (const WordNetSense& sense : relatedSenses(net, word, kinds, first)) {
     const WordNetSynset& syn = net.synsets[static_cast<std::size_t>(sense.synset)];
     int me = 0;  // 1-based place of the word in this synset
     for (std::size_t w = 0; w < syn.words.size(); ++w) {
       if (lower(syn.words[w]) == self) me = static_cast<int>(w) + 1;
-      else add(0, syn.words[w]);
+      else if (ownFirstSense(syn.words[w], sense.synset)) add(0, syn.words[w]);
     }
     for (const WordNetPointer& p : syn.pointers) {
       const int kind = p.symbol == "!" ? 1 : p.symbol == "+" ? 2 : -1;

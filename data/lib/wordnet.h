@@ -177,7 +177,8 @@ std::vector<WordNetSense> relatedSenses(const WordNet& net, std::string_view wor
 
 // Synonyms (the other words of the word's synsets), antonyms and
 // derivationally related forms of a word, single words only, each once, never
-// the word itself, from its relatedSenses, the most often tagged first.
+// the word itself, from its relatedSenses, the most often tagged first; a
+// synonym only where the synset is its own first sense of that part of speech.
 // Restricted synsets give nothing and restricted lemmas are never listed.
 WordNetRelations wordNetRelations(const WordNet& net, std::string_view word, std::string_view kinds = "nvar",
                                   int first = -1);

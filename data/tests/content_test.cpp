@@ -149,9 +149,11 @@ TEST(ShippedContent, WhatATeacherReads) {
       {"love", Check::Related, {"同义词：passion", "反义词：hate"}},
       {"go", Check::Related, {"同义词：travel, move", "反义词：come"}},
       {"make", Check::Related, {"同义词：create"}},
-      // A synset marked obscene gives nothing, and its lemmas appear nowhere.
+      // A synset marked obscene gives nothing, and its lemmas appear nowhere;
+      // nor is a word a synonym in a sense that is not its own first one (make
+      // beside urinate: a learner reads make as 做).
       {"fuck", Check::Related, {}},
-      {"urinate", Check::Related, {"同义词：make"}},
+      {"urinate", Check::Related, {}},
       // Examples are sentences: not fragments, not glosses that quote words.
       // (The source has only a specialist's line for circumstances: its field is shown.)
       {"circumstances", Check::Examples, {"He found himself in straitened circumstances.", "【词义】【法】事件"}},
