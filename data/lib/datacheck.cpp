@@ -273,6 +273,8 @@ bool fragmentExample(std::string_view s, std::string_view word, std::string_view
   if (verbOrAdjective && first.starts_with(stem)) return true;
   for (std::string_view verb : {"was", "were", "is", "are", "be", "been", "has", "have", "had", "can", "could", "will", "would"})
     if (first == verb) return true;
+  // A past without its subject ("answered with an unimpassioned defense").
+  if (first.size() > 5 && first.ends_with("ed") && (!verbs || verbs->pastTense.count(first) != 0)) return true;
   return false;
 }
 

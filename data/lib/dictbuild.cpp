@@ -311,7 +311,9 @@ bool hasFiniteVerb(std::string_view sentence, const VerbForms* forms) {
     // A third person in -s: after a word that can be its subject, not before "of".
     if (i > 0 && forms->thirdPerson.count(w) != 0) {
       const std::string& before = words[i - 1];
-      const bool nounBefore = !adjectival[i] && kBeforeNoun.count(before) == 0 && !before.ends_with("'s");
+      // A participle before it is an adjective: "a sink full of unwashed dishes".
+      const bool participleBefore = before.size() > 5 && before.ends_with("ed");
+      const bool nounBefore = !adjectival[i] && kBeforeNoun.count(before) == 0 && !before.ends_with("'s") && !participleBefore;
       const bool ofAfter = i + 1 < words.size() && (words[i + 1] == "of" || words[i + 1] == "and");
       if (nounBefore && !ofAfter) return true;
     }

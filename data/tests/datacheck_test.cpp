@@ -273,6 +273,8 @@ TEST(DataCheck, FragmentsAndFieldTermsWithoutTheirField) {
       {"actually, we all help clear up after a meal", "actually", "【词义】adv. 实际上", false},
       {"he learned to tolerate the heat", "tolerate", "【词义】vt. 宽容", false},
       {"The fauvists juxtaposed strong colors", "juxtapose", "【词义】vt. 并置", false},
+      {"answered with an unimpassioned defense", "unimpassioned", "【词义】a. 冷静的", true},
+      {"surprised by the news, she left early", "surprise", "【词义】vt. 使惊奇", true},
   };
   for (const auto& c : examples) EXPECT_EQ(fragmentExample(c.sentence, c.word, g(c.sense)), c.fragment) << c.sentence;
 

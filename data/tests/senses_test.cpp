@@ -164,7 +164,8 @@ TEST(Senses, ExamplesAreWholeSentencesTheClozeCanBlank) {
                              "gun,,v. 射击,p:gunned/d:gunned/3:guns\n"
                              "want,,v. 想要,p:wanted/d:wanted/3:wants\n"
                              "suck,,v. 吸,p:sucked/d:sucked/3:sucks\n"
-                             "like,,v. 喜欢,p:liked/d:liked/3:likes\n",
+                             "like,,v. 喜欢,p:liked/d:liked/3:likes\n"
+                             "dish,,v. 盛,p:dished/d:dished/3:dishes\n",
                              src, &error));
   const VerbForms verbs = VerbForms::of(src);
   const struct {
@@ -186,6 +187,7 @@ TEST(Senses, ExamplesAreWholeSentencesTheClozeCanBlank) {
       {"An apple a day keeps the doctor away", true},
       {"she sits by the window every morning", true},
       {"reduced circumstances", false},
+      {"a sink full of unwashed dishes", false},  // the participle makes dishes a noun
       {"`extragalactic nebula' is a former name for `galaxy'", false},
   };
   for (const auto& s : sentences) EXPECT_EQ(exampleSentence(s.sentence, &verbs), s.whole) << s.sentence;
