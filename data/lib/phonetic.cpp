@@ -459,6 +459,40 @@ QString britishBathVowel(const QString& reading, QStringView british) {
   return out;
 }
 
+// Two more American vowels of a source that has only them, taken where the
+// British voice says the British one in that syllable (same number of
+// vowels): e before r and a vowel (parent ˈperənt, vary) is the SQUARE
+// vowel ɛə (very, merit keep e: the voice says e there too); ɔː before f, θ
+// or s (takeoff ˈteikɔːf, cough, loss) is the short ɔ (horse, course keep
+// ɔː: so does the voice).
+QString britishSquareAndClothVowels(const QString& reading, QStringView british, int* changes) {
+  if (british.isEmpty()) return reading;
+  const auto mine = nuclei(reading);
+  const auto voice = nuclei(british);
+  if (mine.size() != voice.size()) return reading;
+  static const QString vowels = QStringLiteral("aeiouæɑɔəʌɛ");
+  auto soundAfter = [&](qsizetype i) {
+    while (i < reading.size() && (reading[i] == u'ˈ' || reading[i] == u'ˌ')) ++i;
+    return i < reading.size() ? reading[i] : QChar();
+  };
+  QString out = reading;
+  for (std::size_t n = mine.size(); n-- > 0;) {
+    const auto [at, length] = mine[n];
+    const QStringView mineVowel = QStringView(reading).sliced(at, length);
+    const QStringView voiceVowel = british.sliced(voice[n].first, voice[n].second);
+    const qsizetype after = at + length;
+    if (mineVowel == u"e" && voiceVowel == u"ɛə" && after < reading.size() && reading[after] == u'r' &&
+        vowels.contains(soundAfter(after + 1))) {
+      out.replace(at, 1, QStringLiteral("ɛə"));
+      ++*changes;
+    } else if (mineVowel == u"ɔː" && voiceVowel == u"ɔ" && QStringLiteral("fθs").contains(soundAfter(after))) {
+      out.replace(at, 2, QStringLiteral("ɔ"));
+      ++*changes;
+    }
+  }
+  return out;
+}
+
 QChar firstSound(QStringView s) {
   for (QChar c : s)
     if (c != u'ˈ' && c != u'ˌ' && c != u',' && c != u' ') return c;
@@ -626,11 +660,14 @@ QString readPhonetic(QStringView source, QStringView word, QStringView britishIp
       firstUsable = false;
       continue;
     }
-    const QString out = britishBathVowel(candidates[i].ipa, britishIpa);
+    const QString bath = britishBathVowel(candidates[i].ipa, britishIpa);
+    int others = 0;
+    const QString out = britishSquareAndClothVowels(bath, britishIpa, &others);
     if (stats) {
       if (!firstUsable) stats->noteChange("a later variant, nearer the voice", word);
       if (candidates[i].hw) stats->noteChange("hw as w", word);
-      if (out != candidates[i].ipa) stats->noteChange("the American æ as the BATH vowel ɑː", word);
+      if (bath != candidates[i].ipa) stats->noteChange("the American æ as the BATH vowel ɑː", word);
+      if (others > 0) stats->noteChange("the American er and ɔː as the British ɛə and ɔ", word);
     }
     return out;
   }

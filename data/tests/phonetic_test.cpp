@@ -123,6 +123,13 @@ TEST(PhoneticReader, TakesTheVariantNearestTheBritishVoice) {
       {"pænt", "ˈpɑːnt", "pænt"},
       {"'pæntri", "ˈpɑːntri", "ˈpæntri"},
       {"kræft", "", "kræft"},
+      // The American e before r and a vowel, and ɔː before f, θ or s: the
+      // British ɛə and ɔ where the voice says them; very and horse keep theirs.
+      {"'perәnt", "ˈpɛərənt", "ˈpɛərənt"},
+      {"'teikɔ:f", "ˈteikɔf", "ˈteikɔf"},
+      {"'veri", "ˈveri", "ˈveri"},
+      {"hɔ:s", "ˈhɔːs", "hɔːs"},
+      {"'perәnt", "ˈperənt", "ˈperənt"},
       // An American variant is never taken, however near.
       {"'brɔ:dklɔθ; (?@) 'brɔ:dklɔ:θ", "ˈbrɔːdklɔːθ", "ˈbrɔːdklɔθ"},
   };
