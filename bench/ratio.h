@@ -2,9 +2,11 @@
 // A console reporter that also prints the ratio of two benchmarks of the same
 // run (the engine against its plain baseline) and whether it meets its budget.
 //
-// The benchmarks run as repetitions interleaved at random, so that a burst of
-// load on a shared machine falls on either side alike; the k-th repetition
-// of the measured benchmark and the k-th of its baseline make a pair. The
+// The benchmarks of the pairs run in rounds, each once a round in an order
+// drawn at random, so that a burst of load on a shared machine falls on
+// either side alike; the k-th round's run of the measured benchmark and of
+// its baseline make a pair. (The rounds are ours: the benchmark library's
+// own interleaving of repetitions crashes now and then in its statistics.) The
 // figure is the median of the per-pair ratios (not the ratio of the two
 // medians, which hides how far single pairs go), with its spread: the
 // lowest, the quartiles and the highest.
@@ -14,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,12 +70,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.run_type != Run::RT_Iteration || r.iterations <= 0 || r.error_occurred) continue;
       const double seconds = r.real_accumulated_time / static_cast<double>(r.iterations);
       std::vector<double>& times = m_times[r.run_name.str()];
-      const auto k = static_cast<std::size_t>(std::max<std::int64_t>(r.repetition_index, 0));
+      const auto k = static_cast<std::size_t>(m_round >= 0 ? m_round : std::max<std::int64_t>(r.repetition_index, 0));
       if (times.size() <= k) times.resize(k + 1, -1.0);
       times[k] = seconds;
     }
     ConsoleReporter::ReportRuns(runs);
   }
+
+  // The round the next runs belong to (-1: the library's repetition index).
+  void setRound(int round) { m_round = round; }
+  const std::vector<Ratio>& ratios() const { return m_ratios; }
 
   // Prints every ratio whose two benchmarks ran; false when one is over budget.
   bool printRatios() const {
@@ -110,26 +118,41 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   std::vector<Ratio> m_ratios;
   std::map<std::string, std::vector<double>> m_times;  // seconds an iteration, by repetition
+  int m_round = -1;
 };
 
 // Runs the benchmarks of the command line and prints the ratios; exit code 1
-// when a ratio is over its budget. Without repetitions asked for, each
-// benchmark runs `repetitions` times, interleaved at random with the others.
+// when a ratio is over its budget. Without repetitions asked for, the pairs'
+// benchmarks run `repetitions` rounds, each once a round in a random order,
+// and every other benchmark once after them.
 inline int runWithRatios(int argc, char** argv, std::vector<RatioReporter::Ratio> ratios, int repetitions = 9) {
-  std::vector<char*> args(argv, argv + argc);
   bool asked = false;
   for (int i = 1; i < argc; ++i) asked = asked || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
-  std::string reps = "--benchmark_repetitions=" + std::to_string(repetitions);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  if (!asked) {
-    args.push_back(reps.data());
-    args.push_back(interleave.data());
-  }
-  int n = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  benchmark::Initialize(&n, args.data());
+  int n = argc;
+  benchmark::Initialize(&n, argv);
   RatioReporter reporter(std::move(ratios));
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (asked) {
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  } else {
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    for (const RatioReporter::Ratio& r : reporter.ratios())
+      for (const std::string& name : {r.measured, r.baseline})
+        if (seen.insert(name).second) names.push_back(name);
+    std::mt19937 order(std::random_device{}());
+    for (int k = 0; k < repetitions; ++k) {
+      std::shuffle(names.begin(), names.end(), order);
+      reporter.setRound(k);
+      for (const std::string& name : names) benchmark::RunSpecifiedBenchmarks(&reporter, "^" + name + "$");
+    }
+    reporter.setRound(-1);
+    // The others once: a filter that begins with '-' leaves out what it matches.
+    std::string others = "-^(";
+    for (std::size_t i = 0; i < names.size(); ++i) others += (i ? "|" : "") + names[i];
+    others += ")$";
+    if (!names.empty()) benchmark::RunSpecifiedBenchmarks(&reporter, others);
+    else benchmark::RunSpecifiedBenchmarks(&reporter);
+  }
   const bool ok = reporter.printRatios();
   benchmark::Shutdown();
   return ok ? 0 : 1;
