@@ -179,11 +179,12 @@ void prepareTranslations(Source& src, const WordNet* net, const ContentFilter& f
 // Reads text/senses.txt and text/examples.txt (a missing file is an empty
 // one) and checks them: false with the count and the first faults when a
 // row or a pair breaks a rule. `net` may be empty: the rows are then only
-// read. Fills ctx.senseTable, ctx.pairs and the report's figures.
-// Reads and checks text/senses.txt once (the headword rule reads the
-// meanings it makes lead).
-bool loadSenseTable(BuildContext& ctx, const WordNet& net, QString* error);
+// read. Fills ctx.senseTable (through loadSenseTable), ctx.pairs and the
+// report's figures.
 bool loadSenseTexts(BuildContext& ctx, const WordNet& net, QString* error);
+// Reads and checks text/senses.txt once (the headword rule, when the books
+// are planned, already reads the meanings it makes lead).
+bool loadSenseTable(BuildContext& ctx, const WordNet& net, QString* error);
 
 // Fills ctx.mainPos for the words of the root book.
 void noteMainPartsOfSpeech(BuildContext& ctx, const WordNet& net);

@@ -189,6 +189,13 @@ std::string firstMeaning(std::string_view translation) {
 // ("building", "left"), or a form whose meaning the source does not mark as
 // the lemma's inflection and that brings a part of speech ("concerning"
 // prep.) or a meaning ("cheers" 干杯) its lemma lacks.
+// The entry with the translation the books show.
+Entry asShown(const Entry& e, const HeadwordRules& rules) {
+  Entry out = e;
+  if (rules.shown) out.translation = rules.shown(e);
+  return out;
+}
+
 bool ownWord(const Source& src, const Entry& e, const std::string& folded, const std::string& lemma,
              const HeadwordRules& rules) {
   if (isLemma(rules, folded)) return true;
@@ -197,13 +204,8 @@ bool ownWord(const Source& src, const Entry& e, const std::string& folded, const
     if (e.translation.find(mark) != std::string::npos) return false;
   const Entry* found = src.find(lemma);
   if (!found) return true;
-  Entry shownBase;
-  const Entry* base = found;
-  if (rules.shown) {
-    shownBase = *found;
-    shownBase.translation = rules.shown(*found);
-    base = &shownBase;
-  }
+  const Entry shownBase = asShown(*found, rules);
+  const Entry* base = &shownBase;
   std::string first;
   for (std::string_view l : lines(e.translation))
     if (!(first = linePos(l)).empty()) break;
@@ -350,14 +352,8 @@ HeadwordFault headwordFault(const Source& src, const Entry& e, const std::unorde
   const std::string folded = foldWord(w);
   if (!realWord(src, e, folded, rules)) return HeadwordFault::NotAWord;
   const std::string lemma = foldWord(lemmaOf(e));
-  if (!lemma.empty() && lemma != folded && bookWords.count(lemma)) {
-    Entry shown;
-    if (rules.shown) {
-      shown = e;
-      shown.translation = rules.shown(e);
-    }
-    if (!ownWord(src, rules.shown ? shown : e, folded, lemma, rules)) return HeadwordFault::Inflection;
-  }
+  if (!lemma.empty() && lemma != folded && bookWords.count(lemma) && !ownWord(src, asShown(e, rules), folded, lemma, rules))
+    return HeadwordFault::Inflection;
   if (allCapitals(headwordSpelling(w, rules)) && !schoolWord(e)) return HeadwordFault::AllCapitals;
   return HeadwordFault::None;
 }
