@@ -219,7 +219,11 @@ TEST(IniSettings, AFailedWriteSaysWhichFileAndWhy) {
        [](const QString&) { AtomicFile::setFailAfterBytesForTesting(-1); }, "磁盘空间不足"},
       {"the rename fails", [](const QString&) { AtomicFile::setFailCommitForTesting(true); },
        [](const QString&) { AtomicFile::setFailCommitForTesting(false); }, "磁盘读写出错"},
-      {"the file cannot be read", [](const QString& f) { QDir(f).mkpath(u("games.ini")); },
+      {"the file cannot be read",
+       [](const QString& f) {
+         QFile::remove(f + u("/games.ini"));
+         QDir(f).mkpath(u("games.ini"));
+       },
        [](const QString& f) { QDir(f).rmdir(u("games.ini")); }, "原来的文件读不出来，没有改写它"},
       {"the folder cannot be made",
        [](const QString& f) {
