@@ -189,22 +189,27 @@ TEST_F(ServerPlaces, WhatAnotherUserMadeUnderTheOwnNameIsPassedOver) {
       ASSERT_TRUE(other.ready());
       const QStringList plantedInside = entries(elsewhere);
       const QString folder = localServerFolder();
-      ASSERT_FALSE(folder.isEmpty()) << "a folder of its own under another name";
+      EXPECT_FALSE(folder.isEmpty()) << "a folder of its own under another name";
       EXPECT_NE(QFile::encodeName(folder), planted);
       struct stat st {};
-      ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
-      EXPECT_TRUE(S_ISDIR(st.st_mode));
-      EXPECT_EQ(st.st_uid, ::getuid());
-      EXPECT_EQ(st.st_mode & 0777, 0700u);
+      if (!folder.isEmpty()) {
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_uid, ::getuid());
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+      }
 
       QtProcesses p;
       EXPECT_FALSE(p.isRunning(m_caption)) << "the planted server is not asked";
       EXPECT_EQ(registersWithin(m_caption, 10), 1) << "the program starts";
-      ASSERT_TRUE(p.registerCaption(m_caption));
-      QtProcesses second;
-      EXPECT_TRUE(second.isRunning(m_caption)) << "a second copy still finds the first";
-      EXPECT_FALSE(second.registerCaption(m_caption));
-      p.unregisterCaption(m_caption);
+      if (p.registerCaption(m_caption)) {
+        QtProcesses second;
+        EXPECT_TRUE(second.isRunning(m_caption)) << "a second copy still finds the first";
+        EXPECT_FALSE(second.registerCaption(m_caption));
+        p.unregisterCaption(m_caption);
+      } else {
+        ADD_FAILURE() << "the program does not register";
+      }
 
       ASSERT_EQ(::lstat(planted.constData(), &st), 0);
       EXPECT_EQ(st.st_mode & S_IFMT, r.kind) << "left as the other user made it";
