@@ -359,6 +359,7 @@ bool AtomicFile::open() {
     if (m_fd >= 0) ::flock(m_fd, LOCK_EX | LOCK_NB);
   }
   if (m_fd < 0) {
+    m_error = errno;
     m_failed = true;
     return false;
   }
@@ -382,6 +383,7 @@ bool AtomicFile::write(const void* data, std::size_t len) {
     std::int64_t limit = g_failAfter.load();
     if (limit >= 0) {
       if (limit == 0) {
+        m_error = ENOSPC;  // what the hook stands for: a full disk
         m_failed = true;
         return false;
       }
@@ -390,6 +392,7 @@ bool AtomicFile::write(const void* data, std::size_t len) {
     ssize_t n = ::write(m_fd, p + done, chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
+      m_error = n < 0 ? errno : ENOSPC;  // a write that takes nothing: no room
       m_failed = true;
       return false;
     }
@@ -407,6 +410,7 @@ bool AtomicFile::writeAt(std::uint64_t offset, const void* data, std::size_t len
     ssize_t n = ::pwrite(m_fd, p + done, len - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
+      m_error = n < 0 ? errno : ENOSPC;
       m_failed = true;
       return false;
     }
@@ -425,10 +429,16 @@ bool AtomicFile::renameOverTarget(bool durable) {
     return false;
   }
   bool ok = !durable || m_synced || sync();
-  if (ok && g_failCommit.load()) ok = false;
+  if (ok && g_failCommit.load()) {
+    ok = false;
+    m_error = EIO;
+  }
   // Renamed while still open and locked, so that no cleaner takes it for stale.
   if (ok) faultPoint(FaultPoint::Rename);
-  if (ok) ok = ::rename(m_tempBytes.constData(), m_targetBytes.constData()) == 0;
+  if (ok) {
+    ok = ::rename(m_tempBytes.constData(), m_targetBytes.constData()) == 0;
+    if (!ok) m_error = errno;
+  }
   ::close(m_fd);  // closing loses nothing: what was written is in the file, synced when durable
   m_fd = -1;
   if (!ok) {
@@ -445,7 +455,10 @@ bool AtomicFile::sync() {
   if (m_fd < 0 || m_failed) return false;
   faultPoint(FaultPoint::Sync);
   m_synced = ::fsync(m_fd) == 0;
-  if (!m_synced) m_failed = true;
+  if (!m_synced) {
+    m_error = errno;
+    m_failed = true;
+  }
   return m_synced;
 }
 
@@ -520,6 +533,19 @@ bool isSaveTempName(const QString& name, const QString& target) {
 
 void AtomicFile::setFailAfterBytesForTesting(std::int64_t bytes) { g_failAfter.store(bytes); }
 void AtomicFile::setFailCommitForTesting(bool fail) { g_failCommit.store(fail); }
+
+QString writeErrorText(int error) {
+  switch (error) {
+    case ENOSPC: return QStringLiteral("磁盘空间不足");
+    case EDQUOT: return QStringLiteral("超出了磁盘配额");
+    case EACCES:
+    case EPERM: return QStringLiteral("没有写入权限");
+    case EROFS: return QStringLiteral("磁盘是只读的");
+    case EIO: return QStringLiteral("磁盘读写出错");
+    case 0: return QStringLiteral("原因不明");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+  }
+}
 
 bool saveFile(const QString& path, std::span<const std::uint8_t> data) {
   AtomicFile f(path);

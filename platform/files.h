@@ -112,6 +112,9 @@ class AtomicFile {
   bool commitUnsynced();
   void discard();
   bool failed() const { return m_failed; }
+  // The system's error number of the step that failed (ENOSPC for a full
+  // disk); 0 when nothing failed or the step gave none.
+  int error() const { return m_error; }
   const QString& target() const { return m_target; }
   const QString& tempPath() const { return m_temp; }
 
@@ -132,6 +135,7 @@ class AtomicFile {
   QByteArray m_tempBytes, m_targetBytes;  // the temporary and the target (in m_folder) as the system spells them
   int m_fd = -1;
   bool m_failed = false;
+  int m_error = 0;
   bool m_committed = false;
   bool m_synced = false;
   bool m_keep = false;
@@ -150,6 +154,10 @@ QString makeScratchFolder(const QString& target);
 // True when name is a temporary file of the save helper for target (a file
 // name, no folder); any target when target is empty.
 bool isSaveTempName(const QString& name, const QString& target = QString());
+
+// Why a write failed, as the learner is told it: the usual causes in words
+// of ours ("磁盘空间不足" for ENOSPC), any other as the system says it.
+QString writeErrorText(int error);
 
 // Writes all of data to path through AtomicFile.
 bool saveFile(const QString& path, std::span<const std::uint8_t> data);

@@ -203,6 +203,18 @@ QString joinComponent(const QString& folder, const QString& name) {
   return (base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/')) + (found.isEmpty() ? name : found);
 }
 
+NameProblem listedNameProblem(const QString& name) {
+  const NameProblem p = componentProblem(name);
+  if (p != NameProblem::None) return p;
+  if (name.size() >= 2 && name[1] == QLatin1Char(':') && name[0].unicode() < 0x80 && name[0].isLetter())
+    return NameProblem::Drive;
+  return NameProblem::None;
+}
+
+QString confinedPath(const QString& folder, const QString& name) {
+  return listedNameProblem(name) == NameProblem::None ? joinComponent(folder, name) : QString();
+}
+
 QString resolveGbkPath(std::string_view gbkPath) { return resolvePath(fromGbk(gbkPath)); }
 
 bool pathExists(const QString& path) { return QFileInfo::exists(resolvePath(path)); }

@@ -30,12 +30,20 @@ QString resolveGbkPath(std::string_view gbkPath);
 // such as \..\victim.txt cannot climb out of the folder.
 // Why a name cannot stand as such a component; None when it can: not empty,
 // not "." or "..", no '/', '\\' or "..", no control character.
-enum class NameProblem { None, Empty, Separator, DotDot, Control };
+enum class NameProblem { None, Empty, Separator, DotDot, Control, Drive };
 NameProblem componentProblem(const QString& name);
 // folder + "/" + the entry of folder matching name regardless of letter case
 // (name as written when none does); empty when componentProblem(name) says
 // no. The folder is taken as it is (resolve it first when it needs that).
 QString joinComponent(const QString& folder, const QString& name);
+// A name that comes from a disc or from a list and is to become a file of a
+// destination folder: what componentProblem refuses (either slash, "..",
+// an absolute path), and a drive prefix as in "C:x", which the suite's paths,
+// written for drive letters, would take for another drive (Drive).
+NameProblem listedNameProblem(const QString& name);
+// joinComponent(folder, name) when listedNameProblem(name) says None, else
+// empty: the path never leaves folder.
+QString confinedPath(const QString& folder, const QString& name);
 
 // True when an entry exists under the case-insensitive match.
 bool pathExists(const QString& path);

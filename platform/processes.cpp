@@ -35,17 +35,46 @@ bool privateFolder(const QByteArray& path) {
          (st.st_mode & 077) == 0;
 }
 
+// path as a private folder of this user's: made with mode 0700 when missing,
+// then looked at without following a link. Whatever else stands at that name
+// (another user's folder, a link, a file, a FIFO, a folder opened to others)
+// is left as it is and not used.
+bool ownPrivateFolder(const QByteArray& path) {
+  if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return false;
+  if (!privateFolder(path)) return false;
+  // Ours and closed to others, but a umask may have taken the owner's own
+  // rights: given back through the folder itself, never through a link.
+  struct stat st {};
+  if (::lstat(path.constData(), &st) == 0 && (st.st_mode & 0700) != 0700) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const bool fixed = fd >= 0 && ::fchmod(fd, 0700) == 0;
+    if (fd >= 0) ::close(fd);
+    return fixed;
+  }
+  return true;
+}
+
+// Names tried in the temp folder after <temp>/lexor2003-<uid>: the same ones
+// in the same order for every program of this user, so that all of them meet
+// in the first that serves.
+constexpr int kTempFolderNames = 16;
+
 }  // namespace
 
 QString localServerFolder() {
   // The session's own folder when there is one; else a folder of this user's
-  // in the temp folder, made private, and refused when someone else made it
-  // or opened it up: another user could then plant a server or hold the lock.
+  // in the temp folder, made private. Anyone may make names in the temp
+  // folder: one that another user made (or opened up) would let them plant a
+  // server or hold the lock, so it is passed over for the next name,
+  // lexor2003-<uid>-1, -2 ...
   const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
   if (!runtime.isEmpty() && runtime.startsWith('/') && privateFolder(runtime)) return QFile::decodeName(runtime);
-  const QByteArray own = QFile::encodeName(QDir(QDir::tempPath()).filePath(QStringLiteral("lexor2003-%1").arg(::getuid())));
-  if (::mkdir(own.constData(), 0700) != 0 && errno != EEXIST) return {};
-  return privateFolder(own) ? QFile::decodeName(own) : QString();
+  const QString base = QDir(QDir::tempPath()).filePath(QStringLiteral("lexor2003-%1").arg(::getuid()));
+  for (int i = 0; i < kTempFolderNames; ++i) {
+    const QByteArray own = QFile::encodeName(i == 0 ? base : base + QLatin1Char('-') + QString::number(i));
+    if (ownPrivateFolder(own)) return QFile::decodeName(own);
+  }
+  return {};
 }
 
 namespace {

@@ -3,8 +3,16 @@
 #include "defaults.h"
 #include "files.h"
 
+#include "services.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <mutex>
 
 namespace lexor {
 
@@ -276,17 +284,57 @@ std::optional<IniDocument> IniSettings::load(const QString& path) const {
                                        static_cast<qsizetype>(r.data.size())));
 }
 
+namespace {
+// A settings write that fails is told, naming the file and why: always on
+// stderr, and to the learner once for a file until a write of it succeeds
+// again or fails for another reason (a full disk would otherwise raise one
+// message for every setting a closing window writes).
+std::mutex g_toldMutex;
+std::map<QString, QString>& toldFailures() {
+  static std::map<QString, QString> told;
+  return told;
+}
+
+bool sayWriteFailed(const QString& path, const QString& why) {
+  const QString text = QStringLiteral("设置文件 %1 没能写入（%2），设置没有保存。").arg(path, why);
+  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  {
+    std::lock_guard<std::mutex> g(g_toldMutex);
+    QString& last = toldFailures()[path];
+    if (last == why) return false;
+    last = why;
+  }
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) messages().show(text, MsgButtons::Ok, MsgIcon::Error);
+  return false;
+}
+
+void writeSucceeded(const QString& path) {
+  std::lock_guard<std::mutex> g(g_toldMutex);
+  toldFailures().erase(path);
+}
+}  // namespace
+
 template <typename Change>
 bool IniSettings::modify(const QString& app, Change change) {
   const QString path = filePath(app);
-  if (path.isEmpty() || !QDir().mkpath(m_folder)) return false;
+  if (path.isEmpty()) return false;
+  if (!QDir().mkpath(m_folder)) {
+    const int error = errno;
+    return sayWriteFailed(path, QStringLiteral("不能建立文件夹 %1：%2").arg(m_folder, writeErrorText(error)));
+  }
   FolderLock lock(m_folder, kLockTimeoutMs);
-  if (!lock.locked()) return false;
+  // A lock file that cannot serve was reported by name already.
+  if (!lock.locked()) return sayWriteFailed(path, QStringLiteral("另一个程序一直占用着这个文件夹的锁"));
   std::optional<IniDocument> doc = load(path);
-  if (!doc) return false;
+  if (!doc) return sayWriteFailed(path, QStringLiteral("原来的文件读不出来，没有改写它"));
   if (!change(*doc)) return true;  // nothing to change, nothing to write
   const QByteArray bytes = doc->serialize();
-  return saveFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  AtomicFile out(path);
+  if (!(out.open() && out.write(bytes.constData(), static_cast<std::size_t>(bytes.size())) && out.commit()))
+    return sayWriteFailed(path, writeErrorText(out.error()));
+  writeSucceeded(path);
+  return true;
 }
 
 QString IniSettings::get(const QString& app, const QString& section, const QString& key,

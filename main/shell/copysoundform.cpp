@@ -104,8 +104,13 @@ void CopySoundForm::btCopy_Click() {
   const QString target = lexor::resolvePath(QDir(g.AppPath.isEmpty() ? QStringLiteral("/") : g.AppPath)
                                                 .filePath(QStringLiteral("wdpron2")));
   if (!QDir(target).exists()) QDir().mkpath(target);
-  const CopyResult r = copyFilesOnly(QDir(disc).filePath(QStringLiteral("wdpron2/*.*")), target);
+  lexor::RefusedFiles refused;
+  const CopyResult r = copyFilesOnly(QDir(disc).filePath(QStringLiteral("wdpron2/*.*")), target, &refused);
   QApplication::restoreOverrideCursor();
+  // A name that would lead out of the sound folder, or a file that leads out
+  // of the disc, is left behind by name; the rest are copied.
+  if (!refused.empty())
+    lexor::messages().show(refusedFilesMessage(refused), lexor::MsgButtons::Ok, lexor::MsgIcon::Warning);
   if (r == CopyResult::Failed) {
     lexor::messages().show(QString::fromUtf8(kCopyFailed));
     return;

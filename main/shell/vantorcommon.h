@@ -1,9 +1,11 @@
 #pragma once
 // Window, toolbar, copy, process and speech helpers of the main program.
+#include "platform/files.h"
 #include "suitekit/sidekit.h"
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <string_view>
 
 class QFrame;
@@ -38,8 +40,19 @@ using lexkit::MakeTextPicture;
 // only, no subfolders) into `destFolder`, asking before a file is replaced.
 // Every file goes through the save helper, so a failed copy leaves no half
 // file behind.
+// The names come from the disc and stay names: one that is no plain file
+// name of the destination (a slash of either kind, "..", a drive as in
+// "C:"), or a file that is a link out of the disc's folder or no regular
+// file, is left behind and listed in `refused`; nothing outside destFolder
+// is written or replaced. Failed when nothing could be copied at all.
 enum class CopyResult { Done, Failed, Aborted };
-CopyResult copyFilesOnly(const QString& sourcePattern, const QString& destFolder);
+CopyResult copyFilesOnly(const QString& sourcePattern, const QString& destFolder,
+                         lexor::RefusedFiles* refused = nullptr);
+// The same for the files of sourceFolder that `names` lists.
+CopyResult copyListedFiles(const QString& sourceFolder, const QStringList& names, const QString& destFolder,
+                           lexor::RefusedFiles* refused = nullptr);
+// The message that names the files left behind and why; empty for none.
+QString refusedFilesMessage(const lexor::RefusedFiles& refused);
 // copyFilesOnly with the hourglass and the failure messages.
 void CopyFiles(const QString& sourcePattern, const QString& destFolder);
 

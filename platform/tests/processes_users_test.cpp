@@ -147,22 +147,78 @@ TEST_F(ServerPlaces, AnotherUsersSocketOrLockAtThePredictableNamesChangesNothing
   }
 }
 
-TEST_F(ServerPlaces, AFolderAnotherUserMadeUnderTheOwnNameIsNotUsed) {
+// Whatever another user makes at <temp>/lexor2003-<uid> is neither used nor
+// obeyed: the program takes a private folder of its own under the next name,
+// still starts, and still finds a second copy of itself.
+TEST_F(ServerPlaces, WhatAnotherUserMadeUnderTheOwnNameIsPassedOver) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second system user (run as root)";
   const QByteArray planted = shared(ownFolderName());
+  const QByteArray elsewhere = shared(u("elsewhere"));
   const QString name = captionServerName(m_caption);
-  OtherUser other([&] {
-    return ::mkdir(planted.constData(), 0777) == 0 && ::chmod(planted.constData(), 0777) == 0 &&
-           listenAt(planted + '/' + QFile::encodeName(name)) && holdLock(planted + "/lexor2003.lock");
-  });
-  ASSERT_TRUE(other.ready());
-  EXPECT_TRUE(localServerFolder().isEmpty());
-  QtProcesses p;
-  EXPECT_FALSE(p.isRunning(m_caption)) << "the planted server is not asked";
-  EXPECT_EQ(registersWithin(m_caption, 10), 0) << "refused at once, without a wait";
-  QStringList left = QDir(QFile::decodeName(planted)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                                   QDir::NoDotAndDotDot);
-  left.sort();
-  EXPECT_EQ(left, (QStringList{name, u("lexor2003.lock")})) << "nothing made in the planted folder";
+  auto entries = [](const QByteArray& folder) {
+    QStringList e = QDir(QFile::decodeName(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                               QDir::NoDotAndDotDot);
+    e.sort();
+    return e;
+  };
+  // A folder of the other user's, open to all, with a server and the lock in it.
+  auto plantFolder = [&](const QByteArray& at) {
+    return ::mkdir(at.constData(), 0777) == 0 && ::chmod(at.constData(), 0777) == 0 &&
+           listenAt(at + '/' + QFile::encodeName(name)) && holdLock(at + "/lexor2003.lock");
+  };
+  struct Row {
+    const char* what;
+    std::function<bool()> plant;  // as the other user
+    mode_t kind;                  // what stays at the name
+  } rows[] = {
+      {"a folder, with a server and the held lock in it", [&] { return plantFolder(planted); }, S_IFDIR},
+      {"a link to such a folder",
+       [&] { return plantFolder(elsewhere) && ::symlink(elsewhere.constData(), planted.constData()) == 0; }, S_IFLNK},
+      {"a file",
+       [&] {
+         const int fd = ::open(planted.constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+         return fd >= 0 && ::close(fd) == 0;
+       },
+       S_IFREG},
+      {"a FIFO", [&] { return ::mkfifo(planted.constData(), 0666) == 0; }, S_IFIFO},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    {
+      OtherUser other(r.plant);
+      ASSERT_TRUE(other.ready());
+      const QStringList plantedInside = entries(elsewhere);
+      const QString folder = localServerFolder();
+      EXPECT_FALSE(folder.isEmpty()) << "a folder of its own under another name";
+      EXPECT_NE(QFile::encodeName(folder), planted);
+      struct stat st {};
+      if (!folder.isEmpty()) {
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_uid, ::getuid());
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+      }
+
+      QtProcesses p;
+      EXPECT_FALSE(p.isRunning(m_caption)) << "the planted server is not asked";
+      EXPECT_EQ(registersWithin(m_caption, 10), 1) << "the program starts";
+      if (p.registerCaption(m_caption)) {
+        QtProcesses second;
+        EXPECT_TRUE(second.isRunning(m_caption)) << "a second copy still finds the first";
+        EXPECT_FALSE(second.registerCaption(m_caption));
+        p.unregisterCaption(m_caption);
+      } else {
+        ADD_FAILURE() << "the program does not register";
+      }
+
+      ASSERT_EQ(::lstat(planted.constData(), &st), 0);
+      EXPECT_EQ(st.st_mode & S_IFMT, r.kind) << "left as the other user made it";
+      if (r.kind == S_IFDIR) EXPECT_EQ(entries(planted), (QStringList{name, u("lexor2003.lock")}));
+      EXPECT_EQ(entries(elsewhere), plantedInside) << "nothing made through the link";
+    }
+    QDir(QFile::decodeName(elsewhere)).removeRecursively();
+    if (::unlink(planted.constData()) != 0) QDir(QFile::decodeName(planted)).removeRecursively();
+  }
 }
 
 TEST_F(ServerPlaces, TheSessionFolderWhenPrivateElseTheOwnFolderInTemp) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -202,6 +203,60 @@ TEST(IniSettings, FailedWriteKeepsTheOldFile) {
   EXPECT_FALSE(s.set(u("tidelex2003"), u("Main"), u("speed"), u("3")));
   EXPECT_EQ(s.get(u("tidelex2003"), u("Main"), u("speed"), u("def")), u("def"));
   EXPECT_TRUE(QFileInfo(settingsFolder() + u("/tidelex2003.ini")).isDir());
+}
+
+// A write that fails says so, naming the file and why, instead of failing
+// silently; the old file stays. The learner hears of one file's failure once
+// until it is written again (a full disk fails every write of a closing window).
+TEST(IniSettings, AFailedWriteSaysWhichFileAndWhy) {
+  test::ScriptedMessages& said = *test::testServices().messages;
+  struct Row {
+    const char* what;
+    std::function<void(const QString& folder)> breakIt, mendIt;
+    const char* why;
+  } rows[] = {
+      {"a full disk", [](const QString&) { AtomicFile::setFailAfterBytesForTesting(0); },
+       [](const QString&) { AtomicFile::setFailAfterBytesForTesting(-1); }, "磁盘空间不足"},
+      {"the rename fails", [](const QString&) { AtomicFile::setFailCommitForTesting(true); },
+       [](const QString&) { AtomicFile::setFailCommitForTesting(false); }, "磁盘读写出错"},
+      {"the file cannot be read",
+       [](const QString& f) {
+         QFile::remove(f + u("/games.ini"));
+         QDir(f).mkpath(u("games.ini"));
+       },
+       [](const QString& f) { QDir(f).rmdir(u("games.ini")); }, "原来的文件读不出来，没有改写它"},
+      {"the folder cannot be made",
+       [](const QString& f) {
+         QDir(f).removeRecursively();
+         QFile file(f);
+         file.open(QIODevice::WriteOnly);
+       },
+       [](const QString& f) { QFile::remove(f); }, "不能建立文件夹"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const QString folder = test::testServices().configHome + u("/") + QString::fromUtf8(r.what);
+    IniSettings s(folder);
+    ASSERT_TRUE(s.set(u("games"), u("Main"), u("level"), u("1")));
+    const QString file = s.filePath(u("games"));
+    said.shown.clear();
+    r.breakIt(folder);
+    EXPECT_FALSE(s.set(u("games"), u("Main"), u("level"), u("2")));
+    EXPECT_FALSE(s.set(u("games"), u("Main"), u("level"), u("3")));
+    r.mendIt(folder);
+    ASSERT_EQ(said.texts().size(), 1) << "told once, not at every write";
+    const QString text = said.texts().first();
+    EXPECT_TRUE(text.contains(file)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(r.why))) << text.toStdString();
+    EXPECT_EQ(said.shown.front().icon, MsgIcon::Error);
+    // Mended, it writes; a later failure is told again.
+    ASSERT_TRUE(s.set(u("games"), u("Main"), u("level"), u("4")));
+    AtomicFile::setFailAfterBytesForTesting(0);
+    EXPECT_FALSE(s.set(u("games"), u("Main"), u("level"), u("5")));
+    AtomicFile::setFailAfterBytesForTesting(-1);
+    EXPECT_EQ(said.texts().size(), 2);
+    EXPECT_EQ(s.get(u("games"), u("Main"), u("level")), u("4"));
+  }
 }
 
 TEST(IniSettings, TwoProcessesWritingAtOnceLoseNothing) {

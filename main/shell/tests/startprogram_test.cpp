@@ -10,6 +10,8 @@
 #include "main/shell/vantorcommon.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <future>
 
@@ -219,6 +221,82 @@ TEST_F(CopyDialog, CopyWithoutDiscOrWithAFailedCopyKeepsTheDialog) {
   EXPECT_EQ(lexor::test::readBytes(homeFile("wdpron2/w0.sd")), "old");
   EXPECT_EQ(globals().SoundFilesReady, 0);
   EXPECT_EQ(setting("lexor2003", "Alluser", "InsertCD"), QStringLiteral("0"));
+}
+
+// A crafted disc: names in its wdpron2 listing that the suite's paths would
+// read as leading out of the sound folder, and a file that is a link out of
+// the disc. Each is left behind and named; the real sounds are copied; no
+// file outside the sound folder is replaced or made, and nobody is asked
+// whether one should be replaced.
+TEST_F(CopyDialog, NamesOnACraftedDiscNeverLeadOutOfTheSoundFolder) {
+  // What the learner keeps beside the sound folder (their ~/.bashrc, say),
+  // and a name one folder further up that nothing may make.
+  lexor::test::writeBytes(homeFile("victim.txt"), "mine");
+  const QString escapeName = QStringLiteral("lexor-escape-%1.txt").arg(QCoreApplication::applicationPid());
+  const QString escaped = QDir(home()).absoluteFilePath(QStringLiteral("../") + escapeName);
+  QFile::remove(escaped);
+  lexor::test::writeBytes(m_stash.filePath("secret.txt"), "secret");
+  const QStringList crafted = {QStringLiteral("..\\victim.txt"), QStringLiteral("..\\..\\") + escapeName,
+                               QStringLiteral("C:\\x.sd"), QStringLiteral("C:x.sd"), QStringLiteral("w9.sd")};
+  svc->dialogs->dialogHandlers.push_back([&](QDialog& d) {
+    insertRealDisc();
+    const QString sounds = insertSoundDisc(0) + QStringLiteral("/wdpron2/");
+    lexor::test::writeBytes(sounds + "w1.sd", "one");
+    for (const QString& name : crafted.mid(0, 4)) lexor::test::writeBytes(sounds + name, "disc");
+    EXPECT_TRUE(QFile::link(m_stash.filePath("secret.txt"), sounds + "w9.sd"));
+    click(d, "btCopy");
+    return d.result();
+  });
+  ASSERT_TRUE(StartProgram());
+  const bool escapedThere = QFile::exists(escaped);
+  QFile::remove(escaped);
+  EXPECT_FALSE(escapedThere) << "made outside the program folder";
+  EXPECT_EQ(lexor::test::readBytes(homeFile("victim.txt")), "mine");
+  QStringList copied = QDir(homeFile("wdpron2")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  copied.sort();
+  EXPECT_EQ(copied, (QStringList{QStringLiteral("w0.sd"), QStringLiteral("w1.sd")}));
+  EXPECT_EQ(lexor::test::readBytes(homeFile("wdpron2/w1.sd")), "one");
+  // One message, naming every file left behind; no question of replacing.
+  ASSERT_EQ(svc->messages->texts().size(), 1) << svc->messages->texts().join(QLatin1Char('|')).toStdString();
+  const QString told = svc->messages->texts().first();
+  for (const QString& name : crafted) EXPECT_TRUE(told.contains(name)) << name.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("是指向别处的链接")));
+  EXPECT_EQ(globals().SoundFilesReady, -1);
+}
+
+// The same rule for names that a list gives (where a folder listing cannot
+// hold a '/'): none reaches outside either folder.
+TEST(CopyListedFiles, NamesThatLeaveTheFolderAreRefusedByName) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  QDir top(tmp.path());
+  top.mkpath(QStringLiteral("disc/wdpron2"));
+  top.mkpath(QStringLiteral("prog/wdpron2"));
+  lexor::test::writeBytes(top.filePath("disc/wdpron2/w0.sd"), "zero");
+  lexor::test::writeBytes(top.filePath("disc/x"), "beside the sounds");
+  lexor::test::writeBytes(top.filePath("prog/x"), "kept");
+  lexor::test::writeBytes(top.filePath("abs.sd"), "elsewhere");
+  const QString dest = top.filePath(QStringLiteral("prog/wdpron2"));
+  const QStringList bad = {QStringLiteral("../x"),       QStringLiteral("..\\x"), QStringLiteral("..\\..\\x"),
+                           top.filePath("abs.sd"),       QStringLiteral("C:\\x"), QStringLiteral("c:x"),
+                           QStringLiteral(".."),         QStringLiteral("")};
+  lexor::RefusedFiles refused;
+  const CopyResult r = copyListedFiles(top.filePath("disc/wdpron2"), bad + QStringList{QStringLiteral("w0.sd")}, dest, &refused);
+  EXPECT_EQ(r, CopyResult::Done);
+  QStringList names;
+  for (const auto& f : refused) {
+    names << f.name;
+    EXPECT_EQ(f.why, lexor::Refusal::BadName) << f.name.toStdString();
+  }
+  EXPECT_EQ(names, bad);
+  EXPECT_EQ(lexor::test::readBytes(top.filePath("prog/x")), "kept");
+  QStringList there = QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  EXPECT_EQ(there, QStringList{QStringLiteral("w0.sd")});
+  EXPECT_TRUE(lexor::test::testServices().messages->texts().isEmpty()) << "no question about a file outside";
+  // Nothing but refusals: the copy failed.
+  refused.clear();
+  EXPECT_EQ(copyListedFiles(top.filePath("disc/wdpron2"), bad, dest, &refused), CopyResult::Failed);
+  EXPECT_EQ(refused.size(), static_cast<std::size_t>(bad.size()));
 }
 
 // The start-up paints the splash picture's ground on a thread and its text
