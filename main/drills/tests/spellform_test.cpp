@@ -2,10 +2,14 @@
 // right answer, speech only on explicit events, and the wrong words.
 #include "drillfixture.h"
 #include "main/drills/spellform.h"
+#include "main/learning/pageformwidgets.h"
 #include "platform/speech.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -111,6 +115,49 @@ TEST_F(SpellTest, WithoutASoundDeviceTheMeaningIsTheQuestionAndNothingIsSpoken) 
   QApplication::processEvents();
   EXPECT_TRUE(spoken().isEmpty());
   EXPECT_TRUE(form.noSound());
+}
+
+// The longest meanings a record holds (98 bytes), in the shapes the school
+// books have, are read whole: wrapped, no line cut at the picture's right or
+// bottom edge, and what lies below its place reached by scrolling.
+TEST_F(SpellTest, TheLongestMeaningsAreReadWhole) {
+  lexor::test::testServices().sound->hasDevice = false;  // the meaning is shown at once
+  globals().AudioReady = corvex::vcIfAudioReady();
+  const char* const meanings[] = {
+      "art.一(个)；每一(个)；(同类事物中的)一个；某一(个)；同一(个) n.英语字母表的第一个字母；A等",
+      "adj.有病的，不健康的；坏的，恶意的；不吉利的 adv.坏地，不利地；几乎不 n.疾病；坏事，灾难",
+      "vt.放弃，抛弃；离弃，丢弃；使屈从；沉溺于，放纵自己 n.放任，狂热；完全屈从于某种情感",
+      "n.垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物",
+  };
+  for (const char* text : meanings) {
+    auto words = corvex::fixtures::numberedWords(2);
+    words[0].meaning = corvex::fixtures::gbk(text);
+    ASSERT_LE(words[0].meaning.size(), 98u) << text;
+    makeBook(words);
+    SpellForm form;
+    form.show();
+    QApplication::processEvents();
+    PagePicture* picture = form.piMean;
+    const QImage img = picture->grab().toImage();
+    const QRgb back = img.pixel(0, 0);
+    bool bottomEdge = false, rightEdge = false;
+    int ink = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixel(x, y) != back) {
+          ++ink;
+          bottomEdge = bottomEdge || y == img.height() - 1;
+          rightEdge = rightEdge || x == img.width() - 1;
+        }
+    EXPECT_GT(ink, 0) << text << ": shown";
+    EXPECT_FALSE(bottomEdge) << text << ": a line cut at the bottom";
+    EXPECT_FALSE(rightEdge) << text << ": cut at the right edge";
+    auto* area = qobject_cast<QScrollArea*>(picture->parentWidget() ? picture->parentWidget()->parentWidget() : nullptr);
+    const int shown = area ? area->viewport()->height() : picture->height();
+    const int reach = area ? area->verticalScrollBar()->maximum() : 0;
+    EXPECT_GE(shown + reach, picture->height()) << text;
+    form.reject();
+  }
 }
 
 TEST_F(SpellTest, SpeechOnlyOnANewWordF2F4AndSoundSwitchedOn) {

@@ -10,11 +10,13 @@
 #include "platform/speech.h"
 
 #include <QAction>
+#include <functional>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
 
@@ -140,6 +142,72 @@ TEST_F(SpellTest, ALongMeaningIsShownWholeInThePanel) {
       }
   EXPECT_GT(lowestInk, 30) << "one line only";
   EXPECT_FALSE(rightEdge) << "cut at the edge";
+}
+
+// The longest meanings a record holds (98 bytes), in the shapes the school
+// books have: part-of-speech marks, brackets, semicolons and several parts.
+// Each is read whole in the spelling panel: no line cut at the picture's
+// bottom or right edge, and what lies below the place can be scrolled to.
+TEST_F(SpellTest, TheLongestMeaningsAreReadWholeInTheSpellingPanel) {
+  const char* const meanings[] = {
+      "art.一(个)；每一(个)；(同类事物中的)一个；某一(个)；同一(个) n.英语字母表的第一个字母；A等",
+      "adj.有病的，不健康的；坏的，恶意的；不吉利的 adv.坏地，不利地；几乎不 n.疾病；坏事，灾难",
+      "vt.放弃，抛弃；离弃，丢弃；使屈从；沉溺于，放纵自己 n.放任，狂热；完全屈从于某种情感",
+      "n.垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物",
+  };
+  for (const char* text : meanings) {
+    std::string meaning = corvex::fixtures::gbk(text);
+    ASSERT_LE(meaning.size(), 98u) << text;
+    auto words = corvex::fixtures::numberedWords(100);
+    words[0].meaning = meaning;
+    positions = prog.makeBook("1b0", words);
+    ASSERT_TRUE(prog.writeDegrees("1b0", std::vector<int>(100, 0)));
+    writePages(pages(15, 0));
+    PageForm& f = open();
+    f.ToggleSpelling();
+    ASSERT_EQ(f.SpellRow, 0);
+    PagePicture* picture = f.piTestMean;
+    const QImage img = picture->grab().toImage();
+    const QRgb back = img.pixel(0, 0);
+    bool bottomEdge = false, rightEdge = false;
+    for (int x = 0; x < img.width(); ++x) bottomEdge = bottomEdge || img.pixel(x, img.height() - 1) != back;
+    for (int y = 0; y < img.height(); ++y) rightEdge = rightEdge || img.pixel(img.width() - 1, y) != back;
+    EXPECT_FALSE(bottomEdge) << text << ": a line cut at the bottom";
+    EXPECT_FALSE(rightEdge) << text << ": cut at the right edge";
+    // What does not fit the place is reached by scrolling.
+    auto* area = qobject_cast<QScrollArea*>(picture->parentWidget() ? picture->parentWidget()->parentWidget() : nullptr);
+    const int shown = area ? area->viewport()->height() : picture->height();
+    const int reach = area ? area->verticalScrollBar()->maximum() : 0;
+    EXPECT_GE(shown + reach, picture->height()) << text;
+    EXPECT_TRUE(!area || area->verticalScrollBar()->value() == 0) << text << ": shown from its first line";
+    drop();
+  }
+}
+
+// The detail tab chosen stays chosen while the learner moves through the
+// words: by a click on a word, the arrow keys or a new page.
+TEST_F(SpellTest, TheChosenDetailTabStaysForTheNextWords) {
+  makeDictionary();
+  PageForm& f = openAt(3);
+  ASSERT_TRUE(f.detail->rtfMainDetail->toPlainText().startsWith("<<<英释>>>"));
+  f.detail->pnDetail_Click(0);
+  ASSERT_TRUE(f.detail->rtfMainDetail->toPlainText().startsWith("<<<词义>>>"));
+  struct Move {
+    const char* how;
+    std::function<void()> go;
+    const char* word;
+  } moves[] = {
+      {"a click on row 2", [&] { f.piWord_MouseDown(2, 1); }, "word0023"},
+      {"the right arrow", [&] { key(Qt::Key_Right); }, "word0024"},
+      {"the page back and forth", [&] { key(Qt::Key_PageUp); key(Qt::Key_PageDown); }, "word0021"},
+  };
+  for (const Move& m : moves) {
+    m.go();
+    EXPECT_EQ(f.detail->curWordText(), QString::fromLatin1(m.word)) << m.how;
+    EXPECT_TRUE(f.detail->rtfMainDetail->toPlainText().startsWith("<<<词义>>>")) << m.how;
+    EXPECT_TRUE(f.detail->tabLit(0)) << m.how;
+    EXPECT_FALSE(f.detail->tabLit(1)) << m.how;
+  }
 }
 
 TEST_F(SpellTest, EnterWhileTheRightAnswerSoundsIsIgnored) {
