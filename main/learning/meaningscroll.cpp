@@ -4,6 +4,7 @@
 #include "main/learning/spellcomparison.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>

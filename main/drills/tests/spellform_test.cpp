@@ -2,11 +2,13 @@
 // right answer, speech only on explicit events, and the wrong words.
 #include "drillfixture.h"
 #include "main/drills/spellform.h"
+#include "main/learning/meaningscroll.h"
 #include "main/learning/pageformwidgets.h"
 #include "platform/speech.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -132,6 +134,8 @@ TEST_F(SpellTest, TheLongestMeaningsAreReadWhole) {
   for (const char* text : meanings) {
     auto words = corvex::fixtures::numberedWords(2);
     words[0].meaning = corvex::fixtures::gbk(text);
+    words[0].word = "a";  // a short headword leaves the meaning the most room in the record
+    words[0].pron = "ei";
     ASSERT_LE(words[0].meaning.size(), 98u) << text;
     makeBook(words);
     SpellForm form;
@@ -152,10 +156,18 @@ TEST_F(SpellTest, TheLongestMeaningsAreReadWhole) {
     EXPECT_GT(ink, 0) << text << ": shown";
     EXPECT_FALSE(bottomEdge) << text << ": a line cut at the bottom";
     EXPECT_FALSE(rightEdge) << text << ": cut at the right edge";
-    auto* area = qobject_cast<QScrollArea*>(picture->parentWidget() ? picture->parentWidget()->parentWidget() : nullptr);
-    const int shown = area ? area->viewport()->height() : picture->height();
-    const int reach = area ? area->verticalScrollBar()->maximum() : 0;
-    EXPECT_GE(shown + reach, picture->height()) << text;
+    // Every line is laid out inside the picture (a line below it is not
+    // drawn at all), and what does not fit the place is reached by scrolling.
+    auto* area = dynamic_cast<MeaningScroll*>(picture->parentWidget() ? picture->parentWidget()->parentWidget() : nullptr);
+    ASSERT_TRUE(area) << text;
+    // What the record holds of it: as much as the school books' longest show.
+    EXPECT_TRUE(QString::fromUtf8(text).startsWith(area->meaning())) << text;
+    EXPECT_GE(corvex::fixtures::gbk(area->meaning().toStdString()).size(), 80u) << text;
+    const QRect box = area->textBox();
+    EXPECT_LE(QFontMetrics(area->meaningFont()).boundingRect(box, Qt::TextWordWrap, area->meaning()).height(),
+              box.height())
+        << text << ": lines left out";
+    EXPECT_GE(area->viewport()->height() + area->verticalScrollBar()->maximum(), picture->height()) << text;
     form.reject();
   }
 }

@@ -2,6 +2,7 @@
 
 #include "common/dictwriter.h"
 #include "engine/vcapi/vcapi.h"
+#include "main/learning/meaningscroll.h"
 #include "main/learning/spellcomparison.h"
 #include "main/learning/worddetailpanel.h"
 #include "main/shell/cmlexorcommon.h"
@@ -160,6 +161,8 @@ TEST_F(SpellTest, TheLongestMeaningsAreReadWholeInTheSpellingPanel) {
     ASSERT_LE(meaning.size(), 98u) << text;
     auto words = corvex::fixtures::numberedWords(100);
     words[0].meaning = meaning;
+    words[0].word = "a";  // a short headword leaves the meaning the most room in the record
+    words[0].pron = "ei";
     positions = prog.makeBook("1b0", words);
     ASSERT_TRUE(prog.writeDegrees("1b0", std::vector<int>(100, 0)));
     writePages(pages(15, 0));
@@ -174,12 +177,19 @@ TEST_F(SpellTest, TheLongestMeaningsAreReadWholeInTheSpellingPanel) {
     for (int y = 0; y < img.height(); ++y) rightEdge = rightEdge || img.pixel(img.width() - 1, y) != back;
     EXPECT_FALSE(bottomEdge) << text << ": a line cut at the bottom";
     EXPECT_FALSE(rightEdge) << text << ": cut at the right edge";
-    // What does not fit the place is reached by scrolling.
-    auto* area = qobject_cast<QScrollArea*>(picture->parentWidget() ? picture->parentWidget()->parentWidget() : nullptr);
-    const int shown = area ? area->viewport()->height() : picture->height();
-    const int reach = area ? area->verticalScrollBar()->maximum() : 0;
-    EXPECT_GE(shown + reach, picture->height()) << text;
-    EXPECT_TRUE(!area || area->verticalScrollBar()->value() == 0) << text << ": shown from its first line";
+    // Every line is laid out inside the picture (a line below it is not
+    // drawn at all), and what does not fit the place is reached by scrolling.
+    auto* area = dynamic_cast<MeaningScroll*>(picture->parentWidget() ? picture->parentWidget()->parentWidget() : nullptr);
+    ASSERT_TRUE(area) << text;
+    // What the record holds of it: as much as the school books' longest show.
+    EXPECT_TRUE(QString::fromUtf8(text).startsWith(area->meaning())) << text;
+    EXPECT_GE(corvex::fixtures::gbk(area->meaning().toStdString()).size(), 80u) << text;
+    const QRect box = area->textBox();
+    EXPECT_LE(QFontMetrics(area->meaningFont()).boundingRect(box, Qt::TextWordWrap, area->meaning()).height(),
+              box.height())
+        << text << ": lines left out";
+    EXPECT_GE(area->viewport()->height() + area->verticalScrollBar()->maximum(), picture->height()) << text;
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0) << text << ": shown from its first line";
     drop();
   }
 }
