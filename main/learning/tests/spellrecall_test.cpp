@@ -145,20 +145,23 @@ TEST_F(SpellTest, ALongMeaningIsShownWholeInThePanel) {
   EXPECT_FALSE(rightEdge) << "cut at the edge";
 }
 
-// The longest meanings a record holds (98 bytes), in the shapes the school
-// books have: part-of-speech marks, brackets, semicolons and several parts.
+// The longest meanings of the school books' words (a, ill, round, set: the
+// record shows 85 bytes and more of them; abandon's is wider than one line),
+// in the shapes they have: part-of-speech marks, brackets, separators.
 // Each is read whole in the spelling panel: no line cut at the picture's
 // bottom or right edge, and what lies below the place can be scrolled to.
 TEST_F(SpellTest, TheLongestMeaningsAreReadWholeInTheSpellingPanel) {
   const char* const meanings[] = {
+      "第一个字母 A; 一个; 第一的 art. 累加器, 加法器, 地址, 振幅, 模拟, 区域, 面积, 汇编, 组件, 异步",  // a
+      "n. 疾病, 坏事, 罪恶, 灾难 a. 生病的, 邪恶的, 不吉利的, 敌意的, 不良的, 不顺利的 adv. 有害地, 不幸地, 几乎不",  // ill
+      "vt. 放弃, 抛弃, 遗弃, 使屈从, 沉溺, 放纵 n. 放任, 无拘束, 狂热",  // abandon
+      "n. 圆, 圆形物, 巡回, 循环, 一轮, 一回合, 一局, 范围, 轮唱 a. 圆的, 球形的, 丰满的, 肥胖的, 完全的",  // round
+      "n. 日落, 同伙, 组合, 集合, 装置 vt. 放, 安置, 放置, 设定, 使凝结, 点燃, 确定, 点缀, 使就位, 树立",  // set
       "art.一(个)；每一(个)；(同类事物中的)一个；某一(个)；同一(个) n.英语字母表的第一个字母；A等",
-      "adj.有病的，不健康的；坏的，恶意的；不吉利的 adv.坏地，不利地；几乎不 n.疾病；坏事，灾难",
-      "vt.放弃，抛弃；离弃，丢弃；使屈从；沉溺于，放纵自己 n.放任，狂热；完全屈从于某种情感",
       "n.垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物",
   };
   for (const char* text : meanings) {
     std::string meaning = corvex::fixtures::gbk(text);
-    ASSERT_LE(meaning.size(), 98u) << text;
     auto words = corvex::fixtures::numberedWords(100);
     words[0].meaning = meaning;
     words[0].word = "a";  // a short headword leaves the meaning the most room in the record
@@ -183,7 +186,9 @@ TEST_F(SpellTest, TheLongestMeaningsAreReadWholeInTheSpellingPanel) {
     ASSERT_TRUE(area) << text;
     // What the record holds of it: as much as the school books' longest show.
     EXPECT_TRUE(QString::fromUtf8(text).startsWith(area->meaning())) << text;
-    EXPECT_GE(corvex::fixtures::gbk(area->meaning().toStdString()).size(), 80u) << text;
+    EXPECT_TRUE(area->meaning() == QString::fromUtf8(text) ||
+                corvex::fixtures::gbk(area->meaning().toStdString()).size() >= 80u)
+        << text;
     const QRect box = area->textBox();
     EXPECT_LE(QFontMetrics(area->meaningFont()).boundingRect(box, Qt::TextWordWrap, area->meaning()).height(),
               box.height())
