@@ -115,6 +115,9 @@ bool CardForm::OpenChosenBox() {
     return false;
   }
   Label2[m_piles.openBox()]->setStyleSheet(QStringLiteral("color: #FF0000;"));
+  // Other programs drop cards into boxes while the window is open: the
+  // counts are read anew whenever a box opens or closes.
+  rewriteBoxLabels();
   setBoxDrags();
   showPiles();
   return true;
@@ -129,6 +132,7 @@ bool CardForm::CloseOpenBox() {
     return false;
   }
   if (box >= 0) Label2[box]->setStyleSheet(QStringLiteral("color: #008000;"));
+  rewriteBoxLabels();
   setBoxDrags();
   showPiles();
   return true;

@@ -72,6 +72,10 @@ CardOutcome CardPiles::open(int box) {
     }
   }
   corvex::vcCloseCardFile();
+  // Another program (the test centre's result window, the flasher) may have
+  // made cards since the library was opened; it replaced card.lib to do so,
+  // so the box's cards are read from the library as it is now.
+  if (m_openBox >= 0) corvex::vcOpenCardLib();
   mirrorGlobals(m_openBox, m_openBox >= 0 ? at(0).count() : 0);
   return out;
 }

@@ -3,6 +3,7 @@
 #include "engine/vcapi/vcapi.h"
 #include "main/drills/drillwidgets.h"
 #include "main/drills/pronunciationwidgets.h"
+#include "main/learning/meaningscroll.h"
 #include "main/learning/pageformwidgets.h"
 #include "main/learning/spellcomparison.h"
 #include "main/shell/cmlexorcommon.h"
@@ -20,6 +21,7 @@ namespace lexmain {
 namespace {
 
 const QColor kLightYellow(255, 255, 224);
+constexpr int kSmallestMeaningPixels = 11;
 
 }  // namespace
 
@@ -49,7 +51,7 @@ SpellForm::SpellForm(QWidget* parent) : TypedAnswerDrill(parent) {
 void SpellForm::build() {
   setObjectName(QStringLiteral("SpellForm"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(585, 230);
+  setFixedSize(585, 248);
   const QFont songti = drillFont(QString(), 12);
 
   ckNoSound = new QCheckBox(QStringLiteral("单词不发声"), this);
@@ -63,34 +65,37 @@ void SpellForm::build() {
   pnTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   Panel3D4 = pronunciationLabel(this, "Panel3D4", QStringLiteral("词义："), QRect(10, 36, 60, 26), true);
-  piMean = drillBox(this, QStringLiteral("piMean"), QRect(72, 36, 400, 26), songti, kLightYellow);
-  Panel3D5 = pronunciationLabel(this, "Panel3D5", QStringLiteral("音标："), QRect(10, 66, 60, 26), true);
-  piPron = drillBox(this, QStringLiteral("piPron"), QRect(72, 66, 400, 26), drillFont(QString(), 12), kLightYellow);
+  // Two lines for the meaning: the longest ones are read whole, wrapped (and
+  // scrolled when even the smallest size needs more).
+  piMean = drillBox(this, QStringLiteral("piMean"), QRect(72, 36, 400, 44), songti, kLightYellow);
+  piMeanScroll = new MeaningScroll(piMean, kSmallestMeaningPixels);
+  Panel3D5 = pronunciationLabel(this, "Panel3D5", QStringLiteral("音标："), QRect(10, 84, 60, 26), true);
+  piPron = drillBox(this, QStringLiteral("piPron"), QRect(72, 84, 400, 26), drillFont(QString(), 12), kLightYellow);
   lb = pronunciationLabel(this, "lb", QStringLiteral("陌生程度"), QRect(490, 36, 80, 20), false);
   lb->setAlignment(Qt::AlignCenter);
   pnDegree = pronunciationLabel(this, "pnDegree", QString(), QRect(510, 58, 40, 34), true);
   pnDegree->setFont(drillFont(QString(), 16, true));
 
-  Panel3D6 = pronunciationLabel(this, "Panel3D6", QStringLiteral("拼写："), QRect(10, 100, 60, 44), true);
+  Panel3D6 = pronunciationLabel(this, "Panel3D6", QStringLiteral("拼写："), QRect(10, 118, 60, 44), true);
   teWord = new QLineEdit(this);
   teWord->setObjectName(QStringLiteral("teWord"));
-  teWord->setGeometry(72, 100, 300, 44);
+  teWord->setGeometry(72, 118, 300, 44);
   teWord->setFont(drillFont(QString(), 24));
-  imgWhat = faceLabel(this, "imgWhat", Face::What, QRect(385, 102, 40, 40));
-  imgGood = faceLabel(this, "imgGood", Face::Good, QRect(385, 102, 40, 40));
-  imgBad = faceLabel(this, "imgBad", Face::Bad, QRect(385, 102, 40, 40));
-  piContrast = drillBox(this, QStringLiteral("piContrast"), QRect(72, 150, 400, 50),
+  imgWhat = faceLabel(this, "imgWhat", Face::What, QRect(385, 120, 40, 40));
+  imgGood = faceLabel(this, "imgGood", Face::Good, QRect(385, 120, 40, 40));
+  imgBad = faceLabel(this, "imgBad", Face::Bad, QRect(385, 120, 40, 40));
+  piContrast = drillBox(this, QStringLiteral("piContrast"), QRect(72, 168, 400, 50),
                         drillFont(QStringLiteral("Arial"), 15), palette().color(QPalette::Window));
   piContrast->hide();
-  btReturn = returnLink(*this, QStringLiteral("结束听写"), QRect(480, 110, 90, 28));
+  btReturn = returnLink(*this, QStringLiteral("结束听写"), QRect(480, 128, 90, 28));
   Label1 = pronunciationLabel(this, "Label1",
                    QStringLiteral("F2发音，F3显示/隐藏词义，F4显示/隐藏音标，上下光标键改变陌生程度"),
-                   QRect(10, 206, 565, 20), false);
+                   QRect(10, 224, 565, 20), false);
 
   makePauseTimer();
 
   piMean->onPaint = [this](QPainter& p) {
-    if (NoSound == -1 || MeaningHidden == 0 || m_revealMeaning) corvex::vcDispExplain(wordPosition(), p, 1, 2);
+    if (NoSound == -1 || MeaningHidden == 0 || m_revealMeaning) piMeanScroll->drawMeaning(p);
   };
   piPron->onPaint = [this](QPainter& p) {
     if (PronHidden == 0) corvex::vcDispPronun(wordPosition(), p, 1, 2);
@@ -132,7 +137,9 @@ void SpellForm::NextDrillWord() {
 void SpellForm::prepareWord() {
   corvex::vcGetEnglishWordFromBook(wordPosition(), CurrentWord);
   m_revealMeaning = false;
-  piMean->update();
+  std::string meaning;
+  corvex::vcGetExplainFromBook(wordPosition(), meaning);
+  piMeanScroll->setMeaning(lexor::fromGbk(meaning));
   piPron->update();
   m_state = State::Asking;
   WordDegree = 0;

@@ -12,6 +12,7 @@ class QCheckBox;
 
 namespace lexmain {
 
+class MeaningScroll;
 class PagePicture;
 
 class SpellForm final : public TypedAnswerDrill {
@@ -27,6 +28,7 @@ class SpellForm final : public TypedAnswerDrill {
   QLabel* Panel3D4 = nullptr;
   QLabel* Panel3D5 = nullptr;
   PagePicture* piMean = nullptr;
+  MeaningScroll* piMeanScroll = nullptr;  // holds piMean
   PagePicture* piPron = nullptr;
   QLabel* lb = nullptr;
   QLabel* pnDegree = nullptr;

@@ -31,6 +31,7 @@ class QStatusBar;
 class QToolBar;
 
 namespace lexmain {
+class MeaningScroll;
 class WordDetailPanel;
 }
 
@@ -108,6 +109,7 @@ class PageForm final : public QWidget, public PageToolbarHost {
   QWidget* lowerArea() const { return m_lowerArea; }
   QFrame* piSpell = nullptr;
   PagePicture* piTestMean = nullptr;
+  MeaningScroll* piTestMeanScroll = nullptr;  // holds piTestMean; scrolls a meaning too long for it
   QLineEdit* teWord = nullptr;
   PagePicture* piContrast = nullptr;
   QLabel* imgWhat = nullptr;
@@ -170,6 +172,7 @@ class PageForm final : public QWidget, public PageToolbarHost {
   void stepDetailTab();
   void setPage(int page);
   void askSpellRow();
+  void showAskedMeaning();  // the spelling panel's meaning: that of row SpellRow
   void showSpellMark(QLabel* mark);
   void setPracticeButtons(bool on, const QStringList& keys);
   void speak(const QString& word);

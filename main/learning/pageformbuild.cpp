@@ -9,6 +9,7 @@
 #include "main/shell/lexorwordfont.h"
 #include "engine/vcapi/vcapi.h"
 #include "pagelogic.h"
+#include "meaningscroll.h"
 #include "spellcomparison.h"
 #include "worddetailpanel.h"
 #include "platform/codepage.h"
@@ -116,6 +117,8 @@ void PageForm::buildWindow() {
     detail->ShowWordDetail(word, tab);
     CurDetailTab = detail->curDetailTab();
   });
+  // The tab the user chose stays chosen for the words that follow.
+  connect(detail, &WordDetailPanel::detailTabChanged, this, [this](int tab) { CurDetailTab = tab; });
   connect(this, &PageForm::nextDetailTab, this, [this] { stepDetailTab(); });
 
   cardBox = new CardBoxPanel(*m_client, QPoint(0, 256), QPoint(0, 128));
@@ -231,13 +234,8 @@ void PageForm::buildSpellPanel() {
   meanFont.setPixelSize(16);
   piTestMean->setFont(meanFont);
   setColours(piTestMean, kRowsBack);
-  piTestMean->onPaint = [this](QPainter& p) {
-    const int pos = globals().RowWordPos[std::clamp(SpellRow, 0, 6)];
-    if (pos < 0) return;
-    std::string meaning;
-    corvex::vcGetExplainFromBook(pos, meaning);
-    DrawSpellingMeaning(p, lexor::fromGbk(meaning), piTestMean->rect().adjusted(1, 2, -1, 0), kSmallestMeaningPixels);
-  };
+  piTestMeanScroll = new MeaningScroll(piTestMean, kSmallestMeaningPixels);
+  piTestMean->onPaint = [this](QPainter& p) { piTestMeanScroll->drawMeaning(p); };
   teWord = new QLineEdit(piSpell);
   teWord->setObjectName(QStringLiteral("teWord"));
   teWord->setGeometry(10, 66, 161, 22);

@@ -23,9 +23,4 @@ QFont SpellingMeaningFont(const QString& meaning, const QFont& font, const QRect
   }
 }
 
-void DrawSpellingMeaning(QPainter& painter, const QString& meaning, const QRect& box, int smallest) {
-  painter.setFont(SpellingMeaningFont(meaning, painter.font(), box, smallest));
-  painter.drawText(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, meaning);
-}
-
 }  // namespace lexmain

@@ -22,7 +22,5 @@ void DrawSpellingComparison(QPainter& painter, std::string_view word, std::strin
 // boundaries, fits the box: the given one, else the largest smaller one down
 // to `smallest` pixels (the smallest when none fits).
 QFont SpellingMeaningFont(const QString& meaning, const QFont& font, const QRect& box, int smallest);
-// Draws the meaning wrapped in the box in that font, so that it is read whole.
-void DrawSpellingMeaning(QPainter& painter, const QString& meaning, const QRect& box, int smallest);
 
 }  // namespace lexmain

@@ -2,6 +2,7 @@
 #include "pageform.h"
 
 #include "engine/vcapi/vcapi.h"
+#include "main/learning/meaningscroll.h"
 #include "main/learning/worddetailpanel.h"
 #include "main/shell/lexorglobals.h"
 #include "main/shell/vantorcommon.h"
@@ -33,7 +34,14 @@ void PageForm::askSpellRow() {
   m_redLine = true;
   piMean[0]->update();
   CurWordText = lexor::fromGbk(wordAt(globals().RowWordPos[0]));
-  piTestMean->update();
+  showAskedMeaning();
+}
+
+void PageForm::showAskedMeaning() {
+  const int pos = globals().RowWordPos[std::clamp(SpellRow, 0, 6)];
+  std::string meaning;
+  if (pos >= 0) corvex::vcGetExplainFromBook(pos, meaning);
+  piTestMeanScroll->setMeaning(lexor::fromGbk(meaning));
 }
 
 void PageForm::ToggleSpelling() {
@@ -148,7 +156,7 @@ void PageForm::checkSpelling() {
   m_redLine = true;
   piMean[SpellRow]->update();
   CurWordText = lexor::fromGbk(wordAt(g.RowWordPos[SpellRow]));
-  piTestMean->update();
+  showAskedMeaning();
 }
 
 void PageForm::teWord_KeyDown(int vk) {

@@ -189,6 +189,9 @@ int WordDetailPanel::ShowWordDetail(const QString& word, int tab, DetailHide ask
   rtfSecondDetail->clear();
   m_layout = DetailLayout{};
   for (int i = 0; i < kDetailTabs; ++i) pnDetail[i]->setEnabled(false);
+  // No tab is lit until its section is put in front: a word without the
+  // chosen section shows its sections in order under no lit tab.
+  lightTab(-1);
   const std::string text = lexor::toGbk(word);
   m_phrase = corvex::vcIsExpress(text) == 1;
   if (SearchDictWord(word) == -1) return 0;
@@ -216,7 +219,7 @@ int WordDetailPanel::ShowWordDetail(const QString& word, int tab, DetailHide ask
   if (!m_layout.kinds.empty()) {
     ktcomm::vcCmGetDetail(g.WordDict, buffer, m_layout.kinds);
     setMainText(buffer);
-    if (tab < 0 || tab > 6 || counts[tab] < 1)
+    if (tab < 0 || tab > 6 || counts[tab] < 1 || !tabEnabled(tab))
       ColorDetailHeadings(*rtfMainDetail);
     else
       pnDetail_Click(tab);
@@ -248,9 +251,17 @@ void WordDetailPanel::pnDetail_Click(int index) {
   if (!tabEnabled(index)) return;
   m_curDetailTab = index;
   ShowDetailSection(index);
-  for (int i = 0; i <= 6; ++i) setCaptionColour(*pnDetail[i], "#ffffff");
-  setCaptionColour(*pnDetail[index], "#ffff80");  // &H80FFFF: red 255, green 255, blue 128
+  lightTab(index);
   emit detailTabChanged(index);
+}
+
+void WordDetailPanel::lightTab(int index) {
+  for (int i = 0; i <= 6; ++i) setCaptionColour(*pnDetail[i], "#ffffff");
+  if (index >= 0 && index <= 6) setCaptionColour(*pnDetail[index], "#ffff80");  // &H80FFFF: red 255, green 255, blue 128
+}
+
+bool WordDetailPanel::tabLit(int index) const {
+  return index >= 0 && index <= 6 && pnDetail[index]->styleSheet().contains(QStringLiteral("#ffff80"));
 }
 
 void WordDetailPanel::ColorDetailHeadings(QTextEdit& box) {
@@ -297,6 +308,7 @@ void WordDetailPanel::clearAll() {
   rtfSecondDetail->clear();
   m_layout = DetailLayout{};
   for (int i = 0; i < kDetailTabs; ++i) pnDetail[i]->setEnabled(false);
+  lightTab(-1);
 }
 
 void WordDetailPanel::showNoWord() {

@@ -57,6 +57,8 @@ class WordDetailPanel : public QWidget {
 
   const std::vector<int>& detailKinds() const { return m_layout.kinds; }
   bool tabEnabled(int i) const;
+  // Whether the tab's caption is lit as the section in front.
+  bool tabLit(int index) const;
   int curDetailTab() const { return m_curDetailTab; }
   void setCurDetailTab(int tab) { m_curDetailTab = tab; }
   const QString& curWordText() const { return m_word; }
@@ -94,6 +96,7 @@ class WordDetailPanel : public QWidget {
   void teNote_MouseDown();
   void dropTypedIntoPlaceholder();
   void clearAll();
+  void lightTab(int index);  // -1: none
 
   DetailLayout m_layout;
   DetailHide m_conceal = DetailHide::Nothing;

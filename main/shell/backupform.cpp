@@ -136,7 +136,10 @@ RestoreForm::RestoreForm(QWidget* parent)
   btBackup->setText(QStringLiteral("恢复"));
   layOut(nullptr);
   connect(btBackup, &QPushButton::clicked, this, &RestoreForm::btBackup_Click);
-  KeepEnterHarmless(*this, btReturn);  // restoring replaces the current records
+  // Restoring replaces the current records, so Enter never restores; nor
+  // does it close the dialog and drop the folder the user chose in silence:
+  // it does nothing, and 恢复 or 取消 (Esc) decide.
+  KeepEnterHarmless(*this, nullptr);
   Form_Load();
   // A backup lies in the user's folder inside the folder last chosen, and
   // only that folder is taken: offer it when it is there.

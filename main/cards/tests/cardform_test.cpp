@@ -143,6 +143,42 @@ TEST_F(CardFormTest, OpeningAndClosingABoxFromTheToolbar) {
   EXPECT_EQ(read(2), box({before[0], before[1], before[2]}, 0));
 }
 
+// Other programs drop cards into boxes while the window is open; the icons'
+// counts follow the files whenever a box opens or closes.
+TEST_F(CardFormTest, BoxCountsAreReadAgainWhenABoxOpensOrCloses) {
+  makeCards({2, 0, 1});
+  load();
+  ASSERT_EQ(form->Label2[0]->text(), QStringLiteral("1-2"));
+  ASSERT_EQ(form->Label2[2]->text(), QStringLiteral("3-1"));
+  struct Step {
+    const char* what;
+    int addTo0, addTo2;
+    const char* label0;
+    const char* label2;
+  } steps[] = {
+      {"opening box 1", 3, 1, "1-5", "3-2"},
+      {"closing box 1", 1, 2, "1-6", "3-4"},
+  };
+  int made = 5000;
+  for (const Step& s : steps) {
+    put(0, concat({read(0).cards, ids(s.addTo0, made)}));
+    made += 100;
+    put(2, concat({read(2).cards, ids(s.addTo2, made)}));
+    made += 100;
+    if (form->boxIsOpen()) {
+      form->ToolbarClick(QStringLiteral("OpenBox"));
+      ASSERT_FALSE(form->boxIsOpen()) << s.what;
+    } else {
+      dialogs().dialogHandlers.push_back(chooseBox(0));
+      form->ToolbarClick(QStringLiteral("OpenBox"));
+      ASSERT_TRUE(form->boxIsOpen()) << s.what;
+      EXPECT_EQ(form->piles().pile(0).count(), 5) << s.what;
+    }
+    EXPECT_EQ(form->Label2[0]->text(), QString::fromLatin1(s.label0)) << s.what;
+    EXPECT_EQ(form->Label2[2]->text(), QString::fromLatin1(s.label2)) << s.what;
+  }
+}
+
 TEST_F(CardFormTest, LeavingClosesTheBoxAndGivesTheTitleBack) {
   makeCards({4});
   globals().CurBookTitle = QStringLiteral("四级词汇");

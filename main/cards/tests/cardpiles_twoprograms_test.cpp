@@ -88,6 +88,27 @@ TEST_F(CardPilesTwoPrograms, CardsAnotherProgramAddsToTheOpenBoxStay) {
   }
 }
 
+// The cards another program made while the box was open are read whole
+// when the box opens again: their records are in the library it replaced.
+TEST_F(CardPilesTwoPrograms, CardsAddedWhileTheBoxWasOpenShowTheirWordsWhenItOpensAgain) {
+  const auto positions = prog.makeBook("1b0", corvex::fixtures::numberedWords(12));
+  ASSERT_TRUE(dragInAnotherProcess(0, positions[0]));
+  CardPiles piles;
+  ASSERT_EQ(corvex::vcOpenCardLib(), 0);  // as the card window holds it
+  ASSERT_TRUE(piles.open(0).ok);
+  for (std::size_t i = 1; i <= 6; ++i) ASSERT_TRUE(dragInAnotherProcess(0, positions[i]));
+  ASSERT_TRUE(piles.close().ok);
+  ASSERT_TRUE(piles.open(0).ok);
+  ASSERT_EQ(piles.pile(0).count(), 7);
+  int blank = 0;
+  for (std::int32_t card : piles.pile(0).cards) {
+    std::string word;
+    if (corvex::vcGetCardEnglishWord(card, word) <= 0) ++blank;
+  }
+  EXPECT_EQ(blank, 0) << blank << " of 7 cards without their word";
+  ASSERT_TRUE(piles.close().ok);
+}
+
 TEST_F(CardPilesTwoPrograms, ABoxMovedOntoAnotherKeepsCardsAddedToEither) {
   const auto positions = prog.makeBook("1b0", corvex::fixtures::numberedWords(4));
   ASSERT_TRUE(dragInAnotherProcess(2, positions[0]));

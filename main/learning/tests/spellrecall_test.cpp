@@ -2,6 +2,7 @@
 
 #include "common/dictwriter.h"
 #include "engine/vcapi/vcapi.h"
+#include "main/learning/meaningscroll.h"
 #include "main/learning/spellcomparison.h"
 #include "main/learning/worddetailpanel.h"
 #include "main/shell/cmlexorcommon.h"
@@ -10,11 +11,13 @@
 #include "platform/speech.h"
 
 #include <QAction>
+#include <functional>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
 
@@ -140,6 +143,86 @@ TEST_F(SpellTest, ALongMeaningIsShownWholeInThePanel) {
       }
   EXPECT_GT(lowestInk, 30) << "one line only";
   EXPECT_FALSE(rightEdge) << "cut at the edge";
+}
+
+// The longest meanings of the school books' words (a, ill, round, set: the
+// record shows 85 bytes and more of them; abandon's is wider than one line),
+// in the shapes they have: part-of-speech marks, brackets, separators.
+// Each is read whole in the spelling panel: no line cut at the picture's
+// bottom or right edge, and what lies below the place can be scrolled to.
+TEST_F(SpellTest, TheLongestMeaningsAreReadWholeInTheSpellingPanel) {
+  const char* const meanings[] = {
+      "第一个字母 A; 一个; 第一的 art. 累加器, 加法器, 地址, 振幅, 模拟, 区域, 面积, 汇编, 组件, 异步",  // a
+      "n. 疾病, 坏事, 罪恶, 灾难 a. 生病的, 邪恶的, 不吉利的, 敌意的, 不良的, 不顺利的 adv. 有害地, 不幸地, 几乎不",  // ill
+      "vt. 放弃, 抛弃, 遗弃, 使屈从, 沉溺, 放纵 n. 放任, 无拘束, 狂热",  // abandon
+      "n. 圆, 圆形物, 巡回, 循环, 一轮, 一回合, 一局, 范围, 轮唱 a. 圆的, 球形的, 丰满的, 肥胖的, 完全的",  // round
+      "n. 日落, 同伙, 组合, 集合, 装置 vt. 放, 安置, 放置, 设定, 使凝结, 点燃, 确定, 点缀, 使就位, 树立",  // set
+      "art.一(个)；每一(个)；(同类事物中的)一个；某一(个)；同一(个) n.英语字母表的第一个字母；A等",
+      "n.垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物垃圾废物",
+  };
+  for (const char* text : meanings) {
+    std::string meaning = corvex::fixtures::gbk(text);
+    auto words = corvex::fixtures::numberedWords(100);
+    words[0].meaning = meaning;
+    words[0].word = "a";  // a short headword leaves the meaning the most room in the record
+    words[0].pron = "ei";
+    positions = prog.makeBook("1b0", words);
+    ASSERT_TRUE(prog.writeDegrees("1b0", std::vector<int>(100, 0)));
+    writePages(pages(15, 0));
+    PageForm& f = open();
+    f.ToggleSpelling();
+    ASSERT_EQ(f.SpellRow, 0);
+    PagePicture* picture = f.piTestMean;
+    const QImage img = picture->grab().toImage();
+    const QRgb back = img.pixel(0, 0);
+    bool bottomEdge = false, rightEdge = false;
+    for (int x = 0; x < img.width(); ++x) bottomEdge = bottomEdge || img.pixel(x, img.height() - 1) != back;
+    for (int y = 0; y < img.height(); ++y) rightEdge = rightEdge || img.pixel(img.width() - 1, y) != back;
+    EXPECT_FALSE(bottomEdge) << text << ": a line cut at the bottom";
+    EXPECT_FALSE(rightEdge) << text << ": cut at the right edge";
+    // Every line is laid out inside the picture (a line below it is not
+    // drawn at all), and what does not fit the place is reached by scrolling.
+    auto* area = dynamic_cast<MeaningScroll*>(picture->parentWidget() ? picture->parentWidget()->parentWidget() : nullptr);
+    ASSERT_TRUE(area) << text;
+    // What the record holds of it: as much as the school books' longest show.
+    EXPECT_TRUE(QString::fromUtf8(text).startsWith(area->meaning())) << text;
+    EXPECT_TRUE(area->meaning() == QString::fromUtf8(text) ||
+                corvex::fixtures::gbk(area->meaning().toStdString()).size() >= 80u)
+        << text;
+    const QRect box = area->textBox();
+    EXPECT_LE(QFontMetrics(area->meaningFont()).boundingRect(box, Qt::TextWordWrap, area->meaning()).height(),
+              box.height())
+        << text << ": lines left out";
+    EXPECT_GE(area->viewport()->height() + area->verticalScrollBar()->maximum(), picture->height()) << text;
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0) << text << ": shown from its first line";
+    drop();
+  }
+}
+
+// The detail tab chosen stays chosen while the learner moves through the
+// words: by a click on a word, the arrow keys or a new page.
+TEST_F(SpellTest, TheChosenDetailTabStaysForTheNextWords) {
+  makeDictionary();
+  PageForm& f = openAt(3);
+  ASSERT_TRUE(f.detail->rtfMainDetail->toPlainText().startsWith("<<<英释>>>"));
+  f.detail->pnDetail_Click(0);
+  ASSERT_TRUE(f.detail->rtfMainDetail->toPlainText().startsWith("<<<词义>>>"));
+  struct Move {
+    const char* how;
+    std::function<void()> go;
+    const char* word;
+  } moves[] = {
+      {"a click on row 2", [&] { f.piWord_MouseDown(2, 1); }, "word0023"},
+      {"the right arrow", [&] { key(Qt::Key_Right); }, "word0024"},
+      {"the page back and forth", [&] { key(Qt::Key_PageUp); key(Qt::Key_PageDown); }, "word0021"},
+  };
+  for (const Move& m : moves) {
+    m.go();
+    EXPECT_EQ(f.detail->curWordText(), QString::fromLatin1(m.word)) << m.how;
+    EXPECT_TRUE(f.detail->rtfMainDetail->toPlainText().startsWith("<<<词义>>>")) << m.how;
+    EXPECT_TRUE(f.detail->tabLit(0)) << m.how;
+    EXPECT_FALSE(f.detail->tabLit(1)) << m.how;
+  }
 }
 
 TEST_F(SpellTest, EnterWhileTheRightAnswerSoundsIsIgnored) {

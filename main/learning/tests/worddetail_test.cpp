@@ -132,6 +132,32 @@ TEST_F(DetailPanelTest, MissingTabSectionKeepsAscendingOrder) {
   EXPECT_EQ(panel.detailKinds().front(), 2);
 }
 
+// The lit tab is the section in front: a word without the chosen section
+// shows its sections in order under no lit tab, and the choice holds for the
+// next word that has it.
+TEST_F(DetailPanelTest, TheLitTabIsTheSectionInFront) {
+  struct Step {
+    const char* word;
+    int click;  // -1: the word is shown with the chosen tab
+    int lit;    // -1: none
+    const char* front;
+  } steps[] = {
+      {"apple", 2, 2, "<<<例句>>>"},
+      {"bare", -1, 2, "<<<例句>>>"},
+      {"apple", 3, 3, "<<<短语>>>"},
+      {"bare", -1, -1, "<<<词义>>>"},  // no phrases
+      {"apple", -1, 3, "<<<短语>>>"},
+      {"by the way", -1, -1, nullptr},  // a phrase: no tab put in front
+  };
+  for (const Step& s : steps) {
+    panel.ShowWordDetail(QString::fromUtf8(s.word), panel.curDetailTab());
+    if (s.click >= 0) panel.pnDetail_Click(s.click);
+    for (int i = 0; i <= 6; ++i) EXPECT_EQ(panel.tabLit(i), i == s.lit) << s.word << " tab " << i;
+    if (s.front)
+      EXPECT_TRUE(main().startsWith(QString::fromUtf8(s.front))) << s.word << ": " << main().left(12).toStdString();
+  }
+}
+
 TEST_F(DetailPanelTest, PhraseEnablesOnlyMeaningAndExamples) {
   panel.ShowWordDetail("by the way", 1);
   EXPECT_EQ(panel.detailKinds(), (std::vector<int>{0, 2}));
