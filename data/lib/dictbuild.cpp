@@ -195,6 +195,9 @@ bool hasFiniteVerb(std::string_view sentence, const VerbForms* forms) {
   static const std::unordered_set<std::string> kBeforeNoun = {
       "of", "in", "on", "at", "by", "for", "from", "with", "to", "into", "under", "over", "about", "and", "or"};
   const std::vector<std::string> words = lowerWords(sentence);
+  const std::size_t firstEnd = sentence.find_first_not_of(
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789'", sentence.find_first_not_of(' '));
+  const bool hyphenAfterFirst = firstEnd != std::string_view::npos && sentence[firstEnd] == '-';
   std::vector<bool> adjectival(words.size(), false);
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
@@ -219,7 +222,8 @@ bool hasFiniteVerb(std::string_view sentence, const VerbForms* forms) {
       const bool ofAfter = i + 1 < words.size() && (words[i + 1] == "of" || words[i + 1] == "and");
       if (nounBefore && !ofAfter) return true;
     }
-    if (i == 0 && forms->base.count(w) != 0) return true;  // an imperative
+    // An imperative; not the first half of a compound ("weed-grown yard of ...").
+    if (i == 0 && forms->base.count(w) != 0 && !hyphenAfterFirst) return true;
   }
   return false;
 }
