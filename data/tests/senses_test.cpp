@@ -348,12 +348,11 @@ TEST(Senses, WhatTheDictionaryShows) {
       {"goose", ktcomm::SectionExamples, {}},
       // rush: only the senses the tagged corpus saw give examples (not the heroin one),
       // those of the first Chinese line's part of speech (n.) first.
-      {"rush", ktcomm::SectionExamples,
-       {"In the rush he dropped his hat.", "【词义】n. 匆促，冲进", "He rushed down the hall to receive his guests.",
-        "【词义】vi. 冲，奔"}},
+      // They stand among the phrase lines, the word as "～" (WordNet has no translations).
+      {"rush", ktcomm::SectionPhrases,
+       {"In the ～ he dropped his hat.  【词义】n. 匆促，冲进", "He rushed down the hall to receive his guests.  【词义】vi. 冲，奔"}},
       // accompany: an example the engine cannot blank ("accompanied") is left out.
-      {"accompany", ktcomm::SectionExamples,
-       {"They always accompany their children to school.", "【词义】vt. 陪伴"}},
+      {"accompany", ktcomm::SectionPhrases, {"They always ～ their children to school.  【词义】vt. 陪伴"}},
       // screw: no sexual sense anywhere; the English explanations in the Chinese lines' order,
       // the source's choice first among untagged senses.
       {"screw", ktcomm::SectionEnglish, {"n. a simple machine", "n. someone who guards prisoners"}},
