@@ -121,8 +121,21 @@ void SplitClozeLine(std::string_view line, std::string& english, std::string& tr
   ktcomm::StrongRtrim(translation);
 }
 
+// Where a translation that follows two blanks starts ("～ up  放弃",
+// "He cashed a check at the ～.  【词义】n. 银行"): its Latin letters are no part
+// of the sentence. The line's size when there is none.
+static std::size_t translationAfterBlanks(std::string_view line) {
+  for (std::size_t i = 0; i < line.size();) {
+    const std::size_t n = charLen(line, i);
+    if (n == 2 && i >= 2 && line.substr(i - 2, 2) == "  " && line.substr(i, n) != kPlaceholder) return i;
+    i += n;
+  }
+  return line.size();
+}
+
 int vcMakeSampleSentence(std::string_view source, std::string& sentence, std::string_view word) {
   source = source.substr(0, std::min(source.size(), source.find('\0')));
+  source = source.substr(0, translationAfterBlanks(source));
   sentence = fillPlaceholders(source, word);
   ktcomm::StrongRtrim(sentence);
   cutTranslation(sentence);

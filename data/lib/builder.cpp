@@ -112,6 +112,9 @@ QString BuildReport::senseSummary() const {
              .arg(n(senses.pairs), n(senses.pairsChecked), n(senses.pairsFailing), n(dict.pairsShown));
   out << QStringLiteral("example sentences not starting with a capital or not ending with a stop: %1.")
              .arg(n(dict.examplesUnshaped));
+  out << QStringLiteral("school-book words' database examples left out: %1 of a topic school books keep out, %2 of "
+                        "another part of speech than the main sense.")
+             .arg(n(dict.examplesSchoolTopic), n(dict.examplesSchoolOtherPos));
   return out.join(u'\n');
 }
 

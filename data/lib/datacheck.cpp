@@ -52,6 +52,7 @@ const KindInfo kKinds[kCheckKinds] = {
     {CheckKind::Capitals, "headwords: common word in capitals", true},
     {CheckKind::LowerCaseName, "headwords: month or day in lower case", true},
     {CheckKind::SoundDiffers, "sound: spoken phonemes differ from the phonetic shown", true},
+    {CheckKind::SchoolTopic, "examples: school-book words' examples that break the topic rule", true},
 };
 
 std::string utf8(std::string_view gbk) { return lexor::fromGbk(gbk).toStdString(); }
@@ -143,8 +144,27 @@ void checkHeadword(const DataCheckInput& in, const std::string& word, const std:
   }
 }
 
+// A sample line's sentence with the word put back for "～" (a capital
+// written before it starts the word), its 【词义】 line split off.
+std::string sampleSentence(std::string_view line, std::string_view word, std::string& hint) {
+  std::string english;
+  corvex::SplitClozeLine(line, english, hint);
+  std::string out;
+  for (std::size_t i = 0; i < english.size();) {
+    if (english.compare(i, 2, "\xA1\xAB") == 0) {
+      const char before = out.empty() ? 0 : out.back();
+      const bool capital = !word.empty() && before >= 'A' && before <= 'Z' && (before == word[0] || before == word[0] - 32);
+      out.append(capital ? word.substr(1) : word);
+      i += 2;
+    } else {
+      out += english[i++];
+    }
+  }
+  return out;
+}
+
 void checkEntry(const DataCheckInput& in, const std::string& word, const ktcomm::DictEntry& entry,
-                const VerbForms* verbs, Counter& c) {
+                const VerbForms* verbs, bool school, Counter& c) {
   const auto& english = entry.sections[ktcomm::SectionEnglish];
   // Counted by word, as a reader meets them: one bad line spoils the section.
   auto bare = std::find_if(english.begin(), english.end(), [](const std::string& l) { return bareLetterLine(l); });
@@ -167,6 +187,18 @@ void checkEntry(const DataCheckInput& in, const std::string& word, const ktcomm:
       c.add(CheckKind::ObsceneExample, word, s);
     std::string blanked = s, answer;
     if (corvex::BlankWordInSentence(blanked, word, answer) <= 0) c.add(CheckKind::NotBlankable, word, s);
+    if (school && keptOutTopic(withoutOwnWord(s, word))) c.add(CheckKind::SchoolTopic, word, s);
+  }
+  // The lexical database's sentences stand among the phrase lines, their
+  // word's meaning (【词义】) after them.
+  static const std::string kMeaningMark = lexor::toGbk(QStringLiteral("【词义】"));
+  for (const std::string& p : entry.sections[ktcomm::SectionPhrases]) {
+    std::string hint;
+    const std::string s = sampleSentence(p, word, hint);
+    if (!hint.starts_with(kMeaningMark)) continue;
+    if (fragmentExample(s, word, hint, verbs)) c.add(CheckKind::Fragment, word, s);
+    if (in.blockedText && in.blockedText(utf8(s))) c.add(CheckKind::ObsceneExample, word, s);
+    if (school && keptOutTopic(withoutOwnWord(s, word))) c.add(CheckKind::SchoolTopic, word, s);
   }
   // Without examples the drill takes the phrase lines as its sentences, their
   // Chinese split off as the hint: what it shows must hold no Chinese and a
@@ -371,7 +403,7 @@ bool checkBuiltData(const DataCheckInput& in, DataCheck& out, QString* error) {
   Counter c(out);
   for (CheckKind k : {CheckKind::BareLetter, CheckKind::CrossReference, CheckKind::Fragment, CheckKind::NotBlankable,
                       CheckKind::PhraseCloze, CheckKind::Inflection, CheckKind::NotAWord, CheckKind::MultiWord,
-                      CheckKind::Capitals, CheckKind::LowerCaseName})
+                      CheckKind::Capitals, CheckKind::LowerCaseName, CheckKind::SchoolTopic})
     c.mark(k);
   if (in.phoneticFault) c.mark(CheckKind::Phonetic);
   if (in.blockedWord) c.mark(CheckKind::BlockedHeadword);
@@ -391,6 +423,14 @@ bool checkBuiltData(const DataCheckInput& in, DataCheck& out, QString* error) {
   }
   // The source's verb forms, for the test of whole sentences.
   const VerbForms verbs = in.source ? VerbForms::of(*in.source) : VerbForms();
+  // The words of the school books, whose examples keep out what school books keep out.
+  std::unordered_set<std::string> schoolWords;
+  for (const BookToCheck& b : in.books) {
+    if (!schoolBook(b.id)) continue;
+    std::vector<BookWordRecord> records;
+    if (!readBook(dir.filePath(QStringLiteral("bdclib/") + QString::fromStdString(b.id)), records, error)) return false;
+    for (const BookWordRecord& r : records) schoolWords.insert(foldWord(r.word));
+  }
   // A word's dictionary entry is the same in every book: read once.
   std::unordered_set<std::string> entriesSeen;
   for (const BookToCheck& b : in.books) {
@@ -420,7 +460,8 @@ bool checkBuiltData(const DataCheckInput& in, DataCheck& out, QString* error) {
         if (const Entry* e = in.source->find(r.word); e && specialistWithoutLabel(*e, utf8(r.meaning)))
           c.add(CheckKind::UnlabelledSpecialist, r.word, utf8(r.meaning));
       if (!entriesSeen.insert(foldWord(r.word)).second) continue;
-      if (const std::optional<ktcomm::DictEntry> e = dict.lookup(r.word)) checkEntry(in, r.word, *e, &verbs, c);
+      if (const std::optional<ktcomm::DictEntry> e = dict.lookup(r.word))
+        checkEntry(in, r.word, *e, &verbs, schoolWords.count(foldWord(r.word)) != 0, c);
     }
   }
   out.distinctWords = static_cast<long>(entriesSeen.size());

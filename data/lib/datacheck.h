@@ -33,8 +33,9 @@ enum class CheckKind {
   Capitals,            // a common word written in capitals
   LowerCaseName,       // a month or day written in lower case
   SoundDiffers,        // the word's sound has other phonemes than the phonetic its record shows
+  SchoolTopic,         // a school book word's example of a topic school books keep out (keptOutTopic)
 };
-inline constexpr int kCheckKinds = 17;
+inline constexpr int kCheckKinds = 18;
 
 struct CheckRow {
   CheckKind kind;

@@ -2,6 +2,7 @@
 
 #include "data/lib/datacheck.h"
 #include "data/lib/selection.h"
+#include "data/lib/wordexamples.h"
 #include "engine/vcapi/vc_text_sentence.h"
 #include "platform/codepage.h"
 
@@ -10,6 +11,13 @@
 #include <unordered_map>
 
 namespace databuild {
+
+bool closedClassLine(const QString& label) {
+  static const QStringList closed = {QStringLiteral("prep."), QStringLiteral("conj."), QStringLiteral("pron."),
+                                     QStringLiteral("art."),  QStringLiteral("aux."),  QStringLiteral("int."),
+                                     QStringLiteral("interj."), QStringLiteral("num.")};
+  return closed.contains(label.section(u'&', 0, 0).trimmed());
+}
 
 namespace {
 
@@ -38,25 +46,7 @@ std::vector<std::string> gbkLines(const QString& text, TextStats& stats) {
   return out;
 }
 
-bool plainAscii(std::string_view s) {
-  for (char ch : s) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c >= 0x7F) return false;
-  }
-  return true;
-}
-
-// The meaning line of the word for a part of speech of the lexical database
-// (n, v, a, s, r), else its first meaning line.
-QString meaningForPos(const QStringList& lines, char pos) {
-  for (const QString& line : lines)
-    if (labelHasPartOfSpeech(line.section(u' ', 0, 0), pos)) return line;
-  return lines.isEmpty() ? QString() : lines.first();
-}
-
 // The parts of speech (n, v, a, r) the Chinese lines give.
-bool closedClassLine(const QString& label);
-
 std::string chineseKinds(const std::vector<SenseLine>& lines) {
   std::string kinds;
   bool closedOnly = !lines.empty();
@@ -74,99 +64,11 @@ std::string chineseKinds(const std::vector<SenseLine>& lines) {
   return kinds;
 }
 
-// Parts of speech a line of a closed class (which WordNet lacks) or a numeral names.
-bool closedClassLine(const QString& label) {
-  static const QStringList closed = {QStringLiteral("prep."), QStringLiteral("conj."), QStringLiteral("pron."),
-                                     QStringLiteral("art."),  QStringLiteral("aux."),  QStringLiteral("int."),
-                                     QStringLiteral("interj."), QStringLiteral("num.")};
-  return closed.contains(label.section(u'&', 0, 0).trimmed());
-}
-
 // The first Chinese line is of a closed class WordNet lacks; a numeral's
 // senses it has (million: "the number that is represented as a one followed
 // by 6 zeros").
 bool closedClassFirst(const std::vector<SenseLine>& lines) {
   return !lines.empty() && closedClassLine(lines.front().pos) && lines.front().pos != QLatin1String("num.");
-}
-
-// The examples of the word's main senses (wordNetExamples), in the order the
-// tagged corpus has their senses, that are whole sentences and that the
-// engine's cloze can blank. A sense whose part of speech none of the word's
-// Chinese lines has is not shown (its hint would be another sense's); when
-// the first Chinese line is of a closed class (despite: prep.), a sense the
-// tagged corpus has fewer than kClosedClassEvidence times is a minor one
-// ("the despite in which outsiders were held").
-// The written pairs of the word come first, as they are.
-std::vector<std::string> exampleLines(const Entry& e, const WordNet& net, const ContentFilter& filter,
-                                      const VerbForms* verbs, const std::vector<SenseLine>& lines,
-                                      std::string_view kinds, TextStats& text, DictStats& stats,
-                                      const ExamplePairs* pairs, int mainSynset) {
-  std::vector<std::string> out;
-  std::size_t taken = 0;
-  if (pairs) {
-    auto it = pairs->byWord.find(foldWord(e.word));
-    // The pairs of the word as it is spelled, where it has any (May the month, not may).
-    const bool spelled = it != pairs->byWord.end() &&
-                         std::any_of(it->second.begin(), it->second.end(), [&](std::size_t k) { return pairs->pairs[k].word == e.word; });
-    if (it != pairs->byWord.end())
-      for (std::size_t k : it->second) {
-        const ExamplePair& p = pairs->pairs[k];
-        if (spelled && p.word != e.word) continue;
-        if (taken == kExamplesPerWord) break;
-        out.push_back(gbk(QString::fromStdString(p.english), text));
-        out.push_back(gbk(QString::fromUtf8(p.chinese.data(), static_cast<qsizetype>(p.chinese.size())).trimmed(), text));
-        ++taken;
-        ++stats.pairsShown;
-      }
-  }
-  const QStringList meanings = fullMeaning(e.translation).split(u'\n', Qt::SkipEmptyParts);
-  const bool closedFirst = !lines.empty() && closedClassLine(lines.front().pos);
-  const PosEvidence evidence = posEvidence(net, e.word);
-  // The main sense's examples first, then those of the first Chinese line's
-  // part of speech (absolute: a. 绝对的 before the noun "the absolute").
-  std::vector<WordNetExample> examples = wordNetExamples(net, e.word, inflectedForms(e.exchange), mainSynset);
-  char firstPos = 0;
-  for (char pos : {'n', 'v', 'a', 'r'})
-    if (!lines.empty() && firstPos == 0 && labelHasPartOfSpeech(lines.front().pos, pos)) firstPos = pos;
-  const auto mainOnes = mainSynset < 0 || examples.empty() ? examples.begin()
-                        : std::find_if(examples.begin(), examples.end(), [&](const WordNetExample& x) { return !x.main; });
-  if (firstPos != 0)
-    std::stable_partition(mainOnes, examples.end(),
-                          [&](const WordNetExample& x) { return (x.pos == 's' ? 'a' : x.pos) == firstPos; });
-  for (const WordNetExample& ex : examples) {
-    const bool hasLine = kinds.find(ex.pos == 's' ? 'a' : ex.pos) != std::string_view::npos;
-    const int k = PosEvidence::index(ex.pos);
-    if (!hasLine || (closedFirst && (k < 0 || evidence.count[k] < kClosedClassEvidence))) {
-      ++stats.examplesMinor;
-      continue;
-    }
-    if (!plainAscii(ex.sentence) || ex.sentence.size() > kExampleLineBytes) {
-      ++stats.examplesSkipped;
-      continue;
-    }
-    const std::string hint = gbk(QStringLiteral("【词义】") + meaningForPos(meanings, ex.pos), text);
-    // The data check's own test: also a verb or adjective's example that
-    // begins with the word itself ("absorb the costs") or with "was".
-    if (fragmentExample(ex.sentence, e.word, hint, verbs)) {
-      ++stats.examplesNotSentences;
-      continue;
-    }
-    if (filter.blockedText(ex.sentence)) {
-      ++stats.examplesBlocked;
-      continue;
-    }
-    if (!clozeBlankable(ex.sentence, e.word)) {
-      ++stats.examplesNotBlankable;
-      continue;
-    }
-    if (taken == kExamplesPerWord) break;
-    const std::string shaped = shapedSentence(ex.sentence);
-    if (std::find(out.begin(), out.end(), shaped) != out.end()) continue;  // a written pair already has it
-    out.push_back(shaped);
-    out.push_back(hint);
-    ++taken;
-  }
-  return out;
 }
 
 // A word a learner may meet: in a school's or university's examination list
@@ -293,6 +195,9 @@ bool hasFiniteVerb(std::string_view sentence, const VerbForms* forms) {
   static const std::unordered_set<std::string> kBeforeNoun = {
       "of", "in", "on", "at", "by", "for", "from", "with", "to", "into", "under", "over", "about", "and", "or"};
   const std::vector<std::string> words = lowerWords(sentence);
+  const std::size_t firstEnd = sentence.find_first_not_of(
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789'", sentence.find_first_not_of(' '));
+  const bool hyphenAfterFirst = firstEnd != std::string_view::npos && sentence[firstEnd] == '-';
   std::vector<bool> adjectival(words.size(), false);
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
@@ -317,7 +222,8 @@ bool hasFiniteVerb(std::string_view sentence, const VerbForms* forms) {
       const bool ofAfter = i + 1 < words.size() && (words[i + 1] == "of" || words[i + 1] == "and");
       if (nounBefore && !ofAfter) return true;
     }
-    if (i == 0 && forms->base.count(w) != 0) return true;  // an imperative
+    // An imperative; not the first half of a compound ("weed-grown yard of ...").
+    if (i == 0 && forms->base.count(w) != 0 && !hyphenAfterFirst) return true;
   }
   return false;
 }
@@ -731,8 +637,14 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
     if (extras.wordnet) {
       const std::vector<SenseLine> lines = parseTranslation(e.translation);
       const std::string kinds = chineseKinds(lines);
-      d.sections[ktcomm::SectionExamples] =
-          exampleLines(e, *extras.wordnet, filter, &verbs, lines, kinds, text, stats, extras.pairs, main.synset);
+      const bool school = extras.schoolWords && extras.schoolWords->count(foldWord(e.word)) != 0;
+      WordExamples examples = wordExamples(e, *extras.wordnet, filter, &verbs, lines, kinds, text, stats, extras.pairs,
+                                           main, school);
+      // The written pairs are the examples the cloze drill takes; the
+      // database's sentences, which have no translation, follow the phrases.
+      d.sections[ktcomm::SectionExamples] = std::move(examples.pairs);
+      auto& phraseLines = d.sections[ktcomm::SectionPhrases];
+      phraseLines.insert(phraseLines.end(), examples.samples.begin(), examples.samples.end());
       // A table row whose main sense the database lacks (a closed class, a
       // gloss of our own) has no synset to take related words from; those of
       // the database's other senses would mislead (saying: "expression").
@@ -740,21 +652,23 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
         d.sections[ktcomm::SectionRelated] = relatedLines(e, src, *extras.wordnet, headwords, filter,
                                                           explainedKinds(e, *extras.wordnet, lines), text, stats,
                                                           main.synset);
-      for (std::size_t k = 0; k < d.sections[ktcomm::SectionExamples].size(); k += 2) {
-        const std::string& sentence = d.sections[ktcomm::SectionExamples][k];
+      std::vector<std::string> sentences = examples.sampleSentences;
+      for (std::size_t k = 0; k < d.sections[ktcomm::SectionExamples].size(); k += 2)
+        sentences.push_back(d.sections[ktcomm::SectionExamples][k]);
+      for (const std::string& sentence : sentences) {
         const char last = sentence.empty() ? ' ' : sentence.back();
         // A figure may begin a sentence ("36 is a multiple of 9"); a small letter may not.
         stats.examplesUnshaped += sentence.empty() || (sentence.front() >= 'a' && sentence.front() <= 'z') ||
                                   (last != '.' && last != '?' && last != '!');
       }
+      if (!sentences.empty()) {
+        ++stats.wordsWithExamples;
+        stats.examples += static_cast<long>(sentences.size());
+        if (extras.withExamples) extras.withExamples->insert(foldWord(e.word));
+      }
     }
     auto roots = extras.rootTexts.find(foldWord(e.word));
     if (roots != extras.rootTexts.end()) d.sections[ktcomm::SectionRoot] = roots->second;
-    if (!d.sections[ktcomm::SectionExamples].empty()) {
-      ++stats.wordsWithExamples;
-      stats.examples += static_cast<long>(d.sections[ktcomm::SectionExamples].size() / 2);
-      if (extras.withExamples) extras.withExamples->insert(foldWord(e.word));
-    }
     stats.wordsWithRoots += !d.sections[ktcomm::SectionRoot].empty();
     stats.wordsWithRelated += !d.sections[ktcomm::SectionRelated].empty();
     out.push_back(std::move(d));

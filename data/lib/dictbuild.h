@@ -28,7 +28,9 @@ struct DictStats {
   long examples = 0;
   long examplesSkipped = 0;  // not plain ASCII text, or longer than kExampleLineBytes
   long examplesNotSentences = 0;  // fragments and quotation glosses, left out
-  long examplesMinor = 0;         // of a minor sense (see exampleLines), left out
+  long examplesMinor = 0;         // of a minor sense (see wordExamples), left out
+  long examplesSchoolTopic = 0;   // a school word's, touching a topic school books keep out (keptOutTopic), left out
+  long examplesSchoolOtherPos = 0;  // a school word's, of another part of speech than its main sense, left out
   long examplesNotBlankable = 0;  // the engine's cloze finds no form of the word in them, left out
   long examplesBlocked = 0;       // blocked by the content filter
   long relatedBlocked = 0;        // related words the content filter blocks, left out
@@ -62,7 +64,16 @@ struct DictExtras {
   const MainSenseIndex* senses = nullptr;
   // The example pairs written for this suite, shown first; none when null.
   const ExamplePairs* pairs = nullptr;
+  // Folded words of the school books (中考, 高考, 四级, 六级), whose examples
+  // keep to their main sense's part of speech and to what school books
+  // print; none when null.
+  const std::unordered_set<std::string>* schoolWords = nullptr;
 };
+
+// Whether a Chinese line's part-of-speech label is of a closed class (which
+// the lexical database lacks) or a numeral: prep., conj., pron., art., aux.,
+// int., interj., num.
+bool closedClassLine(const QString& label);
 
 // The inflections of an entry's exchange field ("p:went/d:gone/3:goes"), the
 // lemma entries ("0:", "1:") left out.
@@ -157,10 +168,13 @@ std::vector<int> selectPhrases(const Source& src, const std::unordered_set<std::
 //   短语 the phrases that begin with the word, "～" in its place: at most
 //      kPhrasesPerWord, the shortest with the most frequent words, alphabetically;
 //   变化 the inflections with Chinese labels;
-//   例句 up to kExamplesPerWord example sentences (exampleSentence) of the
-//      lexical database that contain the word or an inflected form, each followed by the word's
-//      Chinese meaning for that part of speech, marked "【词义】" (the
-//      database has no translations);
+//   例句 the written pairs of the word (sentence, translation), which the
+//      cloze drill takes whenever there are any;
+//   短语 after the phrases, example sentences (exampleSentence) of the
+//      lexical database that contain the word or an inflected form, up to
+//      kExamplesPerWord examples in all: the sentence with "～" for the word,
+//      two blanks and the word's Chinese meaning for that part of speech,
+//      marked "【词义】" (the database has no translations; wordExamples);
 //   词根 the explanations of the roots, prefixes and suffixes the word stands under;
 //   相关词 synonyms, antonyms and derivationally related forms of the word's
 //      main senses (relatedSenses) of the parts of speech explainedKinds

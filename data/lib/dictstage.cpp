@@ -138,7 +138,7 @@ bool loadSenseTexts(BuildContext& ctx, const WordNet& net, QString* error) {
   // The school words: the distinct words of the four school books.
   std::unordered_set<std::string> school;
   for (const PlannedBook& b : ctx.books)
-    if (b.spec.id == "12b0" || b.spec.id == "12b1" || b.spec.id == "1b0" || b.spec.id == "1b1")
+    if (schoolBook(b.spec.id))
       for (const std::string& w : b.spellings)
         if (school.insert(w).second) {
           fig.schoolWithRow += ctx.senseTable.find(w) != nullptr;
@@ -181,6 +181,11 @@ bool buildDictionaries(BuildContext& ctx, QString* error) {
   std::unordered_set<std::string> bookWords;
   for (const std::string& w : ctx.bookWords) bookWords.insert(foldWord(w));
   extras.bookWords = &bookWords;
+  std::unordered_set<std::string> schoolWords;
+  for (const PlannedBook& b : ctx.books)
+    if (schoolBook(b.spec.id))
+      for (const std::string& w : b.spellings) schoolWords.insert(foldWord(w));
+  extras.schoolWords = &schoolWords;
   // The root section: every word of the root book gets the explanation of
   // each root, prefix or suffix it stands under.
   for (const PlannedRoot& r : ctx.roots.roots) {

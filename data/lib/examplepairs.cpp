@@ -25,6 +25,8 @@ ExamplePairs parseExamplePairs(std::string_view utf8, std::vector<std::string>* 
   return out;
 }
 
+bool schoolBook(std::string_view id) { return id == "12b0" || id == "12b1" || id == "1b0" || id == "1b1"; }
+
 bool keptOutTopic(std::string_view english) {
   // Violence and killing, weapons, drink, drugs, cigarettes, gambling.
   static const char* const words[] = {

@@ -40,6 +40,10 @@ inline constexpr int kPairMaxWords = 16;
 // "？" or "！", or that code page 936 cannot write.
 std::string pairFault(const ExamplePair& pair, const ContentFilter& filter);
 
+// The school books (中考, 高考, 四级, 六级: 12b0, 12b1, 1b0, 1b1), whose words
+// have a written pair each and whose examples keep out what school books keep out.
+bool schoolBook(std::string_view id);
+
 // A word of a topic that school books keep out (violence, weapons, drink,
 // drugs, cigarettes, gambling), whole words, letter case ignored.
 bool keptOutTopic(std::string_view english);

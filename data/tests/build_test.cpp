@@ -283,8 +283,7 @@ TEST_F(DataBuild, DictionariesGiveMeaningPhoneticsFormsAndPhrases) {
   const std::string expected = g(
       "<<<词义>>>\r\nvt. 给，赠送\r\nvi. 捐赠\r\n"
       "<<<英释>>>\r\nv. transfer possession\r\n"
-      "<<<例句>>>\r\nThey give presents at Christmas.\r\n【词义】vt. 给，赠送\r\n"
-      "<<<短语>>>\r\n～ up  放弃，停止\r\n～ way  让路，让步\r\n"
+      "<<<短语>>>\r\n～ up  放弃，停止\r\n～ way  让路，让步\r\nThey ～ presents at Christmas.  【词义】vt. 给，赠送\r\n"
       "<<<变化>>>\r\n过去式：gave\r\n过去分词：given\r\n");
   EXPECT_EQ(text, expected);
   std::string meaning, pron;
@@ -463,16 +462,17 @@ TEST_F(DataBuild, DictionaryHasExamplesRootsAndRelatedWords) {
   } cases[] = {
       // An example with an inflected form, one with the word; the one with a
       // character the code page lacks and the one without the word are left out.
-      {"abandon", 2,
-       {"We abandoned the old car in the empty parking lot.", "【词义】vt. 放弃，抛弃", "They had to abandon the ship.",
-        "【词义】vt. 放弃，抛弃"}},
+      // They stand among the phrase lines, the word itself as "～".
+      {"abandon", 3,
+       {"We abandoned the old car in the empty parking lot.  【词义】vt. 放弃，抛弃", "They had to ～ the ship.  【词义】vt. 放弃，抛弃"}},
+      {"abandon", 2, {}},
       // A phrase ("give up") is no word of this dictionary; a derived form is.
       {"abandon", 6, {"反义词：keep", "派生词：abandonment"}},
       {"abandonment", 6, {"派生词：abandon"}},
-      {"weirdly", 2, {"She was dressed weirdly for the party.", "【词义】adv. 古怪地"}},
+      {"weirdly", 3, {"She was dressed ～ for the party.  【词义】adv. 古怪地"}},
       // The English explanation of a word WordNet has comes from WordNet.
       {"weirdly", 1, {"adv. in a weird manner"}},
-      {"long", 2, {"He lived a long life by the sea.", "【词义】a. 长的，远的，长期的，冗长的，过长的，高的，长久的，迟缓的，大量的，很多的，充足的，很长的"}},
+      {"long", 3, {"He lived a ～ life by the sea.  【词义】a. 长的，远的，长期的，冗长的，过长的，高的，长久的，迟缓的，大量的，很多的，充足的，很长的"}},
       {"return", 5, {"re-（再，回）：return 返回；rebuild 重建"}},
       {"action", 5, {"act（行动，做）：action 行动；actor 男演员"}},
       {"apple", 2, {}},

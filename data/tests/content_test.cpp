@@ -156,9 +156,9 @@ TEST(ShippedContent, WhatATeacherReads) {
       {"urinate", Check::Related, {}},
       // Examples are sentences: not fragments, not glosses that quote words.
       // (The source has only a specialist's line for circumstances: its field is shown.)
-      {"circumstances", Check::Examples, {"He found himself in straitened circumstances.", "【词义】【法】事件"}},
+      {"circumstances", Check::Examples, {"He found himself in straitened ～.  【词义】【法】事件"}},
       {"galaxy", Check::Examples, {}},
-      {"bed", Check::Examples, {"He sat on the edge of the bed.", "【词义】n. 床，河床"}},
+      {"bed", Check::Examples, {"He sat on the edge of the ～.  【词义】n. 床，河床"}},
       // The gloss of a root word: its main part of speech, then its first meaning.
       // (elect: 当选人 first; select: 挑选出来的 first; cordial: 兴奋剂 first)
       {"lect", Check::RootGloss, {"lect（选择）：elect 选举；select 选择"}},
@@ -213,7 +213,13 @@ TEST(ShippedContent, WhatATeacherReads) {
       case Check::Examples: {
         const ktcomm::DictEntry* e = entry(c.word);
         ASSERT_NE(e, nullptr) << c.word;
-        got = e->sections[c.check == Check::Related ? ktcomm::SectionRelated : ktcomm::SectionExamples];
+        if (c.check == Check::Related) {
+          got = e->sections[ktcomm::SectionRelated];
+          break;
+        }
+        // The database's sentences: the phrase lines with a 【词义】 line.
+        for (const std::string& l : e->sections[ktcomm::SectionPhrases])
+          if (l.find(g("【词义】")) != std::string::npos) got.push_back(l);
         break;
       }
       case Check::RootGloss:

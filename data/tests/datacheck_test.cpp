@@ -199,6 +199,11 @@ TEST(DataCheck, CountsEachKindOfFaultOverTheBuiltData) {
                                                   "the fruit is red and sweet today", g("【词义】n. 苹果"),
                                                   "an apple", g("【词义】n. 苹果"),
                                                   "was the best apple in the orchard", g("【词义】n. 苹果")};
+  // The database's sentences stand among the phrase lines, checked as
+  // examples are: a fragment, and (in a school book) a topic kept out.
+  entries[0].sections[ktcomm::SectionPhrases] = {g("～ pie  苹果馅饼"), g("an ～ pie  【词义】n. 苹果"),
+                                                 g("He peeled an ～ and drank a beer.  【词义】n. 苹果"),
+                                                 g("A～ trees are easy to grow in the hills.  【词义】n. 苹果")};
   entries[1].headword = "goose";
   entries[1].sections[ktcomm::SectionExamples] = {"he goosed the unsuspecting girl at the party", g("【词义】v. 戳")};
   entries[1].sections[ktcomm::SectionRelated] = {g("同义词：twat, fool")};
@@ -238,7 +243,8 @@ TEST(DataCheck, CountsEachKindOfFaultOverTheBuiltData) {
       {CheckKind::LowerCaseName, 1, "may"},       {CheckKind::BlockedHeadword, 1, "damn"},
       {CheckKind::SexualSense, 1, "goose"},       {CheckKind::ObsceneExample, 1, "goose"},
       {CheckKind::RelatedObscene, 1, "goose"},    {CheckKind::BareLetter, 1, "apple"},
-      {CheckKind::CrossReference, 1, "apple"},    {CheckKind::Fragment, 2, "apple"},
+      {CheckKind::CrossReference, 1, "apple"},    {CheckKind::Fragment, 3, "apple"},
+      {CheckKind::SchoolTopic, 1, "apple"},
       {CheckKind::UnlabelledSpecialist, 1, "download"},
       {CheckKind::NotBlankable, 1, "apple"},      {CheckKind::PhraseCloze, 1, "may"},
       {CheckKind::Phonetic, 1, "mammal"},
@@ -251,7 +257,7 @@ TEST(DataCheck, CountsEachKindOfFaultOverTheBuiltData) {
     ASSERT_FALSE(r.examples.empty()) << r.name;
     EXPECT_EQ(r.examples[0].substr(0, r.examples[0].find(':')), c.example) << r.name;
   }
-  EXPECT_EQ(check.failures().size(), 15u);  // all but the fragments and the specialist sense
+  EXPECT_EQ(check.failures().size(), 16u);  // all but the fragments and the specialist sense
 
   // A folder without the dictionary is an error, not a clean check.
   in.folder = dir.filePath(QStringLiteral("nothing"));

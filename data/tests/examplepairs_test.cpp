@@ -4,11 +4,13 @@
 // as its hint through the engine's own reader.
 #include "data/lib/builder.h"
 #include "data/lib/examplepairs.h"
+#include "data/lib/wordexamples.h"
 
 #include "common/dictionary.h"
 #include "common/dictwriter.h"
 #include "engine/vcapi/vc_text_sentence.h"
 #include "platform/codepage.h"
+#include "platform/testsupport/testservices.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -124,10 +126,13 @@ TEST(ExamplePairs, TheClozeHintIsTheTranslation) {
   std::vector<ktcomm::DictEntry> entries = wordEntries(src, {}, {}, text, phon, stats, extras);
   EXPECT_EQ(stats.pairsShown, 2);
   ASSERT_EQ(entries.size(), 2u);
-  // bank: its pair first, then the database's example, shaped, with its meaning line.
+  // bank: its pair is its example; the database's, shaped and with its
+  // meaning line, stands among the placeholder lines, which the drill
+  // takes only for a word without pairs.
   EXPECT_EQ(entries[1].sections[ktcomm::SectionExamples],
-            (std::vector<std::string>{"She keeps her savings in the bank.", g("她把积蓄存在银行里。"),
-                                      "He cashed a check at the bank.", g("【词义】n. 银行")}));
+            (std::vector<std::string>{"She keeps her savings in the bank.", g("她把积蓄存在银行里。")}));
+  EXPECT_EQ(entries[1].sections[ktcomm::SectionPhrases],
+            (std::vector<std::string>{g("He cashed a check at the ～.  【词义】n. 银行")}));
   QTemporaryDir dir;
   const QString idx = dir.filePath(QStringLiteral("mivoec.idx")), lib = dir.filePath(QStringLiteral("mivoec.lib"));
   ASSERT_TRUE(ktcomm::writeDictionary(ktcomm::DictKind::Word, entries, idx, lib, &error)) << error.toStdString();
@@ -139,4 +144,95 @@ TEST(ExamplePairs, TheClozeHintIsTheTranslation) {
   EXPECT_EQ(cloze.meaning, g("用完后把盖子盖回罐子上。"));
   EXPECT_EQ(cloze.sentence, "Put the ___ back on the jar after you use it.");
   EXPECT_EQ(cloze.answer, "lid");
+  // Whatever the drill draws (it draws anew each second), a word with a
+  // written pair shows its translation.
+  auto& clock = *lexor::test::testServices().clock;
+  const QDateTime start = clock.now();
+  for (int i = 0; i < 20; ++i) {
+    clock.set(start.addSecs(i));
+    ASSERT_EQ(corvex::vcGetClozeSentence(dict, "bank", cloze), 1);
+    EXPECT_EQ(cloze.meaning, g("她把积蓄存在银行里。")) << i;
+    EXPECT_EQ(cloze.sentence, "She keeps her savings in the ____.") << i;
+  }
+  // A word without pairs takes the database's sentence, its meaning line as the hint.
+  entries[1].sections[ktcomm::SectionExamples].clear();
+  ASSERT_TRUE(ktcomm::writeDictionary(ktcomm::DictKind::Word, entries, idx, lib, &error)) << error.toStdString();
+  ktcomm::vcCmCloseDict(dict);
+  ASSERT_EQ(ktcomm::vcCmOpenDict(dict), 0);
+  ASSERT_EQ(corvex::vcGetClozeSentence(dict, "bank", cloze), 1);
+  EXPECT_EQ(cloze.sentence, "He cashed a check at the ____.");
+  EXPECT_EQ(cloze.meaning, g("【词义】n. 银行"));
+  EXPECT_EQ(cloze.sample, "He cashed a check at the bank.");
+}
+
+// A school word's database sentences keep to its main sense's part of
+// speech and out of the topics school books keep out; another word's keep
+// every sense its Chinese lines have.
+TEST(ExamplePairs, SchoolWordsKeepTheirSenseAndTheSchoolTopics) {
+  Source src;
+  QString error;
+  ASSERT_TRUE(loadSourceText("word,phonetic,definition,translation,pos,collins,oxford,tag,bnc,frq,exchange,detail,audio\n"
+                             "dart,,,n. 飞镖\\nvi. 疾走,,,,zk,9000,9000,s:darts/p:darted/d:darted/i:darting/3:darts,,\n",
+                             src, &error))
+      << error.toStdString();
+  WordNet net;
+  parseWordNetData("03162818 06 n 01 dart 0 000 | a small narrow pointed missile; \"the boy threw a dart at the board\"; "
+                   "\"the bird was killed with a poisoned dart\"\n",
+                   'n', net);
+  parseWordNetData("01899726 38 v 01 dart 0 000 | move with sudden speed; \"the cat darted across the busy road\"\n", 'v',
+                   net);
+  for (char pos : {'a', 'r'}) parseWordNetData("", pos, net);
+  parseWordNetIndex("dart n 1 0 1 0 03162818\n", 'n', net);
+  parseWordNetIndex("dart v 1 0 1 0 01899726\n", 'v', net);
+  resolveWordNet(net);
+  std::vector<std::string> faults;
+  const SenseTable table = parseSenseTable("dart\tn\t03162818-n\t-\n", &faults);
+  ASSERT_EQ(faults, std::vector<std::string>{});
+  const MainSenseIndex senses{&table, nullptr};
+  const std::unordered_set<std::string> school = {"dart"}, none;
+  const struct {
+    const std::unordered_set<std::string>* schoolWords;
+    std::vector<const char*> lines;
+    long topic, otherPos;
+  } rows[] = {
+      {&school, {"The boy threw a ～ at the board.  【词义】n. 飞镖"}, 1, 1},
+      {&none,
+       {"The boy threw a ～ at the board.  【词义】n. 飞镖", "The bird was killed with a poisoned ～.  【词义】n. 飞镖",
+        "The cat darted across the busy road.  【词义】vi. 疾走"},
+       0, 0},
+  };
+  for (const auto& r : rows) {
+    DictExtras extras;
+    extras.wordnet = &net;
+    extras.senses = &senses;
+    extras.schoolWords = r.schoolWords;
+    TextStats text;
+    PhoneticStats phon;
+    DictStats stats;
+    const std::vector<ktcomm::DictEntry> entries = wordEntries(src, {}, {}, text, phon, stats, extras);
+    ASSERT_EQ(entries.size(), 1u);
+    std::vector<std::string> want;
+    for (const char* l : r.lines) want.push_back(g(l));
+    EXPECT_EQ(entries[0].sections[ktcomm::SectionPhrases], want);
+    EXPECT_TRUE(entries[0].sections[ktcomm::SectionExamples].empty());
+    EXPECT_EQ(stats.examplesSchoolTopic, r.topic);
+    EXPECT_EQ(stats.examplesSchoolOtherPos, r.otherPos);
+  }
+}
+
+// The word itself becomes the placeholder, a capital that opens the
+// sentence kept; its other forms and other words stay.
+TEST(ExamplePairs, SampleLinesWriteThePlaceholder) {
+  const struct {
+    const char* sentence;
+    const char* word;
+    const char* line;
+  } rows[] = {
+      {"He cashed a check at the bank.", "bank", "He cashed a check at the ～."},
+      {"Bank clerks count the money.", "bank", "B～ clerks count the money."},
+      {"The banks and the bank's staff.", "bank", "The banks and the ～'s staff."},
+      {"A sandbank rose from the river.", "bank", "A sandbank rose from the river."},
+      {"March winds blow in March.", "March", "～ winds blow in ～."},
+  };
+  for (const auto& r : rows) EXPECT_EQ(withPlaceholder(r.sentence, r.word), g(r.line)) << r.sentence;
 }

@@ -214,9 +214,8 @@ TEST(MainSense, TheDictionaryFollowsTheMainSense) {
        {"n. a financial institution that accepts deposits",
         "n. sloping land (especially the slope beside a body of water)"}},
       {"", "bank", ktcomm::SectionRelated, {"同义词：lender"}},
-      {"", "bank", ktcomm::SectionExamples,
-       {"He cashed a check at the bank.", "【词义】n. 银行，堤，岸", "They pulled the canoe up on the bank.",
-        "【词义】n. 银行，堤，岸"}},
+      {"", "bank", ktcomm::SectionPhrases,
+       {"He cashed a check at the ～.  【词义】n. 银行，堤，岸", "They pulled the canoe up on the ～.  【词义】n. 银行，堤，岸"}},
       // A row names the slope and leads the Chinese line with 岸; every other term stays.
       {"bank\tn\t09213565-n\t岸，河岸", "bank", ktcomm::SectionMeaning, {"n. 岸，河岸，银行，堤"}},
       {"bank\tn\t09213565-n\t岸，河岸", "bank", ktcomm::SectionEnglish,
@@ -235,9 +234,9 @@ TEST(MainSense, TheDictionaryFollowsTheMainSense) {
         "n. the place where a person or organization can be found or communicated with"}},
       // The examples of the first Chinese line's part of speech first, though
       // the noun is tagged more often.
-      {"", "absolute", ktcomm::SectionExamples,
-       {"The king had absolute power over his people.", "【词义】a. 绝对的",
-        "The philosopher has searched for the absolute all his life.", "【词义】n. 绝对"}},
+      {"", "absolute", ktcomm::SectionPhrases,
+       {"The king had ～ power over his people.  【词义】a. 绝对的",
+        "The philosopher has searched for the ～ all his life.  【词义】n. 绝对"}},
       // A numeral keeps its explanations.
       {"", "seventy", ktcomm::SectionEnglish,
        {"n. the cardinal number that is the product of ten and seven", "adj. being ten more than sixty"}},

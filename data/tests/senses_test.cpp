@@ -6,6 +6,7 @@
 #include "data/lib/builder.h"
 #include "data/lib/datacheck.h"
 
+#include "engine/vcapi/vc_text_sentence.h"
 #include "platform/codepage.h"
 
 #include <QFile>
@@ -165,7 +166,8 @@ TEST(Senses, ExamplesAreWholeSentencesTheClozeCanBlank) {
                              "want,,v. 想要,p:wanted/d:wanted/3:wants\n"
                              "suck,,v. 吸,p:sucked/d:sucked/3:sucks\n"
                              "like,,v. 喜欢,p:liked/d:liked/3:likes\n"
-                             "dish,,v. 盛,p:dished/d:dished/3:dishes\n",
+                             "dish,,v. 盛,p:dished/d:dished/3:dishes\n"
+                             "weed,,v. 除草,p:weeded/d:weeded/3:weeds\n",
                              src, &error));
   const VerbForms verbs = VerbForms::of(src);
   const struct {
@@ -174,6 +176,7 @@ TEST(Senses, ExamplesAreWholeSentencesTheClozeCanBlank) {
   } sentences[] = {
       {"he sat on the edge of the bed", true},
       {"suck the poison from the wound", true},  // an imperative
+      {"weed-grown yard of an abandoned farmhouse", false},  // a compound, no imperative
       {"I like big red apples very much", true},
       {"she was dressed weirdly for the party", true},
       {"We abandoned the old car in the empty parking lot", true},
@@ -345,12 +348,11 @@ TEST(Senses, WhatTheDictionaryShows) {
       {"goose", ktcomm::SectionExamples, {}},
       // rush: only the senses the tagged corpus saw give examples (not the heroin one),
       // those of the first Chinese line's part of speech (n.) first.
-      {"rush", ktcomm::SectionExamples,
-       {"In the rush he dropped his hat.", "【词义】n. 匆促，冲进", "He rushed down the hall to receive his guests.",
-        "【词义】vi. 冲，奔"}},
+      // They stand among the phrase lines, the word as "～" (WordNet has no translations).
+      {"rush", ktcomm::SectionPhrases,
+       {"In the ～ he dropped his hat.  【词义】n. 匆促，冲进", "He rushed down the hall to receive his guests.  【词义】vi. 冲，奔"}},
       // accompany: an example the engine cannot blank ("accompanied") is left out.
-      {"accompany", ktcomm::SectionExamples,
-       {"They always accompany their children to school.", "【词义】vt. 陪伴"}},
+      {"accompany", ktcomm::SectionPhrases, {"They always ～ their children to school.  【词义】vt. 陪伴"}},
       // screw: no sexual sense anywhere; the English explanations in the Chinese lines' order,
       // the source's choice first among untagged senses.
       {"screw", ktcomm::SectionEnglish, {"n. a simple machine", "n. someone who guards prisoners"}},
@@ -388,10 +390,20 @@ TEST(Senses, WhatTheDictionaryShows) {
   const VerbForms verbs = VerbForms::of(b.src);
   for (const ktcomm::DictEntry& e : b.entries) {
     const auto& ex = e.sections[ktcomm::SectionExamples];
-    for (std::size_t i = 0; i < ex.size(); i += 2) {
-      EXPECT_TRUE(exampleSentence(ex[i], &verbs)) << ex[i];
-      EXPECT_TRUE(clozeBlankable(ex[i], e.headword)) << ex[i];
-      EXPECT_FALSE(b.filter.blockedText(ex[i])) << ex[i];
+    std::vector<std::string> sentences;
+    for (std::size_t i = 0; i < ex.size(); i += 2) sentences.push_back(ex[i]);
+    // The database's sentences among the phrase lines, the word put back.
+    for (const std::string& line : e.sections[ktcomm::SectionPhrases]) {
+      std::string english, hint, sample;
+      corvex::SplitClozeLine(line, english, hint);
+      if (!hint.starts_with(g("【词义】"))) continue;
+      corvex::vcMakeSampleSentence(line, sample, e.headword);
+      sentences.push_back(sample);
+    }
+    for (const std::string& s : sentences) {
+      EXPECT_TRUE(exampleSentence(s, &verbs)) << s;
+      EXPECT_TRUE(clozeBlankable(s, e.headword)) << s;
+      EXPECT_FALSE(b.filter.blockedText(s)) << s;
     }
     for (const std::string& w : relatedWordsOf(e.sections[ktcomm::SectionRelated]))
       EXPECT_FALSE(b.filter.blockedRelatedWord(w)) << e.headword << ": " << w;

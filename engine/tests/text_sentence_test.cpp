@@ -32,6 +32,9 @@ TEST(TextSentence, MakeSampleSentence) {
       {gbk("全是中文"), "x", ""},
       {gbk("A全是中文"), "x", "A"},
       {gbk("～ the word in a dictionary.  在词典里查这个词\r\n"), "look up", "look up the word in a dictionary."},
+      // A translation after two blanks goes whole, its Latin letters too.
+      {gbk("He cashed a check at the ～.  【词义】n. 银行"), "bank", "He cashed a check at the bank."},
+      {gbk("B～ clerks count money.  【词义】n. 银行"), "bank", "Bank clerks count money."},
       // A second byte that looks like '(' or ']' is part of its character.
       {"He \xC6\x5D left.", "x", "He \xC6\x5D left."},
   };
