@@ -360,6 +360,9 @@ void WordDetailPanel::timerSelect_Timer() {
   QString s = rtfMainDetail->textCursor().selectedText();
   s.replace(QChar(0x2029), QLatin1Char('\n'));
   if (!s.contains(QStringLiteral("～"))) {
+    // A database sentence carries the word's meaning after it ("…  【词义】n. …"): only the sentence is read.
+    const qsizetype meaning = s.indexOf(QStringLiteral("【"));
+    if (meaning > 0) s = s.left(meaning).trimmed();
     if (!s.trimmed().isEmpty()) SpeakText(s);
     return;
   }

@@ -93,7 +93,7 @@ class DetailPanelTest : public LearnTest {
  protected:
   void SetUp() override {
     LearnTest::SetUp();
-    makeDictionaries({entry("apple", {{"n.苹果"}, {"a fruit"}, {"an apple", "一个苹果"}, {"～ pie"}, {"apples"},
+    makeDictionaries({entry("apple", {{"n.苹果"}, {"a fruit"}, {"an apple", "一个苹果"}, {"～ pie", "Apples grow on trees.  【词义】n. 苹果"}, {"apples"},
                                       {"root"}, {"pear"}}),
                       entry("bare", {{"adj.光的"}, {}, {"bare feet", "光脚"}, {}, {}, {"root"}})},
                      {entry("by the way", {{"顺便说一句"}, {}, {"By the way, hi.", "顺便说一句，你好。"}})});
@@ -285,7 +285,10 @@ TEST_F(DetailPanelTest, DoubleClickedLinesAreSpokenWithTheWordInPlace) {
     QString line;
     QString spoken;  // empty: nothing
   };
-  const Case cases[] = {{"～ pie", "apple pie"}, {"a fruit", "a fruit"}};
+  const Case cases[] = {{"～ pie", "apple pie"},
+                        {"a fruit", "a fruit"},
+                        // A database sentence is read without the meaning that follows it.
+                        {"Apples grow", "Apples grow on trees."}};
   for (const auto& c : cases) {
     lexor::test::testServices().speech->spoken.clear();
     QTextCursor cur(panel.rtfMainDetail->document());
