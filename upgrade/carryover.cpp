@@ -95,7 +95,8 @@ bool carryEntry(int fromDir, int toDir, const std::string& name, const std::stri
   if (!ok) {
     ok = errno == ENOENT;  // gone meanwhile: nothing to carry
   } else if (S_ISLNK(st.st_mode)) {
-    std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1);
+    // One byte more than the link's length: a target read whole leaves it free.
+    std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 2);
     const ssize_t n = ::readlinkat(fromDir, name.c_str(), target.data(), target.size() - 1);
     ok = n >= 0 && static_cast<std::size_t>(n) < target.size() - 1;
     if (ok) {

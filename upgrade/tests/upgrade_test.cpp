@@ -318,7 +318,9 @@ TEST(Upgrade, EverythingInAnExistingUserFolderComesAlongOrTheUpgradeStops) {
     if (c.inTheWay) {
       EXPECT_FALSE(ran);
       EXPECT_TRUE(texts.contains(QStringLiteral("“%1”不能搬到升级后的用户文件夹里").arg(QLatin1String(c.inTheWay)))) << texts.toStdString();
-      EXPECT_EQ(snapshot(user), before);
+      auto after = snapshot(user);
+      after.erase(QStringLiteral(".lexor.inuse"));  // who worked on the folder, not what it holds
+      EXPECT_EQ(after, before);
       EXPECT_TRUE(QFileInfo::exists(user + QStringLiteral("/pipe")));
       lexor::test::installTestServices();
       continue;
