@@ -496,7 +496,6 @@ TEST(Upgrade, AKilledUpgradeLeavesTheOldUserFolderOrTheNewOne) {
     lexkit::setNoRenameExchangeForTesting(false);
     EXPECT_EQ(r.problems, QStringList());
     EXPECT_GT(r.points, 4);
-    std::printf("killed upgrade, %s: %d kill points, %d problems\n", c.what, r.points, int(r.problems.size()));
   }
 }
 
