@@ -126,6 +126,112 @@ bool removeIfStale(int dirFd, const std::string& dirName, const std::string& nam
   return removed;
 }
 
+// The folder a set-aside folder stood for: an old folder steps aside for a
+// new one (a folder swap where the file system has no exchange) under
+// ".<target>~aside~save.<pid>.XXXXXX". Empty when name is none.
+constexpr std::string_view kAsideMark = "~aside";
+std::string asideTarget(std::string_view name) {
+  const std::size_t at = name.rfind(kSaveMark);
+  if (at == std::string_view::npos || at < 1 + kAsideMark.size()) return {};
+  std::string_view base = name.substr(1, at - 1);
+  if (!base.ends_with(kAsideMark)) return {};
+  base.remove_suffix(kAsideMark.size());
+  return std::string(base);
+}
+
+bool ownFolderAt(int dirFd, const std::string& name) {
+  struct stat st {};
+  return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// Moves what the folder `to` lacks from the folder `from` (both in dirFd)
+// into it; the suite's own names (markers, temporaries) stay. False
+// when something could not move.
+bool moveMissingEntries(int dirFd, const std::string& from, const std::string& to) {
+  const int src = ::openat(dirFd, from.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  if (src < 0) return false;
+  const int dst = ::openat(dirFd, to.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dst < 0) {
+    ::close(src);
+    return false;
+  }
+  std::vector<std::string> names;
+  const int listFd = ::dup(src);
+  DIR* list = listFd < 0 ? nullptr : ::fdopendir(listFd);
+  if (!list) {
+    if (listFd >= 0) ::close(listFd);
+    ::close(dst);
+    ::close(src);
+    return false;
+  }
+  while (const dirent* e = ::readdir(list)) {
+    const char* name = e->d_name;
+    // The suite's markers (".lexor.lock", ".lexor.journal", the in-use
+    // marker) say who works on a folder, not what it holds.
+    if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0 && std::strncmp(name, ".lexor.", 7) != 0 &&
+        savePid(name, {}) == 0)
+      names.emplace_back(name);
+  }
+  ::closedir(list);
+  bool ok = true;
+  for (const std::string& n : names) {
+    struct stat st {};
+    if (::fstatat(dst, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;  // the new folder's own
+    if (::renameat(src, n.c_str(), dst, n.c_str()) != 0) ok = false;
+  }
+  ::fsync(dst);
+  ::close(dst);
+  ::close(src);
+  return ok;
+}
+
+// Finishes the folder moves of processes that are gone among found (the
+// stale names of dirFd), and takes out of found what must stay. A move cut
+// between its two renames left its target missing: the old folder had
+// stepped aside only once the new one (a scratch folder of the same
+// process) was whole, so the new one takes the place; without it the old
+// one goes back. A set-aside folder whose target is there is the old folder
+// of a move that was done: whatever the target lacks moves in first, and
+// what is left goes with the other stale names. A set-aside folder is never
+// removed while it may hold the only copy of what it held.
+void finishSetAsideFolders(int dirFd, std::vector<std::pair<std::string, pid_t>>& found) {
+  std::vector<std::pair<std::string, pid_t>> asides;
+  for (const auto& f : found)
+    if (!asideTarget(f.first).empty()) asides.push_back(f);
+  for (const auto& [aside, pid] : asides) {
+    auto drop = [&found](const std::string& name) {
+      std::erase_if(found, [&](const auto& f) { return f.first == name; });
+    };
+    const bool gone = pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+    if (!gone) {
+      drop(aside);  // its move may still be going on
+      continue;
+    }
+    if (!ownFolderAt(dirFd, aside)) continue;  // not a folder of ours: as any stale name
+    const std::string target = asideTarget(aside);
+    struct stat st {};
+    if (::fstatat(dirFd, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+      std::string placed;
+      for (const auto& [built, builtPid] : found)
+        if (builtPid == pid && built != aside && savePid(built, target) == pid && ownFolderAt(dirFd, built) &&
+            ::renameat(dirFd, built.c_str(), dirFd, target.c_str()) == 0) {
+          placed = built;
+          break;
+        }
+      if (!placed.empty()) drop(placed);
+      if (placed.empty()) {
+        if (::renameat(dirFd, aside.c_str(), dirFd, target.c_str()) == 0) ::fsync(dirFd);
+        drop(aside);
+        continue;
+      }
+      ::fsync(dirFd);
+    }
+    if (::fstatat(dirFd, target.c_str(), &st, 0) != 0 || !S_ISDIR(st.st_mode) ||
+        !moveMissingEntries(dirFd, aside, target))
+      drop(aside);  // kept: it may hold what the target lacks
+  }
+}
+
 // Removes the stale temporary files of target (a file name; all targets when
 // empty) in folder. Only under the folder's lock: the one this process holds,
 // or taken here without waiting; a folder without a lock file has no other
@@ -155,6 +261,7 @@ int cleanStaleTemps(const QString& folder, const QString& target) {
   const int dirFd = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return 0;
   std::lock_guard<std::mutex> g(tempMutex());
+  finishSetAsideFolders(dirFd, found);
   int removed = 0;
   for (const auto& [name, pid] : found) removed += removeIfStale(dirFd, dirName, name, pid) ? 1 : 0;
   ::close(dirFd);

@@ -164,8 +164,11 @@ std::optional<std::vector<Entry>> parseJournal(std::string_view text) {
   return std::nullopt;
 }
 
-// A journal's text (at most a little over 1 MiB), never through a link.
-std::optional<std::string> readSmallAt(int dirFd, const char* name) {
+// A journal's whole text, never through a link; nullopt when it cannot be
+// read to its end (a journal read in part would lose its end line, and with
+// it the renames it promises). A set of many files has a long journal: there
+// is no cap but the file's own size.
+std::optional<std::string> readJournalAt(int dirFd, const char* name) {
   const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat st {};
@@ -174,18 +177,22 @@ std::optional<std::string> readSmallAt(int dirFd, const char* name) {
     return std::nullopt;
   }
   std::string out;
-  char buf[4096];
+  out.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[65536];
+  bool ok = true;
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || out.size() > (1u << 20)) break;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
     out.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);
+  if (!ok) return std::nullopt;
   return out;
 }
 
-std::optional<std::string> readSmall(const std::string& path) { return readSmallAt(AT_FDCWD, path.c_str()); }
+std::optional<std::string> readJournal(const std::string& path) { return readJournalAt(AT_FDCWD, path.c_str()); }
 
 // Folders (canonical) whose transaction this process is committing now.
 std::mutex& activeMutex() {
@@ -304,7 +311,7 @@ bool ownedHere(int dirFd, const std::string& name) {
 // link. Busy when it could not act (a read-only folder): the journal stays.
 Recovery finishJournal(int dirFd, bool programFolder) {
   if (!ownedHere(dirFd, kJournalName)) return Recovery::Nothing;
-  const auto text = readSmallAt(dirFd, kJournalName);
+  const auto text = readJournalAt(dirFd, kJournalName);
   if (!text) return Recovery::Nothing;
   auto entries = parseJournal(*text);
   JournalPlaces places(dirFd, programFolder);
@@ -484,7 +491,7 @@ void faultPoint(FaultPoint point) {
 std::vector<std::string> journalTemps(const std::string& folder) {
   std::vector<std::string> out;
   // Its own journal: a temporary here, or a scratch folder here holding one.
-  if (auto text = readSmall(folder + '/' + kJournalName))
+  if (auto text = readJournal(folder + '/' + kJournalName))
     if (auto entries = parseJournal(*text))
       for (const Entry& e : *entries) {
         if (e.removes()) continue;
@@ -492,7 +499,7 @@ std::vector<std::string> journalTemps(const std::string& folder) {
         out.emplace_back(part.empty() ? std::string_view(e.temp) : part);
       }
   // The journal of a set across this folder and its siblings, in the parent.
-  if (auto text = readSmall(folder + "/../" + kJournalName))
+  if (auto text = readJournal(folder + "/../" + kJournalName))
     if (auto entries = parseJournal(*text)) {
       const std::string self = detail::canonicalFolder(QFile::decodeName(folder.c_str()));
       const std::string name = self.substr(self.rfind('/') + 1);

@@ -430,7 +430,12 @@ bool enterProgramFolderOrSay() {
     if (!QDir::setCurrent(folder))
       problem = QStringLiteral("程序不能进入文件夹 %1。\n(%2)").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
   }
-  if (problem.isEmpty()) return true;
+  if (problem.isEmpty()) {
+    // Before any user folder is listed: a folder move a killed program left
+    // half done (an upgraded user folder) is finished, never taken for stale.
+    removeStaleSaveFiles(programFolder());
+    return true;
+  }
   std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
   messages().show(problem, MsgButtons::Ok, MsgIcon::Error);
   return false;

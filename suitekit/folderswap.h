@@ -11,7 +11,10 @@ namespace lexkit {
 // an exchange (a FAT stick) the old folder steps aside first, under the
 // scratch name of asideName(dest), and is put back when the second rename
 // fails. *old: where the old folder went (to be emptied), empty when there
-// was none. False when dest is as it was.
+// was none. False when dest is as it was. Killed between the two renames,
+// the move is finished (or undone) by the next look at dest's folder: the
+// stale-temporary cleaner for a user folder (lexor::removeStaleSaveFiles on
+// the program folder), finishKilledBackups for a backup folder.
 bool putFolderInPlace(const QString& work, const QString& dest, bool existed, QString* old);
 
 // The name whose scratch folders (lexor::makeScratchFolder) hold an old

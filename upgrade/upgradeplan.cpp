@@ -1,5 +1,6 @@
 #include "upgradeplan.h"
 
+#include "carryover.h"
 #include "oldfolder.h"
 
 #include "common/fileops.h"
@@ -368,16 +369,6 @@ bool samePath(const QString& a, const QString& b) {
 
 namespace {
 
-// The files of a user folder, copied through the save helper (synced).
-bool copyFolderFiles(const QString& from, const QString& to) {
-  for (const QFileInfo& fi : QDir(from).entryInfoList(QDir::Files | QDir::Hidden)) {
-    if (fi.fileName() == QLatin1String(".lexor.lock") || lexor::isSaveTempName(fi.fileName())) continue;
-    const lexor::ReadResult r = lexor::readFile(fi.filePath());
-    if (!r || !lexor::saveFile(file(to, fi.fileName()), std::span<const std::uint8_t>(r.data))) return false;
-  }
-  return true;
-}
-
 // One rename puts the finished folder in place: over nothing, or exchanged
 // with the folder it replaces (the real one, never a link to it), whose old
 // content is then removed.
@@ -451,7 +442,7 @@ bool runUpgrade(const UpgradeRequest& request) {
   const QString real = existed && QFileInfo(newUser).isSymLink() ? QFileInfo(newUser).canonicalFilePath() : newUser;
   // A scratch folder a killed upgrade left is removed as any stale temporary is.
   const QString work = !real.isEmpty() && QDir().mkpath(QFileInfo(real).absolutePath()) ? lexor::makeScratchFolder(real) : QString();
-  if ((!existed && QFileInfo::exists(newUser)) || work.isEmpty() || (existed && !copyFolderFiles(real, work))) {
+  if ((!existed && QFileInfo::exists(newUser)) || work.isEmpty() || (existed && !copyRecordFiles(real, work))) {
     if (!work.isEmpty()) QDir(work).removeRecursively();
     say(QStringLiteral("不能建立用户文件夹 %1，学习记录没有升级。").arg(QDir::toNativeSeparators(newUser)));
     return false;
@@ -526,6 +517,16 @@ bool runUpgrade(const UpgradeRequest& request) {
       QDir(work).rmdir(QString::fromLatin1(kScratchFolder));
     }
     QDir::setCurrent(request.installDir);
+    // The rest of an existing folder (a learner's subfolders, links, FIFOs)
+    // comes along: the old folder is removed once the new one is in place.
+    const QString left = existed ? carryTheRest(real, work) : QString();
+    if (!left.isEmpty()) {
+      QDir(work).removeRecursively();
+      wait.restore();
+      say(QStringLiteral("用户文件夹 %1 中的“%2”不能搬到升级后的用户文件夹里，学习记录没有升级。原来的用户文件夹没有改变。")
+              .arg(QDir::toNativeSeparators(newUser), left));
+      return false;
+    }
     if (!putInPlace(work, real, existed)) {
       QDir(work).removeRecursively();
       wait.restore();

@@ -1,4 +1,5 @@
 #include "backupplan.h"
+#include "backuprecovery.h"
 
 #include "platform/files.h"
 #include "platform/fileset.h"
@@ -281,24 +282,6 @@ class Locks {
   QString m_refused;
 };
 
-// Empties the old backup folder after the new one took its place: its files
-// go (the new folder holds the new set and links to the rest); folders and
-// other entries someone put there move into the new one.
-void retireOldBackup(const QString& old, const QString& dest) {
-  const Fd from(openFolder(old, false)), to(openFolder(dest, false));
-  if (!from.ok()) return;
-  for (const Entry& e : listFolder(old)) {
-    struct stat st {};
-    const bool plainFile = ::fstatat(from.get(), e.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                           (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
-    if (plainFile)
-      ::unlinkat(from.get(), e.name.constData(), 0);
-    else if (to.ok() && ::fstatat(to.get(), e.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-      ::renameat(from.get(), e.name.constData(), to.get(), e.name.constData());
-  }
-  ::rmdir(enc(old).constData());  // stays where something could not be moved
-}
-
 // The entry of `folder` named `name` in another letter case, or name.
 QByteArray existingName(const std::vector<Entry>& entries, const QByteArray& name) {
   const QString folded = dec(name).toCaseFolded();
@@ -346,16 +329,6 @@ bool isOrHolds(const QString& folder, const QStringList& folders) {
     }
   }
   return false;
-}
-
-// The process id in a scratch folder's name (".<name>~save.<pid>.XXXXXX"), 0 when none.
-pid_t scratchPid(const QByteArray& name) {
-  const qsizetype at = name.lastIndexOf("~save.");
-  if (at < 0) return 0;
-  const qsizetype dot = name.indexOf('.', at + 6);
-  bool ok = false;
-  const long pid = name.mid(at + 6, dot < 0 ? -1 : dot - at - 6).toLong(&ok);
-  return ok && pid > 0 ? pid_t(pid) : 0;
 }
 
 // The user folder as the program folder names it. One kept on another disk
@@ -417,44 +390,6 @@ QString restoreRefusal(const QString& chosen, const QString& current, const QStr
     return QString::fromUtf8(kMsgRestoreHere);
   if (!isUserBackupFolder(chosen, userDir)) return QString::fromUtf8(kMsgNoBackupOfUser);
   return {};
-}
-
-void finishKilledBackups(const QString& backupFolder) {
-  const QString dest = realPath(backupFolder);
-  const QString parent = QFileInfo(dest).absolutePath();
-  const QString name = QFileInfo(dest).fileName(), asideFor = QFileInfo(lexkit::asideName(dest)).fileName();
-  // Scratch folders of backups whose process is gone: folders being built,
-  // and old backup folders that stepped aside.
-  std::vector<std::pair<pid_t, QString>> built, aside;
-  for (const Entry& e : listFolder(parent)) {
-    if (e.kind != Kind::Folder) continue;
-    const pid_t pid = scratchPid(e.name);
-    if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
-    const QString path = parent + QLatin1Char('/') + dec(e.name);
-    if (lexor::isSaveTempName(dec(e.name), name)) built.emplace_back(pid, path);
-    else if (lexor::isSaveTempName(dec(e.name), asideFor)) aside.emplace_back(pid, path);
-  }
-  struct stat st {};
-  if (::lstat(enc(dest).constData(), &st) != 0 && errno == ENOENT) {
-    // Cut between the two renames of a file system without an exchange: the
-    // old folder stepped aside only once the new one was whole, so the new
-    // one takes the place; without it the old one goes back.
-    for (auto a = aside.begin(); a != aside.end(); ++a) {
-      const auto b = std::find_if(built.begin(), built.end(), [&](const auto& w) { return w.first == a->first; });
-      if (b != built.end() && ::rename(enc(b->second).constData(), enc(dest).constData()) == 0) {
-        built.erase(b);
-        break;
-      }
-      if (::rename(enc(a->second).constData(), enc(dest).constData()) == 0) {
-        aside.erase(a);
-        break;
-      }
-    }
-  }
-  // What is left is an unfinished copy or an old backup: emptied as an old
-  // backup is (what someone put in it moves into the backup folder).
-  for (const auto* list : {&built, &aside})
-    for (const auto& [pid, path] : *list) retireOldBackup(path, dest);
 }
 
 QString backUpRecords(const QString& userFolder, const QString& programFolder, const QString& chosenDest) {
@@ -583,6 +518,8 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
   const QString prog = QFileInfo(programFolder).canonicalFilePath();
   const QString user = userFolderIn(prog, userFolder);
   const QString books = QFileInfo(lexor::resolvePath(QDir(prog.isEmpty() ? programFolder : prog).filePath(QStringLiteral("bdclib")))).canonicalFilePath();
+  // A backup killed between its two renames left the backup folder aside.
+  finishKilledBackups(backup);
   const Fd src(openFolder(backup));
   if (!src.ok() || user.isEmpty())
     return failed(QStringLiteral("不能打开文件夹 %1").arg(QDir::toNativeSeparators(src.ok() ? userFolder : backup)));

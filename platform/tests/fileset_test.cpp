@@ -99,6 +99,60 @@ TEST(FileSetJournal, FinishedForwardOrBackByTheNextReader) {
   }
 }
 
+// A set of many files has a journal of more than a megabyte: killed in the
+// middle of its renames, the next reader reads the whole journal and
+// finishes the set; cut short, such a journal is still never taken as whole.
+TEST(FileSetJournal, AJournalOfAnySizeIsReadToItsEnd) {
+  struct Case {
+    const char* what;
+    int files;
+    int killAt;   // the rename the save ended at: the journal's is the first
+    bool cutEnd;  // the journal loses its end line afterwards
+    Recovery expected;
+  } cases[] = {{"a small set, half renamed", 40, 22, false, Recovery::Forward},
+               {"a journal over 1 MiB, half renamed", 2400, 1202, false, Recovery::Forward}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ProgramFolderCwd cwd;
+    // Long names make a long journal: each line names a temporary and its target.
+    auto name = [](int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')) + QString(200, QLatin1Char('r')); };
+    for (int i = 0; i < c.files; ++i) ASSERT_TRUE(test::writeBytes(cwd.file(name(i)), "old"));
+    const pid_t child = ::fork();
+    if (child == 0) {
+      killAtForTesting(FaultPoint::Rename, c.killAt);
+      std::vector<std::string> bytes;
+      std::vector<FileReplacement> set;
+      bytes.reserve(static_cast<std::size_t>(c.files));
+      for (int i = 0; i < c.files; ++i) {
+        bytes.push_back("new " + std::to_string(i));
+        set.push_back({cwd.file(name(i)), {reinterpret_cast<const std::uint8_t*>(bytes.back().data()), bytes.back().size()}});
+      }
+      replaceFiles(set);
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QString journal = QDir(cwd.path()).filePath(QLatin1String(kJournalName));
+    ASSERT_EQ(QFileInfo(journal).size() > (1 << 20), c.files > 1000);
+    if (c.cutEnd) {
+      QFile f(journal);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.resize(f.size() - 3));
+    }
+    EXPECT_EQ(recoverFolder(cwd.path()), c.expected);
+    int fresh = 0, old = 0;
+    for (int i = 0; i < c.files; ++i) {
+      const std::string now = test::readBytes(cwd.file(name(i)));
+      fresh += now == "new " + std::to_string(i) ? 1 : 0;
+      old += now == "old" ? 1 : 0;
+    }
+    EXPECT_EQ(fresh, c.expected == Recovery::Forward ? c.files : 0);
+    EXPECT_EQ(old, c.expected == Recovery::Forward ? 0 : c.files);
+    EXPECT_EQ(hiddenFiles(cwd.path()), QStringList());
+  }
+}
+
 TEST(FileSetJournal, ReadingAFileFinishesTheJournalOfItsFolderFirst) {
   test::ProgramFolderCwd cwd;
   ASSERT_TRUE(test::writeBytes(cwd.file("a.rec"), kOldA));
@@ -171,6 +225,58 @@ TEST(FileSetJournal, ScratchFoldersAreRemovedOnlyWhenTheirProcessIsGone) {
   EXPECT_EQ(removeStaleSaveFiles(cwd.path()), 1);
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(QFileInfo::exists(made[i]), !cases[i].removed) << i;
   EXPECT_TRUE(QFileInfo::exists(QDir(own).filePath("1b0.tag"))) << "this process is still building it";
+}
+
+// A folder move (an upgraded user folder put in place) on a disk without an
+// exchange sets the old folder aside first. Killed there, the cleaner of the
+// program folder finishes the move or undoes it; it never removes a folder
+// set aside while that may hold the only copy of a learner's records.
+TEST(FileSetJournal, AFolderSetAsideIsPutBackOrReplacedNeverRemoved) {
+  const pid_t gone = [] {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+  }();
+  struct Case {
+    const char* what;
+    pid_t pid;
+    bool built;       // the new folder, whole, still under its scratch name
+    bool targetThere; // the second rename was done
+    const char* expected;  // tom.ile/1b0.tag afterwards
+    bool asideLeft;
+  } cases[] = {
+      {"cut between the renames: the new folder takes the place", gone, true, false, "new", false},
+      {"cut between the renames, no new folder: the old one goes back", gone, false, false, "old", false},
+      {"both renames done: the old folder goes, what the new lacks moves in", gone, false, true, "new", false},
+      {"a living process's move is left alone", ::getppid(), true, false, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ProgramFolderCwd cwd;
+    auto put = [](const QString& path, const std::string& bytes) {
+      return QDir().mkpath(QFileInfo(path).absolutePath()) && test::writeBytes(path, bytes);
+    };
+    const QString aside = cwd.file(QStringLiteral(".tom.ile~aside~save.%1.AbC123").arg(c.pid));
+    ASSERT_TRUE(put(aside + QStringLiteral("/1b0.tag"), "old"));
+    ASSERT_TRUE(put(aside + QStringLiteral("/mine/words.txt"), "the learner's own"));
+    if (c.built) {
+      const QString built = cwd.file(QStringLiteral(".tom.ile~save.%1.XyZ789").arg(c.pid));
+      ASSERT_TRUE(put(built + QStringLiteral("/1b0.tag"), "new"));
+      ASSERT_TRUE(put(built + QStringLiteral("/mine/words.txt"), "the learner's own"));
+    }
+    if (c.targetThere) ASSERT_TRUE(put(cwd.file(QStringLiteral("tom.ile/1b0.tag")), "new"));
+    removeStaleSaveFiles(cwd.path());
+    EXPECT_EQ(QFileInfo::exists(aside), c.asideLeft);
+    if (!c.expected) {
+      EXPECT_FALSE(QFileInfo::exists(cwd.file(QStringLiteral("tom.ile"))));
+      continue;
+    }
+    EXPECT_EQ(test::readBytes(cwd.file(QStringLiteral("tom.ile/1b0.tag"))), c.expected);
+    EXPECT_EQ(test::readBytes(cwd.file(QStringLiteral("tom.ile/mine/words.txt"))), "the learner's own");
+    EXPECT_EQ(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral("~save.")),
+              QStringList());
+  }
 }
 
 }  // namespace

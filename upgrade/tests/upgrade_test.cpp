@@ -13,6 +13,11 @@
 
 #include <QFile>
 #include <cstdio>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -259,6 +264,83 @@ TEST(Upgrade, AUserFolderSetAsideComesBackWhenTheSecondRenameFails) {
   lexor::test::installTestServices();
 }
 
+// Over an existing user folder the upgrade carries what it does not replace:
+// a learner's folders with their files, links as links, FIFOs; where the
+// user folder is a link too, and where the disk has no exchange. What it
+// cannot carry (a socket, a folder where it writes a record) stops the
+// upgrade, named, before the old folder is touched.
+TEST(Upgrade, EverythingInAnExistingUserFolderComesAlongOrTheUpgradeStops) {
+  struct Case {
+    const char* what;
+    bool linked;    // the user folder lies in disk/ and is a link in the program folder
+    bool exchange;
+    const char* inTheWay;  // an entry that cannot come along, or null
+  } cases[] = {{"a user folder", false, true, nullptr},
+               {"a user folder, no exchange", false, false, nullptr},
+               {"a linked user folder", true, true, nullptr},
+               {"a socket", false, true, "talk"},
+               {"a folder named as a record the upgrade writes", false, true, "3b0.tag"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lexkit::setNoRenameExchangeForTesting(!c.exchange);
+    Installations f;
+    f.books2001({"3b0"});
+    const QString user = c.linked ? f.path(QStringLiteral("disk/tom.ile")) : f.newUser();
+    QDir().mkpath(user + QStringLiteral("/mine/deeper"));
+    f.put("elsewhere.txt", "outside");
+    lexor::test::writeBytes(user + QStringLiteral("/1b1.tag"), "current");
+    lexor::test::writeBytes(user + QStringLiteral("/mine/words.txt"), "my words");
+    lexor::test::writeBytes(user + QStringLiteral("/mine/deeper/more.txt"), "more words");
+    ASSERT_EQ(::symlink("../../elsewhere.txt", QFile::encodeName(user + QStringLiteral("/outside")).constData()), 0);
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(user + QStringLiteral("/mine/dangling")).constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(user + QStringLiteral("/pipe")).constData(), 0600), 0);
+    if (c.linked) ASSERT_TRUE(QFile::link(user, f.newUser()));
+    int sock = -1;
+    if (c.inTheWay && QByteArray(c.inTheWay) == "talk") {
+      sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un addr{};
+      addr.sun_family = AF_UNIX;
+      const QByteArray path = QFile::encodeName(user + QStringLiteral("/talk"));
+      ASSERT_LT(std::size_t(path.size()), sizeof addr.sun_path);
+      std::memcpy(addr.sun_path, path.constData(), std::size_t(path.size()));
+      ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    } else if (c.inTheWay) {
+      QDir().mkpath(user + QLatin1Char('/') + QLatin1String(c.inTheWay));
+    }
+    const auto before = snapshot(user);  // FIFOs and sockets left out: never opened
+    testServices().messages->answers = {MsgAnswer::Yes};
+    const bool ran = uplift::runUpgrade(request(f, 3));
+    lexkit::setNoRenameExchangeForTesting(false);
+    if (sock >= 0) ::close(sock);
+    const QString texts = testServices().messages->texts().join(u'|');
+    EXPECT_EQ(QDir(QFileInfo(user).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral("~save.")),
+              QStringList());
+    if (c.inTheWay) {
+      EXPECT_FALSE(ran);
+      EXPECT_TRUE(texts.contains(QStringLiteral("“%1”不能搬到升级后的用户文件夹里").arg(QLatin1String(c.inTheWay)))) << texts.toStdString();
+      auto after = snapshot(user);
+      after.erase(QStringLiteral(".lexor.inuse"));  // who worked on the folder, not what it holds
+      EXPECT_EQ(after, before);
+      EXPECT_TRUE(QFileInfo::exists(user + QStringLiteral("/pipe")));
+      lexor::test::installTestServices();
+      continue;
+    }
+    ASSERT_TRUE(ran) << texts.toStdString();
+    EXPECT_EQ(lexor::test::readBytes(user + QStringLiteral("/3b0.tag")), tag2001("3b0"));
+    EXPECT_EQ(lexor::test::readBytes(user + QStringLiteral("/1b1.tag")), "current");
+    EXPECT_EQ(lexor::test::readBytes(user + QStringLiteral("/mine/words.txt")), "my words");
+    EXPECT_EQ(lexor::test::readBytes(user + QStringLiteral("/mine/deeper/more.txt")), "more words");
+    EXPECT_EQ(QFileInfo(user + QStringLiteral("/outside")).symLinkTarget(), f.path(QStringLiteral("elsewhere.txt")));
+    EXPECT_EQ(lexor::test::readBytes(user + QStringLiteral("/outside")), "outside");
+    EXPECT_TRUE(QFileInfo(user + QStringLiteral("/mine/dangling")).isSymLink());
+    struct stat st {};
+    EXPECT_TRUE(::lstat(QFile::encodeName(user + QStringLiteral("/pipe")).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    EXPECT_EQ(f.get("elsewhere.txt"), "outside");
+    if (c.linked) EXPECT_TRUE(QFileInfo(f.newUser()).isSymLink());
+    lexor::test::installTestServices();
+  }
+}
+
 TEST(Upgrade, UserBooksOfThisInstallationThatDifferAreReplacedOnlyAfterAYes) {
   for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
     Installations f;
@@ -349,6 +431,7 @@ struct KillCase {
   const char* what;
   int option;
   bool existing;
+  bool exchange = true;  // false: a disk without rename-exchange (a FAT stick, NFS)
 };
 
 lexor::test::KillSaveCase killCase(const Installations& f, const KillCase& c, const lexor::test::FolderState& baseline) {
@@ -386,6 +469,7 @@ lexor::test::FolderState killBaseline(const Installations& f, const KillCase& c)
     QDir(f.prog()).mkpath(QStringLiteral("tom.ile"));
     f.put("prog/tom.ile/3b0.tag", "current");
     f.put("prog/tom.ile/note1", "a notebook of this edition");
+    f.put("prog/tom.ile/mine/words.txt", "a folder of the learner's own");
   }
   return lexor::test::filesUnder(f.path(QStringLiteral(".")));
 }
@@ -394,16 +478,22 @@ const KillCase kKillCases[] = {
     {"2001 records, new user folder", 3, false},
     {"2001 records over an existing user folder", 3, true},
     {"2000-edition user, new user folder", 0, false},
+    {"2001 records, new user folder, no exchange", 3, false, false},
+    {"2001 records over an existing user folder, no exchange", 3, true, false},
+    {"2000-edition user over an existing user folder, no exchange", 0, true, false},
 };
 
 // Killed at every rename and sync, the user folder is the one that was there
 // (or none) or the whole upgraded one, and no scratch folder is left once the
-// program folder is opened again.
+// program folder is opened again; also on a disk without an exchange, where
+// the old folder steps aside before the new one takes its place.
 TEST(Upgrade, AKilledUpgradeLeavesTheOldUserFolderOrTheNewOne) {
   for (const KillCase& c : kKillCases) {
     SCOPED_TRACE(c.what);
     Installations f;
+    lexkit::setNoRenameExchangeForTesting(!c.exchange);
     const auto r = lexor::test::killAtEveryPoint(killCase(f, c, killBaseline(f, c)));
+    lexkit::setNoRenameExchangeForTesting(false);
     EXPECT_EQ(r.problems, QStringList());
     EXPECT_GT(r.points, 4);
   }

@@ -331,18 +331,20 @@ TEST(BackupRestore, AKilledRestoreLeavesTheOldRecordsOrAllRestoredOnes) {
 // A backup killed at any point leaves the old backup folder whole or the new
 // one, as the kill left it where the file system can exchange two folders; on
 // one without an exchange (a FAT stick, where the old folder steps aside
-// first) the next backup finishes what it left. Either way the next backup
-// removes the scratch folders of the killed one.
+// first) the next backup or a restore of it finishes what it left. Either
+// way the next backup removes the scratch folders of the killed one.
 TEST(BackupRestore, AKilledBackupLeavesTheOldBackupOrTheNewOne) {
   struct Case {
     const char* name;
     bool exchange;
     bool nextBackup;  // seen after the next backup's recovery, else as the kill left it
     bool ownFolder;   // the backup folder holds a folder of the learner's own
+    bool restore = false;  // the next step is a restore of that backup, not a backup
   };
   for (const Case& c : {Case{"with exchange, as the kill left it", true, false, false},
                         Case{"with exchange, after the next backup", true, true, true},
-                        Case{"without exchange, after the next backup", false, true, true}}) {
+                        Case{"without exchange, after the next backup", false, true, true},
+                        Case{"without exchange, after a restore", false, true, true, true}}) {
     SCOPED_TRACE(c.name);
     lexkit::setNoRenameExchangeForTesting(!c.exchange);
     QTemporaryDir root;
@@ -365,7 +367,14 @@ TEST(BackupRestore, AKilledBackupLeavesTheOldBackupOrTheNewOne) {
         // the backup folder; as the kill left it, the scratch folders may be.
         [&] { return lexor::test::filesUnder(c.nextBackup ? root.filePath(QStringLiteral("backup")) : dest); },
         [&] {
-          if (c.nextBackup) finishKilledBackups(dest);
+          if (c.restore) {
+            // A restore finds the backup folder whole, never "不能打开文件夹".
+            lexor::test::testServices().messages->answers = {lexor::MsgAnswer::No};
+            const QString said = restoreRecords(dest, prog + QStringLiteral("/tom.ile"), prog);
+            if (said.contains(QStringLiteral("不能打开文件夹"))) ADD_FAILURE() << said.toStdString();
+          } else if (c.nextBackup) {
+            finishKilledBackups(dest);
+          }
         }});
     lexkit::setNoRenameExchangeForTesting(false);
     EXPECT_EQ(r.problems, QStringList());
