@@ -183,7 +183,12 @@ bool mendSourceTerms(const QString& file, Source& src, const ContentFilter& filt
 }
 
 bool prostitutionGloss(std::string_view gloss) {
-  return qs(gloss).contains(QStringLiteral("prostitut"), Qt::CaseInsensitive);
+  // Prostitution named as one of a list is not the sense's subject (racket:
+  // "extortion or fraud or drug peddling or prostitution"; street: "poverty
+  // and crime and prostitution").
+  static const QRegularExpression listed(QStringLiteral("\\b(?:and|or) prostitution\\b"));
+  const QString g = qs(gloss).toLower();
+  return g.contains(QStringLiteral("prostitut")) && !g.contains(listed);
 }
 
 void hideProstitutionSenses(WordNet& net) {

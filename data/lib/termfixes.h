@@ -65,6 +65,8 @@ bool mendSourceTerms(const QString& file, Source& src, const ContentFilter& filt
 // WordNet's senses of prostitution (a gloss that names it: john's "a
 // prostitute's customer") are shown, like the Chinese terms, only as a word's
 // first sense: beside another first sense (john the toilet) they are hidden.
+// A definition that names prostitution only as one of a list (racket's
+// "extortion or fraud or drug peddling or prostitution") is not one of them.
 bool prostitutionGloss(std::string_view gloss);
 void hideProstitutionSenses(WordNet& net);
 

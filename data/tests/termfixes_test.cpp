@@ -174,3 +174,16 @@ TEST(TermTable, MendedLinesInTheDictionaryAndRecords) {
     EXPECT_FALSE(r.contains(QString::fromUtf8(c.lacks))) << c.word << ": " << r.toStdString();
   }
 }
+
+// Which of WordNet's definitions are senses of prostitution.
+TEST(TermTable, SensesOfProstitution) {
+  const std::pair<const char*, bool> cases[] = {
+      {"a prostitute's customer", true},
+      {"a woman who runs a house of prostitution", true},
+      {"Someone who patronizes prostitutes", true},
+      {"an illegal enterprise (such as extortion or fraud or drug peddling or prostitution) carried on for profit", false},
+      {"the streets of a city viewed as a depressed environment in which there is poverty and crime and prostitution", false},
+      {"a room or building equipped with one or more toilets", false},
+  };
+  for (const auto& [gloss, expected] : cases) EXPECT_EQ(prostitutionGloss(gloss), expected) << gloss;
+}
