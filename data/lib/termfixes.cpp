@@ -1,6 +1,5 @@
 #include "data/lib/termfixes.h"
 
-#include "data/lib/contentfilter.h"
 #include "data/lib/mainsense.h"
 #include "data/lib/wordnet.h"
 #include "platform/codepage.h"
@@ -135,29 +134,7 @@ void applyTermTable(const TermTable& table, Source& src) {
   }
 }
 
-std::string labelledCurse(std::string_view translationUtf8) {
-  static const char* const labels[] = {"<", "〈", "【", "[", "俚", "粗", "忌"};
-  QStringList lines;
-  for (const QString& line : qs(translationUtf8).split(u'\n')) {
-    const bool labelled = std::any_of(std::begin(labels), std::end(labels),
-                                      [&](const char* l) { return line.contains(QString::fromUtf8(l)); });
-    if (labelled || line.trimmed().isEmpty()) {
-      lines << line;
-      continue;
-    }
-    const auto m = linePrefix().match(line);
-    lines << line.left(m.capturedLength()) + QStringLiteral("〈粗〉") + line.mid(m.capturedLength());
-  }
-  return lines.join(u'\n').toStdString();
-}
-
-void labelListedWords(Source& src, const ContentFilter& filter) {
-  for (Entry& e : src.entries)
-    if (!e.isPhrase() && !e.translation.empty() && filter.blockedWord(e.word))
-      e.translation = labelledCurse(e.translation);
-}
-
-bool mendSourceTerms(const QString& file, Source& src, const ContentFilter& filter, QString* error) {
+bool mendSourceTerms(const QString& file, Source& src, QString* error) {
   QByteArray bytes;
   QFile f(file);
   if (f.exists()) {
@@ -178,7 +155,6 @@ bool mendSourceTerms(const QString& file, Source& src, const ContentFilter& filt
     return false;
   }
   applyTermTable(table, src);
-  labelListedWords(src, filter);
   return true;
 }
 

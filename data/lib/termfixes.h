@@ -9,8 +9,8 @@
 // `right` replaces every occurrence of `wrong` in the word's translation
 // (使披斗蓬 becomes 使披斗篷); "-" drops every meaning that is `wrong` as a
 // whole, and a line left without meanings.
-// Also here: what the shown senses of the content filter's own words and of
-// prostitution need beyond the Chinese terms (labels, WordNet's senses).
+// A right term may add a label the source left out (goddamn: 〈粗〉该死的).
+// Also here: WordNet's senses of prostitution, shown as the Chinese ones are.
 #include "data/lib/ecdict.h"
 
 #include <QString>
@@ -20,7 +20,6 @@
 
 namespace databuild {
 
-class ContentFilter;
 struct WordNet;
 
 struct TermRow {
@@ -50,17 +49,10 @@ std::string mendedTranslation(std::string_view translationUtf8, const std::vecto
 // Applies every row to the source's entries.
 void applyTermTable(const TermTable& table, Source& src);
 
-// The content filter's own words (goddamn, fuck) stay in the word dictionary,
-// which holds every word of the source, but as what they are: each line of
-// theirs that carries no label of its own ("<忌>", "【俚】", 粗) gets "〈粗〉"
-// after its part of speech (goddamn: "a. 〈粗〉该死的，...").
-std::string labelledCurse(std::string_view translationUtf8);
-void labelListedWords(Source& src, const ContentFilter& filter);
-
 // Reads `file` (a missing file is an empty table), checks it against the
-// source, applies it and labels the filter's words. False with the count and
+// source and applies it. False with the count and
 // the first faults when a row breaks a rule.
-bool mendSourceTerms(const QString& file, Source& src, const ContentFilter& filter, QString* error);
+bool mendSourceTerms(const QString& file, Source& src, QString* error);
 
 // WordNet's senses of prostitution (a gloss that names it: john's "a
 // prostitute's customer") are shown, like the Chinese terms, only as a word's

@@ -1,7 +1,6 @@
 // The source's Chinese terms that are wrong in themselves, mended by the
-// table text/terms.txt wherever a translation becomes a line; the content
-// filter's words labelled; WordNet's senses of prostitution kept beside no
-// other first sense. A small source and lexical database in the real formats.
+// table text/terms.txt wherever a translation becomes a line; WordNet's
+// senses of prostitution kept beside no other first sense. A small source and lexical database in the real formats.
 #include "data/lib/builder.h"
 #include "data/lib/contentfilter.h"
 #include "data/lib/termfixes.h"
@@ -26,7 +25,6 @@ const char* const kSource =
     "play,,,\"n. 游戏, 剧本\\nv. 玩, 演奏, 传摇曳, (使)跳动\",,,,zk,100,100,,,\n"
     "ponce,,,n. 男妓；靠妓女为生的人, 为妓女拉客的人,,,,,0,0,,,\n"
     "goddamn,,,\"a. 该死的, 完全的\",,,,,0,0,,,\n"
-    "goddamned,,,\"a. <俚>该死的\\nadv. 非常\",,,,,0,0,,,\n"
     "john,,,\"n. 盥洗室, 厕所, 嫖客\",,,,,0,0,,,\n"
     "brothel,,,n. 妓院,,,,,0,0,,,\n";
 
@@ -36,7 +34,8 @@ const char* const kTerms =
     "play\t传摇曳\t摇曳\n"
     "ass\t屁股\t-\n"
     "doll\t无头脑的美丽女人\t-\n"
-    "ponce\t男妓\t-\n";
+    "ponce\t男妓\t-\n"
+    "goddamn\t该死的\t〈粗〉该死的\n";
 
 const char* const kWordNet[][2] = {
     {"data.noun",
@@ -96,7 +95,7 @@ TEST(TermTable, RowsAreReadAndChecked) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("terms.txt"));
   ASSERT_TRUE(writeFile(file, "cloak\t帐蓬\t帐篷\n"));
-  EXPECT_FALSE(mendSourceTerms(file, src, ContentFilter(), &error));
+  EXPECT_FALSE(mendSourceTerms(file, src, &error));
   EXPECT_TRUE(error.startsWith(QStringLiteral("text/terms.txt: 1 faults: line 1 cloak"))) << error.toStdString();
 
   // The shipped table has the right shape (its check against the source is the build's).
@@ -119,7 +118,7 @@ TEST(TermTable, MendedLinesInTheDictionaryAndRecords) {
   ASSERT_TRUE(loadSourceText(kSource, src, &error)) << error.toStdString();
   ASSERT_TRUE(loadWordNet(dir.path(), net, &error)) << error.toStdString();
   const ContentFilter filter;
-  ASSERT_TRUE(mendSourceTerms(dir.filePath(QStringLiteral("terms.txt")), src, filter, &error)) << error.toStdString();
+  ASSERT_TRUE(mendSourceTerms(dir.filePath(QStringLiteral("terms.txt")), src, &error)) << error.toStdString();
   applyContentFilter(net, filter);
   prepareTranslations(src, &net, filter);
 
@@ -153,11 +152,10 @@ TEST(TermTable, MendedLinesInTheDictionaryAndRecords) {
       {"doll", -1, "洋娃娃", "女人"},
       {"play", ktcomm::SectionMeaning, "n. 游戏，剧本\nv. 玩，演奏，摇曳，(使)跳动", ""},
       {"play", -1, "玩", "传"},
-      // ponce is a pimp, not a male prostitute, and a word of the filter's list.
-      {"ponce", ktcomm::SectionMeaning, "n. 〈粗〉靠妓女为生的人", ""},
-      // The filter's own words are labelled where the source did not label them.
+      // ponce is a pimp, not a male prostitute.
+      {"ponce", ktcomm::SectionMeaning, "n. 靠妓女为生的人", ""},
+      // A right term may add the label the source left out.
       {"goddamn", ktcomm::SectionMeaning, "a. 〈粗〉该死的，完全的", ""},
-      {"goddamned", ktcomm::SectionMeaning, "a. <俚>该死的\nadv. 〈粗〉非常", ""},
       // WordNet's sense of prostitution: not beside john's first sense, the
       // toilet; brothel's own first sense stays.
       {"john", ktcomm::SectionMeaning, "n. 盥洗室，厕所", ""},
