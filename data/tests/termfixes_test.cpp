@@ -164,7 +164,7 @@ TEST(TermTable, MendedLinesInTheDictionaryAndRecords) {
   };
   for (const Case& c : cases) {
     if (c.section >= 0) {
-      EXPECT_EQ(lines(c.word, c.section), QString::fromUtf8(c.shown)) << c.word << " " << c.section;
+      EXPECT_EQ(lines(c.word, c.section).toStdString(), c.shown) << c.word << " " << c.section;
       continue;
     }
     const QString r = record(c.word);
