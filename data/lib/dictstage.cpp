@@ -1,6 +1,7 @@
 // The word and phrase dictionaries and the meaning library.
 #include "data/lib/builder.h"
 #include "data/lib/selection.h"
+#include "data/lib/termfixes.h"
 
 #include "common/dictwriter.h"
 #include "platform/files.h"
@@ -111,6 +112,7 @@ bool loadSenseTable(BuildContext& ctx, const WordNet& net, QString* error) {
     if (error) *error = faultList("text/senses.txt", faults);
     return false;
   }
+  if (!mendSourceTerms(ctx.options.texts + QStringLiteral("/terms.txt"), ctx.source, error)) return false;
   ctx.senseTableRead = true;
   return true;
 }

@@ -1,6 +1,7 @@
 #include "data/lib/wordnet.h"
 
 #include "data/lib/contentfilter.h"
+#include "data/lib/termfixes.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -323,6 +324,7 @@ void applyContentFilter(WordNet& net, const ContentFilter& filter) {
     for (const std::string& w : syn.words)
       if (filter.listedButAllowed(w)) net.hiddenSenses.insert(lower(w) + '\t' + std::to_string(i));
   }
+  hideProstitutionSenses(net);
 }
 
 bool loadWordNet(const QString& folder, WordNet& out, QString* error) {
