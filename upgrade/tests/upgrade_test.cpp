@@ -487,8 +487,11 @@ const KillCase kKillCases[] = {
 // (or none) or the whole upgraded one, and no scratch folder is left once the
 // program folder is opened again; also on a disk without an exchange, where
 // the old folder steps aside before the new one takes its place.
-TEST(Upgrade, AKilledUpgradeLeavesTheOldUserFolderOrTheNewOne) {
+// The cases with an exchange and those without run as two tests, so that
+// CTest runs them side by side: each kills at a few hundred points.
+void killEveryCase(bool exchange) {
   for (const KillCase& c : kKillCases) {
+    if (c.exchange != exchange) continue;
     SCOPED_TRACE(c.what);
     Installations f;
     lexkit::setNoRenameExchangeForTesting(!c.exchange);
@@ -498,6 +501,10 @@ TEST(Upgrade, AKilledUpgradeLeavesTheOldUserFolderOrTheNewOne) {
     EXPECT_GT(r.points, 4);
   }
 }
+
+TEST(Upgrade, AKilledUpgradeLeavesTheOldUserFolderOrTheNewOne) { killEveryCase(true); }
+
+TEST(Upgrade, AKilledUpgradeWithoutAnExchangeLeavesTheOldUserFolderOrTheNewOne) { killEveryCase(false); }
 
 // The user books of the old installation go into the shared book folder book
 // by book: killed anywhere, a book replaced there has its old index and
