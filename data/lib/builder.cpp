@@ -232,6 +232,13 @@ DataCheckInput checkInput(const BuildContext& ctx) {
   in.blockedText = [&filter](std::string_view t) { return filter.blockedText(t); };
   in.blockedSense = [&filter](std::string_view m) { return filter.blockedSense(m) || filter.sideSenseBesideFirst(m); };
   in.phoneticFault = [](QStringView ipa, std::string_view word) { return phoneticFault(ipa, word); };
+  if (ctx.spellings.rows.empty()) in.headwords.leadSpelling = nullptr;
+  if (!ctx.pronunciations.rows.empty())
+    in.tablePhonetic = [&ctx](std::string_view w) {
+      const SenseRow* row = ctx.senseTable.find(w);
+      const std::string p = ctx.pronunciations.phoneticOf(w, row ? std::string_view(row->pos) : std::string_view());
+      return p.empty() ? p : recordIpa(QString::fromStdString(p)).toStdString();
+    };
   // Known only to the build that spoke the words.
   if (!ctx.voices.empty())
     in.spokenIpa = [&ctx](std::string_view w) {
@@ -245,7 +252,7 @@ DataCheckInput checkInput(const BuildContext& ctx) {
 
 bool checkBuiltFolder(const BuildOptions& options, DataCheck& check, QString* error) {
   BuildReport report;
-  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}, {}, {}, {}, {}};
+  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   if (!loadSource(options.source, ctx.source, error)) return false;
   if (!options.filterList.isEmpty()) {
     std::string why;
@@ -266,6 +273,13 @@ bool checkBuiltFolder(const BuildOptions& options, DataCheck& check, QString* er
 
 bool checkData(BuildContext& ctx, QString* error) {
   if (!checkBuiltData(checkInput(ctx), ctx.report.check, error)) return false;
+  // Known to the build that wrote the explanations: where each first line came from.
+  if (!ctx.books.empty()) {
+    CheckRow& r = ctx.report.check.rows[static_cast<std::size_t>(CheckKind::SchoolEnglishOther)];
+    r.checked = true;
+    r.count = ctx.report.dict.schoolEnglishOther;
+    r.examples = ctx.report.dict.schoolEnglishOtherExamples;
+  }
   const std::vector<const CheckRow*> faults = ctx.report.check.failures();
   if (faults.empty()) return true;
   QStringList names;
@@ -275,7 +289,7 @@ bool checkData(BuildContext& ctx, QString* error) {
 }
 
 bool buildData(const BuildOptions& options, BuildReport& report, QString* error) {
-  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}, {}, {}, {}, {}};
+  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   for (const char* sub : {"bdclib", "dictlib", "sound", "font", "doc", "wdpron2"}) {
     if (!ctx.out.mkpath(QString::fromLatin1(sub))) {
       if (error) *error = QStringLiteral("cannot create %1").arg(ctx.path(QString::fromLatin1(sub)));
