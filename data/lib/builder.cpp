@@ -107,6 +107,19 @@ QString BuildReport::senseSummary() const {
                         "table, %2 by the alignment.")
              .arg(n(dict.bookEnglishByTable), n(dict.bookEnglishByAlignment));
   out << QStringLiteral("field-labelled first lines before plain ones: %1.").arg(n(dict.bookFieldLineFirst));
+  {
+    auto examples = [](const std::vector<std::string>& list) {
+      QStringList words;
+      for (const std::string& w : list) words << QString::fromStdString(w.substr(0, w.find(':')));
+      return words.isEmpty() ? QString() : QStringLiteral(" (") + words.join(QStringLiteral(", ")) + u')';
+    };
+    out << QStringLiteral("school words whose first English explanation is of another part of speech than their "
+                          "first Chinese line or the old dictionary's: %1%2; without an English explanation: %3%4; "
+                          "whose first English explanation names a field: %5%6.")
+               .arg(n(dict.schoolEnglishOther), examples(dict.schoolEnglishOtherExamples), n(dict.schoolNoEnglish),
+                    examples(dict.schoolNoEnglishExamples), n(dict.schoolFieldFirst),
+                    examples(dict.schoolFieldFirstExamples));
+  }
   out << QStringLiteral("school words with a written pair: %1 of %2.").arg(n(senses.schoolWithPair), n(senses.schoolWords));
   out << QStringLiteral("pairs written: %1, checked: %2, failing a rule: %3; shown in the word dictionary: %4.")
              .arg(n(senses.pairs), n(senses.pairsChecked), n(senses.pairsFailing), n(dict.pairsShown));

@@ -707,6 +707,10 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
         if (stats.schoolEnglishOther++ < static_cast<int>(kShown))
           stats.schoolEnglishOtherExamples.push_back(e.word + ": " + english.section(u'\n', 0, 0).left(60).toStdString());
       }
+      const QString first = english.section(u'\n', 0, 0);
+      if (englishLead.from == EnglishLead::WordNet && fieldDefinition(first.section(u' ', 1).toStdString()) &&
+          stats.schoolFieldFirst++ < static_cast<int>(kShown))
+        stats.schoolFieldFirstExamples.push_back(e.word + ": " + first.left(60).toStdString());
     }
     if (extras.bookWords && extras.bookWords->count(foldWord(e.word)) != 0) {
       stats.bookEnglishByTable += ledByMain && main.from == SenseFrom::Table;

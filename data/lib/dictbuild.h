@@ -51,6 +51,9 @@ struct DictStats {
   int schoolEnglishOther = 0;
   int schoolNoEnglish = 0;
   std::vector<std::string> schoolEnglishOtherExamples, schoolNoEnglishExamples;
+  // School words whose first English explanation names a field ("(physics) ...").
+  int schoolFieldFirst = 0;
+  std::vector<std::string> schoolFieldFirstExamples;
 };
 
 // What the word dictionary takes besides the word source.
