@@ -67,7 +67,7 @@ const char* const kSource =
     // A word of two spellings that the spelling table leads in lower case
     // (the month would take its capital), and a heteronym.
     "march,mɑ:tʃ,,\"n. 三月, 行军\\nvi. 进军\",,,,zk,0,0,,,\n"
-    "record,ri'kɒ:d,,\"n. 记录\\nvt. 记录\",,,,zk,0,0,,,\n";
+    "record,ri'kɒ:d,n. anything written down and kept,\"n. 记录\\nvt. 记录\",,,,zk,0,0,,,\n";
 
 // The lexical database's four data files, in its format (offset, file number,
 // part of speech, hexadecimal word count, words with lexical ids, pointers,

@@ -2,6 +2,7 @@
 // one word for each kind of fault, and the headword rule on small sources.
 #include "data/lib/bookwrite.h"
 #include "data/lib/datacheck.h"
+#include "data/lib/selection.h"
 #include "data/lib/headwords.h"
 #include "data/lib/phonetic.h"
 #include "data/lib/wordnet.h"
