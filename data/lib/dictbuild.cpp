@@ -582,8 +582,9 @@ bool englishLeadFits(std::string_view translation, const EnglishLead& lead) {
   if (lead.from == EnglishLead::Gloss) return true;
   if (lead.from != EnglishLead::WordNet || lines.empty()) return false;
   if (closedClassLine(lines.front().pos)) return false;
-  // A line without a part of speech may be any.
-  return lines.front().pos.isEmpty() || labelHasPartOfSpeech(lines.front().pos, lead.pos);
+  // A line without a part of speech may be any; a plural (bacteria: pl. 细菌) is a noun's.
+  const QString& label = lines.front().pos;
+  return label.isEmpty() || labelHasPartOfSpeech(label, lead.pos) || (label == QLatin1String("pl.") && lead.pos == 'n');
 }
 
 std::unordered_set<std::string> commonWords(const Source& src) {

@@ -120,6 +120,7 @@ TEST(EnglishLead, ExplainsTheFirstChineseLine) {
       {"vt. 使用\nn. 用途", {EnglishLead::WordNet, 'v'}, true},
       {"vt. 使用\nn. 用途", {EnglishLead::WordNet, 'n'}, false},
       {"a. 大的", {EnglishLead::WordNet, 'a'}, true},
+      {"pl. 细菌\n[医] 细菌", {EnglishLead::WordNet, 'n'}, true},  // bacteria
       {"n. 苹果", {EnglishLead::Source, 0}, false},  // the old dictionary's
       {"n. 苹果", {EnglishLead::None, 0}, false},
   };
