@@ -107,6 +107,19 @@ QString BuildReport::senseSummary() const {
                         "table, %2 by the alignment.")
              .arg(n(dict.bookEnglishByTable), n(dict.bookEnglishByAlignment));
   out << QStringLiteral("field-labelled first lines before plain ones: %1.").arg(n(dict.bookFieldLineFirst));
+  {
+    auto examples = [](const std::vector<std::string>& list) {
+      QStringList words;
+      for (const std::string& w : list) words << QString::fromStdString(w.substr(0, w.find(':')));
+      return words.isEmpty() ? QString() : QStringLiteral(" (") + words.join(QStringLiteral(", ")) + u')';
+    };
+    out << QStringLiteral("school words whose first English explanation is of another part of speech than their "
+                          "first Chinese line or the old dictionary's: %1%2; without an English explanation: %3%4; "
+                          "whose first English explanation names a field: %5%6.")
+               .arg(n(dict.schoolEnglishOther), examples(dict.schoolEnglishOtherExamples), n(dict.schoolNoEnglish),
+                    examples(dict.schoolNoEnglishExamples), n(dict.schoolFieldFirst),
+                    examples(dict.schoolFieldFirstExamples));
+  }
   out << QStringLiteral("school words with a written pair: %1 of %2.").arg(n(senses.schoolWithPair), n(senses.schoolWords));
   out << QStringLiteral("pairs written: %1, checked: %2, failing a rule: %3; shown in the word dictionary: %4.")
              .arg(n(senses.pairs), n(senses.pairsChecked), n(senses.pairsFailing), n(dict.pairsShown));
@@ -235,6 +248,13 @@ DataCheckInput checkInput(const BuildContext& ctx) {
   in.blockedText = [&filter](std::string_view t) { return filter.blockedText(t); };
   in.blockedSense = [&filter](std::string_view m) { return filter.blockedSense(m) || filter.sideSenseBesideFirst(m); };
   in.phoneticFault = [](QStringView ipa, std::string_view word) { return phoneticFault(ipa, word); };
+  if (ctx.spellings.rows.empty()) in.headwords.leadSpelling = nullptr;
+  if (!ctx.pronunciations.rows.empty())
+    in.tablePhonetic = [&ctx](std::string_view w) {
+      const SenseRow* row = ctx.senseTable.find(w);
+      const std::string p = ctx.pronunciations.phoneticOf(w, row ? std::string_view(row->pos) : std::string_view());
+      return p.empty() ? p : recordIpa(QString::fromStdString(p)).toStdString();
+    };
   // Known only to the build that spoke the words.
   if (!ctx.voices.empty())
     in.spokenIpa = [&ctx](std::string_view w) {
@@ -248,7 +268,7 @@ DataCheckInput checkInput(const BuildContext& ctx) {
 
 bool checkBuiltFolder(const BuildOptions& options, DataCheck& check, QString* error) {
   BuildReport report;
-  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}, {}, {}, {}, {}};
+  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   if (!loadSource(options.source, ctx.source, error)) return false;
   if (!options.filterList.isEmpty()) {
     std::string why;
@@ -269,6 +289,13 @@ bool checkBuiltFolder(const BuildOptions& options, DataCheck& check, QString* er
 
 bool checkData(BuildContext& ctx, QString* error) {
   if (!checkBuiltData(checkInput(ctx), ctx.report.check, error)) return false;
+  // Known to the build that wrote the explanations: where each first line came from.
+  if (!ctx.books.empty()) {
+    CheckRow& r = ctx.report.check.rows[static_cast<std::size_t>(CheckKind::SchoolEnglishOther)];
+    r.checked = true;
+    r.count = ctx.report.dict.schoolEnglishOther;
+    r.examples = ctx.report.dict.schoolEnglishOtherExamples;
+  }
   const std::vector<const CheckRow*> faults = ctx.report.check.failures();
   if (faults.empty()) return true;
   QStringList names;
@@ -278,7 +305,7 @@ bool checkData(BuildContext& ctx, QString* error) {
 }
 
 bool buildData(const BuildOptions& options, BuildReport& report, QString* error) {
-  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}, {}, {}, {}, {}};
+  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   for (const char* sub : {"bdclib", "dictlib", "sound", "font", "doc", "wdpron2"}) {
     if (!ctx.out.mkpath(QString::fromLatin1(sub))) {
       if (error) *error = QStringLiteral("cannot create %1").arg(ctx.path(QString::fromLatin1(sub)));

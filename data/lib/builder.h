@@ -13,6 +13,7 @@
 #include "data/lib/roots.h"
 #include "data/lib/selection.h"
 #include "data/lib/wordnet.h"
+#include "data/lib/wordtables.h"
 
 #include <QDir>
 #include <QString>
@@ -123,6 +124,8 @@ struct BuildContext {
   SenseTable senseTable;                            // text/senses.txt
   ExamplePairs pairs;                               // text/examples.txt
   ChineseWordNet cow;                               // the alignment's Chinese lemmas
+  SpellingTable spellings;                          // text/spellings.txt
+  PronunciationTable pronunciations;                // text/pronunciations.txt
   // Folded book word -> the voice's reading of it and what the voice spoke
   // (IPA): spellings that differ only in case share one sound.
   std::unordered_map<std::string, std::pair<std::string, std::string>> voices;
@@ -133,6 +136,10 @@ struct BuildContext {
             [this](const Entry& e) {
               const SenseRow* r = e.isPhrase() ? nullptr : senseTable.find(e.word);
               return r && !r->lead.isEmpty() ? ledTranslation(e.translation, r->pos, r->lead) : e.translation;
+            },
+            [this](std::string_view w) {
+              auto it = spellings.lead.find(foldWord(w));
+              return it == spellings.lead.end() ? std::string() : it->second;
             }};
   }
 
@@ -182,6 +189,10 @@ void prepareTranslations(Source& src, const WordNet* net, const ContentFilter& f
 // read. Fills ctx.senseTable (through loadSenseTable), ctx.pairs and the
 // report's figures.
 bool loadSenseTexts(BuildContext& ctx, const WordNet& net, QString* error);
+// Reads and checks text/spellings.txt and text/pronunciations.txt (a
+// missing file is an empty one), and gives the source's entries the
+// phonetic of their main sense's part of speech where the latter has one.
+bool loadWordTables(BuildContext& ctx, QString* error);
 // Reads and checks text/senses.txt once (the headword rule, when the books
 // are planned, already reads the meanings it makes lead).
 bool loadSenseTable(BuildContext& ctx, const WordNet& net, QString* error);

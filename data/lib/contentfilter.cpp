@@ -59,8 +59,13 @@ const char* const kAllowedAsWord[] = {"ass",  "intercourse", "negro",    "nude",
 // everyday bare use is an insult or a sexual one (idiot -> retard, screw -> hump,
 // breast -> knocker).
 // lousy shares its "very bad" sense with crappy and shitty: bare, it offers that slang.
-const char* const kNotRelated[] = {"ass",   "chink", "dyke",  "fagot", "homo",  "hump",  "knocker",
-                                   "lousy", "negro", "pansy", "puss",  "queer", "retard"};
+// Insults and slang a school book would not print beside a plain word: idiot ->
+// imbecile, cretin, moron, changeling; tiny, dwarf -> midget; toilet -> john,
+// privy; coward -> cow; tease -> twit; baby -> babe; rather -> kinda.
+const char* const kNotRelated[] = {"ass",     "chink", "dyke",  "fagot",  "homo",   "hump",       "knocker",
+                                   "lousy",   "negro", "pansy", "puss",   "queer",  "retard",     "imbecile",
+                                   "cretin",  "moron", "midget", "john",  "privy",  "changeling", "cow",
+                                   "twit",    "babe",  "kinda",  "dimwit", "halfwit", "nitwit",   "dork"};
 
 // Our own Chinese sense terms: sexual acts, obscenities and insults. The
 // maintained Chinese list is not used: it holds words a dictionary needs

@@ -53,6 +53,10 @@ const KindInfo kKinds[kCheckKinds] = {
     {CheckKind::LowerCaseName, "headwords: month or day in lower case", true},
     {CheckKind::SoundDiffers, "sound: spoken phonemes differ from the phonetic shown", true},
     {CheckKind::SchoolTopic, "examples: school-book words' examples that break the topic rule", true},
+    {CheckKind::SchoolEnglishOther, "English explanations: school words' first of another part of speech or the old dictionary's", true},
+    {CheckKind::SchoolNoEnglish, "English explanations: school words without one", true},
+    {CheckKind::SpellingLead, "spellings: records whose leading spelling is not the table's", true},
+    {CheckKind::TablePhonetic, "phonetics: heteronyms not of their main sense's part of speech", true},
 };
 
 std::string utf8(std::string_view gbk) { return lexor::fromGbk(gbk).toStdString(); }
@@ -122,7 +126,9 @@ void checkHeadword(const DataCheckInput& in, const std::string& word, const std:
     return;
   }
   const std::string respelled = headwordSpelling(word, in.headwords);
-  if (respelled != word) {
+  // A spelling the table leads is counted as its own kind.
+  const bool tableLeads = in.headwords.leadSpelling && !in.headwords.leadSpelling(word).empty();
+  if (respelled != word && !tableLeads) {
     c.add(allCapitals(word) ? CheckKind::Capitals : CheckKind::LowerCaseName, word, respelled);
     return;
   }
@@ -397,6 +403,8 @@ QString DataCheck::table() const {
   return out.join(u'\n');
 }
 
+bool schoolBook(std::string_view id) { return id == "12b0" || id == "12b1" || id == "1b0" || id == "1b1"; }
+
 bool checkBuiltData(const DataCheckInput& in, DataCheck& out, QString* error) {
   out = DataCheck();
   for (const KindInfo& k : kKinds) out.rows.push_back({k.kind, k.name, k.mustBeZero, false, 0, {}});
@@ -412,6 +420,9 @@ bool checkBuiltData(const DataCheckInput& in, DataCheck& out, QString* error) {
   if (in.blockedText) c.mark(CheckKind::ObsceneExample);
   if (in.source) c.mark(CheckKind::UnlabelledSpecialist);
   if (in.spokenIpa) c.mark(CheckKind::SoundDiffers);
+  c.mark(CheckKind::SchoolNoEnglish);
+  if (in.headwords.leadSpelling) c.mark(CheckKind::SpellingLead);
+  if (in.tablePhonetic) c.mark(CheckKind::TablePhonetic);
 
   const QDir dir(in.folder);
   ktcomm::DictObject dict;
@@ -432,7 +443,7 @@ bool checkBuiltData(const DataCheckInput& in, DataCheck& out, QString* error) {
     for (const BookWordRecord& r : records) schoolWords.insert(foldWord(r.word));
   }
   // A word's dictionary entry is the same in every book: read once.
-  std::unordered_set<std::string> entriesSeen;
+  std::unordered_set<std::string> entriesSeen, schoolSeen;
   for (const BookToCheck& b : in.books) {
     std::vector<BookWordRecord> records;
     if (!readBook(dir.filePath(QStringLiteral("bdclib/") + QString::fromStdString(b.id)), records, error)) return false;
@@ -459,9 +470,21 @@ bool checkBuiltData(const DataCheckInput& in, DataCheck& out, QString* error) {
       if (in.source)
         if (const Entry* e = in.source->find(r.word); e && specialistWithoutLabel(*e, utf8(r.meaning)))
           c.add(CheckKind::UnlabelledSpecialist, r.word, utf8(r.meaning));
+      if (b.wordBook && in.headwords.leadSpelling)
+        if (const std::string lead = in.headwords.leadSpelling(r.word); !lead.empty() && lead != r.word)
+          c.add(CheckKind::SpellingLead, r.word, lead);
+      const std::string wanted = in.tablePhonetic ? in.tablePhonetic(r.word) : std::string();
+      if (!wanted.empty() && corvex::codesToIpa(r.pron).toStdString() != wanted)
+        c.add(CheckKind::TablePhonetic, r.word, '[' + corvex::codesToIpa(r.pron).toStdString() + "] not [" + wanted + ']');
+      if (schoolBook(b.id) && schoolSeen.insert(foldWord(r.word)).second) {
+        const std::optional<ktcomm::DictEntry> e = dict.lookup(r.word);
+        if (!e || e->sections[ktcomm::SectionEnglish].empty()) c.add(CheckKind::SchoolNoEnglish, r.word);
+      }
       if (!entriesSeen.insert(foldWord(r.word)).second) continue;
-      if (const std::optional<ktcomm::DictEntry> e = dict.lookup(r.word))
-        checkEntry(in, r.word, *e, &verbs, schoolWords.count(foldWord(r.word)) != 0, c);
+      const std::optional<ktcomm::DictEntry> e = dict.lookup(r.word);
+      if (e) checkEntry(in, r.word, *e, &verbs, schoolWords.count(foldWord(r.word)) != 0, c);
+      if (e && !wanted.empty() && corvex::codesToIpa(e->phonetics).toStdString() != wanted)
+        c.add(CheckKind::TablePhonetic, r.word, "dictionary [" + corvex::codesToIpa(e->phonetics).toStdString() + ']');
     }
   }
   out.distinctWords = static_cast<long>(entriesSeen.size());

@@ -34,8 +34,12 @@ enum class CheckKind {
   LowerCaseName,       // a month or day written in lower case
   SoundDiffers,        // the word's sound has other phonemes than the phonetic its record shows
   SchoolTopic,         // a school book word's example of a topic school books keep out (keptOutTopic)
+  SchoolEnglishOther,  // a school word's first English explanation is of another part of speech or the old dictionary's (the build's count)
+  SchoolNoEnglish,     // a school word without an English explanation
+  SpellingLead,        // a record spelled otherwise than the spelling table leads (May for may)
+  TablePhonetic,       // a record or entry whose phonetic is not the pronunciation table's for its main sense (use n. for use v.)
 };
-inline constexpr int kCheckKinds = 18;
+inline constexpr int kCheckKinds = 22;
 
 struct CheckRow {
   CheckKind kind;
@@ -66,7 +70,12 @@ struct DataCheckInput {
   // What the sound library's voice of a book word spoke, transcribed back by
   // the synthesiser (IPA); empty when the word has no sound.
   std::function<std::string(std::string_view)> spokenIpa;
+  // The phonetic (IPA, the records' notation) the pronunciation table gives
+  // a word for its main sense, empty when none.
+  std::function<std::string(std::string_view)> tablePhonetic;
 };
+// The books of the school words: 中考, 高考, 四级, 六级.
+bool schoolBook(std::string_view id);
 
 struct DataCheck {
   std::vector<CheckRow> rows;  // one per CheckKind, in its order

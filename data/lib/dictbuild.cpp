@@ -75,41 +75,6 @@ bool closedClassFirst(const std::vector<SenseLine>& lines) {
 // (zk, gk, cet4, cet6, ky; the lists of the tests abroad hold imprecate and
 // apostate) or ranked within kRelatedRank by either corpus (not beshrew,
 // anamnesis, nor WordNet's misspelt "opthalmic").
-bool learnersWord(const Entry* e) {
-  if (!e) return false;
-  auto ranked = [](int r) { return r > 0 && r <= kRelatedRank; };
-  for (const char* tag : {"zk", "gk", "cet4", "cet6", "ky"})
-    if (e->hasTag(tag)) return true;
-  return ranked(e->frq) || ranked(e->bnc);
-}
-
-std::vector<std::string> relatedLines(const Entry& e, const Source& src, const WordNet& net,
-                                      const std::unordered_set<std::string>& headwords, const ContentFilter& filter,
-                                      std::string_view kinds, TextStats& text, DictStats& stats, int mainSynset) {
-  const WordNetRelations rel = wordNetRelations(net, e.word, kinds, mainSynset);
-  std::vector<std::string> out;
-  auto line = [&](const QString& label, const std::vector<std::string>& words) {
-    QStringList kept;
-    for (const std::string& w : words) {
-      if (kept.size() >= static_cast<qsizetype>(kRelatedPerKind) || headwords.count(foldWord(w)) == 0) continue;
-      if (!learnersWord(src.find(w))) {
-        ++stats.relatedRare;
-        continue;
-      }
-      if (filter.blockedRelatedWord(w)) {
-        ++stats.relatedBlocked;
-        continue;
-      }
-      kept << QString::fromStdString(w);
-    }
-    if (!kept.isEmpty()) out.push_back(gbk(label + kept.join(QStringLiteral(", ")), text));
-  };
-  line(QStringLiteral("同义词："), rel.synonyms);
-  line(QStringLiteral("反义词："), rel.antonyms);
-  line(QStringLiteral("派生词："), rel.derived);
-  return out;
-}
-
 // The first Chinese line is a field's ("n. [计] 地址") while the
 // translation has a plain one.
 bool fieldLineFirst(std::string_view translation) {
@@ -414,9 +379,12 @@ std::string explainedKinds(const Entry& e, const WordNet& net, const std::vector
 }
 
 QString englishExplanations(const Entry& e, const WordNet* net, const ContentFilter* filter, bool* fromWordNet,
-                            const MainSense* main, bool* ledByMain) {
+                            const MainSense* main, bool* ledByMain, EnglishLead* lead) {
   if (fromWordNet) *fromWordNet = false;
   if (ledByMain) *ledByMain = false;
+  EnglishLead ownLead;
+  if (!lead) lead = &ownLead;
+  *lead = {};
   const std::vector<SenseLine> lines = parseTranslation(e.translation);
   const bool closedFirst = closedClassFirst(lines);
   const std::string kinds = net ? explainedKinds(e, *net, lines) : chineseKinds(lines);
@@ -485,6 +453,7 @@ QString englishExplanations(const Entry& e, const WordNet* net, const ContentFil
     if (main && !main->gloss.empty() && !(filter && filter->blockedDefinition(main->gloss))) {
       out << QString::fromStdString(main->label + ' ' + main->gloss);
       if (ledByMain) *ledByMain = true;
+      lead->from = EnglishLead::Gloss;
     } else if (mainLeads && ledByMain) {
       *ledByMain = true;
     }
@@ -496,6 +465,7 @@ QString englishExplanations(const Entry& e, const WordNet* net, const ContentFil
       QString l = QLatin1String(pos == 'n' ? "n. " : pos == 'v' ? "v. " : pos == 'r' ? "adv. " : "adj. ") +
                   QString::fromStdString(r.gloss->definition).simplified();
       if (l.count(u'"') % 2 != 0) l.remove(u'"');
+      if (out.isEmpty()) *lead = {EnglishLead::WordNet, pos == 's' ? 'a' : pos};
       out << l;
     }
     if (!out.isEmpty()) {
@@ -506,9 +476,21 @@ QString englishExplanations(const Entry& e, const WordNet* net, const ContentFil
   const QString own = englishText(e.definition, filter, kinds);
   if (main && !main->gloss.empty() && !(filter && filter->blockedDefinition(main->gloss))) {
     if (ledByMain) *ledByMain = true;
+    lead->from = EnglishLead::Gloss;
     return QString::fromStdString(main->label + ' ' + main->gloss) + (own.isEmpty() ? QString() : u'\n' + own);
   }
+  if (!own.isEmpty()) lead->from = EnglishLead::Source;
   return own;
+}
+
+bool englishLeadFits(std::string_view translation, const EnglishLead& lead) {
+  const std::vector<SenseLine> lines = parseTranslation(translation);
+  if (lead.from == EnglishLead::Gloss) return true;
+  if (lead.from != EnglishLead::WordNet || lines.empty()) return false;
+  if (closedClassLine(lines.front().pos)) return false;
+  // A line without a part of speech may be any; a plural (bacteria: pl. 细菌) is a noun's.
+  const QString& label = lines.front().pos;
+  return label.isEmpty() || labelHasPartOfSpeech(label, lead.pos) || (label == QLatin1String("pl.") && lead.pos == 'n');
 }
 
 std::unordered_set<std::string> commonWords(const Source& src) {
@@ -594,14 +576,23 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
   const VerbForms verbs = extras.wordnet ? VerbForms::of(src) : VerbForms();
   std::vector<ktcomm::DictEntry> out;
   std::unordered_set<std::string> seen;
-  for (const Entry& e : src.entries) {
-    if (e.isPhrase() || e.translation.empty()) continue;
-    if (!dictHeadword(e.word) || !seen.insert(e.word).second) {
+  for (const Entry& entry : src.entries) {
+    if (entry.isPhrase() || entry.translation.empty()) continue;
+    if (!dictHeadword(entry.word) || !seen.insert(entry.word).second) {
       ++stats.skippedHeadwords;
       continue;
     }
     ktcomm::DictEntry d;
-    d.headword = e.word;
+    d.headword = entry.word;
+    // An entry of two spellings (may, May) is explained, pronounced and
+    // exemplified as its lead spelling, as the books write it (August: the month).
+    const std::string lead = extras.leadSpelling ? extras.leadSpelling(entry.word) : std::string();
+    Entry asLead;
+    if (!lead.empty() && lead != entry.word) {
+      asLead = entry;
+      asLead.word = lead;
+    }
+    const Entry& e = asLead.word.empty() ? entry : asLead;
     const auto spoken = ipa.find(e.word);
     // A capitalised word's phonetic also weighs its lower-case spelling's reading, as the books do.
     const auto other = foldWord(e.word) == e.word ? ipa.end() : ipa.find(foldWord(e.word));
@@ -610,10 +601,24 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
     if (d.phonetics.size() > ktcomm::kDictPronBytes) d.phonetics.clear();
     d.sections[ktcomm::SectionMeaning] = gbkLines(fullMeaning(e.translation), text);
     bool fromWordNet = false, ledByMain = false;
+    EnglishLead englishLead;
     const MainSense main = extras.senses && extras.wordnet ? extras.senses->of(*extras.wordnet, e) : MainSense();
-    d.sections[ktcomm::SectionEnglish] =
-        gbkLines(englishExplanations(e, extras.wordnet, &filter, &fromWordNet, &main, &ledByMain), text);
+    const QString english = englishExplanations(e, extras.wordnet, &filter, &fromWordNet, &main, &ledByMain, &englishLead);
+    d.sections[ktcomm::SectionEnglish] = gbkLines(english, text);
     stats.englishFromWordNet += fromWordNet;
+    if (extras.schoolWords && extras.schoolWords->count(foldWord(e.word)) != 0) {
+      constexpr std::size_t kShown = 8;
+      if (d.sections[ktcomm::SectionEnglish].empty()) {
+        if (stats.schoolNoEnglish++ < static_cast<int>(kShown)) stats.schoolNoEnglishExamples.push_back(e.word);
+      } else if (!englishLeadFits(e.translation, englishLead)) {
+        if (stats.schoolEnglishOther++ < static_cast<int>(kShown))
+          stats.schoolEnglishOtherExamples.push_back(e.word + ": " + english.section(u'\n', 0, 0).left(60).toStdString());
+      }
+      const QString first = english.section(u'\n', 0, 0);
+      if (englishLead.from == EnglishLead::WordNet && fieldDefinition(first.section(u' ', 1).toStdString()) &&
+          stats.schoolFieldFirst++ < static_cast<int>(kShown))
+        stats.schoolFieldFirstExamples.push_back(e.word + ": " + first.left(60).toStdString());
+    }
     if (extras.bookWords && extras.bookWords->count(foldWord(e.word)) != 0) {
       stats.bookEnglishByTable += ledByMain && main.from == SenseFrom::Table;
       stats.bookEnglishByAlignment += ledByMain && main.from == SenseFrom::Aligned;
@@ -672,17 +677,6 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
     stats.wordsWithRoots += !d.sections[ktcomm::SectionRoot].empty();
     stats.wordsWithRelated += !d.sections[ktcomm::SectionRelated].empty();
     out.push_back(std::move(d));
-  }
-  return out;
-}
-
-std::vector<std::string> restrictedRelatedWords(const std::vector<ktcomm::DictEntry>& entries,
-                                                const std::unordered_set<std::string>& bookWords, const WordNet& net) {
-  std::vector<std::string> out;
-  for (const ktcomm::DictEntry& e : entries) {
-    if (bookWords.count(foldWord(e.headword)) == 0) continue;
-    for (const std::string& w : relatedWordsOf(e.sections[ktcomm::SectionRelated]))
-      if (net.restrictedLemmas.count(foldWord(w)) != 0) out.push_back(e.headword + ": " + w);
   }
   return out;
 }

@@ -9,6 +9,7 @@
 #include "data/lib/phonetic.h"
 #include "data/lib/wordnet.h"
 
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -46,6 +47,15 @@ struct DictStats {
   int bookEnglishByTable = 0;
   int bookEnglishByAlignment = 0;
   int bookFieldLineFirst = 0;     // book words whose first Chinese line is a field's while a plain one exists
+  // School words (DictExtras::schoolWords) whose first English explanation
+  // does not explain their first Chinese line (englishLeadFits), and those
+  // without any English explanation; a few of each as "word: line".
+  int schoolEnglishOther = 0;
+  int schoolNoEnglish = 0;
+  std::vector<std::string> schoolEnglishOtherExamples, schoolNoEnglishExamples;
+  // School words whose first English explanation names a field ("(physics) ...").
+  int schoolFieldFirst = 0;
+  std::vector<std::string> schoolFieldFirstExamples;
 };
 
 // What the word dictionary takes besides the word source.
@@ -56,12 +66,17 @@ struct DictExtras {
   // phrase lines, since the engine's cloze drill would serve them (Chinese and
   // all) as its sentences. Null: no word is a book word.
   const std::unordered_set<std::string>* bookWords = nullptr;
+  // Folded words of the four school books, whose English explanations are counted; none when null.
+  const std::unordered_set<std::string>* schoolWords = nullptr;
   // Folded word -> the explanations (GBK) of the roots, prefixes and suffixes it stands under.
   std::unordered_map<std::string, std::vector<std::string>> rootTexts;
   // Filled by wordEntries: the folded words that got examples.
   std::unordered_set<std::string>* withExamples = nullptr;
   // The main senses (table and alignment); none when null.
   const MainSenseIndex* senses = nullptr;
+  // The lead spelling of an entry that holds two (the spelling table), empty
+  // when it has none; empty function: no table.
+  std::function<std::string(std::string_view)> leadSpelling;
   // The example pairs written for this suite, shown first; none when null.
   const ExamplePairs* pairs = nullptr;
   // Folded words of the school books (中考, 高考, 四级, 六级), whose examples
@@ -139,8 +154,21 @@ QString englishText(std::string_view definition, const ContentFilter* filter = n
 // table's own explanation) leads; a definition that names a field first
 // ("(computer science) ...") leads only when the table chose it or its part
 // of speech has no other. *ledByMain: the first line is the main sense's.
+// *lead: where the first line comes from (the table's own explanation, a
+// WordNet sense and its part of speech, the source's old dictionary).
+struct EnglishLead {
+  enum From { None, Gloss, WordNet, Source } from = None;
+  char pos = 0;  // of a WordNet sense: n, v, a, r
+};
 QString englishExplanations(const Entry& e, const WordNet* net, const ContentFilter* filter,
-                            bool* fromWordNet = nullptr, const MainSense* main = nullptr, bool* ledByMain = nullptr);
+                            bool* fromWordNet = nullptr, const MainSense* main = nullptr, bool* ledByMain = nullptr,
+                            EnglishLead* lead = nullptr);
+// Whether a first English explanation that comes from `lead` explains the
+// first Chinese line of `translation` (UTF-8): a closed class or a numeral
+// is explained only by the table's own explanation, an open class by the
+// table's or a WordNet sense of its part of speech, never by the old
+// dictionary's lines.
+bool englishLeadFits(std::string_view translation, const EnglishLead& lead);
 // The parts of speech whose English explanations an entry shows: those of
 // its Chinese lines; for a word whose first line is of a closed class, only
 // those tagged at least kMajorUseEvidence times and at least
@@ -186,6 +214,12 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
                                            const std::unordered_map<std::string, std::string>& ipa, TextStats& text,
                                            PhoneticStats& phon, DictStats& stats,
                                            const DictExtras& extras = {});
+
+// The 相关词 lines of an entry (see wordEntries): of the parts of speech
+// `kinds`, led by the main sense `mainSynset` (-1: none).
+std::vector<std::string> relatedLines(const Entry& e, const Source& src, const WordNet& net,
+                                      const std::unordered_set<std::string>& headwords, const ContentFilter& filter,
+                                      std::string_view kinds, TextStats& text, DictStats& stats, int mainSynset);
 
 // The check of the built word dictionary: every related word of a book word
 // (`bookWords`, folded) that the lexical database marks as vulgar, obscene,

@@ -113,7 +113,55 @@ bool loadSenseTable(BuildContext& ctx, const WordNet& net, QString* error) {
     return false;
   }
   if (!mendSourceTerms(ctx.options.texts + QStringLiteral("/terms.txt"), ctx.source, error)) return false;
+  if (!loadWordTables(ctx, error)) return false;
   ctx.senseTableRead = true;
+  return true;
+}
+
+bool loadWordTables(BuildContext& ctx, QString* error) {
+  QByteArray bytes;
+  std::vector<std::string> faults;
+  const QString spellings = ctx.options.texts + QStringLiteral("/spellings.txt");
+  if (!readText(spellings, bytes)) {
+    if (error) *error = QStringLiteral("cannot read %1").arg(spellings);
+    return false;
+  }
+  ctx.spellings = parseSpellingTable(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &faults);
+  // The other spelling's terms are the source's: a term it lacks is a slip of the row.
+  for (const SpellingRow& r : ctx.spellings.rows) {
+    const Entry* e = ctx.source.find(r.lead);
+    if (!e) e = ctx.source.find(r.other);
+    if (!e) {
+      if (!ctx.source.entries.empty()) faults.push_back("line " + std::to_string(r.line) + ": " + r.lead + " is not in the source");
+      continue;
+    }
+    const QString translation = QString::fromStdString(e->translation);
+    for (const QString& t : r.terms)
+      if (!translation.contains(t)) faults.push_back("line " + std::to_string(r.line) + ": " + r.lead + ": no term " + t.toStdString());
+  }
+  if (!faults.empty()) {
+    if (error) *error = faultList("text/spellings.txt", faults);
+    return false;
+  }
+  const QString pronunciations = ctx.options.texts + QStringLiteral("/pronunciations.txt");
+  if (!readText(pronunciations, bytes)) {
+    if (error) *error = QStringLiteral("cannot read %1").arg(pronunciations);
+    return false;
+  }
+  ctx.pronunciations =
+      parsePronunciationTable(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &faults);
+  if (!faults.empty()) {
+    if (error) *error = faultList("text/pronunciations.txt", faults);
+    return false;
+  }
+  // A heteronym shows and speaks the phonetic of its main sense's part of
+  // speech; the books, the speech workers and the dictionary all read it here.
+  for (Entry& e : ctx.source.entries) {
+    if (e.isPhrase() || ctx.pronunciations.byWord.count(foldWord(e.word)) == 0) continue;
+    const SenseRow* row = ctx.senseTable.find(e.word);
+    const std::string phonetic = ctx.pronunciations.phoneticOf(e.word, row ? std::string_view(row->pos) : std::string_view());
+    if (!phonetic.empty()) e.phonetic = phonetic;
+  }
   return true;
 }
 
@@ -179,6 +227,20 @@ bool buildDictionaries(BuildContext& ctx, QString* error) {
   // records, root glosses) shows the filtered, ordered senses, a school
   // word's main sense first.
   prepareTranslations(ctx.source, extras.wordnet, ctx.filter, &ctx.senseTable);
+  // An entry of two spellings: the other's terms on a line of their own that names it.
+  for (const SpellingRow& r : ctx.spellings.rows) {
+    const Entry* found = ctx.source.find(r.lead);
+    if (!found) found = ctx.source.find(r.other);
+    if (!found) continue;
+    Entry& e = ctx.source.entries[static_cast<std::size_t>(found - ctx.source.entries.data())];
+    e.translation = spellingTranslation(e.translation, QString::fromStdString(r.other), r.terms);
+  }
+  extras.leadSpelling = ctx.headwordRules().leadSpelling;
+  std::unordered_set<std::string> school;
+  for (const PlannedBook& b : ctx.books)
+    if (b.spec.id == "12b0" || b.spec.id == "12b1" || b.spec.id == "1b0" || b.spec.id == "1b1")
+      for (const std::string& w : b.spellings) school.insert(foldWord(w));
+  extras.schoolWords = &school;
   const std::vector<int> phrases = selectPhrases(ctx.source, commonWords(ctx.source), &ctx.filter);
   std::unordered_set<std::string> bookWords;
   for (const std::string& w : ctx.bookWords) bookWords.insert(foldWord(w));

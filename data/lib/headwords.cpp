@@ -330,6 +330,8 @@ HeadwordLexicon headwordLexicon(const WordNet& net, const TimeSynsets& time, con
 }
 
 std::string headwordSpelling(std::string_view word, const HeadwordRules& rules) {
+  if (rules.leadSpelling)
+    if (std::string lead = rules.leadSpelling(word); !lead.empty()) return lead;
   if (!rules.lexicon || !rules.lexicon->loaded) return std::string(word);
   const std::string folded = foldWord(word);
   if (folded == word) {

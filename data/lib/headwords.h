@@ -64,10 +64,14 @@ struct HeadwordRules {
   // empty: the source's. A form is judged by the meaning a learner reads:
   // "ruins" led by 废墟 is ruin's plural, whatever misprint the source put first.
   std::function<std::string(const Entry&)> shown;
+  // The spelling that leads where two spellings differ only in letter case
+  // (the spelling table: may, not May), empty when the word has none; empty: no table.
+  std::function<std::string(std::string_view)> leadSpelling;
 };
 
-// How a word is written in a book: a month or day with its capital, a common
-// word in capitals ("CORE", "FAX") in lower case; otherwise as the source has it.
+// How a word is written in a book: as the spelling table leads where it has
+// the word; else a month or day with its capital, a common word in capitals
+// ("CORE", "FAX") in lower case; otherwise as the source has it.
 std::string headwordSpelling(std::string_view word, const HeadwordRules& rules);
 
 // The fault of an entry as a headword, `bookWords` the folded spellings of the

@@ -389,4 +389,34 @@ QString phraseText(std::string_view head, const std::vector<Phrase>& phrases) {
   return out.join(u'\n');
 }
 
+std::string spellingTranslation(std::string_view translationUtf8, const QString& other, const QStringList& terms) {
+  const QStringList lines = QString::fromUtf8(translationUtf8.data(), static_cast<qsizetype>(translationUtf8.size()))
+                                .split(u'\n', Qt::SkipEmptyParts);
+  QStringList kept, moved;
+  QStringList seen;  // a term the source repeats in two lines (vt. 擦亮, vi. 擦亮) moves once
+  for (const QString& raw : lines) {
+    const QString line = raw.trimmed();
+    auto pm = posPattern().match(line);
+    const QString label = pm.hasMatch() ? pm.captured(1).remove(u' ') : QString();
+    const QString rest = pm.hasMatch() ? line.mid(pm.capturedLength()) : line;
+    if (fieldLabel().match(rest).hasMatch()) {
+      kept << line;
+      continue;
+    }
+    QStringList items, theirs;
+    for (const QString& item : splitItems(rest)) {
+      if (!terms.contains(item)) items << item;
+      else if (!seen.contains(item)) {
+        theirs << item;
+        seen << item;
+      }
+    }
+    const QString prefix = label.isEmpty() ? QString() : label + u' ';
+    if (!theirs.isEmpty()) moved << prefix + u'(' + other + QStringLiteral(") ") + theirs.join(QStringLiteral(", "));
+    if (!items.isEmpty()) kept << prefix + items.join(QStringLiteral(", "));
+  }
+  if (moved.isEmpty()) return std::string(translationUtf8);
+  return (kept + moved).join(u'\n').toStdString();
+}
+
 }  // namespace databuild

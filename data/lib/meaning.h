@@ -64,6 +64,14 @@ std::string preparedTranslation(std::string_view translationUtf8, const PosEvide
 // the lead terms. Other lines keep their order.
 std::string ledTranslation(std::string_view translationUtf8, std::string_view pos, const QStringList& lead);
 
+// The translation of an entry that holds two spellings (may, May) with the
+// other spelling's terms taken out of their lines and put after the lead
+// spelling's lines, each on a line of its part of speech that names the
+// spelling: "n. 五月, 进行\nvi. 进军" with 五月 May's gives
+// "n. 进行\nvi. 进军\nn. (May) 五月". Lines left without a term go; a field's
+// line stays as it is.
+std::string spellingTranslation(std::string_view translationUtf8, const QString& other, const QStringList& terms);
+
 // The meaning of a book record: every part of speech gets its first meaning
 // before any gets a second, and so on, as long as the text fits maxBytes in
 // code page 936. Never splits a meaning or a character; a first meaning that

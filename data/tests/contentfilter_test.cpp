@@ -145,6 +145,18 @@ TEST(ContentFilter, Table) {
       {Kind::Definition, "pinch in the buttocks", true, true},
       {Kind::Definition, "the fleshy part of the human body that you sit on; buttocks", false, false},
       {Kind::Related, "slow", false, false},
+      // Insults and slang beside plain words (idiot, tiny, toilet, coward, tease, baby, rather).
+      {Kind::Related, "moron", true, true},
+      {Kind::Related, "Cretin", true, true},
+      {Kind::Related, "midget", true, true},
+      {Kind::Related, "john", true, true},
+      {Kind::Related, "privy", true, true},
+      {Kind::Related, "cow", true, true},
+      {Kind::Related, "twit", true, true},
+      {Kind::Related, "babe", true, true},
+      {Kind::Related, "kinda", true, true},
+      {Kind::Word, "moron", false, false},
+      {Kind::Related, "fool", false, false},
       // Texts (examples, phrases): any blocked word or listed phrase blocks,
       // the words a book holds only as words too.
       {Kind::Text, "he gave her a blow job", true, false},

@@ -2,6 +2,7 @@
 // one word for each kind of fault, and the headword rule on small sources.
 #include "data/lib/bookwrite.h"
 #include "data/lib/datacheck.h"
+#include "data/lib/selection.h"
 #include "data/lib/headwords.h"
 #include "data/lib/phonetic.h"
 #include "data/lib/wordnet.h"
@@ -230,6 +231,11 @@ TEST(DataCheck, CountsEachKindOfFaultOverTheBuiltData) {
   in.spokenIpa = [](std::string_view w) {
     return std::string(w == "apple" ? "ˈæpəl" : w == "CORE" ? "kˈɔː" : w == "mammal" ? "mˈæməl" : "");
   };
+  // The spelling table leads Mammal (a record spelled otherwise), the
+  // pronunciation table gives apple another phonetic than its record's and
+  // its entry's.
+  in.headwords.leadSpelling = [](std::string_view w) { return std::string(foldWord(w) == "mammal" ? "Mammal" : ""); };
+  in.tablePhonetic = [](std::string_view w) { return std::string(w == "apple" ? "ˈæpəl" : ""); };
   DataCheck check;
   ASSERT_TRUE(checkBuiltData(in, check, &error)) << error.toStdString();
   EXPECT_EQ(check.bookWords, 10);
@@ -249,6 +255,9 @@ TEST(DataCheck, CountsEachKindOfFaultOverTheBuiltData) {
       {CheckKind::NotBlankable, 1, "apple"},      {CheckKind::PhraseCloze, 1, "may"},
       {CheckKind::Phonetic, 1, "mammal"},
       {CheckKind::SoundDiffers, 1, "apple"},
+      {CheckKind::SpellingLead, 1, "mammal"},
+      {CheckKind::TablePhonetic, 2, "apple"},  // the record and the dictionary entry
+      {CheckKind::SchoolNoEnglish, 9, "apples"},  // 1b0 is a school book; only apple has 英释
   };
   for (const auto& c : cases) {
     const CheckRow& r = check.row(c.kind);
@@ -257,7 +266,8 @@ TEST(DataCheck, CountsEachKindOfFaultOverTheBuiltData) {
     ASSERT_FALSE(r.examples.empty()) << r.name;
     EXPECT_EQ(r.examples[0].substr(0, r.examples[0].find(':')), c.example) << r.name;
   }
-  EXPECT_EQ(check.failures().size(), 16u);  // all but the fragments and the specialist sense
+  // All but the fragments and the specialist sense.
+  EXPECT_EQ(check.failures().size(), 19u);
 
   // A folder without the dictionary is an error, not a clean check.
   in.folder = dir.filePath(QStringLiteral("nothing"));

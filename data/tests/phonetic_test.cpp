@@ -60,7 +60,7 @@ TEST(PhoneticReader, ReadsEveryNotationOfTheSourceAsTheRecordsShowIt) {
       {"' k æmәmail", "chamomile", "ˈkæməmail", Notation::StrayBlank},
       {"ә'sistәnt-ʃip", "assistantship", "əˈsistəntʃip", Notation::InnerHyphen},
       {"''vækjuәm", "vacuum", "ˈvækjuəm", Notation::DoubledMarks},
-      {"ˌˈʌnəˈfekt", "unaffected", "ˈʌnəˈfekt", Notation::DoubledMarks},
+      {"ˌˈʌnəˈfekt", "unaffected", "ˌʌnəˈfekt", Notation::DoubledMarks},  // one primary stress a word
       {"ә'doubi", "adobe", "əˈdəubi", Notation::OldVowels},
       {"'sentrәlɑiz", "centralise", "ˈsentrəlaiz", Notation::OldVowels},
       {"a:'ma:", "Armagh", "ɑːˈmɑː", Notation::OldVowels},

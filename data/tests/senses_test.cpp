@@ -358,8 +358,8 @@ TEST(Senses, WhatTheDictionaryShows) {
       {"screw", ktcomm::SectionEnglish, {"n. a simple machine", "n. someone who guards prisoners"}},
       {"screw", ktcomm::SectionRelated, {}},
       {"screw", ktcomm::SectionExamples, {}},
-      // idiot: not retard (the bare word is an insult); imbecile stays.
-      {"idiot", ktcomm::SectionRelated, {"同义词：imbecile"}},
+      // idiot: neither retard nor imbecile (bare, each is an insult a school book would not print).
+      {"idiot", ktcomm::SectionRelated, {}},
       // breast: bosom, not tit; slit: gash, nothing of the obscene synset.
       {"breast", ktcomm::SectionRelated, {"同义词：bosom"}},
       {"slit", ktcomm::SectionRelated, {"同义词：gash"}},

@@ -1,0 +1,108 @@
+#include "data/lib/wordtables.h"
+
+#include "data/lib/mainsense.h"
+#include "data/lib/phonetic.h"
+#include "data/lib/selection.h"
+
+#include <QString>
+
+namespace databuild {
+
+namespace {
+
+QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+constexpr char16_t kPrimary = u'\u02C8', kSecondary = u'\u02CC';
+
+}  // namespace
+
+const SpellingRow* SpellingTable::find(std::string_view word) const {
+  auto it = lead.find(foldWord(word));
+  if (it == lead.end()) return nullptr;
+  for (const SpellingRow& r : rows)
+    if (r.lead == it->second) return &r;
+  return nullptr;
+}
+
+SpellingTable parseSpellingTable(std::string_view utf8, std::vector<std::string>* faults) {
+  SpellingTable t;
+  forEachTextLine(utf8, [&](int number, std::string_view line) {
+    auto fault = [&](const std::string& why) {
+      if (faults) faults->push_back("line " + std::to_string(number) + ": " + why);
+    };
+    const std::vector<std::string_view> f = splitTabs(line);
+    if (f.size() != 3 || f[0].empty() || f[1].empty() || f[2].empty()) return fault("not lead, other, terms");
+    SpellingRow r;
+    r.line = number;
+    r.lead = std::string(f[0]);
+    r.other = std::string(f[1]);
+    if (foldWord(r.lead) != foldWord(r.other) || r.lead == r.other)
+      return fault(r.lead + ", " + r.other + ": not two spellings of one word");
+    for (const QString& term : fromUtf8(f[2]).split(u'，', Qt::SkipEmptyParts)) r.terms << term.trimmed();
+    if (r.terms.isEmpty()) return fault(r.lead + ": no terms");
+    if (!t.lead.emplace(foldWord(r.lead), r.lead).second) return fault(r.lead + ": twice");
+    t.rows.push_back(std::move(r));
+  });
+  return t;
+}
+
+std::string PronunciationTable::phoneticOf(std::string_view word, std::string_view pos) const {
+  auto it = byWord.find(foldWord(word));
+  if (it == byWord.end()) return {};
+  const PronunciationRow* any = nullptr;
+  for (std::size_t k : it->second) {
+    const PronunciationRow& r = rows[k];
+    if (!pos.empty() && r.pos == pos) return r.phonetic;
+    if (r.pos == "-") any = &r;
+  }
+  return any ? any->phonetic : std::string();
+}
+
+PronunciationTable parsePronunciationTable(std::string_view utf8, std::vector<std::string>* faults) {
+  PronunciationTable t;
+  forEachTextLine(utf8, [&](int number, std::string_view line) {
+    auto fault = [&](const std::string& why) {
+      if (faults) faults->push_back("line " + std::to_string(number) + ": " + why);
+    };
+    const std::vector<std::string_view> f = splitTabs(line);
+    if (f.size() != 3 || f[0].empty() || f[1].empty() || f[2].empty()) return fault("not word, pos, phonetic");
+    PronunciationRow r{number, std::string(f[0]), std::string(f[1]), std::string(f[2])};
+    if (r.pos != "-" && r.pos != "n" && r.pos != "v" && r.pos != "a" && r.pos != "r" && !closedClassPos(r.pos))
+      return fault(r.word + ": unknown part of speech " + r.pos);
+    const QString ipa = fromUtf8(r.phonetic);
+    if (recordIpa(ipa) != ipa) return fault(r.word + ": not in the records' notation: " + r.phonetic);
+    if (const std::string_view why = phoneticFault(ipa, r.word); !why.empty())
+      return fault(r.word + ": " + std::string(why));
+    bool twice = false;
+    oneStress(r.phonetic, &twice);
+    if (twice) return fault(r.word + ": two primary stresses");
+    std::vector<std::size_t>& of = t.byWord[foldWord(r.word)];
+    for (std::size_t k : of)
+      if (t.rows[k].pos == r.pos) return fault(r.word + " " + r.pos + ": twice");
+    of.push_back(t.rows.size());
+    t.rows.push_back(std::move(r));
+  });
+  return t;
+}
+
+std::string oneStress(std::string_view ipa, bool* changed) {
+  QString s = fromUtf8(ipa);
+  bool did = false;
+  // Within each blank-free part, every primary stress but the last one becomes secondary.
+  qsizetype last = -1;
+  for (qsizetype i = s.size() - 1; i >= 0; --i) {
+    if (s[i] == u' ') last = -1;
+    else if (s[i] == QChar(kPrimary)) {
+      if (last >= 0) {
+        s[i] = QChar(kSecondary);
+        did = true;
+      } else {
+        last = i;
+      }
+    }
+  }
+  if (changed) *changed = did;
+  return s.toStdString();
+}
+
+}  // namespace databuild
