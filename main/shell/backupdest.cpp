@@ -154,6 +154,12 @@ QString folderLockRefusal(const QString& folder) {
   uid_t owner = 0;
   if (const QString lock = foreignLock(folder, &owner); !lock.isEmpty())
     return QStringLiteral("锁文件 %1 属于系统用户 %2，本程序打不开它").arg(QDir::toNativeSeparators(lock), ownerName(owner));
+  // Another user's lock that serves: a program of hers holds it.
+  const QString lock = QDir(folder).filePath(QStringLiteral(".lexor.lock"));
+  struct stat st {};
+  if (::lstat(QFile::encodeName(lock).constData(), &st) == 0 && st.st_uid != ::geteuid())
+    return QStringLiteral("文件夹 %1 正被系统用户 %2 的程序使用（锁文件 %3）")
+        .arg(QDir::toNativeSeparators(folder), ownerName(st.st_uid), QDir::toNativeSeparators(lock));
   return QStringLiteral("文件夹 %1 正被另一个程序使用").arg(QDir::toNativeSeparators(folder));
 }
 

@@ -26,7 +26,8 @@ QString backupFolderRefusal(const QString& dest, const QString& programFolder, c
 QString otherUsersBlock(const QStringList& lockFolders, const QString& journalFolder);
 
 // Why the lock of `folder` could not be had: another system user's lock
-// file this user cannot open, by name, else the folder is in use.
+// file this user cannot open, or a program of hers holding it, by name;
+// else the folder is in use.
 QString folderLockRefusal(const QString& folder);
 
 }  // namespace lexmain

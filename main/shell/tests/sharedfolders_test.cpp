@@ -26,8 +26,11 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +50,42 @@ bool makeFile(const QByteArray& path, const char* text, mode_t mode = 0644) {
   ::close(fd);
   return ok;
 }
+// A program of another system user holding the lock of a folder (her
+// lock file, made if missing) until this goes.
+class HerProgramHolds {
+ public:
+  explicit HerProgramHolds(const QString& lockFile) {
+    if (::pipe(m_ready) != 0 || ::pipe(m_done) != 0) return;
+    m_child = ::fork();
+    if (m_child == 0) {
+      ::close(m_done[1]);
+      ::close(m_ready[0]);
+      if (::setgid(lexor::test::kNobody) != 0 || ::setuid(lexor::test::kNobody) != 0) ::_exit(90);
+      const int fd = ::open(enc(lockFile).constData(), O_RDWR | O_CREAT, 0644);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(91);
+      char c = 1;
+      (void)!::write(m_ready[1], &c, 1);
+      (void)!::read(m_done[0], &c, 1);  // until the parent closes its end
+      ::_exit(0);
+    }
+    ::close(m_done[0]);
+    ::close(m_ready[1]);
+    char c = 0;
+    m_holding = m_child > 0 && ::read(m_ready[0], &c, 1) == 1;
+  }
+  ~HerProgramHolds() {
+    ::close(m_done[1]);
+    ::close(m_ready[0]);
+    if (m_child > 0) ::waitpid(m_child, nullptr, 0);
+  }
+  bool holding() const { return m_holding; }
+
+ private:
+  int m_ready[2] = {-1, -1}, m_done[2] = {-1, -1};
+  pid_t m_child = -1;
+  bool m_holding = false;
+};
+
 uid_t ownerOf(const QString& path) {
   struct stat st {};
   return ::lstat(enc(path).constData(), &st) == 0 ? st.st_uid : uid_t(-1);
@@ -176,6 +215,7 @@ TEST_F(SharedProgramFolder, AnotherSystemUsersFolderUnderALearnersNameIsNamedAnd
 // user folder the programs may enter. Each is refused, saying why, before
 // anything is written or asked; a folder of its own takes the backup.
 TEST_F(SharedFolders, ABackupNeverGoesIntoAUserFolder) {
+  QDir(home()).mkpath(QStringLiteral("bob.ile"));
   for (const char* f : {"1b0.tag", "card.lib"}) {
     lexor::test::writeBytes(user(QLatin1String(f)), std::string("tom's ") + f);
     lexor::test::writeBytes(homeFile(QStringLiteral("bob.ile/") + QLatin1String(f)), std::string("bob's ") + f);
@@ -240,22 +280,23 @@ TEST_F(SharedFolders, ABookFileLinkedOutOfTheBookFolderIsNotRead) {
 }
 
 // A restore with user books commits in the program folder. There another
-// system user's lock file this user cannot open, or her unfinished set,
-// stops it: the message names her file and her, nothing is asked or
-// changed, and her file stays as it was. Her lock that this user can open
+// system user's unfinished set stops it, and so does her program while it
+// holds the folder's lock: the message names her file and her, nothing
+// changes, and her file stays as it was (her set is not asked about: it
+// stops the restore before the question). Her lock that nobody holds
 // serves, and the restore goes through.
 TEST_F(SharedFolders, ARestoreStoppedByAnotherUsersFileNamesIt) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs a second system user: run as root";
   struct Case {
     const char* name;
     const char* file;
-    const char* text;
-    mode_t mode;
-    const char* why;  // empty: restored
+    const char* text;  // null: her program holds it as a lock
+    const char* why;   // empty: restored
+    bool asked;
   } cases[] = {
-      {"her lock that this user cannot open", ".lexor.lock", "", 0600, "属于系统用户 nobody"},
-      {"her unfinished set", ".lexor.journal", "lexor-journal 1\n", 0600, "系统用户 nobody 的程序没有做完"},
-      {"her lock that this user can open", ".lexor.lock", "", 0644, ""},
+      {"her program holds the lock", ".lexor.lock", nullptr, "正被系统用户 nobody 的程序使用", true},
+      {"her unfinished set", ".lexor.journal", "lexor-journal 1\n", "系统用户 nobody 的程序没有做完", false},
+      {"her lock that nobody holds", ".lexor.lock", "", "", true},
   };
   book("zjmine", 5);
   const QString backup = outside(QStringLiteral("tom.ile"));
@@ -267,24 +308,27 @@ TEST_F(SharedFolders, ARestoreStoppedByAnotherUsersFileNamesIt) {
     for (const char* f : {"1b0.tag", "zjmine.tag"}) lexor::test::writeBytes(user(QLatin1String(f)), "current");
     book("zjmine", 5);
     const QString hers = homeFile(QLatin1String(c.file));
-    ASSERT_TRUE(asOtherUser([&] { return makeFile(enc(hers), c.text, c.mode) && ::chmod(enc(hers).constData(), c.mode) == 0; }));
+    std::optional<HerProgramHolds> holder;
+    if (c.text) ASSERT_TRUE(asOtherUser([&] { return makeFile(enc(hers), c.text, 0644); }));
+    else ASSERT_TRUE(holder.emplace(hers).holding());
     const auto userBefore = lexor::test::filesUnder(user(QString()));
     const auto booksBefore = lexor::test::filesUnder(homeFile(QStringLiteral("bdclib")));
     svc->messages->shown.clear();
     svc->messages->answers = {lexor::MsgAnswer::Yes};
     const QString text = restoreRecords(backup, user(QString()), home());
+    EXPECT_EQ(!svc->messages->shown.empty(), c.asked) << said().toStdString();
     if (*c.why) {
       EXPECT_TRUE(text.contains(QString::fromUtf8(c.why))) << text.toStdString();
       EXPECT_TRUE(text.contains(hers)) << text.toStdString();
-      EXPECT_TRUE(svc->messages->shown.empty()) << "nothing asked: " << said().toStdString();
       EXPECT_EQ(lexor::test::filesUnder(user(QString())), userBefore);
       EXPECT_EQ(lexor::test::filesUnder(homeFile(QStringLiteral("bdclib"))), booksBefore);
     } else {
       EXPECT_TRUE(text.startsWith(QString::fromUtf8(kMsgRestoreDone))) << text.toStdString();
       EXPECT_EQ(lexor::test::readBytes(user(QStringLiteral("zjmine.tag"))), "backed-up zjmine.tag");
     }
-    EXPECT_EQ(lexor::test::readBytes(hers), c.text);
+    if (c.text) EXPECT_EQ(lexor::test::readBytes(hers), c.text);
     EXPECT_EQ(ownerOf(hers), lexor::test::kNobody);
+    holder.reset();
     QFile::remove(hers);
   }
 }
