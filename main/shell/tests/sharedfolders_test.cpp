@@ -185,7 +185,10 @@ TEST_F(SharedProgramFolder, AnotherSystemUsersFolderUnderALearnersNameIsNamedAnd
       ASSERT_TRUE(StartProgram());
       forms().face->LeaveSplash();
       settle();
-      ASSERT_TRUE(forms().registerForm) << "not logged in as the planted user";
+      if (!forms().registerForm) {
+        ADD_FAILURE() << "logged in as the planted user, in " << QDir::currentPath().toStdString();
+        continue;
+      }
       RegisterForm& login = *forms().registerForm;
       QStringList offered;
       for (int i = 0; i < login.cbNameList->count(); ++i) offered << login.cbNameList->itemText(i);
