@@ -2,11 +2,15 @@
 
 #include "platform/files.h"
 #include "platform/fileset.h"
+#include "platform/ownership.h"
 #include "platform/paths.h"
 
 #include <QFile>
 #include <bit>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +19,31 @@ namespace corvex::booklib {
 
 namespace {
 
+constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A record file that is a link: followed only to a file of its own folder
+// (one book's library under a second name). A link out of it, which anyone
+// who can write the shared book folder may plant, is named and not read:
+// it could make the program show another user's file, or one only root may
+// read, as book words.
+int openLinkInItsFolder(const QByteArray& encoded) {
+  char real[PATH_MAX];
+  if (!::realpath(encoded.constData(), real)) return -1;  // leads nowhere: missing
+  const qsizetype slash = encoded.lastIndexOf('/');
+  const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : encoded.left(slash);
+  const char* realSlash = std::strrchr(real, '/');
+  const QByteArray realFolder = realSlash == real ? QByteArray("/") : QByteArray(real, int(realSlash - real));
+  struct stat a {}, b {};
+  if (::stat(folder.constData(), &a) == 0 && ::stat(realFolder.constData(), &b) == 0 && sameFile(a, b))
+    return ::open(real, kOpenFlags);
+  const QString path = QFile::decodeName(encoded);
+  lexor::reportProblemOnce(path, lexor::linkedRecordFileProblem(path));
+  errno = ELOOP;
+  return -1;
+}
+
 // Opens encoded without waiting (a FIFO must not hang the reader), after
 // finishing what a crash left in its folder; errno kept on failure.
 // unfinished: what the crash left could not be finished, and nothing was opened.
@@ -22,7 +51,9 @@ int openNow(const QByteArray& encoded, bool& unfinished) {
   // Tags and pages a crash left half replaced are finished before either is read.
   unfinished = !lexor::prepareFolderOf(encoded);
   if (unfinished) return -1;
-  return ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd = ::open(encoded.constData(), kOpenFlags);
+  if (fd >= 0 || errno != ELOOP) return fd;
+  return openLinkInItsFolder(encoded);
 }
 
 bool readAll(int fd, void* out, std::size_t length) {

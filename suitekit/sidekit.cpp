@@ -7,6 +7,7 @@
 #include "engine/vcapi/vc_base_tags.h"
 #include "engine/vcapi/vc_cards.h"
 #include "platform/names.h"
+#include "platform/ownership.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
@@ -35,8 +36,14 @@ QString findUserFolder(const QString& folder, const QString& name) {
   const QString wanted = check.name + QString::fromLatin1(kUserSuffix);
   const QStringList entries =
       QDir(folder).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-  for (const QString& e : entries)
-    if (QString::compare(e, wanted, Qt::CaseInsensitive) == 0) return e;
+  for (const QString& e : entries) {
+    if (QString::compare(e, wanted, Qt::CaseInsensitive) != 0) continue;
+    // Another system user's folder or link under the name is not this user:
+    // it is named and passed over (a folder of his own in another case may follow).
+    const lexor::CheckedFolder checked = lexor::checkUserFolder(folder, e);
+    if (checked.problem.isEmpty()) return e;
+    lexor::reportProblemOnce(QDir(folder).filePath(e), checked.problem);
+  }
   return QString();
 }
 
@@ -62,8 +69,13 @@ bool enterLoggedInUser(int& wordsPerGroup) {
     return false;
   }
   // Read once: a later change of content keeps the group size of the start.
+  // The folder checked is the folder entered (nothing swapped in between).
+  if (!lexor::enterCheckedFolder(side.AppPath, side.UserDir, lexor::checkUserFolder(side.AppPath, side.UserDir))) {
+    side.UserDir.clear();
+    lexor::messages().show(QString::fromUtf8(kMsgNoUser));
+    return false;
+  }
   wordsPerGroup = wordsPerGroupOf(GetUserSetting(QStringLiteral("GroupPageNum"), QStringLiteral("5")));
-  QDir::setCurrent(QDir(side.AppPath).filePath(side.UserDir));
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "gdsimport/lib/gdsimport.h"
 #include "gdsimport/tool/meanings.h"
 #include "suitekit/sidekit.h"
+#include "platform/ownership.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/fileset.h"
@@ -88,8 +89,13 @@ QString findUserFolder(const QString& folder, const QString& storedName) {
   const lexor::NameCheck check = lexor::validateName(trimmedEnd(storedName));
   if (!check.ok) return QString();
   const QString wanted = check.name + QStringLiteral(".ile");
-  for (const QString& e : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
-    if (QString::compare(e, wanted, Qt::CaseInsensitive) == 0) return e;
+  for (const QString& e : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+    if (QString::compare(e, wanted, Qt::CaseInsensitive) != 0) continue;
+    // Another system user's folder or link under the name is not this user.
+    const lexor::CheckedFolder checked = lexor::checkUserFolder(folder, e);
+    if (checked.problem.isEmpty()) return e;
+    lexor::reportProblemOnce(QDir(folder).filePath(e), checked.problem);
+  }
   return QString();
 }
 
@@ -112,7 +118,9 @@ StartOutcome startTool(const QString& folderProblem, QString* userDir) {
   const QString name = lexor::settings().get(QStringLiteral("lexor2003"), QStringLiteral("user"),
                                              QStringLiteral("name"), QString::fromLatin1(kNoUserStored));
   const QString folder = name == QLatin1String(kNoUserStored) ? QString() : findUserFolder(QDir::currentPath(), name);
-  if (folder.isEmpty() || !QDir::setCurrent(folder)) {
+  const QString programFolder = QDir::currentPath();
+  if (folder.isEmpty() ||
+      !lexor::enterCheckedFolder(programFolder, folder, lexor::checkUserFolder(programFolder, folder))) {
     finishTool();
     say(kMsgNoUser);
     return StartOutcome::NoUser;

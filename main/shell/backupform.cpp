@@ -1,5 +1,6 @@
 #include "backupform.h"
 
+#include "backupdest.h"
 #include "backupplan.h"
 #include "cmlexorcommon.h"
 #include "lexorglobals.h"
@@ -104,8 +105,11 @@ void BackupForm::btBackup_Click() {
   const QString cur = QDir::currentPath();
   const QString chosen = chosenFolder();
   QString refusal;
-  const QString dest = backupDestination(chosen, cur, globals().UserDir, &refusal);
-  if (dest.isEmpty()) {
+  QString dest = backupDestination(chosen, cur, globals().UserDir, &refusal);
+  // Before any folder is made there: never into a user folder, this
+  // learner's or another's.
+  if (!dest.isEmpty()) refusal = backupFolderRefusal(dest, programFolderOfUser(), cur);
+  if (dest.isEmpty() || !refusal.isEmpty()) {
     lexor::messages().show(refusal);
     return;
   }

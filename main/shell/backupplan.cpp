@@ -1,4 +1,5 @@
 #include "backupplan.h"
+#include "backupdest.h"
 #include "backuprecovery.h"
 
 #include "platform/files.h"
@@ -396,9 +397,9 @@ QString backUpRecords(const QString& userFolder, const QString& programFolder, c
   const QString bdclib = lexor::resolvePath(QDir(programFolder).filePath(QStringLiteral("bdclib")));
   // A backup folder reached through a link is backed up where the link leads.
   const QString dest = realPath(chosenDest);
-  // Never the folders the set is read from, whatever path leads there: the
-  // backup folder is replaced whole.
+  // Never the folders the set is read from, nor any user folder, whatever path leads there (replaced whole).
   if (isOrHolds(dest, {userFolder, programFolder, bdclib})) return QString::fromUtf8(kMsgBackupHere);
+  if (const QString no = backupFolderRefusal(dest, programFolder, userFolder); !no.isEmpty()) return no;
   finishKilledBackups(dest);
   const QFileInfo destInfo(dest);
   const bool existed = destInfo.exists();
@@ -465,7 +466,7 @@ QString backUpRecords(const QString& userFolder, const QString& programFolder, c
     const Locks locks(QFileInfo(bdclib).isDir() ? QStringList{userFolder, bdclib} : QStringList{userFolder});
     const Fd from[] = {Fd(openFolder(folders[0])), Fd(openFolder(folders[1])), Fd(openFolder(folders[2]))};
     if (!locks.refused().isEmpty())
-      failure = QStringLiteral("文件夹 %1 正被另一个程序使用").arg(QDir::toNativeSeparators(locks.refused()));
+      failure = folderLockRefusal(locks.refused());
     for (auto it = set.begin(); failure.isEmpty() && it != set.end(); ++it) {
       const Plain p = openPlain(from[it->second].get(), it->first);
       const QString shown = (it->second == Books ? QStringLiteral("bdclib/") : QString()) + dec(it->first);
@@ -525,10 +526,7 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
     return failed(QStringLiteral("不能打开文件夹 %1").arg(QDir::toNativeSeparators(src.ok() ? userFolder : backup)));
 
   // The backup is only read: its files, never what a link in it leads to.
-  struct File {
-    QByteArray name;
-    bool book;
-  };
+  struct File { QByteArray name; bool book; };
   std::vector<File> files;
   QStringList skipped;
   QByteArray notes;
@@ -551,9 +549,8 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
     if (p.error) return failed(readFailure(name, p.error));
     files.push_back({e.name, isBookFile(name)});
   }
-  // The user books this user's records need (those with tags or pages in the
-  // backup). bdclib is every user's: a book there that this user does not
-  // learn is another's to keep, and only comes back when it is missing.
+  // The user books this user's records need (with tags or pages in the backup). bdclib is every
+  // user's: a book there this user does not learn is another's to keep, and only comes back when missing.
   QSet<QString> needed;
   for (const File& f : files)
     if (!f.book && dec(f.name).startsWith(QLatin1String("zj"), Qt::CaseInsensitive))
@@ -602,6 +599,10 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
                                                    folders.join(QStringLiteral("、")));
   if (changes.empty() && notes.isEmpty())
     return QString::fromUtf8(kMsgNothingRestored) + QStringLiteral("\n备份中的学习记录和您现在的一样。") + notDone;
+  // Another system user's lock or unfinished set in the way: named, and nothing asked.
+  const QStringList locked{prog, user, bookFiles > 0 ? books : QString()};
+  if (const QString no = changes.empty() ? QString() : otherUsersBlock(locked, bookFiles > 0 ? prog : user); !no.isEmpty())
+    return failed(no) + notDone;
   if (replaced > 0 || !notes.isEmpty()) {
     // One question for the whole set: answered No, or with Enter, nothing changes.
     const QString notesToo =
@@ -687,7 +688,7 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
       const QString parent = QFileInfo(user).absolutePath();
       const Locks locks(bookFiles > 0 ? QStringList{parent, user, books} : QStringList{parent, user});
       if (!locks.refused().isEmpty()) {
-        failure = QStringLiteral("文件夹 %1 正被另一个程序使用").arg(QDir::toNativeSeparators(locks.refused()));
+        failure = folderLockRefusal(locks.refused());
       } else if (!lexor::renameTogether(set)) {
         failure = QStringLiteral("不能写入 %1").arg(QDir::toNativeSeparators(user));
       } else {

@@ -9,6 +9,7 @@
 #include "userlogin.h"
 #include "vantorcommon.h"
 #include "platform/files.h"
+#include "platform/ownership.h"
 #include "platform/services.h"
 #include "suitekit/userfolderuse.h"
 
@@ -144,7 +145,10 @@ void FaceForm::LeaveSplash() {
 
   ShellForms& f = forms();
   const QString programFolder = QDir::currentPath();
-  bool entered = !g.UserDir.isEmpty() && QDir::setCurrent(g.UserDir);
+  // Only a folder of this system user's (findUserFolder named another's and
+  // passed it over), and the very folder checked.
+  bool entered = !g.UserDir.isEmpty() &&
+                 lexor::enterCheckedFolder(programFolder, g.UserDir, lexor::checkUserFolder(programFolder, g.UserDir));
   // An upgrade must not write under us, nor we under an upgrade: the learner
   // is told and picks a user as without a stored one.
   if (entered && !lexkit::markUserFolderInUse(QDir::currentPath())) {

@@ -147,8 +147,12 @@ void RegisterForm::btOk_Click() {
   }
 
   // The program folder is current: at start-up, and after the change of user.
-  QString userDir;
-  const EnterUser entered = enterUserFolder(check.name, userDir);
+  QString userDir, problem;
+  const EnterUser entered = enterUserFolder(check.name, userDir, &problem);
+  if (entered == EnterUser::NotOwn) {
+    warn(problem);
+    return;
+  }
   if (entered == EnterUser::Refused) {
     lexor::messages().show(QString::fromUtf8(kMsgNotFromCd));
     return;

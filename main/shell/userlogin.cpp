@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/names.h"
+#include "platform/ownership.h"
 #include "platform/services.h"
 
 #include <QDir>
@@ -23,8 +24,18 @@ QString userNameOfFolder(const QString& folderName) {
 QStringList listUserNames() {
   QStringList names;
   std::string entry;
-  for (int r = corvex::vcFindFirstClient(entry); r == 1; r = corvex::vcFindNextClient(entry))
-    names << userNameOfFolder(lexor::fromGbk(entry));
+  const QString here = QDir::currentPath();
+  for (int r = corvex::vcFindFirstClient(entry); r == 1; r = corvex::vcFindNextClient(entry)) {
+    const QString folder = lexor::fromGbk(entry);
+    // Another system user's folder (or link) is not offered as a user of this
+    // one: it is left out and named.
+    const lexor::CheckedFolder checked = lexor::checkUserFolder(here, folder);
+    if (!checked.problem.isEmpty()) {
+      lexor::reportProblemOnce(QDir(here).filePath(folder), checked.problem);
+      continue;
+    }
+    names << userNameOfFolder(folder);
+  }
   return names;
 }
 
@@ -34,13 +45,26 @@ QString storedUserName() {
   return stored == QLatin1String(kNoUser) ? QString() : stored;
 }
 
-EnterUser enterUserFolder(const QString& name, QString& userDir) {
-  const QString existing = findUserFolder(QDir::currentPath(), name);
-  userDir = existing.isEmpty() ? name + QString::fromLatin1(kUserSuffix) : existing;
-  const int r = corvex::vcMkDir(lexor::toGbk(userDir));
-  if (r == 1) return EnterUser::Refused;
+EnterUser enterUserFolder(const QString& name, QString& userDir, QString* problem) {
   const QString from = QDir::currentPath();
-  if (!QDir::setCurrent(userDir)) return EnterUser::Refused;
+  // Only a folder of this system user's is found (another's under the name
+  // is named and passed over); a new one is made under the name as typed.
+  const QString existing = findUserFolder(from, name);
+  userDir = existing.isEmpty() ? name + QString::fromLatin1(kUserSuffix) : existing;
+  int r = 2;
+  if (existing.isEmpty()) {
+    if (QDir(from).mkdir(userDir)) r = 0;
+    else if (!QFileInfo(QDir(from).filePath(userDir)).isSymLink() && !QFileInfo::exists(QDir(from).filePath(userDir)))
+      return EnterUser::Refused;
+  }
+  // What is entered is the folder checked: another user may have put hers
+  // there since it was looked for.
+  const lexor::CheckedFolder checked = lexor::checkUserFolder(from, userDir);
+  if (!checked.problem.isEmpty()) {
+    if (problem) *problem = checked.problem;
+    return EnterUser::NotOwn;
+  }
+  if (!lexor::enterCheckedFolder(from, userDir, checked)) return EnterUser::Refused;
   // An upgrade must not write under us, nor we under an upgrade.
   if (!lexkit::markUserFolderInUse(QDir::currentPath())) {
     QDir::setCurrent(from);

@@ -29,17 +29,20 @@ QString userNameOfFolder(const QString& folderName);
 // valid or there is no such folder (or file).
 using lexkit::findUserFolder;
 
-// The names of the user folders of the current folder, as the engine lists them.
+// The names of the user folders of the current folder, as the engine lists them;
+// another system user's folder or link is left out, and named once.
 QStringList listUserNames();
 
 // The user last logged in, from the settings store; empty when none.
 QString storedUserName();
 
-enum class EnterUser { Refused, Upgrading, Existing, Created };
+enum class EnterUser { Refused, Upgrading, Existing, Created, NotOwn };
 // Makes the user's folder current, creating it (and the user's empty card
 // boxes, notebooks and root libraries) when it is new. `name` must be valid;
 // `userDir` receives the folder name. The program folder must be current.
-EnterUser enterUserFolder(const QString& name, QString& userDir);
+// NotOwn: the folder under that name is another system user's (or a link of
+// hers); *problem says so by name, and nothing was entered or changed.
+EnterUser enterUserFolder(const QString& name, QString& userDir, QString* problem = nullptr);
 
 // A new user's empty records in the current (user) folder: card boxes and card
 // library, notebooks, root libraries. False when any could not be made.
