@@ -123,6 +123,8 @@ QString BuildReport::senseSummary() const {
   out << QStringLiteral("school words with a written pair: %1 of %2.").arg(n(senses.schoolWithPair), n(senses.schoolWords));
   out << QStringLiteral("pairs written: %1, checked: %2, failing a rule: %3; shown in the word dictionary: %4.")
              .arg(n(senses.pairs), n(senses.pairsChecked), n(senses.pairsFailing), n(dict.pairsShown));
+  out << QStringLiteral("further pairs of a part of speech the tagged corpus never has their word in: %1.")
+             .arg(n(senses.pairsRarePos));
   out << QStringLiteral("example sentences not starting with a capital or not ending with a stop: %1.")
              .arg(n(dict.examplesUnshaped));
   out << QStringLiteral("school-book words' database examples left out: %1 of a topic school books keep out, %2 of "

@@ -59,6 +59,7 @@ struct SenseFigures {
   long pairs = 0;           // pairs written
   long pairsChecked = 0;    // pairs that passed every rule
   long pairsFailing = 0;    // pairs that broke a rule (the build fails)
+  long pairsRarePos = 0;    // a word's further pairs of a part of speech the tagged corpus never has it in
 };
 
 struct BuildReport {

@@ -185,6 +185,14 @@ bool loadSenseTexts(BuildContext& ctx, const WordNet& net, QString* error) {
     faults.push_back("line " + std::to_string(p.line) + " " + p.word + ": " + why);
   }
   fig.pairsChecked = fig.pairs - fig.pairsFailing;
+  // A further pair (after the word's first) of a part of speech the tagged
+  // corpus never has the word in: the pairs a reader looks at first.
+  for (const auto& [word, indices] : ctx.pairs.byWord)
+    for (std::size_t k = 1; k < indices.size(); ++k) {
+      const ExamplePair& p = ctx.pairs.pairs[indices[k]];
+      const int at = PosEvidence::index(p.pos.size() == 1 ? p.pos[0] : '\0');
+      if (at >= 0 && posEvidence(net, p.word).count[at] == 0) ++fig.pairsRarePos;
+    }
   // The school words: the distinct words of the four school books.
   std::unordered_set<std::string> school;
   for (const PlannedBook& b : ctx.books)
