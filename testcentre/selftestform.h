@@ -14,7 +14,6 @@ class QTextEdit;
 namespace lextest {
 
 class SelfTestForm final : public lexkit::ExitOnlyWindow {
-  Q_OBJECT
  public:
   // levels: the estimate's levels (sizes filled), empty for a recall test.
   SelfTestForm(SelfTestKind kind, std::vector<SelfTestItem> items, std::vector<LevelResult> levels,
