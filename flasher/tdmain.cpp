@@ -186,8 +186,16 @@ int StartFlasher(const QStringList& args) {
   lexor::processes().registerCaption(texts::kCaption);
   beacon()->setParent(form);
   if (!lexor::desktop().canDock() && sayingWhyNoX11()) lexor::messages().show(lexor::desktop().reason());
-  if (!form->heldKeys.isEmpty()) lexor::messages().show(texts::kKeysHeld + form->heldKeys.join(QStringLiteral("、")));
+  tellHeldKeys(form->heldKeys);
   return kStartedOk;
+}
+
+void tellHeldKeys(const QStringList& held) {
+  const QString keys = held.join(QStringLiteral("、"));
+  const QString key = QStringLiteral("HeldKeysTold");
+  if (lexor::settings().get(texts::kApp, texts::kSection, key) == keys) return;
+  lexor::settings().set(texts::kApp, texts::kSection, key, keys);
+  if (!held.isEmpty()) lexor::messages().show(texts::kKeysHeld + keys);
 }
 
 }  // namespace tidelex

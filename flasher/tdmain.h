@@ -21,6 +21,11 @@ enum StartExit {
 // success the word window is shown and owned by the caller's event loop;
 // otherwise the exit code of the failed step (its message has been shown).
 int StartFlasher(const QStringList& args);
+// The warning about hot keys that another program holds, shown once for a
+// set of keys: a start that finds the same keys held again stays quiet (the
+// set told is kept as "HeldKeysTold"), a start that finds them free forgets
+// it, so that the warning comes back when they are taken again.
+void tellHeldKeys(const QStringList& held);
 // The word window of the run (null before the start or after the end).
 BrowseForm* browseForm();
 

@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
   lexor::installWidgetServices(QString::fromUtf8(lextest::kMainCaption));
   lexor::installSmokeQuit();
   if (!lexor::enterProgramFolderOrSay()) return 1;
-  return lextest::LexorTestMain(app, lextest::runTestWindows, lexor::programFolderProblem());
+  return lextest::LexorTestMain(app, lextest::runTestWindows, lexor::programFolderProblem(),
+                                lextest::selfTestKind(app.arguments()));
 }

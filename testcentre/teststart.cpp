@@ -8,6 +8,7 @@
 #include "suitekit/sidekit.h"
 #include "suitekit/singleinstance.h"
 #include "suitekit/userfolderuse.h"
+#include "testcentre/selftestform.h"
 #include "testcentre/testmainform.h"
 
 #include <QApplication>
@@ -15,7 +16,22 @@
 
 namespace lextest {
 
-int LexorTestMain(QApplication& app, RunTest runTest, const QString& folderProblem) {
+namespace {
+// A self test: its words, or the plain reason there are none, then its window.
+int runSelfTest(QApplication& app, SelfTestKind kind, const QString& bookId) {
+  std::vector<LevelResult> levels;
+  std::vector<SelfTestItem> items = kind == SelfTestKind::Recall ? recallItems(bookId) : estimateItems(levels);
+  if (items.empty()) {
+    lexor::messages().show(QString::fromUtf8(kind == SelfTestKind::Recall ? kMsgRecallNoWords : kMsgNoFrequencyBooks));
+    return 0;
+  }
+  SelfTestForm form(kind, std::move(items), std::move(levels));
+  lexkit::CenterForm(form);
+  return lexkit::runUntilFinished(app, form);
+}
+}  // namespace
+
+int LexorTestMain(QApplication& app, RunTest runTest, const QString& folderProblem, SelfTestKind kind) {
   if (lexkit::sayProgramFolderProblem(folderProblem)) return 0;
   ktcomm::vcLoadKtcommon();
   corvex::vcSetReviewNoteBookFlag(0);
@@ -55,6 +71,7 @@ int LexorTestMain(QApplication& app, RunTest runTest, const QString& folderProbl
   lexsel::SelectorRangeSources sources;
   lexkit::RangePanelModel model(sources, wordsPerGroup);
   model.TakeSavedBook();
+  if (kind != SelfTestKind::Choice) return runSelfTest(app, kind, model.CurBookFile);
 
   MainForm form(model, side.UserName, std::move(runTest));
   lexkit::CenterForm(form);

@@ -167,6 +167,27 @@ TEST_F(Window, WithoutX11TheBarFloatsAndSaysWhy) {
   EXPECT_EQ(flasher().set.Position, 0);
 }
 
+TEST(HeldKeys, TheWarningComesOnceForTheSameKeys) {
+  lexor::test::TestServices& t = lexor::test::installTestServices();
+  const QStringList f11{QStringLiteral("Ctrl+F11")};
+  const QStringList two{QStringLiteral("Ctrl+F11"), QStringLiteral("Pause")};
+  // Starts in a row: the keys another program held at each, and whether
+  // the learner is told.
+  const struct {
+    QStringList held;
+    bool told;
+  } starts[] = {{f11, true}, {f11, false}, {f11, false}, {two, true}, {two, false},
+                {{}, false}, {two, true}};
+  int i = 0;
+  for (const auto& s : starts) {
+    SCOPED_TRACE(i++);
+    t.messages->shown.clear();
+    tellHeldKeys(s.held);
+    EXPECT_EQ(t.messages->texts(), s.told ? QStringList{texts::kKeysHeld + s.held.join(QStringLiteral("、"))}
+                                          : QStringList{});
+  }
+}
+
 TEST_F(Window, MenuCommandTable) {
   open();
   FlasherState& f = flasher();

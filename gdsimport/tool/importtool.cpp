@@ -19,6 +19,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/statvfs.h>
+#include <unistd.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +32,9 @@ namespace gdstool {
 namespace {
 
 void say(const char* text) { lexor::messages().show(QString::fromUtf8(text)); }
+
+// The engine's text when the new book's files could not be written.
+constexpr char kEngineBookWriteError[] = "用户书文件写错误.";
 
 // The meaning library the engine's import rule looks a missing meaning up in,
 // open for the length of one import.
@@ -174,9 +181,26 @@ bool importWordFile(const QString& fileName, const QString& title) {
   // A word the file gives no meaning is looked up as the engine's rule says,
   // and left out when nothing has its meaning: a book word is never bare.
   const std::vector<std::string> leftOut = fillMeanings(text);
+  errno = 0;
   const corvex::VcReport r =
       corvex::vcConvertTextToBook(lexkit::sideState().WordDict, lexor::toGbk(check.name), text,
                                   corvex::TextSource::Gbk);  // decoded from a .gds, which is GBK
+  const int writeError = errno;
+  // A book that could not be written says which files and why (a full disk,
+  // a read-only folder), not only that the import failed.
+  const bool writeFailed =
+      r.result == -1 && std::any_of(r.messages.begin(), r.messages.end(), [](const corvex::VcMessage& m) {
+        return m.text == QString::fromUtf8(kEngineBookWriteError);
+      });
+  if (writeFailed) {
+    wait.restore();
+    const QString index = QFileInfo(lexor::resolvePath(book)).absoluteFilePath();
+    const QString lib = QFileInfo(lexor::resolvePath(bookLib)).absoluteFilePath();
+    const QString reason =
+        writeFailureReason(writeError, QFileInfo(index).absolutePath(), static_cast<qint64>(text.size()) * 2);
+    lexor::messages().show(writeFailureText({index, lib}, reason), lexor::MsgButtons::Ok, lexor::MsgIcon::Error);
+    return false;
+  }
   // The engine's result is the number of words in the new book.
   const bool made = r.result > 0;
   if (r.result == 0) putBackBook(lexor::resolvePath(book), keptIndex, lexor::resolvePath(bookLib), keptLib);
@@ -185,6 +209,24 @@ bool importWordFile(const QString& fileName, const QString& title) {
                                                                        lexor::MsgIcon::None, m.title);
   lexor::messages().show(outcomeText(made, leftOut));
   return made;
+}
+
+QString writeFailureReason(int error, const QString& folder, qint64 needed) {
+  struct statvfs fs {};
+  const QByteArray path = QFile::encodeName(folder);
+  const bool room = ::statvfs(path.constData(), &fs) != 0 ||
+                    static_cast<qint64>(fs.f_bavail) * static_cast<qint64>(fs.f_frsize) >= needed;
+  if (error == ENOSPC || error == EDQUOT || !room) return QStringLiteral("磁盘空间不足");
+  if (error == EROFS) return QStringLiteral("磁盘是只读的");
+  if (error == EACCES || error == EPERM || ::access(path.constData(), W_OK) != 0)
+    return QStringLiteral("没有写入这个文件夹的权限");
+  if (error != 0) return QString::fromLocal8Bit(std::strerror(error));
+  return QStringLiteral("写入出错");
+}
+
+QString writeFailureText(const QStringList& files, const QString& reason) {
+  return QStringLiteral("%1：文件 %2 写不进去（%3）。")
+      .arg(QString::fromUtf8(kMsgFailed), files.join(QStringLiteral("、")), reason);
 }
 
 bool putBackBook(const QString& index, const lexor::ReadResult& keptIndex, const QString& lib,

@@ -4,11 +4,12 @@
 #include "platform/files.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 
 namespace gdstool {
 
-inline constexpr char kCaption[] = "词库导入工具（适用于《澄心记2003》)";
+inline constexpr char kCaption[] = "词库导入工具（适用于《澄心记2003》）";
 inline constexpr char kNoUserStored[] = "230026";
 inline constexpr char kMsgDictError[] = "词典文件打开错误。";
 inline constexpr char kMsgNoUser[] = "您应该先在《澄心记》中登记一个用户名，然后才能用本工具。";
@@ -49,6 +50,13 @@ void finishTool();
 // file gives no meaning takes one from the meaning library or the dictionary,
 // or is left out; the outcome says how many were left out, and which.
 bool importWordFile(const QString& fileName, const QString& title);
+
+// Why writing `needed` bytes into `folder` failed, in the learner's words:
+// the error of the failed write (`error`, an errno value, 0 when unknown),
+// else what the folder shows (too little room, read-only, not writable).
+QString writeFailureReason(int error, const QString& folder, qint64 needed);
+// "词库导入失败：" with the files that could not be written and why.
+QString writeFailureText(const QStringList& files, const QString& reason);
 
 // A user book's index and library put back as they were before a failed
 // import (each one's kept bytes, or no file when it was not there), as one

@@ -1,5 +1,6 @@
 // The review window's load, list, save and unload.
 #include "main/review/reviewform.h"
+#include "main/review/wrongwords.h"
 #include "main/learning/wordrows.h"
 
 #include "engine/vcapi/vcapi.h"
@@ -159,7 +160,13 @@ void ReviewForm::BuildReviewList() {
   m_ranges = rangesOnLists();
   showBusy(true);
   g.CurPage = 0;
-  const auto candidates = reviewCandidates(m_source, wordCount());
+  auto candidates = reviewCandidates(m_source, wordCount());
+  if (m_kind.wrongWords)
+    candidates = firstOfEachWord(candidates, [&g](std::int32_t w) {
+      std::string word;
+      corvex::vcGetEnglishWordFromBook(g.BookIndex[static_cast<std::size_t>(w)], word);
+      return word;
+    });
   ReviewListResult result = buildReviewList(candidates, g.WordTags, TmpDegrees, m_ranges);
   if (result.widened != Widening::None) {
     setRanges(result.ranges);

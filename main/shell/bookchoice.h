@@ -7,6 +7,8 @@
 
 namespace lexmain {
 
+inline constexpr char kBookHasWords[] = "本书有";
+inline constexpr char kBookNotInstalled[] = "本书没有安装，没有单词";
 inline constexpr char kMsgNoWordsToLearn[] = "没有单词，不能学习。请选其他的书。";
 inline constexpr char kMsgMustChooseBook[] = "您必须选择一本书.";
 inline constexpr char kMsgNoBook1[] = "您还没有指定第一本书。";

@@ -152,9 +152,11 @@ void MainForm::ToGame() {
 }
 
 void MainForm::muChoiceTest_click() { runCompanion(QString::fromLatin1(kTestProgram)); }
-void MainForm::muThinkTest_click() { runCompanion(QString::fromLatin1(kSelfTestProgram)); }
+void MainForm::muThinkTest_click() {
+  runCompanion(QString::fromLatin1(kTestProgram), {QString::fromLatin1(kRecallArgument)});
+}
 void MainForm::muEvaluate_click() {
-  runCompanion(QString::fromLatin1(kSelfTestProgram), {QStringLiteral("Evaluate")});
+  runCompanion(QString::fromLatin1(kTestProgram), {QString::fromLatin1(kEvaluateArgument)});
 }
 
 void MainForm::ToUpgrade() {

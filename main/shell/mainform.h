@@ -34,7 +34,10 @@ inline constexpr char kMsgPrintFile[] = "打印文件生成错误.";
 // Companion programs, in the program folder.
 inline constexpr char kGameProgram[] = "lexorgame";
 inline constexpr char kTestProgram[] = "LexorTest";
-inline constexpr char kSelfTestProgram[] = "tidelex2003";
+// The self tests of the test menu are the test centre's: a recall test of the
+// current book and the vocabulary estimate, each with its way back.
+inline constexpr char kRecallArgument[] = "Recall";
+inline constexpr char kEvaluateArgument[] = "Evaluate";
 inline constexpr char kUpgradeProgram[] = "uplift2003";
 
 class MainForm final : public QMainWindow {

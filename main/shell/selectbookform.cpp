@@ -200,9 +200,11 @@ void SelectBookForm::buildControls() {
   middle->addWidget(lsBook);
   auto* total = new QHBoxLayout;
   total->addStretch();
-  total->addWidget(makeLabel(this, QStringLiteral("Label2"), QStringLiteral("本书有")));
+  Label2 = makeLabel(this, QStringLiteral("Label2"), QString::fromUtf8(kBookHasWords));
+  Label3 = makeLabel(this, QStringLiteral("Label3"), QStringLiteral("词"));
+  total->addWidget(Label2);
   total->addWidget(pnTotal);
-  total->addWidget(makeLabel(this, QStringLiteral("Label3"), QStringLiteral("词")));
+  total->addWidget(Label3);
   total->addStretch();
   middle->addLayout(total);
   lists->addLayout(middle, 4);
@@ -277,7 +279,17 @@ void SelectBookForm::lsClass_Click() {
     }
   } else {
     btDelete->setEnabled(false);
-    lsBook->addItems(bookTitles(lsClass->currentRow()));
+    const int classIdx = lsClass->currentRow();
+    const QStringList titles = bookTitles(classIdx);
+    lsBook->addItems(titles);
+    // A title the shipped data does not fill is listed greyed, so that it is
+    // not taken for a book with words.
+    for (int row = 0; row < titles.size(); ++row) {
+      if (corvex::vcGetBookWordNum(lexor::toGbk(bookId(classIdx, row, titles[row]))) != -1) continue;
+      QListWidgetItem* item = lsBook->item(row);
+      item->setForeground(Qt::gray);
+      item->setToolTip(QString::fromUtf8(kBookNotInstalled));
+    }
     pnTotal->setText(QStringLiteral("0"));
   }
   lsBook->blockSignals(false);
@@ -293,6 +305,11 @@ void SelectBookForm::lsBook_Click() {
   const int n = corvex::vcGetBookWordNum(lexor::toGbk(SelectedBookId));
   SelectedWordCount = n == -1 ? 0 : n;
   pnTotal->setText(QString::number(SelectedWordCount));
+  // A shipped title without its files says so instead of "本书有 0 词".
+  const bool notInstalled = n == -1 && !selectedIsUserBook();
+  Label2->setText(QString::fromUtf8(notInstalled ? kBookNotInstalled : kBookHasWords));
+  pnTotal->setVisible(!notInstalled);
+  Label3->setVisible(!notInstalled);
   btRecover->setEnabled(QFile::exists(lexor::resolvePath(SelectedBookId + QStringLiteral(".pag"))));
   g.PagesPerGroup = GetUserSetting(SelectedBookId + QStringLiteral("GroupPageNum"), QStringLiteral("5")).toInt();
 }

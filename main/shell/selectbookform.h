@@ -26,7 +26,9 @@ class SelectBookForm final : public QDialog {
 
   QListWidget* lsClass;
   QListWidget* lsBook;
+  QLabel* Label2;  // "本书有", or why the book has no words
   QLabel* pnTotal;
+  QLabel* Label3;  // "词"
   QPushButton* btOk;
   QPushButton* btSetGroupPages;
   QPushButton* btPresetDegree;

@@ -16,13 +16,14 @@ namespace {
 class ShownWatch final : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && !m_seen && watched->objectName() == QLatin1String("MainForm")) {
+    if (event->type() == QEvent::Show && !m_seen && (watched->objectName() == QLatin1String("MainForm") || watched->objectName() == QLatin1String("SelfTestForm"))) {
       m_seen = true;
       std::fputs("ready\n", stdout);
       std::fflush(stdout);
       auto* form = qobject_cast<QWidget*>(watched);
       QTimer::singleShot(qEnvironmentVariableIntValue("LEXORTEST_PROBE_STAY_MS"), form, [form] {
         if (auto* exit = form->findChild<QPushButton*>(QStringLiteral("btExit"))) exit->click();
+        else if (auto* back = form->findChild<QPushButton*>(QStringLiteral("btReturn"))) back->click();
       });
     }
     return false;
@@ -38,5 +39,5 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   ShownWatch watch;
   app.installEventFilter(&watch);
-  return lextest::LexorTestMain(app, {}, lexor::programFolderProblem());
+  return lextest::LexorTestMain(app, {}, lexor::programFolderProblem(), lextest::selfTestKind(app.arguments()));
 }

@@ -13,6 +13,9 @@
 #include "platform/testsupport/killpoints.h"
 #include "platform/testsupport/testservices.h"
 
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -162,6 +165,44 @@ TEST_F(ImportTool, ReplacesAnExistingBookOnlyAfterAYes) {
       << "the title matches the book regardless of letter case";
   EXPECT_NE(book("mine", ".lib").find("apple"), std::string::npos);
   EXPECT_EQ(testServices().messages->texts().back(), QStringLiteral("词库导入成功"));
+}
+
+// A book that cannot be written names its files and the reason, not only
+// "词库导入失败".
+TEST_F(ImportTool, AFailedWriteSaysWhichFilesAndWhy) {
+  ASSERT_EQ(gdstool::startTool(), gdstool::StartOutcome::Ready);
+  // A folder where the library would go: no rename can put the book there.
+  const QString lib = lexor::resolveGbkPath("../bdclib/zjmine.lib");
+  ASSERT_TRUE(QDir().mkpath(lib + QStringLiteral("/inside")));
+  testServices().messages->answers = {lexor::MsgAnswer::Yes};
+  EXPECT_FALSE(gdstool::importWordFile(wordFile(), QStringLiteral("mine")));
+  const QStringList texts = testServices().messages->texts();
+  ASSERT_FALSE(texts.isEmpty());
+  const QString last = texts.back();
+  EXPECT_TRUE(last.startsWith(QStringLiteral("词库导入失败："))) << last.toStdString();
+  EXPECT_TRUE(last.contains(QFileInfo(lib).absoluteFilePath())) << last.toStdString();
+  EXPECT_TRUE(last.contains(QFileInfo(lib).absolutePath() + QStringLiteral("/zjmine、"))) << last.toStdString();
+  EXPECT_FALSE(texts.contains(QStringLiteral("词库导入失败")));
+  EXPECT_TRUE(QFileInfo(lib).isDir());
+}
+
+TEST(ImportWriteFailure, TheReasonInTheLearnersWords) {
+  QTemporaryDir dir;
+  const struct {
+    int error;
+    qint64 needed;
+    QString reason;
+  } cases[] = {
+      {ENOSPC, 10, QStringLiteral("磁盘空间不足")},
+      {EDQUOT, 10, QStringLiteral("磁盘空间不足")},
+      {0, qint64(1) << 62, QStringLiteral("磁盘空间不足")},  // more than any disk holds
+      {EROFS, 10, QStringLiteral("磁盘是只读的")},
+      {EACCES, 10, QStringLiteral("没有写入这个文件夹的权限")},
+      {EIO, 10, QString::fromLocal8Bit(std::strerror(EIO))},
+  };
+  for (const auto& c : cases) EXPECT_EQ(gdstool::writeFailureReason(c.error, dir.path(), c.needed), c.reason) << c.error;
+  EXPECT_EQ(gdstool::writeFailureText({QStringLiteral("/b/zjx"), QStringLiteral("/b/zjx.lib")}, QStringLiteral("磁盘空间不足")),
+            QStringLiteral("词库导入失败：文件 /b/zjx、/b/zjx.lib 写不进去（磁盘空间不足）。"));
 }
 
 TEST_F(ImportTool, AFileThatGivesNoWordFailsAndLeavesTheBookFolderAsItWas) {
@@ -366,7 +407,7 @@ TEST_F(ImportTool, WindowBrowsesImportsAndOpensTheHelpPage) {
   ASSERT_EQ(gdstool::startTool(), gdstool::StartOutcome::Ready);
   const QString here = QDir::currentPath();
   gdstool::MainForm form;
-  EXPECT_EQ(form.windowTitle(), QStringLiteral("词库导入工具（适用于《澄心记2003》)"));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("词库导入工具（适用于《澄心记2003》）"));
   form.teFileName->setText(QStringLiteral("kept.gds"));
   testServices().dialogs->fileNames = {QString()};  // cancelled
   form.btBrowse->click();

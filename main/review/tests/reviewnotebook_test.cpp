@@ -14,6 +14,7 @@
 #include "main/shell/shellforms.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QApplication>
 #include <QDir>
@@ -325,6 +326,35 @@ TEST_F(ReviewTest, NotesAreSavedOnTheirWordBeforeAnythingElse) {
   answer(lexor::MsgAnswer::No);
   f.close();
   EXPECT_EQ(note("word0007").value_or(""), "last");
+}
+
+// A word answered wrongly more than once stands in note12 once for each
+// time; the review lists it once, at its first place. Other notebooks keep
+// every entry.
+TEST_F(ReviewTest, TheWrongWordsListEachWordOnce) {
+  const std::vector<corvex::fixtures::Word> words = {{"ability", "", "n.1", {}}, {"bow", "", "n.2", {}},
+                                                     {"ability", "", "n.3", {}}, {"Bow", "", "n.4", {}},
+                                                     {"ability", "", "n.5", {}}};
+  const struct {
+    bool wrongWords;
+    std::vector<std::int32_t> listed;
+  } cases[] = {{true, {0, 1, 3}}, {false, {0, 1, 2, 3, 4}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wrongWords);
+    drop();
+    makeNotebook(5, std::vector<int>(5, 1), QStringLiteral("note12"));
+    positions = corvex::fixtures::makeBook(prog->userFolder(), "note12", words);
+    ASSERT_EQ(positions.size(), 5u);
+    globals().ReviewingWrongWords = c.wrongWords ? -1 : 0;
+    open();
+    ASSERT_EQ(globals().FormLoadOk, 1);
+    std::vector<std::int32_t> listed = globals().WordList;
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, c.listed);
+    EXPECT_EQ(globals().ListWordCount, static_cast<int>(c.listed.size()));
+  }
+  drop();
+  globals().ReviewingWrongWords = 0;
 }
 
 class WrongWordsAtExit : public ReviewTest, public ::testing::WithParamInterface<int> {};

@@ -203,7 +203,7 @@ TEST_F(MainWindow, GamesAndTestsNeedWords) {
 }
 
 TEST_F(MainWindow, CompanionsRunFromProgramFolderWithWindowHidden) {
-  for (const char* p : {"lexorgame", "LexorTest", "tidelex2003"}) lexor::test::writeBytes(homeFile(QString::fromLatin1(p)), "#!");
+  for (const char* p : {"lexorgame", "LexorTest"}) lexor::test::writeBytes(homeFile(QString::fromLatin1(p)), "#!");
   MainForm& m = load();
   struct Seen {
     bool visible;
@@ -219,13 +219,21 @@ TEST_F(MainWindow, CompanionsRunFromProgramFolderWithWindowHidden) {
   m.menuItem(QStringLiteral("muThinkTest"))->trigger();
   m.menuItem(QStringLiteral("muEvaluate"))->trigger();
   ASSERT_EQ(svc->processes->calls.size(), 4u);
-  const char* programs[] = {"lexorgame", "LexorTest", "tidelex2003", "tidelex2003"};
+  // The self tests are the test centre's, each told which one it is (the
+  // word flasher is no test: it left the main window hidden with no way back).
+  const struct {
+    const char* program;
+    QStringList args;
+  } started[] = {{"lexorgame", {}},
+                 {"LexorTest", {}},
+                 {"LexorTest", {QStringLiteral("Recall")}},
+                 {"LexorTest", {QStringLiteral("Evaluate")}}};
   for (std::size_t i = 0; i < 4; ++i) {
     const lexor::test::ProcessCall& c = svc->processes->calls[i];
-    EXPECT_EQ(QFileInfo(c.program).fileName(), QString::fromLatin1(programs[i]));
+    EXPECT_EQ(QFileInfo(c.program).fileName(), QString::fromLatin1(started[i].program)) << i;
     EXPECT_TRUE(QFileInfo(c.program).isAbsolute()) << c.program.toStdString();  // never searched on PATH
     EXPECT_TRUE(c.waited);
-    EXPECT_EQ(c.args, i == 3 ? QStringList{QStringLiteral("Evaluate")} : QStringList{});
+    EXPECT_EQ(c.args, started[i].args) << i;
     ASSERT_LT(i, seen.size());
     EXPECT_FALSE(seen[i].visible);
     EXPECT_EQ(seen[i].cwd, home());

@@ -234,6 +234,33 @@ TEST_F(SelectBook, BooksWithoutWordsAreListedAndCannotBeLearned) {
   }
 }
 
+TEST_F(SelectBook, TitlesTheDataDoesNotFillAreGreyedAndSayWhy) {
+  book("6b3", 10);  // one title of the class installed
+  SelectBookForm form;
+  auto* label2 = form.findChild<QLabel*>(QStringLiteral("Label2"));
+  auto* label3 = form.findChild<QLabel*>(QStringLiteral("Label3"));
+  ASSERT_TRUE(label2 && label3);
+  form.lsClass->setCurrentRow(6);
+  ASSERT_EQ(form.lsClass->currentItem()->text(), QStringLiteral("中学英语"));
+  ASSERT_GT(form.lsBook->count(), 4);
+  const QBrush plain = form.lsClass->item(0)->foreground();
+  for (int row = 0; row < form.lsBook->count(); ++row) {
+    SCOPED_TRACE(row);
+    const bool installed = row == 3;
+    form.lsBook->setCurrentRow(row);
+    EXPECT_EQ(form.lsBook->item(row)->foreground() == plain, installed);
+    EXPECT_EQ(form.lsBook->item(row)->toolTip().isEmpty(), installed);
+    EXPECT_EQ(label2->text(), installed ? QStringLiteral("本书有") : QStringLiteral("本书没有安装，没有单词"));
+    EXPECT_EQ(form.pnTotal->isVisibleTo(&form), installed);
+    EXPECT_EQ(label3->isVisibleTo(&form), installed);
+    EXPECT_EQ(form.pnTotal->text(), installed ? QStringLiteral("10") : QStringLiteral("0"));
+  }
+  // The user books' empty entry keeps its count.
+  form.lsClass->setCurrentRow(0);
+  EXPECT_EQ(label2->text(), QStringLiteral("本书有"));
+  EXPECT_TRUE(form.pnTotal->isVisibleTo(&form));
+}
+
 TEST_F(SelectBook, CancelAndCloseLeaveChoiceAndCurrentBook) {
   book("1b0", 10);
   book("1b1", 11);
