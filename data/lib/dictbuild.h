@@ -66,8 +66,6 @@ struct DictExtras {
   // phrase lines, since the engine's cloze drill would serve them (Chinese and
   // all) as its sentences. Null: no word is a book word.
   const std::unordered_set<std::string>* bookWords = nullptr;
-  // Folded words of the four school books, whose English explanations are counted; none when null.
-  const std::unordered_set<std::string>* schoolWords = nullptr;
   // Folded word -> the explanations (GBK) of the roots, prefixes and suffixes it stands under.
   std::unordered_map<std::string, std::vector<std::string>> rootTexts;
   // Filled by wordEntries: the folded words that got examples.
@@ -81,7 +79,7 @@ struct DictExtras {
   const ExamplePairs* pairs = nullptr;
   // Folded words of the school books (中考, 高考, 四级, 六级), whose examples
   // keep to their main sense's part of speech and to what school books
-  // print; none when null.
+  // print, and whose English explanations are counted; none when null.
   const std::unordered_set<std::string>* schoolWords = nullptr;
 };
 

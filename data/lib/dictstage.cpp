@@ -244,11 +244,6 @@ bool buildDictionaries(BuildContext& ctx, QString* error) {
     e.translation = spellingTranslation(e.translation, QString::fromStdString(r.other), r.terms);
   }
   extras.leadSpelling = ctx.headwordRules().leadSpelling;
-  std::unordered_set<std::string> school;
-  for (const PlannedBook& b : ctx.books)
-    if (b.spec.id == "12b0" || b.spec.id == "12b1" || b.spec.id == "1b0" || b.spec.id == "1b1")
-      for (const std::string& w : b.spellings) school.insert(foldWord(w));
-  extras.schoolWords = &school;
   const std::vector<int> phrases = selectPhrases(ctx.source, commonWords(ctx.source), &ctx.filter);
   std::unordered_set<std::string> bookWords;
   for (const std::string& w : ctx.bookWords) bookWords.insert(foldWord(w));
