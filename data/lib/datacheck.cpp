@@ -403,8 +403,6 @@ QString DataCheck::table() const {
   return out.join(u'\n');
 }
 
-bool schoolBook(std::string_view id) { return id == "12b0" || id == "12b1" || id == "1b0" || id == "1b1"; }
-
 bool checkBuiltData(const DataCheckInput& in, DataCheck& out, QString* error) {
   out = DataCheck();
   for (const KindInfo& k : kKinds) out.rows.push_back({k.kind, k.name, k.mustBeZero, false, 0, {}});

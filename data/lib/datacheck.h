@@ -74,8 +74,6 @@ struct DataCheckInput {
   // a word for its main sense, empty when none.
   std::function<std::string(std::string_view)> tablePhonetic;
 };
-// The books of the school words: 中考, 高考, 四级, 六级.
-bool schoolBook(std::string_view id);
 
 struct DataCheck {
   std::vector<CheckRow> rows;  // one per CheckKind, in its order
