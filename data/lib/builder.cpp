@@ -301,7 +301,16 @@ bool checkData(BuildContext& ctx, QString* error) {
   const std::vector<const CheckRow*> faults = ctx.report.check.failures();
   if (faults.empty()) return true;
   QStringList names;
-  for (const CheckRow* r : faults) names << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(r->name)).arg(r->count);
+  for (const CheckRow* r : faults) {
+    // The first few words, so that the message says where to look.
+    QStringList words;
+    for (std::size_t k = 0; k < r->examples.size() && k < 5; ++k)
+      words << QString::fromStdString(r->examples[k].substr(0, r->examples[k].find(':')));
+    names << QStringLiteral("%1 (%2%3)")
+                 .arg(QString::fromUtf8(r->name))
+                 .arg(r->count)
+                 .arg(words.isEmpty() ? QString() : QStringLiteral(": ") + words.join(QStringLiteral(", ")));
+  }
   if (error) *error = QStringLiteral("faults that must not occur: ") + names.join(QStringLiteral("; "));
   return false;
 }

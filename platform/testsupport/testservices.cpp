@@ -11,6 +11,8 @@ namespace lexor::test {
 MsgAnswer ScriptedMessages::show(const QString& text, MsgButtons buttons, MsgIcon icon,
                                  const QString& title) {
   shown.push_back({text, title, buttons, icon});
+  // A box with one button asks nothing: the script's answers are for questions.
+  if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;
   if (!answers.empty()) {
     MsgAnswer a = answers.front();
     answers.pop_front();

@@ -21,7 +21,8 @@ struct RecordedMessage {
   MsgIcon icon;
 };
 
-// Records every message; answers from a script, else with the first button.
+// Records every message; answers a question from a script, else with the first button (a box with only
+// 确定 takes no answer from the script).
 class ScriptedMessages final : public IMessages {
  public:
   MsgAnswer show(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override;

@@ -164,7 +164,10 @@ TEST_F(ImportTest, ReplaceEmptyFilesAndFailures) {
   import(5, "apple\r\n" + gbk("苹果") + "\r\n", true);
   lexor::AtomicFile::setFailAfterBytesForTesting(-1);
   EXPECT_EQ(files(5), before);
-  EXPECT_EQ(messagesShown(), (QStringList{"笔记本中原有的单词将全部丢失!继续吗?", "笔记本词库写错误."}));
+  // The failing disk fails the settings writes meanwhile too, and those say so on their own.
+  QStringList shown = messagesShown();
+  shown.removeIf([](const QString& m) { return m.startsWith(QStringLiteral("设置文件")); });
+  EXPECT_EQ(shown, (QStringList{"笔记本中原有的单词将全部丢失!继续吗?", "笔记本词库写错误."}));
 
   clearMessages();
   answer(lexor::MsgAnswer::Ok);
