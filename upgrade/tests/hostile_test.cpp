@@ -136,8 +136,7 @@ TEST(UpgradeHostile, NothingOutsideIsWrittenOrReadAndEveryRefusalIsNamed) {
     for (const Hostile& h : kHostile) make(f, h);
     const auto before = outside(f);
 
-    testServices().messages->answers = {MsgAnswer::Ok, MsgAnswer::Yes};  // the mode note; replace the notes
-    if (option != 0) testServices().messages->answers.pop_front();
+    testServices().messages->answers = {MsgAnswer::Yes};  // replace the notes
     EXPECT_TRUE(uplift::runUpgrade({option, f.old(), QStringLiteral("tom.ile"), f.prog()}));
 
     EXPECT_EQ(outside(f), before) << "nothing written outside the program folder";
