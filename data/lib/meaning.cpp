@@ -12,9 +12,10 @@ namespace databuild {
 
 namespace {
 
-// A part-of-speech label at the start of a line: "n.", "vt.", "adj.", "a.".
+// A part-of-speech label at the start of a line: "n.", "vt.", "adj.", "a.", "interj."
+// (up to six letters).
 const QRegularExpression& posPattern() {
-  static const QRegularExpression re(QStringLiteral("^((?:[a-z]{1,5}\\.)(?:\\s*&\\s*[a-z]{1,5}\\.)?)\\s*"));
+  static const QRegularExpression re(QStringLiteral("^((?:[a-z]{1,6}\\.)(?:\\s*&\\s*[a-z]{1,6}\\.)?)\\s*"));
   return re;
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 namespace databuild {
 
 namespace {
@@ -19,6 +21,27 @@ bool learnersWord(const Entry* e) {
   return ranked(e->frq) || ranked(e->bnc);
 }
 
+// A word's British and American spellings fold alike (rumour and rumor, ardour
+// and ardor, realise and realize, centre and center), so that one spelling of a
+// word is not given as the other's synonym or twice in a line. Only the words
+// of one line are compared, so a chance likeness of two different words does
+// not matter; the British spelling is the one kept.
+QString spellingKey(const std::string& word) {
+  QString w = QString::fromStdString(word).toLower();
+  static const std::pair<const char*, const char*> endings[] = {
+      {"isation", "ization"}, {"isations", "izations"}, {"ise", "ize"}, {"ised", "ized"}, {"ises", "izes"},
+      {"ising", "izing"},     {"yse", "yze"},           {"tre", "ter"}, {"tres", "ters"}, {"ogue", "og"}};
+  for (const auto& [from, to] : endings)
+    if (w.endsWith(QLatin1String(from))) {
+      w.chop(static_cast<qsizetype>(std::char_traits<char>::length(from)));
+      w += QLatin1String(to);
+      break;
+    }
+  w.replace(QLatin1String("our"), QLatin1String("or"));
+  w.replace(QLatin1String("ll"), QLatin1String("l"));
+  return w;
+}
+
 }  // namespace
 
 std::vector<std::string> relatedLines(const Entry& e, const Source& src, const WordNet& net,
@@ -27,9 +50,17 @@ std::vector<std::string> relatedLines(const Entry& e, const Source& src, const W
   const WordNetRelations rel = wordNetRelations(net, e.word, kinds, mainSynset);
   std::vector<std::string> out;
   auto line = [&](const QString& label, const std::vector<std::string>& words) {
-    QStringList kept;
+    QStringList kept, keys{spellingKey(e.word)};
     for (const std::string& w : words) {
       if (kept.size() >= static_cast<qsizetype>(kRelatedPerKind) || headwords.count(foldWord(w)) == 0) continue;
+      const QString key = spellingKey(w);
+      if (const qsizetype at = keys.indexOf(key); at >= 0) {
+        // The British spelling, as the phonetics are: ardour for a kept ardor.
+        const qsizetype k = at - 1;  // keys[0] is the word's own
+        if (k >= 0 && kept[k].toLower() == key && QString::fromStdString(w).toLower() != key)
+          kept[k] = QString::fromStdString(w);
+        continue;
+      }
       if (!learnersWord(src.find(w))) {
         ++stats.relatedRare;
         continue;
@@ -39,6 +70,7 @@ std::vector<std::string> relatedLines(const Entry& e, const Source& src, const W
         continue;
       }
       kept << QString::fromStdString(w);
+      keys << key;
     }
     if (!kept.isEmpty()) out.push_back(gbk(label + kept.join(QStringLiteral(", ")), text));
   };
