@@ -1,5 +1,7 @@
 #pragma once
 // Between files.cpp and fileset.cpp only.
+#include "platform/fd.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -28,20 +30,7 @@ void reportOnce(const QByteArray& key, const QString& text);
 // file or a scratch folder, of any target.
 bool isSaveName(std::string_view name);
 
-// An open descriptor, closed with its owner.
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : m_fd(fd) {}
-  Fd(Fd&& o) noexcept : m_fd(o.m_fd) { o.m_fd = -1; }
-  Fd& operator=(Fd&& o) noexcept;
-  ~Fd();
-  int get() const { return m_fd; }
-  bool valid() const { return m_fd >= 0; }
-
- private:
-  int m_fd = -1;
-};
+using Fd = ::lexor::Fd;
 
 // The folders recovery works in, the suite's own: the program folder, and in
 // it bdclib, the user folders (<name>.ile) and scratch folders, and scratch

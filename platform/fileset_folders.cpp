@@ -14,19 +14,6 @@
 
 namespace lexor::detail {
 
-Fd& Fd::operator=(Fd&& o) noexcept {
-  if (this != &o) {
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = o.m_fd;
-    o.m_fd = -1;
-  }
-  return *this;
-}
-
-Fd::~Fd() {
-  if (m_fd >= 0) ::close(m_fd);
-}
-
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;

@@ -1,5 +1,6 @@
 #include "carryover.h"
 
+#include "platform/fd.h"
 #include "platform/files.h"
 #include "platform/fileset.h"
 
@@ -19,20 +20,7 @@ namespace {
 
 constexpr char kLockName[] = ".lexor.lock";
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : m_fd(fd) {}
-  ~Fd() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return m_fd; }
-  bool ok() const { return m_fd >= 0; }
-
- private:
-  int m_fd;
-};
+using lexor::Fd;
 
 // The suite's own names in a user folder: never carried.
 bool suiteOwn(const char* name) {
@@ -59,9 +47,9 @@ std::vector<std::string> namesIn(int dirFd) {
 bool copyContent(int fromDir, const std::string& name, int toDir, mode_t mode) {
   const Fd in(::openat(fromDir, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   struct stat st {};
-  if (!in.ok() || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (!in.valid() || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   const Fd out(::openat(toDir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 07777));
-  if (!out.ok()) return false;
+  if (!out.valid()) return false;
   char buf[65536];
   for (;;) {
     const ssize_t n = ::read(in.get(), buf, sizeof buf);
@@ -107,7 +95,7 @@ bool carryEntry(int fromDir, int toDir, const std::string& name, const std::stri
     ok = ::mkdirat(toDir, name.c_str(), 0700) == 0;
     const Fd sub(ok ? ::openat(fromDir, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW) : -1);
     const Fd made(ok ? ::openat(toDir, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW) : -1);
-    if (ok && sub.ok() && made.ok()) {
+    if (ok && sub.valid() && made.valid()) {
       if (!carryFolder(sub.get(), made.get(), shown, failed)) return false;
       ok = ::fchmod(made.get(), st.st_mode & 07777) == 0;
     } else {
@@ -130,7 +118,7 @@ bool carryEntry(int fromDir, int toDir, const std::string& name, const std::stri
 
 bool copyRecordFiles(const QString& from, const QString& to) {
   const Fd dir(::open(QFile::encodeName(from).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir.ok()) return false;
+  if (!dir.valid()) return false;
   for (const std::string& n : namesIn(dir.get())) {
     struct stat st {};
     if (suiteOwn(n.c_str()) || ::fstatat(dir.get(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
@@ -145,7 +133,7 @@ bool copyRecordFiles(const QString& from, const QString& to) {
 QString carryTheRest(const QString& from, const QString& to) {
   const Fd src(::open(QFile::encodeName(from).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   const Fd dst(::open(QFile::encodeName(to).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
-  if (!src.ok() || !dst.ok()) return QFile::decodeName(QFile::encodeName(from));
+  if (!src.valid() || !dst.valid()) return QFile::decodeName(QFile::encodeName(from));
   std::string failed;
   for (const std::string& n : namesIn(src.get())) {
     struct stat st {};

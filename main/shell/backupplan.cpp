@@ -2,6 +2,7 @@
 #include "backupdest.h"
 #include "backuprecovery.h"
 
+#include "platform/fd.h"
 #include "platform/files.h"
 #include "platform/fileset.h"
 #include "platform/paths.h"
@@ -46,29 +47,7 @@ QString clean(const QString& path) { return QDir::cleanPath(lexor::slashPath(pat
 QByteArray enc(const QString& s) { return QFile::encodeName(s); }
 QString dec(const QByteArray& s) { return QFile::decodeName(s); }
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : m_fd(fd) {}
-  ~Fd() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  Fd(Fd&& o) noexcept : m_fd(o.m_fd) { o.m_fd = -1; }
-  Fd& operator=(Fd&& o) noexcept {
-    if (this != &o) {
-      if (m_fd >= 0) ::close(m_fd);
-      m_fd = o.m_fd;
-      o.m_fd = -1;
-    }
-    return *this;
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return m_fd; }
-  bool ok() const { return m_fd >= 0; }
-
- private:
-  int m_fd;
-};
+using lexor::Fd;
 
 // A folder opened for work relative to it. The folder itself may be reached
 // through a link (the learner picked it so); nothing inside it is.
@@ -121,7 +100,7 @@ Plain openPlain(int folder, const QByteArray& name) {
   Plain out;
   out.fd = Fd(::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat st {};
-  if (!out.fd.ok() || ::fstat(out.fd.get(), &st) != 0) {
+  if (!out.fd.valid() || ::fstat(out.fd.get(), &st) != 0) {
     if (errno == ELOOP) out.refused = true;
     else out.error = errno ? errno : EIO;
     return out;
@@ -192,7 +171,7 @@ bool copyInto(int to, const Plain& from, int* error, bool* readError) {
 bool copyNew(int folder, const QByteArray& name, const Plain& from, int* error, bool* readError) {
   *readError = false;
   const Fd fd(::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (!fd.ok()) {
+  if (!fd.valid()) {
     *error = errno;
     return false;
   }
@@ -223,7 +202,7 @@ QByteArray tempBeside(int folder, const QByteArray& name, Fd* out) {
     QByteArray tmp = '.' + name + "~save." + QByteArray::number(::getpid()) + '.';
     for (int i = 0; i < 6; ++i) tmp += kChars[rng() % (sizeof kChars - 1)];
     *out = Fd(::openat(folder, tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (out->ok()) return tmp;
+    if (out->valid()) return tmp;
     if (errno != EEXIST) break;
   }
   return {};
@@ -238,7 +217,7 @@ void syncFolder(int folder) {
 void removeOwnFolder(const QString& path) {
   {
     const Fd fd(openFolder(path, false));
-    if (!fd.ok()) return;
+    if (!fd.valid()) return;
     for (const Entry& e : listFolder(path))
       if (e.kind != Kind::Folder) ::unlinkat(fd.get(), e.name.constData(), 0);
   }
@@ -340,7 +319,7 @@ QString userFolderIn(const QString& prog, const QString& userFolder) {
   if (::stat(enc(userFolder).constData(), &want) != 0 || !S_ISDIR(want.st_mode)) return {};
   const QString canonical = QFileInfo(userFolder).canonicalFilePath();
   const Fd progFd(prog.isEmpty() ? -1 : openFolder(prog));
-  if (!progFd.ok()) return canonical;
+  if (!progFd.valid()) return canonical;
   const QByteArray own = enc(QFileInfo(clean(userFolder)).fileName());
   QByteArray found;
   for (const Entry& e : listFolder(prog)) {
@@ -452,7 +431,7 @@ QString backUpRecords(const QString& userFolder, const QString& programFolder, c
     return failed(QStringLiteral("不能建立文件夹 %1").arg(QDir::toNativeSeparators(destInfo.absolutePath())));
   const QString work = lexor::makeScratchFolder(dest);
   const Fd workFd(work.isEmpty() ? -1 : openFolder(work, false));
-  if (!workFd.ok()) {
+  if (!workFd.valid()) {
     if (!work.isEmpty()) removeOwnFolder(work);
     return failed(QStringLiteral("不能在 %1 中写入").arg(QDir::toNativeSeparators(destInfo.absolutePath())));
   }
@@ -522,8 +501,8 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
   // A backup killed between its two renames left the backup folder aside.
   finishKilledBackups(backup);
   const Fd src(openFolder(backup));
-  if (!src.ok() || user.isEmpty())
-    return failed(QStringLiteral("不能打开文件夹 %1").arg(QDir::toNativeSeparators(src.ok() ? userFolder : backup)));
+  if (!src.valid() || user.isEmpty())
+    return failed(QStringLiteral("不能打开文件夹 %1").arg(QDir::toNativeSeparators(src.valid() ? userFolder : backup)));
 
   // The backup is only read: its files, never what a link in it leads to.
   struct File { QByteArray name; bool book; };
@@ -649,7 +628,7 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
         if (work.isEmpty()) {
           work = lexor::makeScratchFolder(user);
           workFd = Fd(work.isEmpty() ? -1 : openFolder(work, false));
-          if (!workFd.ok()) {
+          if (!workFd.valid()) {
             failure = QStringLiteral("不能在 %1 中写入").arg(QDir::toNativeSeparators(QFileInfo(user).absolutePath()));
             break;
           }
@@ -680,9 +659,9 @@ QString restoreRecords(const QString& backup, const QString& userFolder, const Q
     }
     bool setDone = false;
     if (failure.isEmpty()) {
-      if (workFd.ok()) syncFolder(workFd.get());
+      if (workFd.valid()) syncFolder(workFd.get());
       syncFolder(userFd.get());
-      if (booksFd.ok()) syncFolder(booksFd.get());
+      if (booksFd.valid()) syncFolder(booksFd.get());
       // The program folder's lock too, which the transaction across its
       // subfolders holds for its journal: every lock taken in path order.
       const QString parent = QFileInfo(user).absolutePath();

@@ -2,6 +2,7 @@
 
 #include "backupplan.h"
 
+#include "platform/fd.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "suitekit/folderswap.h"
@@ -26,20 +27,7 @@ namespace {
 QByteArray enc(const QString& s) { return QFile::encodeName(s); }
 QString dec(const QByteArray& s) { return QFile::decodeName(s); }
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : m_fd(fd) {}
-  ~Fd() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return m_fd; }
-  bool ok() const { return m_fd >= 0; }
-
- private:
-  int m_fd;
-};
+using lexor::Fd;
 
 int openFolderNoLink(const QString& path) {
   return ::open(enc(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
@@ -85,14 +73,14 @@ pid_t scratchPid(const QByteArray& name) {
 
 void retireOldBackup(const QString& old, const QString& dest) {
   const Fd from(openFolderNoLink(old)), to(openFolderNoLink(dest));
-  if (!from.ok()) return;
+  if (!from.valid()) return;
   for (const auto& [name, isFolder] : entriesOf(old)) {
     struct stat st {};
     const bool plainFile = ::fstatat(from.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
                            (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
     if (plainFile)
       ::unlinkat(from.get(), name.constData(), 0);
-    else if (to.ok() && ::fstatat(to.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    else if (to.valid() && ::fstatat(to.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
       ::renameat(from.get(), name.constData(), to.get(), name.constData());
   }
   ::rmdir(enc(old).constData());  // stays where something could not be moved
