@@ -152,7 +152,6 @@ TEST_F(SpellTest, ALongMeaningIsShownWholeInThePanel) {
 // Each is read whole in the spelling panel: no line cut at the picture's
 // bottom or right edge, and what lies below the place can be scrolled to.
 TEST_F(SpellTest, TheLongestMeaningsAreReadWholeInTheSpellingPanel) {
-
   for (const char* text : test::kLongestMeanings) {
     std::string meaning = corvex::fixtures::gbk(text);
     auto words = corvex::fixtures::numberedWords(100);
