@@ -67,7 +67,8 @@ fi
 [ -f "$NAUGHTY/en.json" ] || { echo "the package naughty-words has no en.json" >&2; exit 1; }
 
 rm -f "$STAMP"
-SCRATCH="$BUILD/data-scratch"
+# A private scratch folder lets two builds share one build folder.
+SCRATCH="${LEXOR_DATA_SCRATCH:-$BUILD/data-scratch}"
 rm -rf "$SCRATCH" "$PREFIX/wdpron2"
 mkdir -p "$SCRATCH"
 echo "Building the data into $PREFIX (this takes a few minutes)"
