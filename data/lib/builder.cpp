@@ -66,14 +66,17 @@ QString BuildReport::summary() const {
              .arg(dict.wordsWithRelated)
              .arg(dict.examplesNotSentences);
   out << QStringLiteral("word dictionary: examples left out: %1 of minor senses, %2 the cloze cannot blank, %3 blocked; "
-                        "related words blocked: %4, rare: %7; phrases blocked: %5; English explanations from WordNet: %6 words")
+                        "related words blocked: %4, rare: %7, synonyms of a part of speech their lines lack: %8, "
+                        "left out by the table: %9; phrases blocked: %5; English explanations from WordNet: %6 words")
              .arg(dict.examplesMinor)
              .arg(dict.examplesNotBlankable)
              .arg(dict.examplesBlocked)
              .arg(dict.relatedBlocked)
              .arg(dict.phrasesBlocked)
              .arg(dict.englishFromWordNet)
-             .arg(dict.relatedRare);
+             .arg(dict.relatedRare)
+             .arg(dict.relatedOtherPos)
+             .arg(dict.relatedLeftOut);
   out << QStringLiteral("meaning library: %1 words").arg(meaningWords);
   out << QStringLiteral("sound library: %1 words, %2 without sound, %4 spoken from their phonetic (the voice read "
                         "the spelling otherwise), voice %3")
@@ -270,7 +273,7 @@ DataCheckInput checkInput(const BuildContext& ctx) {
 
 bool checkBuiltFolder(const BuildOptions& options, DataCheck& check, QString* error) {
   BuildReport report;
-  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   if (!loadSource(options.source, ctx.source, error)) return false;
   if (!options.filterList.isEmpty()) {
     std::string why;
@@ -316,7 +319,7 @@ bool checkData(BuildContext& ctx, QString* error) {
 }
 
 bool buildData(const BuildOptions& options, BuildReport& report, QString* error) {
-  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+  BuildContext ctx{options, report, {}, {}, {}, {}, {}, {}, {}, QDir(options.out), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   for (const char* sub : {"bdclib", "dictlib", "sound", "font", "doc", "wdpron2"}) {
     if (!ctx.out.mkpath(QString::fromLatin1(sub))) {
       if (error) *error = QStringLiteral("cannot create %1").arg(ctx.path(QString::fromLatin1(sub)));

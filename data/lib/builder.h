@@ -127,6 +127,7 @@ struct BuildContext {
   ChineseWordNet cow;                               // the alignment's Chinese lemmas
   SpellingTable spellings;                          // text/spellings.txt
   PronunciationTable pronunciations;                // text/pronunciations.txt
+  RelatedTable related;                             // text/related.txt
   // Folded book word -> the voice's reading of it and what the voice spoke
   // (IPA): spellings that differ only in case share one sound.
   std::unordered_map<std::string, std::pair<std::string, std::string>> voices;
@@ -190,8 +191,8 @@ void prepareTranslations(Source& src, const WordNet* net, const ContentFilter& f
 // read. Fills ctx.senseTable (through loadSenseTable), ctx.pairs and the
 // report's figures.
 bool loadSenseTexts(BuildContext& ctx, const WordNet& net, QString* error);
-// Reads and checks text/spellings.txt and text/pronunciations.txt (a
-// missing file is an empty one), and gives the source's entries the
+// Reads and checks text/spellings.txt, text/pronunciations.txt and
+// text/related.txt (a missing file is an empty one), and gives the source's entries the
 // phonetic of their main sense's part of speech where the latter has one.
 bool loadWordTables(BuildContext& ctx, QString* error);
 // Reads and checks text/senses.txt once (the headword rule, when the books

@@ -46,24 +46,6 @@ std::vector<std::string> gbkLines(const QString& text, TextStats& stats) {
   return out;
 }
 
-// The parts of speech (n, v, a, r) the Chinese lines give.
-std::string chineseKinds(const std::vector<SenseLine>& lines) {
-  std::string kinds;
-  bool closedOnly = !lines.empty();
-  for (const SenseLine& l : lines) closedOnly = closedOnly && closedClassLine(l.pos);
-  for (char pos : {'n', 'v', 'a', 'r'})
-    for (const SenseLine& l : lines)
-      if (labelHasPartOfSpeech(l.pos, pos) || (l.pos == QLatin1String("num.") && (pos == 'n' || pos == 'a'))) {
-        // WordNet has a numeral's senses as a noun and an adjective (seventy).
-        kinds += pos;
-        break;
-      }
-  // Lines of no part of speech WordNet has: a closed class has none of its
-  // senses ("us" is no country); anything else (abbr., no label) may have all.
-  if (kinds.empty() && !closedOnly) kinds = "nvar";
-  return kinds;
-}
-
 // The first Chinese line is of a closed class WordNet lacks; a numeral's
 // senses it has (million: "the number that is represented as a one followed
 // by 6 zeros").
@@ -93,6 +75,24 @@ bool generalMeaning(std::string_view translation) {
 }
 
 }  // namespace
+
+// The parts of speech (n, v, a, r) the Chinese lines give.
+std::string chineseKinds(const std::vector<SenseLine>& lines) {
+  std::string kinds;
+  bool closedOnly = !lines.empty();
+  for (const SenseLine& l : lines) closedOnly = closedOnly && closedClassLine(l.pos);
+  for (char pos : {'n', 'v', 'a', 'r'})
+    for (const SenseLine& l : lines)
+      if (labelHasPartOfSpeech(l.pos, pos) || (l.pos == QLatin1String("num.") && (pos == 'n' || pos == 'a'))) {
+        // WordNet has a numeral's senses as a noun and an adjective (seventy).
+        kinds += pos;
+        break;
+      }
+  // Lines of no part of speech WordNet has: a closed class has none of its
+  // senses ("us" is no country); anything else (abbr., no label) may have all.
+  if (kinds.empty() && !closedOnly) kinds = "nvar";
+  return kinds;
+}
 
 namespace {
 
@@ -656,7 +656,7 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
       if (!(main.from == SenseFrom::Table && main.synset < 0))
         d.sections[ktcomm::SectionRelated] = relatedLines(e, src, *extras.wordnet, headwords, filter,
                                                           explainedKinds(e, *extras.wordnet, lines), text, stats,
-                                                          main.synset);
+                                                          main.synset, extras.relatedLeftOut);
       std::vector<std::string> sentences = examples.sampleSentences;
       for (std::size_t k = 0; k < d.sections[ktcomm::SectionExamples].size(); k += 2)
         sentences.push_back(d.sections[ktcomm::SectionExamples][k]);

@@ -16,6 +16,8 @@
 
 namespace databuild {
 
+struct RelatedTable;
+
 inline constexpr std::size_t kPhrasesPerWord = 30;
 
 inline constexpr std::size_t kExamplesPerWord = 6;
@@ -36,6 +38,9 @@ struct DictStats {
   long examplesBlocked = 0;       // blocked by the content filter
   long relatedBlocked = 0;        // related words the content filter blocks, left out
   long relatedRare = 0;           // related words no examination list has and no corpus ranks within kRelatedRank
+  long relatedOtherPos = 0;       // synonyms whose own Chinese lines lack the sense's part of speech, left out
+  long relatedLeftOut = 0;        // related words text/related.txt leaves out
+  std::vector<int> relatedRowsUsed;  // rows of text/related.txt that left a word out
   long phrasesBlocked = 0;        // phrases the content filter blocks, left out
   long englishFromWordNet = 0;    // words whose English explanations come from WordNet
   int wordsWithRoots = 0;
@@ -81,7 +86,14 @@ struct DictExtras {
   // keep to their main sense's part of speech and to what school books
   // print, and whose English explanations are counted; none when null.
   const std::unordered_set<std::string>* schoolWords = nullptr;
+  // Related words left out of one word's 相关词 (text/related.txt); none when null.
+  const RelatedTable* relatedLeftOut = nullptr;
 };
+
+// The parts of speech (n, v, a, r) of the Chinese lines, in that order: all
+// four for lines without a label WordNet has (abbr., none), none for a
+// closed class alone.
+std::string chineseKinds(const std::vector<SenseLine>& lines);
 
 // Whether a Chinese line's part-of-speech label is of a closed class (which
 // the lexical database lacks) or a numeral: prep., conj., pron., art., aux.,
@@ -215,9 +227,13 @@ std::vector<ktcomm::DictEntry> wordEntries(const Source& src, const std::vector<
 
 // The 相关词 lines of an entry (see wordEntries): of the parts of speech
 // `kinds`, led by the main sense `mainSynset` (-1: none).
+// A synonym is left out when its own Chinese lines lack the part of speech
+// it has in the sense (wondrous, an adjective, as an adverb of wonderfully),
+// and so is a related word the table `leftOut` names for the word.
 std::vector<std::string> relatedLines(const Entry& e, const Source& src, const WordNet& net,
                                       const std::unordered_set<std::string>& headwords, const ContentFilter& filter,
-                                      std::string_view kinds, TextStats& text, DictStats& stats, int mainSynset);
+                                      std::string_view kinds, TextStats& text, DictStats& stats, int mainSynset,
+                                      const RelatedTable* leftOut = nullptr);
 
 // The check of the built word dictionary: every related word of a book word
 // (`bookWords`, folded) that the lexical database marks as vulgar, obscene,

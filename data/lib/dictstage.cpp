@@ -154,6 +154,19 @@ bool loadWordTables(BuildContext& ctx, QString* error) {
     if (error) *error = faultList("text/pronunciations.txt", faults);
     return false;
   }
+  const QString related = ctx.options.texts + QStringLiteral("/related.txt");
+  if (!readText(related, bytes)) {
+    if (error) *error = QStringLiteral("cannot read %1").arg(related);
+    return false;
+  }
+  ctx.related = parseRelatedTable(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &faults);
+  for (const RelatedRow& r : ctx.related.rows)
+    if (!ctx.source.entries.empty() && !ctx.source.find(r.word))
+      faults.push_back("line " + std::to_string(r.line) + ": " + r.word + " is not in the source");
+  if (!faults.empty()) {
+    if (error) *error = faultList("text/related.txt", faults);
+    return false;
+  }
   // A heteronym shows and speaks the phonetic of its main sense's part of
   // speech; the books, the speech workers and the dictionary all read it here.
   for (Entry& e : ctx.source.entries) {
@@ -263,9 +276,17 @@ bool buildDictionaries(BuildContext& ctx, QString* error) {
     }
   }
   extras.withExamples = &ctx.withExamples;
+  extras.relatedLeftOut = &ctx.related;
   std::vector<ktcomm::DictEntry> words = wordEntries(ctx.source, phrases, ctx.spokenIpa, ctx.report.text,
                                                      ctx.report.dictPhonetics, ctx.report.dict, extras);
   if (extras.wordnet) {
+    // A row of the related-word table that left nothing out is a slip (a
+    // word misspelt, or one the word never had).
+    const std::vector<std::string> faults = relatedRowSlips(ctx.related, ctx.report.dict.relatedRowsUsed);
+    if (!faults.empty()) {
+      if (error) *error = faultList("text/related.txt", faults);
+      return false;
+    }
     // No shipped book may offer a vulgar or slang word as a related word.
     const std::vector<std::string> found = restrictedRelatedWords(words, bookWords, ctx.wordnet);
     if (!found.empty()) {

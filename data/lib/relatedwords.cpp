@@ -3,10 +3,12 @@
 // may meet and the content filter lets pass, and the check of them.
 #include "data/lib/dictbuild.h"
 #include "data/lib/selection.h"
+#include "data/lib/wordtables.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <string>
 
 namespace databuild {
@@ -18,6 +20,10 @@ bool learnersWord(const Entry* e) {
   auto ranked = [](int r) { return r > 0 && r <= kRelatedRank; };
   for (const char* tag : {"zk", "gk", "cet4", "cet6", "ky"})
     if (e->hasTag(tag)) return true;
+  // A symbol or an abbreviation (Fe beside iron, km, HP, FRG) is no word to
+  // learn beside another, however often the corpora see it.
+  const auto capitals = std::count_if(e->word.begin(), e->word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  if (e->word.size() <= 2 || capitals >= 2) return false;
   return ranked(e->frq) || ranked(e->bnc);
 }
 
@@ -46,12 +52,19 @@ QString spellingKey(const std::string& word) {
 
 std::vector<std::string> relatedLines(const Entry& e, const Source& src, const WordNet& net,
                                       const std::unordered_set<std::string>& headwords, const ContentFilter& filter,
-                                      std::string_view kinds, TextStats& text, DictStats& stats, int mainSynset) {
+                                      std::string_view kinds, TextStats& text, DictStats& stats, int mainSynset,
+                                      const RelatedTable* leftOut) {
   const WordNetRelations rel = wordNetRelations(net, e.word, kinds, mainSynset);
   std::vector<std::string> out;
-  auto line = [&](const QString& label, const std::vector<std::string>& words) {
+  auto line = [&](const QString& label, const std::vector<std::string>& words, const std::vector<char>& pos) {
     QStringList kept, keys{spellingKey(e.word)};
-    for (const std::string& w : words) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const std::string& w = words[i];
+      if (const int row = leftOut ? leftOut->rowOf(e.word, w) : -1; row >= 0) {
+        ++stats.relatedLeftOut;
+        stats.relatedRowsUsed.push_back(row);
+        continue;
+      }
       if (kept.size() >= static_cast<qsizetype>(kRelatedPerKind) || headwords.count(foldWord(w)) == 0) continue;
       const QString key = spellingKey(w);
       if (const qsizetype at = keys.indexOf(key); at >= 0) {
@@ -61,8 +74,15 @@ std::vector<std::string> relatedLines(const Entry& e, const Source& src, const W
           kept[k] = QString::fromStdString(w);
         continue;
       }
-      if (!learnersWord(src.find(w))) {
+      const Entry* own = src.find(w);
+      if (!learnersWord(own)) {
         ++stats.relatedRare;
+        continue;
+      }
+      // A synonym a learner knows in another part of speech only reads as
+      // that one (wondrous beside wonderfully is the adjective).
+      if (i < pos.size() && pos[i] != 0 && chineseKinds(parseTranslation(own->translation)).find(pos[i]) == std::string::npos) {
+        ++stats.relatedOtherPos;
         continue;
       }
       if (filter.blockedRelatedWord(w)) {
@@ -74,9 +94,9 @@ std::vector<std::string> relatedLines(const Entry& e, const Source& src, const W
     }
     if (!kept.isEmpty()) out.push_back(gbk(label + kept.join(QStringLiteral(", ")), text));
   };
-  line(QStringLiteral("同义词："), rel.synonyms);
-  line(QStringLiteral("反义词："), rel.antonyms);
-  line(QStringLiteral("派生词："), rel.derived);
+  line(QStringLiteral("同义词："), rel.synonyms, rel.synonymPos);
+  line(QStringLiteral("反义词："), rel.antonyms, {});
+  line(QStringLiteral("派生词："), rel.derived, {});
   return out;
 }
 

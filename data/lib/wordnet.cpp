@@ -527,11 +527,13 @@ WordNetRelations wordNetRelations(const WordNet& net, std::string_view word, std
   const std::string self = lower(word);
   WordNetRelations out;
   std::unordered_set<std::string> seen[3];
-  auto add = [&](int kind, const std::string& w) {
+  auto add = [&](int kind, const std::string& w, char pos = 0) {
     const std::string l = lower(w);
     if (w.find(' ') != std::string::npos || l == self || net.restrictedLemmas.count(l) != 0) return;
     std::vector<std::string>& list = kind == 0 ? out.synonyms : kind == 1 ? out.antonyms : out.derived;
-    if (seen[kind].insert(l).second) list.push_back(w);
+    if (!seen[kind].insert(l).second) return;
+    list.push_back(w);
+    if (kind == 0) out.synonymPos.push_back(pos == 's' ? 'a' : pos);
   };
   // A synonym is listed only where the synset is its own first sense of that
   // part of speech: a learner reads a word in the sense it has most often, so
@@ -552,7 +554,7 @@ WordNetRelations wordNetRelations(const WordNet& net, std::string_view word, std
     int me = 0;  // 1-based place of the word in this synset
     for (std::size_t w = 0; w < syn.words.size(); ++w) {
       if (lower(syn.words[w]) == self) me = static_cast<int>(w) + 1;
-      else if (ownFirstSense(syn.words[w], sense.synset)) add(0, syn.words[w]);
+      else if (ownFirstSense(syn.words[w], sense.synset)) add(0, syn.words[w], syn.pos);
     }
     for (const WordNetPointer& p : syn.pointers) {
       const int kind = p.symbol == "!" ? 1 : p.symbol == "+" ? 2 : -1;

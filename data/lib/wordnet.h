@@ -162,6 +162,7 @@ std::vector<WordNetExample> wordNetExamples(const WordNet& net, std::string_view
 
 struct WordNetRelations {
   std::vector<std::string> synonyms, antonyms, derived;
+  std::vector<char> synonymPos;  // each synonym's part of speech in its synset: n, v, a or r
 };
 
 // The senses a word's related words come from, its main ones: of the parts of

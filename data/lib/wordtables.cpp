@@ -85,6 +85,44 @@ PronunciationTable parsePronunciationTable(std::string_view utf8, std::vector<st
   return t;
 }
 
+int RelatedTable::rowOf(std::string_view word, std::string_view related) const {
+  auto it = byWord.find(foldWord(word));
+  if (it == byWord.end()) return -1;
+  const std::string r = foldWord(related);
+  for (std::size_t k : it->second)
+    if (foldWord(rows[k].related) == r) return static_cast<int>(k);
+  return -1;
+}
+
+RelatedTable parseRelatedTable(std::string_view utf8, std::vector<std::string>* faults) {
+  RelatedTable t;
+  forEachTextLine(utf8, [&](int number, std::string_view line) {
+    auto fault = [&](const std::string& why) {
+      if (faults) faults->push_back("line " + std::to_string(number) + ": " + why);
+    };
+    const std::vector<std::string_view> f = splitTabs(line);
+    if (f.size() != 2 || f[0].empty() || f[1].empty()) return fault("not word, related");
+    RelatedRow r{number, std::string(f[0]), std::string(f[1])};
+    if (foldWord(r.word) == foldWord(r.related)) return fault(r.word + ": its own related word");
+    if (t.rowOf(r.word, r.related) >= 0) return fault(r.word + " " + r.related + ": twice");
+    t.byWord[foldWord(r.word)].push_back(t.rows.size());
+    t.rows.push_back(std::move(r));
+  });
+  return t;
+}
+
+std::vector<std::string> relatedRowSlips(const RelatedTable& table, const std::vector<int>& used) {
+  std::vector<char> hit(table.rows.size(), 0);
+  for (int row : used)
+    if (row >= 0 && static_cast<std::size_t>(row) < hit.size()) hit[static_cast<std::size_t>(row)] = 1;
+  std::vector<std::string> out;
+  for (std::size_t k = 0; k < hit.size(); ++k)
+    if (!hit[k])
+      out.push_back("line " + std::to_string(table.rows[k].line) + ": " + table.rows[k].word + " has no related word " +
+                    table.rows[k].related);
+  return out;
+}
+
 std::string oneStress(std::string_view ipa, bool* changed) {
   QString s = fromUtf8(ipa);
   bool did = false;

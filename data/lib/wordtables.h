@@ -18,6 +18,10 @@
 //   use   v    juːz
 // The records' notation (recordIpa). A word takes the row of its main
 // sense's part of speech (the main-sense table's), else its "-" row.
+//
+// text/related.txt: a related word left out of one word's 相关词, although
+// the lexical database gives it in the word's main sense (laud: not lauder):
+//   word  related
 #include "data/lib/ecdict.h"
 
 #include <QStringList>
@@ -61,6 +65,25 @@ struct PronunciationTable {
 // Rows of the wrong shape (not 3 fields, a word and pos twice, a phonetic
 // that phoneticFault refuses or that has two primary stresses) go to `faults`.
 PronunciationTable parsePronunciationTable(std::string_view utf8, std::vector<std::string>* faults);
+
+struct RelatedRow {
+  int line = 0;
+  std::string word, related;
+};
+
+struct RelatedTable {
+  std::vector<RelatedRow> rows;
+  std::unordered_map<std::string, std::vector<std::size_t>> byWord;  // folded word -> rows
+  // The row that leaves `related` out of `word`'s related words, or -1.
+  int rowOf(std::string_view word, std::string_view related) const;
+};
+
+// Rows of the wrong shape (not 2 fields, a word as its own related word, a
+// row twice) go to `faults` as "line N: why".
+RelatedTable parseRelatedTable(std::string_view utf8, std::vector<std::string>* faults);
+// The rows that left nothing out, given the rows `used` did (a word misspelt
+// or one the word never had as a related word), as "line N: why".
+std::vector<std::string> relatedRowSlips(const RelatedTable& table, const std::vector<int>& used);
 
 // A phonetic with two primary stresses in one word (no blank between them):
 // the earlier ones become secondary ("ˈɑːftəˈnuːn" -> "ˌɑːftəˈnuːn").

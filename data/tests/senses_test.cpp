@@ -506,10 +506,16 @@ TEST(Senses, RelatedWordsOfTheMainSensesThatALearnerMeets) {
                              "damn,,,v. 诅咒,,,,cet6,6000,6000,,,\n"
                              "bless,,,v. 祝福,,,,zk,3000,3000,,,\n"
                              "except,,,\"prep. 除了\\nvt. 把...除外\",,,,zk,1836,1836,,,\n"
-                             "exclude,,,vt. 排除,,,,cet4,3000,3000,,,\n",
+                             "exclude,,,vt. 排除,,,,cet4,3000,3000,,,\n"
+                             "wonderfully,,,adv. 惊人地,,,,cet6,9000,9000,,,\n"
+                             "wondrous,,,a. 令人惊奇的,,,,,12808,12808,,,\n"
+                             "superbly,,,adv. 极好地,,,,,11000,11000,,,\n"
+                             "iron,,,n. 铁,,,,zk,900,900,,,\n"
+                             "Fe,,,n. 铁,,,,,5000,5000,,,\n"
+                             "ferrum,,,n. 铁,,,,,20000,20000,,,\n",
                              src, &error));
   WordNet net;
-  parseWordNetData("", 'n', net);
+  parseWordNetData("00500001 27 n 03 iron 0 Fe 0 ferrum 0 000 | a heavy metal\n", 'n', net);
   parseWordNetData("00300001 32 v 02 whinny 0 bray 0 000 | braying characteristic of donkeys\n"
                    "00300002 35 v 03 grind 0 mash 0 bray 0 000 | reduce to small pieces\n"
                    "00300003 32 v 04 curse 0 swear 0 beshrew 0 imprecate 0 001 ! 00300005 v 0101 | utter obscenities\n"
@@ -518,15 +524,19 @@ TEST(Senses, RelatedWordsOfTheMainSensesThatALearnerMeets) {
                    "00300006 31 v 02 except 0 exclude 0 000 | prevent from being included\n",
                    'v', net);
   parseWordNetData("", 'a', net);
-  parseWordNetData("", 'r', net);
+  parseWordNetData("00400001 02 r 03 wonderfully 0 wondrous 0 superbly 0 000 | in a wonderful manner\n", 'r', net);
   parseWordNetCounts("curse%2:32:00:: 1 8\ncurse%2:32:01:: 2 2\nexcept%2:31:00:: 1 2\n", net);
-  parseWordNetIndex("", 'n', net);
+  parseWordNetIndex("iron n 1 0 1 0 00500001\nFe n 1 0 1 0 00500001\nferrum n 1 0 1 0 00500001\n", 'n', net);
+  parseWordNetIndex("wonderfully r 1 0 1 0 00400001\nwondrous r 1 0 1 0 00400001\nsuperbly r 1 0 1 0 00400001\n", 'r', net);
   parseWordNetIndex("bray v 2 0 2 0 00300001 00300002\nwhinny v 1 0 1 0 00300001\ngrind v 1 0 1 0 00300002\n"
                     "curse v 2 1 ! 2 2 00300003 00300004\nexcept v 1 0 1 1 00300006\n",
                     'v', net);
   resolveWordNet(net);
+  // The table leaves swear out of curse's words; grind was never bray's.
+  const RelatedTable leftOut = parseRelatedTable("curse\tswear\nbray\tgrind\n", nullptr);
   DictExtras extras;
   extras.wordnet = &net;
+  extras.relatedLeftOut = &leftOut;
   TextStats text;
   PhoneticStats phon;
   DictStats stats;
@@ -539,7 +549,12 @@ TEST(Senses, RelatedWordsOfTheMainSensesThatALearnerMeets) {
       {"bray", {"同义词：whinny"}},
       // 8 of 10 tagged uses utter obscenities: its words, not wish-harm's damn;
       // beshrew (ranked nowhere) and imprecate (only in a list of a test abroad) left out.
-      {"curse", {"同义词：swear", "反义词：bless"}},
+      // swear left out by the table.
+      {"curse", {"反义词：bless"}},
+      // The adjective wondrous reads as an adjective, not as an adverb.
+      {"wonderfully", {"同义词：superbly"}},
+      // A symbol is no word to learn beside iron; ferrum is one.
+      {"iron", {"同义词：ferrum"}},
       // A preposition first: its verb, tagged twice, is a minor use.
       {"except", {}},
   };
@@ -552,6 +567,8 @@ TEST(Senses, RelatedWordsOfTheMainSensesThatALearnerMeets) {
     for (const std::string& l : r.lines) want.push_back(g(l.c_str()));
     EXPECT_EQ(e->sections[ktcomm::SectionRelated], want) << r.word;
   }
+  EXPECT_EQ(relatedRowSlips(leftOut, stats.relatedRowsUsed), std::vector<std::string>{"line 2: bray has no related word grind"});
+  EXPECT_EQ(stats.relatedOtherPos, 2);  // wondrous, beside wonderfully and beside superbly
   // No entry lists the rare words (swear's own list neither).
   EXPECT_GT(stats.relatedRare, 0);
   for (const ktcomm::DictEntry& d : entries)

@@ -106,6 +106,34 @@ TEST(PronunciationTable, OnePrimaryStressAWord) {
   EXPECT_EQ(readPhonetic(QStringLiteral("'ɑ:ftә'nu:n"), QStringLiteral("afternoon")), QStringLiteral("ˌɑːftəˈnuːn"));
 }
 
+// The related-word table: its rows, their faults, and the rows that left
+// nothing out (a slip of the writer) found after the dictionary is made.
+TEST(RelatedTable, RowsFaultsAndSlips) {
+  std::vector<std::string> faults;
+  const RelatedTable t = parseRelatedTable(
+      "# comment\n"
+      "laud\tlauder\n"
+      "cater\tply\n"
+      "Cater\tPLY\n"     // the row again
+      "alliance\n"        // no related word
+      "zeal\tZeal\n"     // its own
+      "alliance\talignment\n",
+      &faults);
+  ASSERT_EQ(t.rows.size(), 3u);
+  ASSERT_EQ(faults.size(), 3u);
+  EXPECT_EQ(faults[0].rfind("line 4:", 0), 0u) << faults[0];
+  EXPECT_EQ(faults[2].rfind("line 6:", 0), 0u) << faults[2];
+  EXPECT_EQ(t.rowOf("LAUD", "Lauder"), 0);
+  EXPECT_EQ(t.rowOf("cater", "ply"), 1);
+  EXPECT_EQ(t.rowOf("laud", "ply"), -1);
+  EXPECT_EQ(t.rowOf("praise", "lauder"), -1);
+  // Rows 0 and 2 left a word out (row 0 twice); row 1 never did.
+  const std::vector<std::string> slips = relatedRowSlips(t, {0, 2, 0});
+  ASSERT_EQ(slips.size(), 1u);
+  EXPECT_EQ(slips[0], "line 3: cater has no related word ply");
+  EXPECT_EQ(relatedRowSlips(t, {0, 1, 2}).size(), 0u);
+}
+
 TEST(EnglishLead, ExplainsTheFirstChineseLine) {
   struct Case {
     const char* translation;
