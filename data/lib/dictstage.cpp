@@ -173,7 +173,7 @@ bool loadWordTables(BuildContext& ctx, QString* error) {
     if (e.isPhrase() || ctx.pronunciations.byWord.count(foldWord(e.word)) == 0) continue;
     const SenseRow* row = ctx.senseTable.find(e.word);
     const std::string phonetic = ctx.pronunciations.phoneticOf(e.word, row ? std::string_view(row->pos) : std::string_view());
-    if (!phonetic.empty()) e.phonetic = phonetic;
+    if (!phonetic.empty()) e.phonetic = kWrittenPhonetic + phonetic;
   }
   return true;
 }

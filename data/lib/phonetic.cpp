@@ -592,6 +592,13 @@ QString readPhonetic(QStringView source, QStringView word, QStringView britishIp
 
 std::string entryCodes(std::string_view sourceUtf8, std::string_view word, std::string_view synthesiserIpa,
                        PhoneticStats& stats, std::string_view otherCaseIpa) {
+  if (sourceUtf8.starts_with(kWrittenPhonetic)) {
+    sourceUtf8.remove_prefix(1);
+    int unmapped = 0;
+    std::string codes = corvex::ipaToCodes(QString::fromUtf8(sourceUtf8.data(), static_cast<qsizetype>(sourceUtf8.size())), &unmapped);
+    stats.unmapped += unmapped;
+    return codes;
+  }
   const QString source = QString::fromUtf8(sourceUtf8.data(), static_cast<qsizetype>(sourceUtf8.size()));
   const QString w = QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
   const QString british =

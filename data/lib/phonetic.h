@@ -100,7 +100,14 @@ int pronunciationDistance(QStringView a, QStringView b);
 QString readPhonetic(QStringView source, QStringView word, QStringView britishIpa = {},
                      PhoneticStats* stats = nullptr);
 
-// The codes of an entry's pronunciation: the source's when phoneticFault finds
+// An entry's phonetic that this suite wrote (text/pronunciations.txt), in the
+// records' notation, carries this mark before it: entryCodes takes it as it
+// stands, neither the voice's reading nor the British vowel rules weigh on it
+// (gymnast ˈdʒimnæst, which the voice says with ɑː; Nazism ˈnɑːtsizəm).
+inline constexpr char kWrittenPhonetic = '=';
+
+// The codes of an entry's pronunciation: the one written here (after
+// kWrittenPhonetic) as it stands; else the source's when phoneticFault finds
 // nothing in it (and, where it differs from the British voice's, its
 // consonants fit the spelling or the voice's do not, and for a capitalised
 // word it is not nearer the lower-case word's reading); else the
