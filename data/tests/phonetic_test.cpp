@@ -204,6 +204,11 @@ TEST(PhoneticReader, ChecksTheSourceAgainstTheVoice) {
       {"'pɒliʃ", "polish", "pˈɒlɪʃ", "ˈpɔliʃ", ""},
       // Atlantic is no other word in lower case: the voice's ɑː is no reason.
       {"әt'læntik", "Atlantic", "ɐtlˈɑːntɪk", "ətˈlæntik", "", "ɐtlˈɑːntɪk"},
+      // A phonetic written here stands as it is, whatever the voice says:
+      // not the BATH vowel, nor the voice's where the spelling seems not to give ts.
+      {"=ˈdʒimnæst", "gymnast", "dʒˈɪmnɑːst", "ˈdʒimnæst", ""},
+      {"=ˈnɑːtsizəm", "Nazism", "nˈeɪzɪzəm", "ˈnɑːtsizəm", ""},
+      {"=ˈsæmpl", "sample", "sˈɑːmpəl", "ˈsæmpl", ""},
   };
   for (const Case& c : cases) {
     PhoneticStats st;
