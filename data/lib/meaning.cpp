@@ -36,13 +36,14 @@ QStringList splitItems(const QString& text) {
     if ((c == u')' || c == u'）') && depth > 0) --depth;
     bool sep = depth == 0 && (c == u'，' || c == u'；' || c == u';' || (c == u',' && (i + 1 >= text.size() || text.at(i + 1) == u' ')));
     if (sep) {
-      if (!cur.trimmed().isEmpty()) items << cur.trimmed();
+      if (!cur.trimmed().isEmpty() && !items.contains(cur.trimmed())) items << cur.trimmed();
       cur.clear();
     } else {
       cur += c;
     }
   }
-  if (!cur.trimmed().isEmpty()) items << cur.trimmed();
+  // A term the source gives twice in one line (happen: 发生, 发生) is shown once.
+  if (!cur.trimmed().isEmpty() && !items.contains(cur.trimmed())) items << cur.trimmed();
   return items;
 }
 

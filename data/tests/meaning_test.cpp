@@ -23,6 +23,11 @@ TEST(Meaning, ParsesPartsOfSpeechAndDropsFieldLines) {
   ASSERT_EQ(only.size(), 1u);
   EXPECT_TRUE(only[0].pos.isEmpty());
   EXPECT_EQ(only[0].items.size(), 2);
+  // A term given twice in a line is one meaning.
+  auto twice = parseTranslation("vi. 发生, 发生, 恰巧\nn. 手工，手工艺，手工");
+  ASSERT_EQ(twice.size(), 2u);
+  EXPECT_EQ(twice[0].items, (QStringList{QStringLiteral("发生"), QStringLiteral("恰巧")}));
+  EXPECT_EQ(twice[1].items, (QStringList{QStringLiteral("手工"), QStringLiteral("手工艺")}));
 }
 
 TEST(Meaning, BookMeaningsFitTheirBytesSenseBySense) {
