@@ -24,6 +24,11 @@ bool learnersWord(const Entry* e) {
   // learn beside another, however often the corpora see it.
   const auto capitals = std::count_if(e->word.begin(), e->word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
   if (e->word.size() <= 2 || capitals >= 2) return false;
+  // Nor is a word the source gives only as an abbreviation (min, Mon, approx).
+  const std::vector<SenseLine> lines = parseTranslation(e->translation);
+  if (!lines.empty() && std::all_of(lines.begin(), lines.end(),
+                                    [](const SenseLine& l) { return l.pos.startsWith(QLatin1String("abbr")); }))
+    return false;
   return ranked(e->frq) || ranked(e->bnc);
 }
 

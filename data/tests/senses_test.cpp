@@ -512,10 +512,14 @@ TEST(Senses, RelatedWordsOfTheMainSensesThatALearnerMeets) {
                              "superbly,,,adv. 极好地,,,,,11000,11000,,,\n"
                              "iron,,,n. 铁,,,,zk,900,900,,,\n"
                              "Fe,,,n. 铁,,,,,5000,5000,,,\n"
-                             "ferrum,,,n. 铁,,,,,20000,20000,,,\n",
+                             "ferrum,,,n. 铁,,,,,20000,20000,,,\n"
+                             "minute,,,n. 分钟,,,,zk,800,800,,,\n"
+                             "min,,,abbr. 分钟（minute）,,,,,3000,3000,,,\n",
                              src, &error));
   WordNet net;
-  parseWordNetData("00500001 27 n 03 iron 0 Fe 0 ferrum 0 000 | a heavy metal\n", 'n', net);
+  parseWordNetData("00500001 27 n 03 iron 0 Fe 0 ferrum 0 000 | a heavy metal\n"
+                   "00500002 28 n 02 minute 0 min 0 000 | a unit of time equal to 60 seconds\n",
+                   'n', net);
   parseWordNetData("00300001 32 v 02 whinny 0 bray 0 000 | braying characteristic of donkeys\n"
                    "00300002 35 v 03 grind 0 mash 0 bray 0 000 | reduce to small pieces\n"
                    "00300003 32 v 04 curse 0 swear 0 beshrew 0 imprecate 0 001 ! 00300005 v 0101 | utter obscenities\n"
@@ -526,7 +530,9 @@ TEST(Senses, RelatedWordsOfTheMainSensesThatALearnerMeets) {
   parseWordNetData("", 'a', net);
   parseWordNetData("00400001 02 r 03 wonderfully 0 wondrous 0 superbly 0 000 | in a wonderful manner\n", 'r', net);
   parseWordNetCounts("curse%2:32:00:: 1 8\ncurse%2:32:01:: 2 2\nexcept%2:31:00:: 1 2\n", net);
-  parseWordNetIndex("iron n 1 0 1 0 00500001\nFe n 1 0 1 0 00500001\nferrum n 1 0 1 0 00500001\n", 'n', net);
+  parseWordNetIndex("iron n 1 0 1 0 00500001\nFe n 1 0 1 0 00500001\nferrum n 1 0 1 0 00500001\n"
+                    "minute n 1 0 1 0 00500002\nmin n 1 0 1 0 00500002\n",
+                    'n', net);
   parseWordNetIndex("wonderfully r 1 0 1 0 00400001\nwondrous r 1 0 1 0 00400001\nsuperbly r 1 0 1 0 00400001\n", 'r', net);
   parseWordNetIndex("bray v 2 0 2 0 00300001 00300002\nwhinny v 1 0 1 0 00300001\ngrind v 1 0 1 0 00300002\n"
                     "curse v 2 1 ! 2 2 00300003 00300004\nexcept v 1 0 1 1 00300006\n",
@@ -555,6 +561,8 @@ TEST(Senses, RelatedWordsOfTheMainSensesThatALearnerMeets) {
       {"wonderfully", {"同义词：superbly"}},
       // A symbol is no word to learn beside iron; ferrum is one.
       {"iron", {"同义词：ferrum"}},
+      // Nor an abbreviation, however often the corpora see it.
+      {"minute", {}},
       // A preposition first: its verb, tagged twice, is a minor use.
       {"except", {}},
   };
