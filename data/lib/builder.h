@@ -180,8 +180,15 @@ std::string rootExplanation(const BuildContext& ctx, const PlannedRoot& root, Te
 // The translations of the source as every text shows them (preparedTranslation):
 // the content filter's senses dropped, the lines ordered by the database's
 // evidence (none without it).
+// A one-line translation without a part-of-speech label, labelled with the
+// main sense's part of speech (n, v, a or r; another leaves it as it is):
+// "[计] 标准化, 规格化" -> "n. [计] 标准化, 规格化".
+std::string labelledTranslation(const std::string& translation, std::string_view pos);
+
 // A word of the main-sense table (`table`, may be null) then has the line of
-// its main part of speech first, led by the table's terms (ledTranslation).
+// its main part of speech first, led by the table's terms (ledTranslation);
+// a one-line translation without a part of speech takes the row's
+// (labelledTranslation).
 void prepareTranslations(Source& src, const WordNet* net, const ContentFilter& filter,
                          const SenseTable* table = nullptr);
 

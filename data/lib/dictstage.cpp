@@ -52,11 +52,24 @@ void noteMainPartsOfSpeech(BuildContext& ctx, const WordNet& net) {
   }
 }
 
+std::string labelledTranslation(const std::string& translation, std::string_view pos) {
+  if (translation.empty() || translation.find('\n') != std::string::npos) return translation;
+  // Already labelled: "n. ...", "vt. ...", "adv. ...".
+  std::size_t k = 0;
+  while (k < translation.size() && translation[k] >= 'a' && translation[k] <= 'z') ++k;
+  if (k > 0 && k < translation.size() && translation[k] == '.') return translation;
+  const std::string label = pos == "n" ? "n." : pos == "v" ? "v." : pos == "a" ? "a." : pos == "r" ? "adv." : "";
+  return label.empty() ? translation : label + ' ' + translation;
+}
+
 void prepareTranslations(Source& src, const WordNet* net, const ContentFilter& filter, const SenseTable* table) {
   for (Entry& e : src.entries) {
     if (table && !e.isPhrase() && !table->rows.empty()) {
-      // A row that leads with nothing has nothing to move in a one-line translation.
       const SenseRow* row = table->find(e.word);
+      // A one-line translation without a part of speech (winemaker 葡萄酒酿造者;
+      // standardization [计] 标准化) takes its main sense's.
+      if (row) e.translation = labelledTranslation(e.translation, row->pos);
+      // A row that leads with nothing has nothing to move in a one-line translation.
       if (row && (!row->lead.isEmpty() || e.translation.find('\n') != std::string::npos)) {
         const PosEvidence evidence = net ? posEvidence(*net, e.word) : PosEvidence();
         const bool name = !e.word.empty() && e.word.front() >= 'A' && e.word.front() <= 'Z';

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 namespace databuild {
 
@@ -61,6 +62,16 @@ std::vector<std::string> relatedLines(const Entry& e, const Source& src, const W
                                       const RelatedTable* leftOut) {
   const WordNetRelations rel = wordNetRelations(net, e.word, kinds, mainSynset);
   std::vector<std::string> out;
+  // The word's own forms and lemma (algae: not alga) are no related words,
+  // and a word is given once (desperation: despair not as a synonym and again
+  // as a derivative).
+  std::unordered_set<std::string> shown;
+  for (std::string_view x = e.exchange; !x.empty();) {
+    const std::size_t slash = x.find('/');
+    const std::string_view item = x.substr(0, slash);
+    if (const std::size_t colon = item.find(':'); colon != std::string_view::npos) shown.insert(foldWord(item.substr(colon + 1)));
+    x = slash == std::string_view::npos ? std::string_view() : x.substr(slash + 1);
+  }
   auto line = [&](const QString& label, const std::vector<std::string>& words, const std::vector<char>& pos) {
     QStringList kept, keys{spellingKey(e.word)};
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -70,7 +81,9 @@ std::vector<std::string> relatedLines(const Entry& e, const Source& src, const W
         stats.relatedRowsUsed.push_back(row);
         continue;
       }
-      if (kept.size() >= static_cast<qsizetype>(kRelatedPerKind) || headwords.count(foldWord(w)) == 0) continue;
+      if (kept.size() >= static_cast<qsizetype>(kRelatedPerKind) || headwords.count(foldWord(w)) == 0 ||
+          shown.count(foldWord(w)) != 0)
+        continue;
       const QString key = spellingKey(w);
       if (const qsizetype at = keys.indexOf(key); at >= 0) {
         // The British spelling, as the phonetics are: ardour for a kept ardor.
@@ -96,6 +109,7 @@ std::vector<std::string> relatedLines(const Entry& e, const Source& src, const W
       }
       kept << QString::fromStdString(w);
       keys << key;
+      shown.insert(foldWord(w));
     }
     if (!kept.isEmpty()) out.push_back(gbk(label + kept.join(QStringLiteral(", ")), text));
   };

@@ -71,7 +71,9 @@ const char* const kSource =
     "part,,,\"adv. [表] 分开\\nvt. 分开, 分离\",,,,zk,300,300,,,\n"
     "urbanite,,,n. 城市居民,,,,toefl,0,24554,,,\n"
     "absolute,,,\"a. 绝对的\\nn. 绝对\",,,,cet4,3000,3000,,,\n"
-    "a,,,\"第一个字母 A; 一个\\nart. [计] 累加器, 加法器\",,,,zk,5,5,,,\n";
+    "a,,,\"第一个字母 A; 一个\\nart. [计] 累加器, 加法器\",,,,zk,5,5,,,\n"
+    "winemaker,,,葡萄酒酿造者,,,,,20000,20000,,,\n"
+    "router,,,[计] 路由器,,,,,9000,9000,,,\n";
 
 struct Built {
   Source src;
@@ -249,6 +251,10 @@ TEST(MainSense, TheDictionaryFollowsTheMainSense) {
        {"n. 都市人，城市居民"}},
       // A closed class the source has only as a field's line: a line of its own leads.
       {"a\tart\t-\t一，一个", "a", ktcomm::SectionMeaning, {"art. 一，一个", "第一个字母 A，一个", "art. 【计】累加器，加法器"}},
+      // A one-line translation without a part of speech takes the row's.
+      {"winemaker\tn\t-\t-\ta person who makes wine", "winemaker", ktcomm::SectionMeaning, {"n. 葡萄酒酿造者"}},
+      {"router\tn\t-\t-\ta device that sends data between networks", "router", ktcomm::SectionMeaning, {"n. 【计】路由器"}},
+      {"", "winemaker", ktcomm::SectionMeaning, {"葡萄酒酿造者"}},
   };
   for (const auto& r : rows) {
     const Built b(r.table);

@@ -514,11 +514,19 @@ TEST(Senses, RelatedWordsOfTheMainSensesThatALearnerMeets) {
                              "Fe,,,n. 铁,,,,,5000,5000,,,\n"
                              "ferrum,,,n. 铁,,,,,20000,20000,,,\n"
                              "minute,,,n. 分钟,,,,zk,800,800,,,\n"
-                             "min,,,abbr. 分钟（minute）,,,,,3000,3000,,,\n",
+                             "min,,,abbr. 分钟（minute）,,,,,3000,3000,,,\n"
+                             "algae,,,n. 藻类,,,,cet6,9000,9000,0:alga/1:s,,\n"
+                             "alga,,,n. 藻类,,,,,12000,12000,s:algae,,\n"
+                             "seaweed,,,n. 海藻,,,,cet6,9000,9000,,,\n"
+                             "despair,,,\"n. 绝望\\nv. 绝望\",,,,cet4,3000,3000,,,\n"
+                             "desperation,,,n. 绝望,,,,cet6,6000,6000,,,\n",
                              src, &error));
   WordNet net;
   parseWordNetData("00500001 27 n 03 iron 0 Fe 0 ferrum 0 000 | a heavy metal\n"
-                   "00500002 28 n 02 minute 0 min 0 000 | a unit of time equal to 60 seconds\n",
+                   "00500002 28 n 02 minute 0 min 0 000 | a unit of time equal to 60 seconds\n"
+                   "00500003 20 n 03 algae 0 alga 0 seaweed 0 000 | simple plants that live in water\n"
+                   "00500004 12 n 02 desperation 0 despair 0 001 + 00500005 n 0101 | a state of hopelessness\n"
+                   "00500005 12 n 01 despair 0 000 | the feeling that everything is wrong\n",
                    'n', net);
   parseWordNetData("00300001 32 v 02 whinny 0 bray 0 000 | braying characteristic of donkeys\n"
                    "00300002 35 v 03 grind 0 mash 0 bray 0 000 | reduce to small pieces\n"
@@ -531,7 +539,9 @@ TEST(Senses, RelatedWordsOfTheMainSensesThatALearnerMeets) {
   parseWordNetData("00400001 02 r 03 wonderfully 0 wondrous 0 superbly 0 000 | in a wonderful manner\n", 'r', net);
   parseWordNetCounts("curse%2:32:00:: 1 8\ncurse%2:32:01:: 2 2\nexcept%2:31:00:: 1 2\n", net);
   parseWordNetIndex("iron n 1 0 1 0 00500001\nFe n 1 0 1 0 00500001\nferrum n 1 0 1 0 00500001\n"
-                    "minute n 1 0 1 0 00500002\nmin n 1 0 1 0 00500002\n",
+                    "minute n 1 0 1 0 00500002\nmin n 1 0 1 0 00500002\n"
+                    "algae n 1 0 1 0 00500003\nalga n 1 0 1 0 00500003\nseaweed n 1 0 1 0 00500003\n"
+                    "desperation n 1 0 1 0 00500004\ndespair n 2 0 2 0 00500004 00500005\n",
                     'n', net);
   parseWordNetIndex("wonderfully r 1 0 1 0 00400001\nwondrous r 1 0 1 0 00400001\nsuperbly r 1 0 1 0 00400001\n", 'r', net);
   parseWordNetIndex("bray v 2 0 2 0 00300001 00300002\nwhinny v 1 0 1 0 00300001\ngrind v 1 0 1 0 00300002\n"
@@ -563,6 +573,9 @@ TEST(Senses, RelatedWordsOfTheMainSensesThatALearnerMeets) {
       {"iron", {"同义词：ferrum"}},
       // Nor an abbreviation, however often the corpora see it.
       {"minute", {}},
+      // Not the word's own singular, nor a word twice.
+      {"algae", {"同义词：seaweed"}},
+      {"desperation", {"同义词：despair"}},
       // A preposition first: its verb, tagged twice, is a minor use.
       {"except", {}},
   };
