@@ -180,9 +180,10 @@ std::string rootExplanation(const BuildContext& ctx, const PlannedRoot& root, Te
 // The translations of the source as every text shows them (preparedTranslation):
 // the content filter's senses dropped, the lines ordered by the database's
 // evidence (none without it).
-// A one-line translation without a part-of-speech label, labelled with the
-// main sense's part of speech (n, v, a or r; another leaves it as it is):
-// "[计] 标准化, 规格化" -> "n. [计] 标准化, 规格化".
+// A translation of one line without a part-of-speech label (field lines
+// "[网络] ..." may follow), labelled with the main sense's part of speech (n,
+// v, a or r; another leaves it as it is): "[计] 标准化, 规格化" -> "n. [计]
+// 标准化, 规格化".
 std::string labelledTranslation(const std::string& translation, std::string_view pos);
 
 // A word of the main-sense table (`table`, may be null) then has the line of

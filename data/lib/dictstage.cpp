@@ -53,7 +53,12 @@ void noteMainPartsOfSpeech(BuildContext& ctx, const WordNet& net) {
 }
 
 std::string labelledTranslation(const std::string& translation, std::string_view pos) {
-  if (translation.empty() || translation.find('\n') != std::string::npos) return translation;
+  // Only the first line, and only when no other line is of a part of speech
+  // (a web line "[网络] ..." may follow).
+  const std::size_t nl = translation.find('\n');
+  if (translation.empty()) return translation;
+  for (std::size_t at = nl; at != std::string::npos; at = translation.find('\n', at + 1))
+    if (at + 1 < translation.size() && translation[at + 1] != '[') return translation;
   // Already labelled: "n. ...", "vt. ...", "adv. ...".
   std::size_t k = 0;
   while (k < translation.size() && translation[k] >= 'a' && translation[k] <= 'z') ++k;

@@ -73,7 +73,8 @@ const char* const kSource =
     "absolute,,,\"a. 绝对的\\nn. 绝对\",,,,cet4,3000,3000,,,\n"
     "a,,,\"第一个字母 A; 一个\\nart. [计] 累加器, 加法器\",,,,zk,5,5,,,\n"
     "winemaker,,,葡萄酒酿造者,,,,,20000,20000,,,\n"
-    "router,,,[计] 路由器,,,,,9000,9000,,,\n";
+    "router,,,[计] 路由器,,,,,9000,9000,,,\n"
+    "sampling,,,\"[计] 抽样\\n[网络] 采样\",,,,,9000,9000,,,\n";
 
 struct Built {
   Source src;
@@ -255,6 +256,7 @@ TEST(MainSense, TheDictionaryFollowsTheMainSense) {
       {"winemaker\tn\t-\t-\ta person who makes wine", "winemaker", ktcomm::SectionMeaning, {"n. 葡萄酒酿造者"}},
       {"router\tn\t-\t-\ta device that sends data between networks", "router", ktcomm::SectionMeaning, {"n. 【计】路由器"}},
       {"", "winemaker", ktcomm::SectionMeaning, {"葡萄酒酿造者"}},
+      {"sampling\tn\t-\t-\tthe act of taking a small part to test", "sampling", ktcomm::SectionMeaning, {"n. 【计】抽样"}},
   };
   for (const auto& r : rows) {
     const Built b(r.table);
