@@ -188,6 +188,9 @@ QString BuildReport::figures() const {
                         "text or too long, %5 as no sentences. Root texts for %6 words; related words for %7 words.")
              .arg(n(dict.examples), n(dict.wordsWithExamples), n(fourLevel), n(dict.examplesSkipped),
                   n(dict.examplesNotSentences), n(dict.wordsWithRoots), n(dict.wordsWithRelated));
+  out << QStringLiteral("Related words left out: %1 rare or a symbol or abbreviation, %2 synonyms of a part of speech "
+                        "their own Chinese lines lack, %3 by the table of related words left out, %4 blocked.")
+             .arg(n(dict.relatedRare), n(dict.relatedOtherPos), n(dict.relatedLeftOut), n(dict.relatedBlocked));
   out << QStringLiteral("%1 characters outside code page 936 replaced by `?`; %2 meanings shortened to fit a record; "
                         "%3 book records took the synthesiser's pronunciation (%4 symbols without a code left out).")
              .arg(n(text.unmapped), n(text.shortened), n(bookPhonetics.fromSynthesiser), n(bookPhonetics.unmapped));
