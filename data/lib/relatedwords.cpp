@@ -16,11 +16,22 @@ namespace databuild {
 
 namespace {
 
+// `w` is the word's front, at most half as long: a clipped form of it.
+bool clipping(std::string_view w, std::string_view word) {
+  const std::string a = foldWord(w), b = foldWord(word);
+  return a.size() >= 2 && 2 * a.size() <= b.size() && b.starts_with(a);
+}
+
+bool examListed(const Entry* e) {
+  for (const char* tag : {"zk", "gk", "cet4", "cet6", "ky"})
+    if (e->hasTag(tag)) return true;
+  return false;
+}
+
 bool learnersWord(const Entry* e) {
   if (!e) return false;
   auto ranked = [](int r) { return r > 0 && r <= kRelatedRank; };
-  for (const char* tag : {"zk", "gk", "cet4", "cet6", "ky"})
-    if (e->hasTag(tag)) return true;
+  if (examListed(e)) return true;
   // A symbol or an abbreviation (Fe beside iron, km, HP, FRG) is no word to
   // learn beside another, however often the corpora see it.
   const auto capitals = std::count_if(e->word.begin(), e->word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
@@ -94,6 +105,13 @@ std::vector<std::string> relatedLines(const Entry& e, const Source& src, const W
       }
       const Entry* own = src.find(w);
       if (!learnersWord(own)) {
+        ++stats.relatedRare;
+        continue;
+      }
+      // An informal clipping of the word (condo beside condominium, limo,
+      // tux) is no synonym a school prints; one an examination list has
+      // (exam, photo) is.
+      if (i < pos.size() && !examListed(own) && clipping(w, e.word)) {
         ++stats.relatedRare;
         continue;
       }

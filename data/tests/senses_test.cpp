@@ -519,14 +519,21 @@ TEST(Senses, RelatedWordsOfTheMainSensesThatALearnerMeets) {
                              "alga,,,n. 藻类,,,,,12000,12000,s:algae,,\n"
                              "seaweed,,,n. 海藻,,,,cet6,9000,9000,,,\n"
                              "despair,,,\"n. 绝望\\nv. 绝望\",,,,cet4,3000,3000,,,\n"
-                             "desperation,,,n. 绝望,,,,cet6,6000,6000,,,\n",
+                             "desperation,,,n. 绝望,,,,cet6,6000,6000,,,\n"
+                             "condominium,,,n. 公寓,,,,,9000,9000,,,\n"
+                             "condo,,,n. 公寓,,,,,8000,8000,,,\n"
+                             "flat,,,n. 公寓,,,,zk,900,900,,,\n"
+                             "examination,,,n. 考试,,,,zk,900,900,,,\n"
+                             "exam,,,n. 考试,,,,zk,900,900,,,\n",
                              src, &error));
   WordNet net;
   parseWordNetData("00500001 27 n 03 iron 0 Fe 0 ferrum 0 000 | a heavy metal\n"
                    "00500002 28 n 02 minute 0 min 0 000 | a unit of time equal to 60 seconds\n"
                    "00500003 20 n 03 algae 0 alga 0 seaweed 0 000 | simple plants that live in water\n"
                    "00500004 12 n 02 desperation 0 despair 0 001 + 00500005 n 0101 | a state of hopelessness\n"
-                   "00500005 12 n 01 despair 0 000 | the feeling that everything is wrong\n",
+                   "00500005 12 n 01 despair 0 000 | the feeling that everything is wrong\n"
+                   "00500006 06 n 03 condominium 0 condo 0 flat 0 000 | a home in a large building\n"
+                   "00500007 04 n 02 examination 0 exam 0 000 | a test of knowledge\n",
                    'n', net);
   parseWordNetData("00300001 32 v 02 whinny 0 bray 0 000 | braying characteristic of donkeys\n"
                    "00300002 35 v 03 grind 0 mash 0 bray 0 000 | reduce to small pieces\n"
@@ -541,7 +548,9 @@ TEST(Senses, RelatedWordsOfTheMainSensesThatALearnerMeets) {
   parseWordNetIndex("iron n 1 0 1 0 00500001\nFe n 1 0 1 0 00500001\nferrum n 1 0 1 0 00500001\n"
                     "minute n 1 0 1 0 00500002\nmin n 1 0 1 0 00500002\n"
                     "algae n 1 0 1 0 00500003\nalga n 1 0 1 0 00500003\nseaweed n 1 0 1 0 00500003\n"
-                    "desperation n 1 0 1 0 00500004\ndespair n 2 0 2 0 00500004 00500005\n",
+                    "desperation n 1 0 1 0 00500004\ndespair n 2 0 2 0 00500004 00500005\n"
+                    "condominium n 1 0 1 0 00500006\ncondo n 1 0 1 0 00500006\nflat n 1 0 1 0 00500006\n"
+                    "examination n 1 0 1 0 00500007\nexam n 1 0 1 0 00500007\n",
                     'n', net);
   parseWordNetIndex("wonderfully r 1 0 1 0 00400001\nwondrous r 1 0 1 0 00400001\nsuperbly r 1 0 1 0 00400001\n", 'r', net);
   parseWordNetIndex("bray v 2 0 2 0 00300001 00300002\nwhinny v 1 0 1 0 00300001\ngrind v 1 0 1 0 00300002\n"
@@ -576,6 +585,9 @@ TEST(Senses, RelatedWordsOfTheMainSensesThatALearnerMeets) {
       // Not the word's own singular, nor a word twice.
       {"algae", {"同义词：seaweed"}},
       {"desperation", {"同义词：despair"}},
+      // An informal clipping is left out, one an examination list has stays.
+      {"condominium", {"同义词：flat"}},
+      {"examination", {"同义词：exam"}},
       // A preposition first: its verb, tagged twice, is a minor use.
       {"except", {}},
   };
