@@ -137,7 +137,8 @@ struct BuildContext {
     return {&lexicon, [this](std::string_view w) { return filter.blockedWord(w); },
             [this](const Entry& e) {
               const SenseRow* r = e.isPhrase() ? nullptr : senseTable.find(e.word);
-              return r && !r->lead.isEmpty() ? ledTranslation(e.translation, r->pos, r->lead) : e.translation;
+              return r && (!r->lead.isEmpty() || !r->verbLine.empty()) ? ledTranslation(e.translation, r->linePos(), r->lead)
+                                                                       : e.translation;
             },
             [this](std::string_view w) {
               auto it = spellings.lead.find(foldWord(w));

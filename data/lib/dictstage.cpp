@@ -78,7 +78,7 @@ void prepareTranslations(Source& src, const WordNet* net, const ContentFilter& f
       if (row && (!row->lead.isEmpty() || e.translation.find('\n') != std::string::npos)) {
         const PosEvidence evidence = net ? posEvidence(*net, e.word) : PosEvidence();
         const bool name = !e.word.empty() && e.word.front() >= 'A' && e.word.front() <= 'Z';
-        e.translation = ledTranslation(preparedTranslation(e.translation, &evidence, filter, name), row->pos, row->lead);
+        e.translation = ledTranslation(preparedTranslation(e.translation, &evidence, filter, name), row->linePos(), row->lead);
         continue;
       }
     }

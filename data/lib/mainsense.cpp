@@ -112,6 +112,11 @@ SenseTable parseSenseTable(std::string_view utf8, std::vector<std::string>* faul
     r.line = number;
     r.word = std::string(f[0]);
     r.pos = std::string(f[1]);
+    // vi or vt: a verb whose intransitive (or transitive) line leads.
+    if (r.pos == "vi" || r.pos == "vt") {
+      r.verbLine = r.pos;
+      r.pos = "v";
+    }
     r.synset = std::string(f[2]);
     if (f[3] != "-")
       for (const QString& term : QString::fromUtf8(f[3].data(), static_cast<qsizetype>(f[3].size())).split(u'，'))

@@ -22,9 +22,12 @@ struct SenseRow {
   int line = 0;       // 1-based line of the file
   std::string word;   // as the school books write it
   std::string pos;    // n, v, a, r, or a closed class: prep, conj, pron, art, aux, num, int
+  std::string verbLine;  // "vi" or "vt" (written in place of v): which of the verb's lines leads
   std::string synset; // "08420278-n", or "-"
   QStringList lead;   // the Chinese terms that lead the line of `pos`; empty for "-"
   std::string gloss;  // an English explanation written here, empty when none
+  // The part of speech whose line leads: vi or vt where the row names one, else pos.
+  std::string_view linePos() const { return verbLine.empty() ? std::string_view(pos) : std::string_view(verbLine); }
 };
 
 struct SenseTable {

@@ -222,7 +222,8 @@ QStringList labelsOf(std::string_view pos) {
   static const std::pair<const char*, const char*> map[] = {
       {"n", "n."},       {"v", "v. vt. vi. vbl."}, {"a", "a. adj."},     {"r", "adv. ad."},    {"prep", "prep."},
       {"conj", "conj."}, {"pron", "pron."},        {"art", "art."},      {"aux", "aux. v.aux."}, {"num", "num."},
-      {"int", "int. interj."}};
+      {"int", "int. interj."},
+      {"vi", "vi."},     {"vt", "vt."}};
   for (const auto& [p, labels] : map)
     if (pos == p) return QString::fromLatin1(labels).split(u' ');
   return {};
@@ -250,6 +251,8 @@ std::string ledTranslation(std::string_view translationUtf8, std::string_view po
     label = l;
     rest = line.mid(pm.capturedLength());
   }
+  // A verb without a line of the transitivity asked for: its first verb line.
+  if (at < 0 && (pos == "vi" || pos == "vt")) return ledTranslation(translationUtf8, "v", lead);
   QStringList items;
   if (at >= 0) {
     lines.removeAt(at);

@@ -58,8 +58,9 @@ std::string preparedTranslation(std::string_view translationUtf8, const PosEvide
                                 const ContentFilter& filter, bool name = false);
 
 // The translation led by a main sense: the line of part of speech `pos` (n,
-// v, a, r, or a closed class: prep, conj, pron, art, aux, num, int; a field's
-// line does not count) goes first, `lead`'s terms at its front in their order
+// v, a, r, or a closed class: prep, conj, pron, art, aux, num, int; vi or vt
+// for a verb's intransitive or transitive line, else its first verb line; a
+// field's line does not count) goes first, `lead`'s terms at its front in their order
 // and every other term of it after them; without such a line one is made of
 // the lead terms. Other lines keep their order.
 std::string ledTranslation(std::string_view translationUtf8, std::string_view pos, const QStringList& lead);

@@ -74,7 +74,8 @@ const char* const kSource =
     "a,,,\"第一个字母 A; 一个\\nart. [计] 累加器, 加法器\",,,,zk,5,5,,,\n"
     "winemaker,,,葡萄酒酿造者,,,,,20000,20000,,,\n"
     "router,,,[计] 路由器,,,,,9000,9000,,,\n"
-    "sampling,,,\"[计] 抽样\\n[网络] 采样\",,,,,9000,9000,,,\n";
+    "sampling,,,\"[计] 抽样\\n[网络] 采样\",,,,,9000,9000,,,\n"
+    "grow,,,\"vt. 种植, 使长满\\nvi. 生长, 变成\",,,,zk,500,500,,,\n";
 
 struct Built {
   Source src;
@@ -135,6 +136,9 @@ TEST(MainSense, TableRowsAreChecked) {
       {"bank\tn\t8420278-n\t银行", "no synset"},
       {"bank\tv\t08420278-v\t银行", "no synset"},  // no verb at that offset
       {"bank\tv\t08420278-n\t银行", "is not of part of speech v"},
+      {"bank\tvi\t08420278-n\t银行", "is not of part of speech v"},  // vi and vt are verbs
+      {"part\tvt\t-\t分开\tto move apart", ""},
+      {"bank\tvn\t08420278-n\t银行", "unknown part of speech"},
       {"address\tn\t08420278-n\t地址", "does not hold the word"},
       {"seventy\tn\t02193142-s\t七十", "is not of part of speech n"},
       {"urbanite\tn\t-\t都市人", "no synset and no gloss"},
@@ -257,6 +261,12 @@ TEST(MainSense, TheDictionaryFollowsTheMainSense) {
       {"router\tn\t-\t-\ta device that sends data between networks", "router", ktcomm::SectionMeaning, {"n. 【计】路由器"}},
       {"", "winemaker", ktcomm::SectionMeaning, {"葡萄酒酿造者"}},
       {"sampling\tn\t-\t-\tthe act of taking a small part to test", "sampling", ktcomm::SectionMeaning, {"n. 【计】抽样"}},
+      // vi or vt chooses which of the verb's lines leads; v takes the first.
+      {"grow\tvi\t-\t-\tto become bigger", "grow", ktcomm::SectionMeaning, {"vi. 生长，变成", "vt. 种植，使长满"}},
+      {"grow\tvi\t-\t变成\tto become", "grow", ktcomm::SectionMeaning, {"vi. 变成，生长", "vt. 种植，使长满"}},
+      {"grow\tv\t-\t-\tto plant and look after", "grow", ktcomm::SectionMeaning, {"vt. 种植，使长满", "vi. 生长，变成"}},
+      // Without a line of that transitivity: the first verb line.
+      {"part\tvi\t-\t分离\tto move apart", "part", ktcomm::SectionMeaning, {"vt. 分离，分开", "adv. 【表】分开"}},
   };
   for (const auto& r : rows) {
     const Built b(r.table);
