@@ -45,15 +45,21 @@ bool learnersWord(const Entry* e) {
 }
 
 // A word's British and American spellings fold alike (rumour and rumor, ardour
-// and ardor, realise and realize, centre and center), so that one spelling of a
-// word is not given as the other's synonym or twice in a line. Only the words
-// of one line are compared, so a chance likeness of two different words does
-// not matter; the British spelling is the one kept.
-QString spellingKey(const std::string& word) {
+// and ardor, realise and realize, centre and center), so that one spelling of
+// a word is not given as the other's synonym or twice in a line. Only the
+// words of one line are compared, so a chance likeness of two different words
+// does not matter; the British spelling is the one kept. The wider fold also
+// takes the spelling variants (archaeology and archeology, oestrogen, sulphide,
+// waggon, acknowledgement, moveable, pricey): one of them is shown, the first
+// met, since their other spelling is often the rarer one (primaeval,
+// phrenetic, mousey).
+QString spellingKey(const std::string& word, bool variants) {
   QString w = QString::fromStdString(word).toLower();
   static const std::pair<const char*, const char*> endings[] = {
       {"isation", "ization"}, {"isations", "izations"}, {"ise", "ize"}, {"ised", "ized"}, {"ises", "izes"},
       {"ising", "izing"},     {"yse", "yze"},           {"tre", "ter"}, {"tres", "ters"}, {"ogue", "og"}};
+  static const std::pair<const char*, const char*> variantEndings[] = {
+      {"gement", "gment"}, {"gements", "gments"}, {"eable", "able"}, {"ey", "y"}};
   for (const auto& [from, to] : endings)
     if (w.endsWith(QLatin1String(from))) {
       w.chop(static_cast<qsizetype>(std::char_traits<char>::length(from)));
@@ -62,6 +68,16 @@ QString spellingKey(const std::string& word) {
     }
   w.replace(QLatin1String("our"), QLatin1String("or"));
   w.replace(QLatin1String("ll"), QLatin1String("l"));
+  if (!variants) return w;
+  for (const auto& [from, to] : variantEndings)
+    if (w.endsWith(QLatin1String(from))) {
+      w.chop(static_cast<qsizetype>(std::char_traits<char>::length(from)));
+      w += QLatin1String(to);
+      break;
+    }
+  for (const char* pair : {"ae", "oe"}) w.replace(QLatin1String(pair), QLatin1String("e"));
+  w.replace(QLatin1String("ph"), QLatin1String("f"));
+  w.replace(QLatin1String("gg"), QLatin1String("g"));
   return w;
 }
 
@@ -84,7 +100,7 @@ std::vector<std::string> relatedLines(const Entry& e, const Source& src, const W
     x = slash == std::string_view::npos ? std::string_view() : x.substr(slash + 1);
   }
   auto line = [&](const QString& label, const std::vector<std::string>& words, const std::vector<char>& pos) {
-    QStringList kept, keys{spellingKey(e.word)};
+    QStringList kept, keys{spellingKey(e.word, true)};
     for (std::size_t i = 0; i < words.size(); ++i) {
       const std::string& w = words[i];
       if (const int row = leftOut ? leftOut->rowOf(e.word, w) : -1; row >= 0) {
@@ -95,11 +111,13 @@ std::vector<std::string> relatedLines(const Entry& e, const Source& src, const W
       if (kept.size() >= static_cast<qsizetype>(kRelatedPerKind) || headwords.count(foldWord(w)) == 0 ||
           shown.count(foldWord(w)) != 0)
         continue;
-      const QString key = spellingKey(w);
+      const QString key = spellingKey(w, true);
       if (const qsizetype at = keys.indexOf(key); at >= 0) {
         // The British spelling, as the phonetics are: ardour for a kept ardor.
         const qsizetype k = at - 1;  // keys[0] is the word's own
-        if (k >= 0 && kept[k].toLower() == key && QString::fromStdString(w).toLower() != key)
+        const QString british = spellingKey(w, false);
+        if (k >= 0 && kept[k].toLower() == british && spellingKey(kept[k].toStdString(), false) == british &&
+            QString::fromStdString(w).toLower() != british)
           kept[k] = QString::fromStdString(w);
         continue;
       }

@@ -524,7 +524,13 @@ TEST(Senses, RelatedWordsOfTheMainSensesThatALearnerMeets) {
                              "condo,,,n. 公寓,,,,,8000,8000,,,\n"
                              "flat,,,n. 公寓,,,,zk,900,900,,,\n"
                              "examination,,,n. 考试,,,,zk,900,900,,,\n"
-                             "exam,,,n. 考试,,,,zk,900,900,,,\n",
+                             "exam,,,n. 考试,,,,zk,900,900,,,\n"
+                             "archaeology,,,n. 考古学,,,,cet6,9000,9000,,,\n"
+                             "archeology,,,n. 考古学,,,,,12000,12000,,,\n"
+                             "prehistory,,,n. 史前史,,,,,11000,11000,,,\n"
+                             "embryo,,,n. 胚胎,,,,cet6,9000,9000,,,\n"
+                             "fetus,,,n. 胎儿,,,,cet6,9000,9000,,,\n"
+                             "foetus,,,n. 胎儿,,,,,14000,14000,,,\n",
                              src, &error));
   WordNet net;
   parseWordNetData("00500001 27 n 03 iron 0 Fe 0 ferrum 0 000 | a heavy metal\n"
@@ -533,7 +539,9 @@ TEST(Senses, RelatedWordsOfTheMainSensesThatALearnerMeets) {
                    "00500004 12 n 02 desperation 0 despair 0 001 + 00500005 n 0101 | a state of hopelessness\n"
                    "00500005 12 n 01 despair 0 000 | the feeling that everything is wrong\n"
                    "00500006 06 n 03 condominium 0 condo 0 flat 0 000 | a home in a large building\n"
-                   "00500007 04 n 02 examination 0 exam 0 000 | a test of knowledge\n",
+                   "00500007 04 n 02 examination 0 exam 0 000 | a test of knowledge\n"
+                   "00500008 09 n 03 archaeology 0 archeology 0 prehistory 0 000 | the study of the distant past\n"
+                   "00500009 05 n 03 embryo 0 fetus 0 foetus 0 000 | an animal in the early stages of growth\n",
                    'n', net);
   parseWordNetData("00300001 32 v 02 whinny 0 bray 0 000 | braying characteristic of donkeys\n"
                    "00300002 35 v 03 grind 0 mash 0 bray 0 000 | reduce to small pieces\n"
@@ -550,7 +558,9 @@ TEST(Senses, RelatedWordsOfTheMainSensesThatALearnerMeets) {
                     "algae n 1 0 1 0 00500003\nalga n 1 0 1 0 00500003\nseaweed n 1 0 1 0 00500003\n"
                     "desperation n 1 0 1 0 00500004\ndespair n 2 0 2 0 00500004 00500005\n"
                     "condominium n 1 0 1 0 00500006\ncondo n 1 0 1 0 00500006\nflat n 1 0 1 0 00500006\n"
-                    "examination n 1 0 1 0 00500007\nexam n 1 0 1 0 00500007\n",
+                    "examination n 1 0 1 0 00500007\nexam n 1 0 1 0 00500007\n"
+                    "archaeology n 1 0 1 0 00500008\narcheology n 1 0 1 0 00500008\nprehistory n 1 0 1 0 00500008\n"
+                    "embryo n 1 0 1 0 00500009\nfetus n 1 0 1 0 00500009\nfoetus n 1 0 1 0 00500009\n",
                     'n', net);
   parseWordNetIndex("wonderfully r 1 0 1 0 00400001\nwondrous r 1 0 1 0 00400001\nsuperbly r 1 0 1 0 00400001\n", 'r', net);
   parseWordNetIndex("bray v 2 0 2 0 00300001 00300002\nwhinny v 1 0 1 0 00300001\ngrind v 1 0 1 0 00300002\n"
@@ -588,6 +598,10 @@ TEST(Senses, RelatedWordsOfTheMainSensesThatALearnerMeets) {
       // An informal clipping is left out, one an examination list has stays.
       {"condominium", {"同义词：flat"}},
       {"examination", {"同义词：exam"}},
+      // The American spelling is no synonym of the British.
+      {"archaeology", {"同义词：prehistory"}},
+      // Of two spellings of a synonym the first is shown, not the rarer variant.
+      {"embryo", {"同义词：fetus"}},
       // A preposition first: its verb, tagged twice, is a minor use.
       {"except", {}},
   };
