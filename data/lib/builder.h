@@ -187,6 +187,10 @@ std::string rootExplanation(const BuildContext& ctx, const PlannedRoot& root, Te
 // 标准化, 规格化".
 std::string labelledTranslation(const std::string& translation, std::string_view pos);
 
+// The table's glosses the content filter would hide (WordNet's explanation
+// would stand in their place without a word): "line N word: why".
+std::vector<std::string> blockedGlossFaults(const SenseTable& table, const ContentFilter& filter);
+
 // A word of the main-sense table (`table`, may be null) then has the line of
 // its main part of speech first, led by the table's terms (ledTranslation);
 // a one-line translation without a part of speech takes the row's

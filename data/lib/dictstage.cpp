@@ -67,6 +67,15 @@ std::string labelledTranslation(const std::string& translation, std::string_view
   return label.empty() ? translation : label + ' ' + translation;
 }
 
+std::vector<std::string> blockedGlossFaults(const SenseTable& table, const ContentFilter& filter) {
+  std::vector<std::string> out;
+  for (const SenseRow& r : table.rows)
+    if (!r.gloss.empty() && filter.blockedDefinition(r.gloss))
+      out.push_back("line " + std::to_string(r.line) + " " + r.word +
+                    ": the content filter hides this gloss; word it otherwise");
+  return out;
+}
+
 void prepareTranslations(Source& src, const WordNet* net, const ContentFilter& filter, const SenseTable* table) {
   for (Entry& e : src.entries) {
     if (table && !e.isPhrase() && !table->rows.empty()) {
@@ -125,6 +134,7 @@ bool loadSenseTable(BuildContext& ctx, const WordNet& net, QString* error) {
   ctx.senseTable = parseSenseTable(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &faults);
   if (!net.empty())
     for (std::string& f : senseTableFaults(ctx.senseTable, net)) faults.push_back(std::move(f));
+  for (std::string& f : blockedGlossFaults(ctx.senseTable, ctx.filter)) faults.push_back(std::move(f));
   ctx.report.senses.tableRows = static_cast<int>(ctx.senseTable.rows.size());
   if (!faults.empty()) {
     if (error) *error = faultList("text/senses.txt", faults);

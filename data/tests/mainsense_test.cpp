@@ -170,6 +170,19 @@ TEST(MainSense, TableRowsAreChecked) {
   EXPECT_EQ(t.find("Bank"), &t.rows[0]);  // letter case differs: the row still serves
 }
 
+// A gloss the content filter would hide is a fault of the table, not a
+// silent fall back to WordNet's explanation.
+TEST(MainSense, GlossesTheFilterHidesAreFaults) {
+  std::vector<std::string> faults;
+  const SenseTable t = parseSenseTable("copulate\tv\t-\t交配\tto have sexual intercourse with\n"
+                                       "escort\tv\t-\t护送\tto go with someone to protect or guide them\n",
+                                       &faults);
+  ASSERT_TRUE(faults.empty());
+  const ContentFilter filter;
+  EXPECT_EQ(blockedGlossFaults(t, filter),
+            std::vector<std::string>{"line 1 copulate: the content filter hides this gloss; word it otherwise"});
+}
+
 // The committed table: every row names a sense the database has and holds the word.
 TEST(MainSense, CommittedTableMatchesWordNet) {
   const QString folder = QStringLiteral("/usr/share/wordnet");
