@@ -147,6 +147,12 @@ std::vector<std::string> senseTableFaults(const SenseTable& table, const WordNet
       lexor::toGbk(term, &unmapped);
       if (unmapped != 0) fault("lead term outside code page 936: " + term.toStdString());
     }
+    // A verb is explained as a learner's dictionary does: "to leave ...";
+    // an -ing or -ed form as the form reads ("drawing people towards you").
+    const bool form = r.word.ends_with("ing") || r.word.ends_with("ed");
+    if (r.pos == "v" && !form && !r.gloss.empty() && !r.gloss.starts_with("to ") && !r.gloss.starts_with("(") &&
+        !r.gloss.starts_with("used "))
+      fault("a verb's gloss does not begin with \"to\"");
     if (r.synset == "-") {
       if (!closed && r.gloss.empty()) fault("no synset and no gloss");
       continue;

@@ -52,7 +52,8 @@ SenseTable parseSenseTable(std::string_view utf8, std::vector<std::string>* faul
 // speech the table does not know; a synset that is malformed, not in the
 // database or not of that part of speech, or that does not hold the word; a
 // closed class with a synset; an open class with "-" but no gloss; a lead
-// term that code page 936 cannot write.
+// term that code page 936 cannot write; a verb's gloss that does not begin
+// with "to" (or a note in parentheses, or "used ..."; not an -ing or -ed form's).
 std::vector<std::string> senseTableFaults(const SenseTable& table, const WordNet& net);
 
 // The closed classes of the table.

@@ -138,6 +138,9 @@ TEST(MainSense, TableRowsAreChecked) {
       {"bank\tv\t08420278-n\t银行", "is not of part of speech v"},
       {"bank\tvi\t08420278-n\t银行", "is not of part of speech v"},  // vi and vt are verbs
       {"part\tvt\t-\t分开\tto move apart", ""},
+      {"part\tv\t-\t分开\t(of people) to move apart", ""},
+      {"part\tv\t-\t分开\tmove apart", "a verb's gloss does not begin with \"to\""},
+      {"parted\tv\t-\t分开\tmoved apart (past tense of part)", ""},
       {"bank\tvn\t08420278-n\t银行", "unknown part of speech"},
       {"address\tn\t08420278-n\t地址", "does not hold the word"},
       {"seventy\tn\t02193142-s\t七十", "is not of part of speech n"},
