@@ -114,10 +114,10 @@ const char* const kCategories = "水果\tFruits\tapple pear\n";
 // Every school word is explained (the check fails on one without): those
 // the small lexical database lacks by a row of their own.
 const char* const kSenses =
-    "march\tv\t-\t进军\twalk with regular steps\nrecord\tn\t-\t记录\tsomething written down to be kept\n"
+    "march\tv\t-\t进军\tto walk with regular steps\nrecord\tn\t-\t记录\tsomething written down to be kept\n"
     "way\tn\t-\t-\ta road or path that leads somewhere\nup\tr\t-\t-\ttowards a higher place\n"
     "smile\tn\t-\t-\ta happy look on the face\nthe\tart\t-\t-\tused before a noun already known\n"
-    "return\tv\t-\t-\tgo or come back to a place\nrebuild\tv\t-\t-\tbuild something again\n"
+    "return\tv\t-\t-\tto go or come back to a place\nrebuild\tv\t-\t-\tto build something again\n"
     "action\tn\t-\t-\tsomething that somebody does\nactor\tn\t-\t-\ta man who acts in plays or films\n"
     "pear\tn\t-\t-\ta sweet juicy fruit, narrow at the top\ncafé\tn\t-\t-\ta small place that sells drinks and meals\n"
     "May\tn\t-\t-\tthe fifth month of the year\n";
@@ -595,7 +595,7 @@ TEST_F(DataBuild, SpellingAndPronunciationTablesLead) {
   std::string text;
   const int english[] = {1};
   ktcomm::vcCmGetDetail(dict, text, english);
-  EXPECT_NE(text.find("v. walk with regular steps"), std::string::npos) << text;
+  EXPECT_NE(text.find("v. to walk with regular steps"), std::string::npos) << text;
   ktcomm::vcCmCloseDict(dict);
 
   const DataCheck& c = s_report->check;
