@@ -115,9 +115,9 @@ std::vector<std::string> relatedLines(const Entry& e, const Source& src, const W
       if (const qsizetype at = keys.indexOf(key); at >= 0) {
         // The British spelling, as the phonetics are: ardour for a kept ardor.
         const qsizetype k = at - 1;  // keys[0] is the word's own
+        // Only a British and American pair: the kept word is the other's fold.
         const QString british = spellingKey(w, false);
-        if (k >= 0 && kept[k].toLower() == british && spellingKey(kept[k].toStdString(), false) == british &&
-            QString::fromStdString(w).toLower() != british)
+        if (k >= 0 && kept[k].toLower() == british && QString::fromStdString(w).toLower() != british)
           kept[k] = QString::fromStdString(w);
         continue;
       }
