@@ -140,7 +140,7 @@ bool loadSenseTable(BuildContext& ctx, const WordNet& net, QString* error) {
     if (error) *error = faultList("text/senses.txt", faults);
     return false;
   }
-  if (!mendSourceTerms(ctx.options.texts + QStringLiteral("/terms.txt"), ctx.source, error)) return false;
+  if (!mendSourceTerms(ctx.options.texts + QStringLiteral("/terms.txt"), ctx.source, error, &ctx.senseTable)) return false;
   if (!loadWordTables(ctx, error)) return false;
   ctx.senseTableRead = true;
   return true;

@@ -1,6 +1,7 @@
 #include "data/lib/termfixes.h"
 
 #include "data/lib/mainsense.h"
+#include "data/lib/meaning.h"
 #include "data/lib/wordnet.h"
 #include "platform/codepage.h"
 
@@ -75,7 +76,7 @@ TermTable parseTermTable(std::string_view utf8, std::vector<std::string>* faults
   return t;
 }
 
-std::vector<std::string> termTableFaults(const TermTable& table, const Source& src) {
+std::vector<std::string> termTableFaults(const TermTable& table, const Source& src, const SenseTable* senses) {
   std::vector<std::string> faults;
   for (const TermRow& r : table.rows) {
     auto fault = [&](const char* why) { faults.push_back("line " + std::to_string(r.line) + " " + r.word + ": " + why); };
@@ -90,6 +91,26 @@ std::vector<std::string> termTableFaults(const TermTable& table, const Source& s
     int unmapped = 0;
     lexor::toGbk(qs(r.right), &unmapped);
     if (unmapped) fault("the right term is not in code page 936");
+  }
+  if (!senses) return faults;
+  // A dropped term the lead names comes back in the lead's line: the row
+  // must still take it from another line, or it does nothing.
+  std::map<std::string, std::vector<const TermRow*>> byWord;
+  for (const TermRow& r : table.rows) byWord[r.word].push_back(&r);
+  for (const auto& [word, rows] : byWord) {
+    const SenseRow* sense = senses->find(word);
+    const auto it = src.byWord.find(word);
+    if (!sense || sense->lead.isEmpty() || it == src.byWord.end()) continue;
+    const std::string& t = src.entries[static_cast<std::size_t>(it->second)].translation;
+    const std::string all = ledTranslation(mendedTranslation(t, rows), sense->linePos(), sense->lead);
+    for (const TermRow* r : rows) {
+      if (!r->right.empty() || !sense->lead.contains(qs(r->wrong))) continue;
+      std::vector<const TermRow*> others = rows;
+      std::erase(others, r);
+      if (ledTranslation(mendedTranslation(t, others), sense->linePos(), sense->lead) == all)
+        faults.push_back("line " + std::to_string(r->line) + " " + r->word +
+                         ": the word's lead in senses.txt names the term, so dropping it does nothing");
+    }
   }
   return faults;
 }
@@ -134,7 +155,7 @@ void applyTermTable(const TermTable& table, Source& src) {
   }
 }
 
-bool mendSourceTerms(const QString& file, Source& src, QString* error) {
+bool mendSourceTerms(const QString& file, Source& src, QString* error, const SenseTable* senses) {
   QByteArray bytes;
   QFile f(file);
   if (f.exists()) {
@@ -147,7 +168,7 @@ bool mendSourceTerms(const QString& file, Source& src, QString* error) {
   std::vector<std::string> faults;
   const TermTable table =
       parseTermTable(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &faults);
-  for (std::string& fault : termTableFaults(table, src)) faults.push_back(std::move(fault));
+  for (std::string& fault : termTableFaults(table, src, senses)) faults.push_back(std::move(fault));
   if (!faults.empty()) {
     QStringList shown;
     for (std::size_t i = 0; i < faults.size() && i < 10; ++i) shown << QString::fromStdString(faults[i]);

@@ -21,6 +21,7 @@
 namespace databuild {
 
 struct WordNet;
+struct SenseTable;
 
 struct TermRow {
   int line = 0;       // 1-based line of the file
@@ -41,7 +42,10 @@ TermTable parseTermTable(std::string_view utf8, std::vector<std::string>* faults
 // The faults of the rows against the source, "line N word: why": a word the
 // source lacks, a wrong term its translation does not hold (as a whole
 // meaning for a row that drops it), a right term code page 936 cannot write.
-std::vector<std::string> termTableFaults(const TermTable& table, const Source& src);
+// With the main-sense table: a row that drops a term the word's lead names
+// and changes nothing else, since the lead puts the term back.
+std::vector<std::string> termTableFaults(const TermTable& table, const Source& src,
+                                         const SenseTable* senses = nullptr);
 
 // A translation with the rows of its word applied.
 std::string mendedTranslation(std::string_view translationUtf8, const std::vector<const TermRow*>& rows);
@@ -52,7 +56,7 @@ void applyTermTable(const TermTable& table, Source& src);
 // Reads `file` (a missing file is an empty table), checks it against the
 // source and applies it. False with the count and
 // the first faults when a row breaks a rule.
-bool mendSourceTerms(const QString& file, Source& src, QString* error);
+bool mendSourceTerms(const QString& file, Source& src, QString* error, const SenseTable* senses = nullptr);
 
 // WordNet's senses of prostitution (a gloss that names it: john's "a
 // prostitute's customer") are shown, like the Chinese terms, only as a word's

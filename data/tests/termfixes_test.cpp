@@ -3,6 +3,7 @@
 // senses of prostitution kept beside no other first sense. A small source and lexical database in the real formats.
 #include "data/lib/builder.h"
 #include "data/lib/contentfilter.h"
+#include "data/lib/mainsense.h"
 #include "data/lib/termfixes.h"
 
 #include "platform/codepage.h"
@@ -105,6 +106,43 @@ TEST(TermTable, RowsAreReadAndChecked) {
   faults.clear();
   EXPECT_FALSE(parseTermTable(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), &faults).rows.empty());
   EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+// The main-sense table's lead puts its terms back in front of its line: a row
+// that drops such a term must still take it from another line.
+TEST(TermTable, ADropTheLeadUndoesIsAFault) {
+  Source src;
+  QString error;
+  ASSERT_TRUE(loadSourceText("word,phonetic,definition,translation,pos,collins,oxford,tag,bnc,frq,exchange,detail,audio\n"
+                             "a,,,\"art. 一, 一个\\nn. 第一个字母 A, 一个\",,,,zk,1,1,,,\n"
+                             "despite,,,\"prep. 尽管, 不管\\nn. 轻视, 憎恨\",,,,zk,900,900,,,\n",
+                             src, &error))
+      << error.toStdString();
+  std::vector<std::string> faults;
+  const SenseTable senses = parseSenseTable("a\tart\t-\t一，一个\tused before a singular noun\n"
+                                            "despite\tprep\t-\t尽管\tused to say that something is true although\n",
+                                            &faults);
+  ASSERT_TRUE(faults.empty()) << faults.front();
+  struct Case {
+    const char* rows;
+    const char* fault;  // "" when the rows are good
+  };
+  const Case cases[] = {
+      // 尽管 stands only in the lead's line: the row does nothing.
+      {"despite\t尽管\t-", "line 1 despite: the word's lead in senses.txt names the term, so dropping it does nothing"},
+      {"despite\t不管\t-", ""},
+      // 一个 also leaves the letter's line.
+      {"a\t一个\t-", ""},
+      {"a\t第一个字母 A\t-\na\t一个\t-", ""},
+  };
+  for (const Case& c : cases) {
+    faults.clear();
+    const TermTable t = parseTermTable(c.rows, &faults);
+    for (std::string& f : termTableFaults(t, src, &senses)) faults.push_back(std::move(f));
+    EXPECT_EQ(faults, c.fault[0] ? std::vector<std::string>{c.fault} : std::vector<std::string>{}) << c.rows;
+    // Without the main-sense table there is no lead to compare with.
+    EXPECT_TRUE(termTableFaults(t, src).empty()) << c.rows;
+  }
 }
 
 // What the dictionary and the book records show once the table is applied.
