@@ -92,16 +92,22 @@ std::vector<std::string> termTableFaults(const TermTable& table, const Source& s
     lexor::toGbk(qs(r.right), &unmapped);
     if (unmapped) fault("the right term is not in code page 936");
   }
-  if (!senses) return faults;
-  // A dropped term the lead names comes back in the lead's line: the row
-  // must still take it from another line, or it does nothing.
   std::map<std::string, std::vector<const TermRow*>> byWord;
   for (const TermRow& r : table.rows) byWord[r.word].push_back(&r);
   for (const auto& [word, rows] : byWord) {
-    const SenseRow* sense = senses->find(word);
     const auto it = src.byWord.find(word);
-    if (!sense || sense->lead.isEmpty() || it == src.byWord.end()) continue;
+    if (it == src.byWord.end()) continue;
     const std::string& t = src.entries[static_cast<std::size_t>(it->second)].translation;
+    const SenseRow* sense = senses ? senses->find(word) : nullptr;
+    const bool led = sense && !sense->lead.isEmpty();
+    // Rows that drop every meaning a word has, with no lead to give it one,
+    // would take the word out of its books without a word from anyone.
+    if (!led && !qs(t).trimmed().isEmpty() && qs(mendedTranslation(t, rows)).trimmed().isEmpty())
+      faults.push_back("line " + std::to_string(rows.back()->line) + " " + word +
+                       ": the rows drop every meaning of the word");
+    if (!led) continue;
+    // A dropped term the lead names comes back in the lead's line: the row
+    // must still take it from another line, or it does nothing.
     const std::string all = ledTranslation(mendedTranslation(t, rows), sense->linePos(), sense->lead);
     for (const TermRow* r : rows) {
       if (!r->right.empty() || !sense->lead.contains(qs(r->wrong))) continue;

@@ -41,9 +41,10 @@ TermTable parseTermTable(std::string_view utf8, std::vector<std::string>* faults
 
 // The faults of the rows against the source, "line N word: why": a word the
 // source lacks, a wrong term its translation does not hold (as a whole
-// meaning for a row that drops it), a right term code page 936 cannot write.
-// With the main-sense table: a row that drops a term the word's lead names
-// and changes nothing else, since the lead puts the term back.
+// meaning for a row that drops it), a right term code page 936 cannot write,
+// rows that leave a word no meaning (where the main-sense table gives it no
+// lead). With that table: a row that drops a term the word's lead names and
+// changes nothing else, since the lead puts the term back.
 std::vector<std::string> termTableFaults(const TermTable& table, const Source& src,
                                          const SenseTable* senses = nullptr);
 

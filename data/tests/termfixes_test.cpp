@@ -81,6 +81,9 @@ TEST(TermTable, RowsAreReadAndChecked) {
       // A row that drops a meaning names the whole meaning, not a part of it.
       {"doll\t美丽女人\t-", "line 1 doll: the translation has no such meaning"},
       {"cloak\t斗蓬\t斗篷\xF0\x9F\x98\x80", "line 1 cloak: the right term is not in code page 936"},
+      // Dropping a word's last meaning would take it out of its books unseen.
+      {"brothel\t妓院\t-", "line 1 brothel: the rows drop every meaning of the word"},
+      {"doll\t洋娃娃\t-\ndoll\t无头脑的美丽女人\t-", "line 2 doll: the rows drop every meaning of the word"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> faults;
@@ -109,39 +112,44 @@ TEST(TermTable, RowsAreReadAndChecked) {
 }
 
 // The main-sense table's lead puts its terms back in front of its line: a row
-// that drops such a term must still take it from another line.
-TEST(TermTable, ADropTheLeadUndoesIsAFault) {
+// that drops such a term must still take it from another line. A lead also
+// gives a word whose every source term is dropped its meaning.
+TEST(TermTable, RowsAgainstTheLeads) {
   Source src;
   QString error;
   ASSERT_TRUE(loadSourceText("word,phonetic,definition,translation,pos,collins,oxford,tag,bnc,frq,exchange,detail,audio\n"
                              "a,,,\"art. 一, 一个\\nn. 第一个字母 A, 一个\",,,,zk,1,1,,,\n"
-                             "despite,,,\"prep. 尽管, 不管\\nn. 轻视, 憎恨\",,,,zk,900,900,,,\n",
+                             "despite,,,\"prep. 尽管, 不管\\nn. 轻视, 憎恨\",,,,zk,900,900,,,\n"
+                             "adversely,,,\"adv. 不利, 有害\",,,,cet6,9000,9000,,,\n",
                              src, &error))
       << error.toStdString();
   std::vector<std::string> faults;
   const SenseTable senses = parseSenseTable("a\tart\t-\t一，一个\tused before a singular noun\n"
+                                            "adversely\tr\t-\t不利地，有害地\tin a harmful way\n"
                                             "despite\tprep\t-\t尽管\tused to say that something is true although\n",
                                             &faults);
   ASSERT_TRUE(faults.empty()) << faults.front();
+  const std::string nothing = "line 1 despite: the word's lead in senses.txt names the term, so dropping it does nothing";
+  const std::string empty = "line 2 adversely: the rows drop every meaning of the word";
   struct Case {
     const char* rows;
-    const char* fault;  // "" when the rows are good
+    std::string withLeads, withoutLeads;  // the fault, empty when none
   };
   const Case cases[] = {
       // 尽管 stands only in the lead's line: the row does nothing.
-      {"despite\t尽管\t-", "line 1 despite: the word's lead in senses.txt names the term, so dropping it does nothing"},
-      {"despite\t不管\t-", ""},
+      {"despite\t尽管\t-", nothing, ""},
+      {"despite\t不管\t-", "", ""},
       // 一个 also leaves the letter's line.
-      {"a\t一个\t-", ""},
-      {"a\t第一个字母 A\t-\na\t一个\t-", ""},
+      {"a\t一个\t-", "", ""},
+      {"a\t第一个字母 A\t-\na\t一个\t-", "", ""},
+      // The lead's terms take the place of the source's.
+      {"adversely\t不利\t-\nadversely\t有害\t-", "", empty},
   };
   for (const Case& c : cases) {
-    faults.clear();
-    const TermTable t = parseTermTable(c.rows, &faults);
-    for (std::string& f : termTableFaults(t, src, &senses)) faults.push_back(std::move(f));
-    EXPECT_EQ(faults, c.fault[0] ? std::vector<std::string>{c.fault} : std::vector<std::string>{}) << c.rows;
-    // Without the main-sense table there is no lead to compare with.
-    EXPECT_TRUE(termTableFaults(t, src).empty()) << c.rows;
+    const TermTable t = parseTermTable(c.rows, nullptr);
+    const auto expected = [](const std::string& f) { return f.empty() ? std::vector<std::string>{} : std::vector<std::string>{f}; };
+    EXPECT_EQ(termTableFaults(t, src, &senses), expected(c.withLeads)) << c.rows;
+    EXPECT_EQ(termTableFaults(t, src), expected(c.withoutLeads)) << c.rows;
   }
 }
 
