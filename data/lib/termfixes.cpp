@@ -124,8 +124,21 @@ std::vector<std::string> termTableFaults(const TermTable& table, const Source& s
 std::string mendedTranslation(std::string_view translationUtf8, const std::vector<const TermRow*>& rows) {
   QString t = qs(translationUtf8);
   for (const TermRow* r : rows) {
-    if (!r->right.empty()) {
+    if (!r->right.empty() && !qs(r->right).contains(qs(r->wrong))) {
       t.replace(qs(r->wrong), qs(r->right));
+      continue;
+    }
+    // A right term that holds the wrong one completes it (槌 becomes 小木槌):
+    // inside a longer term (议事槌, 小木槌) the text is complete already.
+    if (!r->right.empty()) {
+      QStringList lines;
+      for (const QString& line : t.split(u'\n')) {
+        LineParts p = lineParts(line);
+        QString out = p.prefix;
+        for (const auto& [item, sep] : p.items) out += (item.trimmed() == qs(r->wrong) ? qs(r->right) : item) + sep;
+        lines << out;
+      }
+      t = lines.join(u'\n');
       continue;
     }
     const QString wrong = qs(r->wrong);

@@ -7,8 +7,9 @@
 // table text/terms.txt is this suite's own, one row a line, TAB-separated:
 //   word  wrong  right
 // `right` replaces every occurrence of `wrong` in the word's translation
-// (使披斗蓬 becomes 使披斗篷); "-" drops every meaning that is `wrong` as a
-// whole, and a line left without meanings.
+// (使披斗蓬 becomes 使披斗篷), or, where it holds `wrong` (槌 becomes 小木槌),
+// every meaning that is `wrong` as a whole; "-" drops every meaning that is
+// `wrong` as a whole, and a line left without meanings.
 // A right term may add a label the source left out (goddamn: 〈粗〉该死的).
 // Also here: WordNet's senses of prostitution, shown as the Chinese ones are.
 #include "data/lib/ecdict.h"

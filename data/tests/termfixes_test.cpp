@@ -153,6 +153,24 @@ TEST(TermTable, RowsAgainstTheLeads) {
   }
 }
 
+// A right term replaces its wrong text wherever it stands (a misspelling inside
+// a longer term too), but one that completes the wrong term replaces only the
+// whole term: inside a longer term the text is complete already.
+TEST(TermTable, ReplacedTextInsideLongerTerms) {
+  struct Case {
+    const char* translation;
+    TermRow row;
+    const char* mended;
+  };
+  const Case cases[] = {
+      {"n. 斗蓬, 大氅\nvt. 遮掩, 使披斗蓬", {1, "cloak", "斗蓬", "斗篷"}, "n. 斗篷, 大氅\nvt. 遮掩, 使披斗篷"},
+      {"n. 槌, 议事槌, 小木槌", {1, "gavel", "槌", "小木槌"}, "n. 小木槌, 议事槌, 小木槌"},
+      {"adv. 机械, 用机械, 机械学", {1, "mechanically", "机械", "机械地"}, "adv. 机械地, 用机械, 机械学"},
+      {"vt. 脱, 摆脱\n[化] 脱", {1, "doff", "脱", "脱下（衣帽）"}, "vt. 脱下（衣帽）, 摆脱\n[化] 脱下（衣帽）"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mendedTranslation(c.translation, {&c.row}), c.mended) << c.translation;
+}
+
 // What the dictionary and the book records show once the table is applied.
 TEST(TermTable, MendedLinesInTheDictionaryAndRecords) {
   QTemporaryDir dir;
