@@ -590,8 +590,10 @@ QString readPhonetic(QStringView source, QStringView word, QStringView britishIp
   return {};
 }
 
-std::string entryCodes(std::string_view sourceUtf8, std::string_view word, std::string_view synthesiserIpa,
-                       PhoneticStats& stats, std::string_view otherCaseIpa) {
+namespace {
+
+std::string codesAsRead(std::string_view sourceUtf8, std::string_view word, std::string_view synthesiserIpa,
+                        PhoneticStats& stats, std::string_view otherCaseIpa) {
   if (sourceUtf8.starts_with(kWrittenPhonetic)) {
     sourceUtf8.remove_prefix(1);
     int unmapped = 0;
@@ -666,6 +668,49 @@ std::string entryCodes(std::string_view sourceUtf8, std::string_view word, std::
   }
   if (read.isEmpty()) return {};
   return take(readCodes, readUnmapped, readFault);
+}
+
+}  // namespace
+
+int syllableCount(QStringView ipa) {
+  static const QStringList diphthongs = {QStringLiteral("ei"), QStringLiteral("ai"), QStringLiteral("ɔi"),
+                                         QStringLiteral("əu"), QStringLiteral("au"), QStringLiteral("iə"),
+                                         QStringLiteral("ɛə"), QStringLiteral("uə")};
+  static const QString vowels = QStringLiteral("aeiuæɑɔəʌɛ");
+  static const QString marks = QStringLiteral("\u02C8\u02CC");
+  QString s = ipa.toString();
+  for (QChar m : marks) s.remove(m);
+  int n = 0;
+  for (qsizetype i = 0; i < s.size();) {
+    if (!vowels.contains(s[i])) {
+      ++i;
+      continue;
+    }
+    ++n;
+    // A long vowel, a diphthong (a long vowel or diphthong and a schwa are two: fire ˈfaiə, lion ˈlaiən).
+    if (i + 1 < s.size() && s[i + 1] == u'\u02D0') i += 2;
+    else if (diphthongs.contains(s.mid(i, 2))) i += 2;
+    else ++i;
+  }
+  // A final l, n or m after a consonant is a syllable of its own (table ˈteibl, buttons ˈbʌtnz).
+  static const QRegularExpression syllabic(QStringLiteral("[^aeiuæɑɔəʌɛː][lnm][sztd]{0,2}$"));
+  if (s.contains(syllabic)) ++n;
+  return n;
+}
+
+std::string entryCodes(std::string_view sourceUtf8, std::string_view word, std::string_view synthesiserIpa,
+                       PhoneticStats& stats, std::string_view otherCaseIpa) {
+  std::string codes = codesAsRead(sourceUtf8, word, synthesiserIpa, stats, otherCaseIpa);
+  // A word of one syllable shows no stress mark, as learners' dictionaries
+  // print it (screened skriːnd, not ˈskriːnd); a phrase keeps its marks.
+  const QString ipa = corvex::codesToIpa(codes);
+  if (ipa.contains(u' ') || ipa.contains(u'-') || syllableCount(ipa) > 1 ||
+      (!ipa.contains(u'\u02C8') && !ipa.contains(u'\u02CC')))
+    return codes;
+  QString bare = ipa;
+  bare.remove(u'\u02C8').remove(u'\u02CC');
+  int unmapped = 0;
+  return corvex::ipaToCodes(bare, &unmapped);
 }
 
 }  // namespace databuild

@@ -158,9 +158,9 @@ TEST(PhoneticReader, FallsBackToTheSynthesiserForWhatItCannotRead) {
       {"mæmәl", "mammal", "", "m9m2l", false, "no stress"},
       {"-fitʃә", "discomfiture", "", "", false, "unreadable"},
       // No source pronunciation: the synthesiser's, in the same vowel letters as the rest.
-      {"", "bed", "bˈɛd", "'bed", true, ""},
-      {"", "air", "ˈeə", "'/2", true, ""},
-      {"", "go", "ɡˈəʊ", "'g2u", true, ""},
+      {"", "bed", "bˈɛd", "bed", true, ""},
+      {"", "air", "ˈeə", "/2", true, ""},
+      {"", "go", "ɡˈəʊ", "g2u", true, ""},
       {"", "none", "", "", false, ""},
   };
   for (const Case& c : cases) {
@@ -170,6 +170,35 @@ TEST(PhoneticReader, FallsBackToTheSynthesiserForWhatItCannotRead) {
     const std::map<std::string, int> refused =
         *c.refused ? std::map<std::string, int>{{c.refused, 1}} : std::map<std::string, int>{};
     EXPECT_EQ(st.refused, refused) << c.source << " / " << c.synthesiser;
+  }
+}
+
+// A word of one syllable shows no stress mark, whichever reading it has; a
+// diphthong or long vowel before a schwa, and a final syllabic consonant,
+// make a second syllable that keeps the mark.
+TEST(PhoneticReader, OneSyllableShowsNoStressMark) {
+  struct Case {
+    const char* source;
+    const char* word;
+    const char* synthesiser;
+    const char* shown;
+    int syllables;
+  } cases[] = {
+      {"'skri:nd", "screened", "skɹˈiːnd", "skriːnd", 1},
+      {"", "pills", "pˈɪlz", "pilz", 1},
+      {"=ˈstrest", "stressed", "", "strest", 1},
+      {"'faiә", "fire", "fˈaɪə", "ˈfaiə", 2},
+      {"'laiәn", "lion", "lˈaɪən", "ˈlaiən", 2},
+      {"'pәuit", "poet", "pˈəʊɪt", "ˈpəuit", 2},
+      {"'teibl", "table", "tˈeɪbəl", "ˈteibl", 2},
+      {"'bʌtnz", "buttons", "bˈʌtənz", "ˈbʌtnz", 2},
+      {"=inði ˈend", "in the end", "", "inði ˈend", 3},
+  };
+  for (const Case& c : cases) {
+    PhoneticStats st;
+    const QString shownIpa = shown(corvex::codesToIpa(entryCodes(c.source, c.word, c.synthesiser, st)));
+    EXPECT_EQ(shownIpa, QString::fromUtf8(c.shown)) << c.word;
+    EXPECT_EQ(syllableCount(QString::fromUtf8(c.shown)), c.syllables) << c.word;
   }
 }
 
