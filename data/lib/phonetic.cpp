@@ -692,8 +692,10 @@ int syllableCount(QStringView ipa) {
     else if (diphthongs.contains(s.mid(i, 2))) i += 2;
     else ++i;
   }
-  // A final l, n or m after a consonant is a syllable of its own (table ˈteibl, buttons ˈbʌtnz).
-  static const QRegularExpression syllabic(QStringLiteral("[^aeiuæɑɔəʌɛː][lnm][sztd]{0,2}$"));
+  // An l, n or m after a consonant other than these, with no vowel after
+  // it, is a syllable of its own (table ˈteibl, buttons ˈbʌtnz, seventh
+  // ˈsevnθ, prism ˈprizm; not film).
+  static const QRegularExpression syllabic(QStringLiteral("[bdfgkpstvzʃʒθð][lnm][^aeiuæɑɔəʌɛ]*$"));
   if (s.contains(syllabic)) ++n;
   return n;
 }
@@ -701,16 +703,32 @@ int syllableCount(QStringView ipa) {
 std::string entryCodes(std::string_view sourceUtf8, std::string_view word, std::string_view synthesiserIpa,
                        PhoneticStats& stats, std::string_view otherCaseIpa) {
   std::string codes = codesAsRead(sourceUtf8, word, synthesiserIpa, stats, otherCaseIpa);
-  // A word of one syllable shows no stress mark, as learners' dictionaries
-  // print it (screened skriːnd, not ˈskriːnd); a phrase keeps its marks.
   const QString ipa = corvex::codesToIpa(codes);
-  if (ipa.contains(u' ') || ipa.contains(u'-') || syllableCount(ipa) > 1 ||
-      (!ipa.contains(u'\u02C8') && !ipa.contains(u'\u02CC')))
-    return codes;
-  QString bare = ipa;
-  bare.remove(u'\u02C8').remove(u'\u02CC');
+  if (ipa.contains(u' ') || ipa.contains(u'-')) return codes;  // a phrase keeps its marks
   int unmapped = 0;
-  return corvex::ipaToCodes(bare, &unmapped);
+  // A word of one syllable shows no stress mark, as learners' dictionaries
+  // print it (screened skriːnd, not ˈskriːnd).
+  if (syllableCount(ipa) <= 1) {
+    if (!ipa.contains(u'\u02C8') && !ipa.contains(u'\u02CC')) return codes;
+    QString bare = ipa;
+    bare.remove(u'\u02C8').remove(u'\u02CC');
+    return corvex::ipaToCodes(bare, &unmapped);
+  }
+  // A word of two syllables in one run of vowels or one vowel and a syllabic
+  // consonant (hour auə, sadden sædn) is stressed on its first, as the rest
+  // show it; a longer word without a mark is the source's fault, not guessed.
+  static const QRegularExpression vowelRun(QStringLiteral("[aeiuæɑɔəʌɛ][aeiuæɑɔəʌɛ\u02D0]*"));
+  int runs = 0;
+  for (auto it = vowelRun.globalMatch(ipa); it.hasNext(); it.next()) ++runs;
+  if (!ipa.contains(u'\u02C8') && !ipa.contains(u'\u02CC') && runs == 1)
+    return corvex::ipaToCodes(QString(u'\u02C8') + ipa, &unmapped);
+  // One word has one primary stress, also a hyphenated one the voice reads
+  // as two (well-known ˌwelˈnəun, not ˈwelˈnəun).
+  bool twice = false;
+  const std::string one = oneStress(ipa.toStdString(), &twice);
+  if (!twice) return codes;
+  stats.noteChange("two primary stresses: the first as secondary", QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size())));
+  return corvex::ipaToCodes(QString::fromStdString(one), &unmapped);
 }
 
 }  // namespace databuild

@@ -115,13 +115,16 @@ inline constexpr char kWrittenPhonetic = '=';
 // has no fault; else the source's all the same, if any.
 // `otherCaseIpa`: for a capitalised word, the synthesiser's reading of its
 // lower-case spelling (Polish: polish's), empty when none.
-// A word of one syllable loses its stress mark (screened skriːnd).
+// A word of one syllable loses its stress mark (screened skriːnd); one of
+// more without a mark has it on its first (hour ˈauə); of two primary
+// stresses in one word, the first becomes secondary (well-known).
 std::string entryCodes(std::string_view sourceUtf8, std::string_view word, std::string_view synthesiserIpa,
                        PhoneticStats& stats, std::string_view otherCaseIpa = {});
 
 // The syllables of a pronunciation in the records' notation: its vowels, a
 // long vowel or a diphthong counted once (a diphthong and a schwa twice:
-// fire ˈfaiə), and a final syllabic l, n or m after a consonant (ˈteibl).
+// fire ˈfaiə), and a syllabic l, n or m: one after a consonant other than
+// these, with no vowel after it (ˈteibl, ˈsevnθ).
 int syllableCount(QStringView ipa);
 
 // Why a pronunciation as a record shows it (the IPA decoded from the

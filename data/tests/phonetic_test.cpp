@@ -175,8 +175,8 @@ TEST(PhoneticReader, FallsBackToTheSynthesiserForWhatItCannotRead) {
 
 // A word of one syllable shows no stress mark, whichever reading it has; a
 // diphthong or long vowel before a schwa, and a final syllabic consonant,
-// make a second syllable that keeps the mark.
-TEST(PhoneticReader, OneSyllableShowsNoStressMark) {
+// make a second syllable that keeps the mark. A word of more has one primary.
+TEST(PhoneticReader, StressMarksOfAWord) {
   struct Case {
     const char* source;
     const char* word;
@@ -192,7 +192,15 @@ TEST(PhoneticReader, OneSyllableShowsNoStressMark) {
       {"'pәuit", "poet", "pˈəʊɪt", "ˈpəuit", 2},
       {"'teibl", "table", "tˈeɪbəl", "ˈteibl", 2},
       {"'bʌtnz", "buttons", "bˈʌtənz", "ˈbʌtnz", 2},
+      {"'sevnθ", "seventh", "sˈɛvənθ", "ˈsevnθ", 2},
+      {"'prizm", "prism", "pɹˈɪzəm", "ˈprizm", 2},
+      {"'film", "film", "fˈɪlm", "film", 1},
+      // Two syllables the source writes without a mark: the first is stressed.
+      {"auә", "hour", "ˈaʊə", "ˈauə", 2},
+      {"=sædn", "sadden", "", "ˈsædn", 2},
       {"=inði ˈend", "in the end", "", "inði ˈend", 3},
+      // The voice reads a hyphenated word as two; it has one primary stress.
+      {"", "well-known", "wˈɛlnˈəʊn", "ˌwelˈnəun", 2},
   };
   for (const Case& c : cases) {
     PhoneticStats st;
