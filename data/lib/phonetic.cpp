@@ -676,13 +676,11 @@ int syllableCount(QStringView ipa) {
   static const QStringList diphthongs = {QStringLiteral("ei"), QStringLiteral("ai"), QStringLiteral("ɔi"),
                                          QStringLiteral("əu"), QStringLiteral("au"), QStringLiteral("iə"),
                                          QStringLiteral("ɛə"), QStringLiteral("uə")};
-  static const QString vowels = QStringLiteral("aeiuæɑɔəʌɛ");
-  static const QString marks = QStringLiteral("\u02C8\u02CC");
   QString s = ipa.toString();
-  for (QChar m : marks) s.remove(m);
+  s.remove(u'\u02C8').remove(u'\u02CC');
   int n = 0;
   for (qsizetype i = 0; i < s.size();) {
-    if (!vowels.contains(s[i])) {
+    if (!isRecordVowel(s[i])) {
       ++i;
       continue;
     }
@@ -717,9 +715,9 @@ std::string entryCodes(std::string_view sourceUtf8, std::string_view word, std::
   // A word of two syllables in one run of vowels or one vowel and a syllabic
   // consonant (hour auə, sadden sædn) is stressed on its first, as the rest
   // show it; a longer word without a mark is the source's fault, not guessed.
-  static const QRegularExpression vowelRun(QStringLiteral("[aeiuæɑɔəʌɛ][aeiuæɑɔəʌɛ\u02D0]*"));
   int runs = 0;
-  for (auto it = vowelRun.globalMatch(ipa); it.hasNext(); it.next()) ++runs;
+  for (qsizetype i = 0; i < ipa.size(); ++i)
+    runs += isRecordVowel(ipa[i]) && (i == 0 || !(isRecordVowel(ipa[i - 1]) || ipa[i - 1] == u'\u02D0'));
   if (!ipa.contains(u'\u02C8') && !ipa.contains(u'\u02CC') && runs == 1)
     return corvex::ipaToCodes(QString(u'\u02C8') + ipa, &unmapped);
   // One word has one primary stress, also a hyphenated one the voice reads

@@ -124,35 +124,34 @@ std::vector<std::string> termTableFaults(const TermTable& table, const Source& s
 std::string mendedTranslation(std::string_view translationUtf8, const std::vector<const TermRow*>& rows) {
   QString t = qs(translationUtf8);
   for (const TermRow* r : rows) {
-    if (!r->right.empty() && !qs(r->right).contains(qs(r->wrong))) {
-      t.replace(qs(r->wrong), qs(r->right));
+    const QString wrong = qs(r->wrong), right = qs(r->right);
+    // A right term mends its text wherever it stands (使披斗蓬 becomes
+    // 使披斗篷), unless it holds the wrong one: then it completes a whole term
+    // (槌 becomes 小木槌), and inside a longer one (议事槌, 小木槌) the text is
+    // complete already. A dropped term goes as a whole, and a line it empties.
+    if (!right.isEmpty() && !right.contains(wrong)) {
+      t.replace(wrong, right);
       continue;
     }
-    // A right term that holds the wrong one completes it (槌 becomes 小木槌):
-    // inside a longer term (议事槌, 小木槌) the text is complete already.
-    if (!r->right.empty()) {
-      QStringList lines;
-      for (const QString& line : t.split(u'\n')) {
-        LineParts p = lineParts(line);
-        QString out = p.prefix;
-        for (const auto& [item, sep] : p.items) out += (item.trimmed() == qs(r->wrong) ? qs(r->right) : item) + sep;
-        lines << out;
-      }
-      t = lines.join(u'\n');
-      continue;
-    }
-    const QString wrong = qs(r->wrong);
     QStringList lines;
     for (const QString& line : t.split(u'\n')) {
       LineParts p = lineParts(line);
-      const std::size_t before = p.items.size();
-      std::erase_if(p.items, [&](const auto& item) { return item.first.trimmed() == wrong; });
-      if (p.items.size() == before) {
+      bool changed = false;
+      if (right.isEmpty()) {
+        changed = std::erase_if(p.items, [&](const auto& item) { return item.first.trimmed() == wrong; }) > 0;
+        if (p.items.empty()) continue;
+        p.items.back().second.clear();
+      } else {
+        for (auto& item : p.items)
+          if (item.first.trimmed() == wrong) {
+            item.first = right;
+            changed = true;
+          }
+      }
+      if (!changed) {
         lines << line;
         continue;
       }
-      if (p.items.empty()) continue;
-      p.items.back().second.clear();
       QString out = p.prefix;
       for (const auto& [item, sep] : p.items) out += item + sep;
       lines << out;

@@ -198,6 +198,7 @@ TEST(PhoneticReader, StressMarksOfAWord) {
       // Two syllables the source writes without a mark: the first is stressed.
       {"auә", "hour", "ˈaʊə", "ˈauə", 2},
       {"=sædn", "sadden", "", "ˈsædn", 2},
+      {"=liːən", "lien", "", "ˈliːən", 2},
       {"=inði ˈend", "in the end", "", "inði ˈend", 3},
       // The voice reads a hyphenated word as two; it has one primary stress.
       {"", "well-known", "wˈɛlnˈəʊn", "ˌwelˈnəun", 2},
