@@ -588,6 +588,37 @@ QString readPhonetic(QStringView source, QStringView word, QStringView britishIp
 
 namespace {
 
+// Nouns of measure in -ful keep the full vowel of their ending (handful
+// ˈhændful), as learners' dictionaries print them.
+bool measureNoun(const QString& word) {
+  static const QStringList nouns = {
+      QStringLiteral("armful"),    QStringLiteral("bagful"),    QStringLiteral("barrelful"), QStringLiteral("basketful"),
+      QStringLiteral("bellyful"),  QStringLiteral("boatful"),   QStringLiteral("bottleful"), QStringLiteral("bowlful"),
+      QStringLiteral("boxful"),    QStringLiteral("bucketful"), QStringLiteral("capful"),    QStringLiteral("carful"),
+      QStringLiteral("cartful"),   QStringLiteral("cupful"),    QStringLiteral("eyeful"),    QStringLiteral("fistful"),
+      QStringLiteral("glassful"),  QStringLiteral("handful"),   QStringLiteral("houseful"),  QStringLiteral("jarful"),
+      QStringLiteral("jugful"),    QStringLiteral("lungful"),   QStringLiteral("mouthful"),  QStringLiteral("plateful"),
+      QStringLiteral("pocketful"), QStringLiteral("potful"),    QStringLiteral("roomful"),   QStringLiteral("sackful"),
+      QStringLiteral("shovelful"), QStringLiteral("skinful"),   QStringLiteral("spoonful"),  QStringLiteral("tablespoonful"),
+      QStringLiteral("tankful"),   QStringLiteral("teaspoonful"), QStringLiteral("trayful"), QStringLiteral("truckful")};
+  return nouns.contains(word);
+}
+
+// An adjective in -ful, its adverb and its noun in -ness end weakly: playful
+// ˈpleifəl, carefully ˈkɛəfəli, usefulness ˈjuːsfəlnis, as British learners'
+// dictionaries print them. The source writes the old full vowel (ˈpleiful),
+// which the voice would then speak. full, fully and nouns of measure keep it,
+// and so does a phonetic written for this suite.
+QString weakFulEnding(const QString& ipa, QStringView word) {
+  static const QRegularExpression spelt(QStringLiteral("[a-z]ful(?:ly|ness)?$"));
+  static const QRegularExpression said(QStringLiteral("(?<![\\x{02C8}\\x{02CC}])ful(i|nis|nəs)?$"));
+  const QString w = word.toString().toLower();
+  if (!w.contains(spelt) || measureNoun(w)) return ipa;
+  QString out = ipa;
+  out.replace(said, QStringLiteral("fəl\\1"));
+  return out;
+}
+
 std::string codesAsRead(std::string_view sourceUtf8, std::string_view word, std::string_view synthesiserIpa,
                         PhoneticStats& stats, std::string_view otherCaseIpa) {
   if (sourceUtf8.starts_with(kWrittenPhonetic)) {
@@ -699,9 +730,15 @@ int syllableCount(QStringView ipa) {
 std::string entryCodes(std::string_view sourceUtf8, std::string_view word, std::string_view synthesiserIpa,
                        PhoneticStats& stats, std::string_view otherCaseIpa) {
   std::string codes = codesAsRead(sourceUtf8, word, synthesiserIpa, stats, otherCaseIpa);
-  const QString ipa = corvex::codesToIpa(codes);
+  QString ipa = corvex::codesToIpa(codes);
   if (ipa.contains(u' ') || ipa.contains(u'-')) return codes;  // a phrase keeps its marks
   int unmapped = 0;
+  const QString wordText = QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+  if (const QString weak = weakFulEnding(ipa, wordText); weak != ipa && !sourceUtf8.starts_with(kWrittenPhonetic)) {
+    stats.noteChange("the ending -ful with a schwa", wordText);
+    ipa = weak;
+    codes = corvex::ipaToCodes(ipa, &unmapped);
+  }
   const bool marked = ipa.contains(u'\u02C8') || ipa.contains(u'\u02CC');
   // A word of one syllable shows no stress mark, as learners' dictionaries
   // print it (screened skriːnd, not ˈskriːnd).

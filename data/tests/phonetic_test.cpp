@@ -198,6 +198,14 @@ TEST(PhoneticReader, StressMarksOfAWord) {
       {"'kiln", "kiln", "kˈɪln", "kiln", 1},
       {"'fainl", "final", "fˈaɪnəl", "ˈfainl", 2},
       {"'kæml", "camel", "kˈaməl", "ˈkæml", 2},
+      // An adjective in -ful, its adverb and its -ness end weakly; full and
+      // a noun of measure keep the full vowel.
+      {"'pleiful", "playful", "plˈeɪfəl", "ˈpleifəl", 2},
+      {"'kɛәfuli", "carefully", "kˈeəfəlɪ", "ˈkɛəfəli", 3},
+      {"'ju:sfulnis", "usefulness", "jˈuːsfəlnəs", "ˈjuːsfəlnis", 3},
+      {"'hændful", "handful", "hˈandfʊl", "ˈhændful", 2},
+      {"'fuli", "fully", "fˈʊlɪ", "ˈfuli", 2},
+      {"=ˈmaindful", "mindful", "", "ˈmaindful", 2},
       // Two syllables the source writes without a mark: the first is stressed.
       {"auә", "hour", "ˈaʊə", "ˈauə", 2},
       {"=sædn", "sadden", "", "ˈsædn", 2},
