@@ -588,6 +588,9 @@ QString readPhonetic(QStringView source, QStringView word, QStringView britishIp
 
 namespace {
 
+// The endings of an adjective in -ful, its adverb and its noun.
+constexpr const char16_t* kFulEndings[] = {u"ful", u"fully", u"fulness"};
+
 // Nouns of measure in -ful keep the full vowel of their ending (handful
 // ˈhændful), as learners' dictionaries print them.
 bool measureNoun(const QString& word) {
@@ -607,13 +610,17 @@ bool measureNoun(const QString& word) {
 // An adjective in -ful, its adverb and its noun in -ness end weakly: playful
 // ˈpleifəl, carefully ˈkɛəfəli, usefulness ˈjuːsfəlnis, as British learners'
 // dictionaries print them. The source writes the old full vowel (ˈpleiful),
-// which the voice would then speak. full, fully and nouns of measure keep it,
-// and so does a phonetic written for this suite.
+// which the voice would then speak. full, fully and nouns of measure keep it.
 QString weakFulEnding(const QString& ipa, QStringView word) {
-  static const QRegularExpression spelt(QStringLiteral("[a-z]ful(?:ly|ness)?$"));
   static const QRegularExpression said(QStringLiteral("(?<![\\x{02C8}\\x{02CC}])ful(i|nis|nəs)?$"));
   const QString w = word.toString().toLower();
-  if (!w.contains(spelt) || measureNoun(w)) return ipa;
+  const bool spelt = std::any_of(std::begin(kFulEndings), std::end(kFulEndings), [&](const char16_t* e) {
+    const QStringView ending(e);
+    if (w.size() <= ending.size() || !w.endsWith(ending)) return false;
+    const QChar before = w[w.size() - ending.size() - 1];  // a stem of letters: not full, fully
+    return before >= u'a' && before <= u'z';
+  });
+  if (!spelt || measureNoun(w)) return ipa;
   QString out = ipa;
   out.replace(said, QStringLiteral("fəl\\1"));
   return out;
@@ -733,11 +740,14 @@ std::string entryCodes(std::string_view sourceUtf8, std::string_view word, std::
   QString ipa = corvex::codesToIpa(codes);
   if (ipa.contains(u' ') || ipa.contains(u'-')) return codes;  // a phrase keeps its marks
   int unmapped = 0;
-  const QString wordText = QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
-  if (const QString weak = weakFulEnding(ipa, wordText); weak != ipa && !sourceUtf8.starts_with(kWrittenPhonetic)) {
-    stats.noteChange("the ending -ful with a schwa", wordText);
-    ipa = weak;
-    codes = corvex::ipaToCodes(ipa, &unmapped);
+  // A phonetic written for this suite stands as it is written.
+  if (word.find("ful") != std::string_view::npos && !sourceUtf8.starts_with(kWrittenPhonetic)) {
+    const QString wordText = QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+    if (const QString weak = weakFulEnding(ipa, wordText); weak != ipa) {
+      stats.noteChange("the ending -ful with a schwa", wordText);
+      ipa = weak;
+      codes = corvex::ipaToCodes(ipa, &unmapped);
+    }
   }
   const bool marked = ipa.contains(u'\u02C8') || ipa.contains(u'\u02CC');
   // A word of one syllable shows no stress mark, as learners' dictionaries
